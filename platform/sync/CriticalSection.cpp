@@ -1,0 +1,3 @@
+#include "platform/sync/CriticalSection.h"
+
+CriticalSection::~CriticalSection() = default;

@@ -1,0 +1,8 @@
+// 'dsat' DesaturateRange: processor render.
+#include "core/tools/dsat_DesaturateRange.h"
+
+namespace Algorithm {
+
+void DesaturateRange::RenderCpu(Pipeline&, CpuContext&) {}
+
+}  // namespace Algorithm

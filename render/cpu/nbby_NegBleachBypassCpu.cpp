@@ -1,0 +1,8 @@
+// 'nbby' NegBleachBypass: processor render.
+#include "core/tools/nbby_NegBleachBypass.h"
+
+namespace Algorithm {
+
+void NegBleachBypass::RenderCpu(Pipeline&, CpuContext&) {}
+
+}  // namespace Algorithm

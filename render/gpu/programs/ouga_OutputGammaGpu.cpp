@@ -1,0 +1,8 @@
+// 'ouga' OutputGamma: graphics-card program.
+#include "core/tools/ouga_OutputGamma.h"
+
+namespace Algorithm {
+
+void OutputGamma::BuildGpuProgram(Pipeline&) {}
+
+}  // namespace Algorithm

@@ -1,0 +1,8 @@
+// 'spex' SpotExposure: graphics-card program.
+#include "core/tools/spex_SpotExposure.h"
+
+namespace Algorithm {
+
+void SpotExposure::BuildGpuProgram(Pipeline&) {}
+
+}  // namespace Algorithm

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything twice and runs the tests:
+#   build/asan     the tests, under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   build/release  the optimised build the deliverables and the benchmarks come from.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DRZ_SANITIZE=ON -DRZ_BENCH=OFF
+cmake --build build/asan -j "$jobs"
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
