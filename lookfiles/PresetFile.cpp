@@ -52,7 +52,7 @@ void PresetFile::Reset(uint32_t mask) {
     name.clear();
 }
 
-int64_t PresetFile::StreamSize(uint32_t mask, const PipelineScope::ToolList& toolList, const Image* icon,
+int64_t PresetFile::StreamSize(uint32_t mask, ToolSpan toolList, const Image* icon,
                                const Image* inputImage, const Image* outputImage, const char* lookName,
                                int nameLength) const {
     int64_t size = 8 + 12;  // header, 'flag'
@@ -79,7 +79,7 @@ int64_t PresetFile::StreamSize(uint32_t mask, const PipelineScope::ToolList& too
 
 // ---- writing ----
 
-bool PresetFile::Write(const XFileSpec& spec, uint32_t mask, const PipelineScope::ToolList& toolList,
+bool PresetFile::Write(const XFileSpec& spec, uint32_t mask, ToolSpan toolList,
                        const Image* icon, const Image* inputImage, const Image* outputImage, const char* lookName,
                        int nameLength, double lookStrength) {
     if (!Create(spec, kType, kCreator)) return false;

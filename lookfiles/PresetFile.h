@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/tools/GenericWorld.h"
@@ -14,6 +15,9 @@ namespace LookPreset {
 class PresetFile : public ChunkFile {
 public:
     using Image = GenericWorld<Int8PixelARGB>;
+
+    // The tools a look is written from: a look file's own list or the Pipeline's chain.
+    using ToolSpan = std::span<PipelineScope::ToolBase* const>;
 
     static constexpr uint32_t kType = 'VU5p';
     static constexpr uint32_t kCreator = 8;
@@ -40,7 +44,7 @@ public:
 
     // Writes the look: the given tools, the look file's own I/O tools and the given images. True
     // only when the whole stream was written; a file at the path is replaced only then.
-    bool Write(const XFileSpec& spec, uint32_t mask, const PipelineScope::ToolList& toolList, const Image* icon,
+    bool Write(const XFileSpec& spec, uint32_t mask, ToolSpan toolList, const Image* icon,
                const Image* inputImage, const Image* outputImage, const char* lookName, int nameLength,
                double lookStrength);
     // Writes the Pipeline's chain, I/O tools and strength under its render lock.
@@ -77,13 +81,18 @@ private:
     void WriteImage(uint32_t id, const Image& image);
     void WriteIOTool(uint32_t id, const PipelineScope::IOBase& tool, bool replaceAspect);
     // The byte count of Write for these arguments and the look file's current I/O tools.
-    int64_t StreamSize(uint32_t mask, const PipelineScope::ToolList& toolList, const Image* icon,
+    int64_t StreamSize(uint32_t mask, ToolSpan toolList, const Image* icon,
                        const Image* inputImage, const Image* outputImage, const char* lookName,
                        int nameLength) const;
 
 
-    // The Pipeline's stored pixel aspect (it belongs to the source being graded, not to the look).
+    // The Pipeline's stored pixel aspect (it belongs to the source being graded, not to the look);
+    // 1.0 in a process without a Pipeline.
     static double StoredPixelAspect();
+    // Points the I/O slots at the Pipeline's tools for Save and SaveSize; the caller holds its render
+    // lock and calls DropPipelineIOTools before leaving it.
+    void BorrowPipelineIOTools(Pipeline& pipeline);
+    void DropPipelineIOTools();
 
     double pixelAspect_ = 1.0;  // for the read in progress
 };
