@@ -66,7 +66,7 @@ struct BufferDesc {
     int32_t texture = 0;         // GL rectangle texture holding the image instead of pixels; 0 = none
     float rangeMin = -1000.0f;
     float rangeMax = 1000.0f;
-    uintptr_t reserved1 = 0;
+    void* reserved1 = nullptr;
     int32_t reserved2 = 0;
 
     int BytesPerPixel() const { return ::BytesPerPixel(format); }

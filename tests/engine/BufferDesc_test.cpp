@@ -13,7 +13,7 @@ TEST(BufferDesc, DefaultsAndLayout) {
     EXPECT_EQ(d.format, 1);
     EXPECT_EQ(d.pixels, nullptr);
     EXPECT_EQ(d.width | d.height | d.stride | d.channelOrder | d.texture | d.reserved2, 0);
-    EXPECT_EQ(d.reserved1, 0u);
+    EXPECT_EQ(d.reserved1, nullptr);
     EXPECT_EQ(d.gain, 1.0f);
     EXPECT_EQ(d.pixelAspect, 1.0f);
     EXPECT_EQ(d.rangeMin, -1000.0f);
