@@ -4,8 +4,10 @@
 // every machine we ship to). Accuracy against the correctly rounded float result:
 //   Exp, Exp2, Exp10    within 2e-7 relative for normal results (a few ulp), subnormal results kept, overflow to +inf;
 //   Log, Log2, Log10    within 2e-7 relative, or 1e-7 absolute near 1; subnormal inputs handled;
+//   Expm1, Log1p        within 3e-7 relative, also near 0;
 //   Pow(x >= 0, y)      within 4e-7 + 1.2e-7 |y log2 x| relative (log2 x is scaled by y).
-// Specials follow the C library: log(0) = -inf, log(<0) = NaN, pow(x, 0) = pow(1, y) = 1, NaN in NaN out.
+// Specials follow the C library: log(0) = -inf, log(<0) = NaN, pow(x, 0) = pow(1, y) = 1, NaN in NaN out;
+// pow(x, 1) = x exactly.
 #include <smmintrin.h>
 
 #include <cmath>
@@ -152,11 +154,37 @@ inline __m128 Log2(__m128 x) {
 
 inline __m128 Log10(__m128 x) { return _mm_mul_ps(Log(x), V4(0.434294481903f)); }
 
-// x^y for x >= 0 (and NaN); pow(x, 0) = 1 and pow(1, y) = 1 whatever the other operand is.
+// e^x - 1 without the cancellation near 0: the polynomial's own 1 + r + r^2 P(r) less the 1 there.
+inline __m128 Expm1(__m128 x) {
+    using namespace VecMathDetail;
+    const __m128 small = _mm_cmplt_ps(V4Abs(x), V4(0.34f));
+    const __m128 r = V4Select(small, x, _mm_setzero_ps());
+    __m128 p = V4(1.9875691500e-4f);
+    p = _mm_add_ps(_mm_mul_ps(p, r), V4(1.3981999507e-3f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), V4(8.3334519073e-3f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), V4(4.1665795894e-2f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), V4(1.6666665459e-1f));
+    p = _mm_add_ps(_mm_mul_ps(p, r), V4(5.0000001201e-1f));
+    const __m128 near0 = _mm_add_ps(_mm_mul_ps(p, _mm_mul_ps(r, r)), r);
+    return V4Select(small, near0, _mm_sub_ps(Exp(x), V4(1.0f)));
+}
+
+// log(1 + x) without the rounding of 1 + x near 0: the logarithm's own polynomial in x there.
+inline __m128 Log1p(__m128 x) {
+    using namespace VecMathDetail;
+    const __m128 small = _mm_and_ps(_mm_cmpgt_ps(x, V4(-0.29f)), _mm_cmplt_ps(x, V4(0.41f)));
+    const __m128 m = V4Select(small, x, _mm_setzero_ps());
+    const __m128 m2 = _mm_mul_ps(m, m);
+    const __m128 near0 = _mm_add_ps(m, _mm_sub_ps(LogPoly(m, m2), _mm_mul_ps(m2, V4(0.5f))));
+    return V4Select(small, near0, Log(_mm_add_ps(x, V4(1.0f))));
+}
+
+// x^y for x >= 0 (and NaN); pow(x, 0) = 1 and pow(1, y) = 1 whatever the other operand is, pow(x, 1) = x.
 inline __m128 PowNonNeg(__m128 x, __m128 y) {
     const __m128 r = Exp2(_mm_mul_ps(y, Log2(x)));
     const __m128 one = V4(1.0f);
-    return V4Select(_mm_or_ps(_mm_cmpeq_ps(y, _mm_setzero_ps()), _mm_cmpeq_ps(x, one)), one, r);
+    const __m128 exact = V4Select(_mm_cmpeq_ps(y, one), x, r);
+    return V4Select(_mm_or_ps(_mm_cmpeq_ps(y, _mm_setzero_ps()), _mm_cmpeq_ps(x, one)), one, exact);
 }
 
 // x^e for one exponent e over many x, negative x included, as powf has it: for x < 0 the result is

@@ -51,6 +51,8 @@ TEST(VecMath, AccuracyAgainstTheScalarFunctions) {
         {"Log small", Imaging::Log, static_cast<double (*)(double)>(std::log), 1e-6, 4.0, 1e-7, 2e-7},
         {"Log large", Imaging::Log, static_cast<double (*)(double)>(std::log), 1.0, 3e38, 1e-7, 2e-7},
         {"Log2", Imaging::Log2, static_cast<double (*)(double)>(std::log2), 1e-6, 1e4, 1e-7, 2e-7},
+        {"Expm1", Imaging::Expm1, static_cast<double (*)(double)>(std::expm1), -1.0, 1.0, 0.0, 3e-7},
+        {"Log1p", Imaging::Log1p, static_cast<double (*)(double)>(std::log1p), -0.5, 2.0, 0.0, 2e-7},
         {"Log10", Imaging::Log10, static_cast<double (*)(double)>(std::log10), 1e-6, 1e4, 1e-7, 2e-7},
     };
     for (const Case& c : cases) {
@@ -61,6 +63,8 @@ TEST(VecMath, AccuracyAgainstTheScalarFunctions) {
     // Subnormal inputs and results.
     EXPECT_NEAR(Apply(Imaging::Log, 1e-40f), std::log(1e-40), 1e-5);
     EXPECT_NEAR(Apply(Imaging::Exp2, -140.0f) / std::exp2(-140.0), 1.0, 1e-4);
+    EXPECT_NEAR(Apply(Imaging::Expm1, 1e-20f), 1e-20f, 1e-27f);
+    EXPECT_NEAR(Apply(Imaging::Log1p, 3e-9f), 3e-9f, 1e-16f);
 }
 
 TEST(VecMath, PowAgainstPowf) {
