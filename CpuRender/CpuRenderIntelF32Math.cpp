@@ -7,6 +7,7 @@
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "CpuRender/KernelLoop.h"
 #include "platform/imaging/RowOps.h"
+#include "platform/imaging/VecMath.h"
 
 namespace CpuRender {
 
@@ -41,12 +42,8 @@ void MapPixelsWith(const KernelRegion& r, const FloatBufferRGBA* a, const FloatB
     });
 }
 
-template <class F>
-V4 PerLane(V4 a, V4 b, F&& f) {
-    return V4{f(a[0], b[0]), f(a[1], b[1]), f(a[2], b[2]), f(a[3], b[3])};
-}
-
-inline float PowF(float base, float e) { return std::pow(base, e); }
+// The four-float power of the C library's vector math.
+inline V4 Pow(V4 base, V4 e) { return static_cast<V4>(Imaging::Pow4(static_cast<__m128>(base), static_cast<__m128>(e))); }
 
 constexpr float kPowFloor = 9.99999997e-07f;
 
@@ -79,7 +76,7 @@ void AddMulVec(const KernelRegion& region, const float a[4], const float m[4]) {
 void PowVec(const KernelRegion& region, const float e[4]) {
     const KernelRegion r = Inside(region, region.source);
     const V4 ve = Load(e), floor = Broadcast(kPowFloor);
-    MapPixels(r, [=](V4 s) { return PerLane(Max(s, floor), ve, PowF); });
+    MapPixels(r, [=](V4 s) { return Pow(Max(s, floor), ve); });
 }
 
 void Saturate(const KernelRegion& region, float lo, float hi) {
@@ -133,11 +130,11 @@ void Contrast(const KernelRegion& region, const float g[4], float pivot, float s
     const KernelRegion r = Inside(region, region.source);
     const float p = std::fmax(pivot, 0.001f);
     const float scale = p * std::exp2(stops);
-    const float g0 = g[0], g1 = g[1], g2 = g[2], ga = g[3];
-    MapPixels(r, [=](V4 s) {
-        auto colour = [&](float v, float e) { return std::fmin(scale * PowF(std::fmax(v / p, kPowFloor), e), 999.999f); };
-        return V4{colour(s[0], g0), colour(s[1], g1), colour(s[2], g2), std::fmin(PowF(std::fmax(s[3], 0.0f), ga), 1.0f)};
-    });
+    // Alpha rides along in the same vectors: divided by 1, floored at 0, scaled by 1, capped at 1.
+    const V4 divisor{p, p, p, 1.0f}, floor{kPowFloor, kPowFloor, kPowFloor, 0.0f};
+    const V4 gain{scale, scale, scale, 1.0f}, cap{999.999f, 999.999f, 999.999f, 1.0f};
+    const V4 ve = Load(g);
+    MapPixels(r, [=](V4 s) { return Min(gain * Pow(Max(s / divisor, floor), ve), cap); });
 }
 
 void MulAddBuffer(const KernelRegion& region, const float m[4], const FloatBufferRGBA& b, const float n[4]) {
@@ -186,7 +183,7 @@ void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, fl
     const V4 one = Broadcast(1.0f);
     MapPixelsWith(r, &o, nullptr, nullptr, [=](V4 s, V4 vo, V4, V4) {
         const V4 w = s * vu;
-        const V4 glow = V4{PowF(w[0], e), PowF(w[1], e), PowF(w[2], e), PowF(w[3], e)};
+        const V4 glow = Pow(w, Broadcast(e));
         return vo * (one - t * (one - l * (one - Min(w, one)))) + f * glow;
     });
 }
