@@ -1,6 +1,4 @@
 // Point arithmetic, colour matrices and combinations with further images.
-#include <smmintrin.h>
-
 #include <cmath>
 #include <type_traits>
 
@@ -88,13 +86,16 @@ void Saturate(const KernelRegion& region, float lo, float hi) {
 void DotProduct(const CpuKernels& k, const KernelRegion& region, const float w[4]) {
     const KernelRegion r = Inside(region, region.source);
     if (k.cpuLevel >= 3) {
-        const __m128 vw = _mm_loadu_ps(w);
-        const __m128 one = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
-        const __m128 rgbMask = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        // The sums of the dot-product instruction, in its order ((p0 + p1) + (p2 + p3)), broadcast to
+        // R, G, B with alpha 0; formed from shuffles because the instruction itself is slow on some
+        // current cores.
+        const V4 vw = Load(w), one{0, 0, 0, 1.0f};
+        constexpr I4 kColour = {-1, -1, -1, 0};
         MapPixels(r, [=](V4 s) {
-            // (R, G, B, 1): the pixel's alpha stands in for the constant term's 1.
-            const __m128 in = _mm_or_ps(_mm_and_ps(static_cast<__m128>(s), rgbMask), one);
-            return static_cast<V4>(_mm_dp_ps(in, vw, 0xF7));
+            const V4 p = (kColour ? s : one) * vw;
+            const V4 pairs = p + __builtin_shuffle(p, I4{1, 0, 3, 2});
+            const V4 sum = pairs + __builtin_shuffle(pairs, I4{2, 3, 0, 1});
+            return kColour ? sum : V4{};
         });
         return;
     }
