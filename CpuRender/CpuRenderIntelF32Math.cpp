@@ -22,19 +22,23 @@ void MapPixels(const KernelRegion& r, PixelFn&& fn) {
     });
 }
 
-// The same with the pixels of further images at the same place.
-template <class PixelFn>
+// The same with the pixels of further images at the same place; which of them take part is fixed at
+// compile time, so the pixel loop has no branches. An image that takes no part reads as 0.
+template <bool HasA, bool HasB, bool HasC, class PixelFn>
 void MapPixelsWith(const KernelRegion& r, const FloatBufferRGBA* a, const FloatBufferRGBA* b, const FloatBufferRGBA* c,
                    PixelFn&& fn) {
     ForRows(r, [&](int y) {
         const float* s = SrcRow(r, y);
-        const float* pa = a ? ImageRow(*a, y, r.x0) : nullptr;
-        const float* pb = b ? ImageRow(*b, y, r.x0) : nullptr;
-        const float* pc = c ? ImageRow(*c, y, r.x0) : nullptr;
+        const float* pa = HasA ? ImageRow(*a, y, r.x0) : nullptr;
+        const float* pb = HasB ? ImageRow(*b, y, r.x0) : nullptr;
+        const float* pc = HasC ? ImageRow(*c, y, r.x0) : nullptr;
         float* d = DstRow(r, y);
         const int n = r.Width();
         for (int i = 0; i < n; ++i) {
-            const V4 va = a ? Load(pa + 4 * i) : V4{}, vb = b ? Load(pb + 4 * i) : V4{}, vc = c ? Load(pc + 4 * i) : V4{};
+            V4 va{}, vb{}, vc{};
+            if constexpr (HasA) va = Load(pa + 4 * i);
+            if constexpr (HasB) vb = Load(pb + 4 * i);
+            if constexpr (HasC) vc = Load(pc + 4 * i);
             Store(d + 4 * i, fn(Load(s + 4 * i), va, vb, vc));
         }
     });
@@ -141,7 +145,7 @@ void Contrast(const KernelRegion& region, const float g[4], float pivot, float s
 void MulAddBuffer(const KernelRegion& region, const float m[4], const FloatBufferRGBA& b, const float n[4]) {
     const KernelRegion r = Inside(region, region.source, &b);
     const V4 vm = Load(m), vn = Load(n);
-    MapPixelsWith(r, &b, nullptr, nullptr, [=](V4 s, V4 vb, V4, V4) { return s * vm + vb * vn; });
+    MapPixelsWith<true, false, false>(r, &b, nullptr, nullptr, [=](V4 s, V4 vb, V4, V4) { return s * vm + vb * vn; });
 }
 
 void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b,
@@ -152,7 +156,8 @@ void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, con
     const V4 vg = gain ? Load(gain) : Broadcast(1.0f);
     // One loop per combination, so the pixel loop has no branches.
     auto run = [&](auto hasM, auto hasB, auto hasGain, auto hasC) {
-        MapPixelsWith(r, hasM ? m : nullptr, hasB ? b : nullptr, hasC ? c : nullptr, [=](V4 s, V4 vm, V4 vb, V4 vc) {
+        constexpr bool kM = decltype(hasM)::value, kB = decltype(hasB)::value, kC = decltype(hasC)::value;
+        MapPixelsWith<kM, kB, kC>(r, m, b, c, [=](V4 s, V4 vm, V4 vb, V4 vc) {
             V4 x = s;
             if constexpr (decltype(hasM)::value) x = s * vm;
             if constexpr (decltype(hasB)::value) x = decltype(hasGain)::value ? x + vb * vg : x + vb;
@@ -182,7 +187,7 @@ void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, fl
     const float t = std::fmin(f, 1.0f) * (1.0f - k);
     const float e = l + 1.0f;
     const V4 one = Broadcast(1.0f);
-    MapPixelsWith(r, &o, nullptr, nullptr, [=](V4 s, V4 vo, V4, V4) {
+    MapPixelsWith<true, false, false>(r, &o, nullptr, nullptr, [=](V4 s, V4 vo, V4, V4) {
         const V4 w = s * vu;
         const V4 glow = Pow(w, Broadcast(e));
         return vo * (one - t * (one - l * (one - Min(w, one)))) + f * glow;
