@@ -49,9 +49,11 @@ Frames& F() {
     return frames;
 }
 
-void Run(benchmark::State& state, double frames, const std::function<void(const KernelRegion&)>& kernel) {
+void Run(benchmark::State& state, double frames, const std::function<void(const KernelRegion&)>& kernel,
+         bool inPlace = false) {
     Frames& f = F();
-    const KernelRegion r = f.Region();
+    KernelRegion r = f.Region();
+    if (inPlace) r.source = r.destination;
     for (auto _ : state) {
         kernel(r);
         benchmark::ClobberMemory();
@@ -67,6 +69,16 @@ const double kWarp[16] = {0.99, 0.05, 0, 0, -0.05, 0.99, 0, 0, 0, 0, 1, 0, 20, -
 #define KERNEL_BENCH(name, frames, ...)                                                  \
     void BM_##name(benchmark::State& state) { Run(state, frames, [&](const KernelRegion& r) { __VA_ARGS__; }); } \
     BENCHMARK(BM_##name)->UseRealTime()->Unit(benchmark::kMillisecond)
+
+// In place, as most steps of a render run: the destination's lines are already in cache when they
+// are written, so such a pass moves two frames like the copy (a separate destination costs a third,
+// read before it is written). Neutral constants keep the values from drifting into denormals.
+#define IN_PLACE_BENCH(name, frames, ...)                                                                         \
+    void BM_##name##InPlace(benchmark::State& state) { Run(state, frames, [&](const KernelRegion& r) { __VA_ARGS__; }, true); } \
+    BENCHMARK(BM_##name##InPlace)->UseRealTime()->Unit(benchmark::kMillisecond)
+
+const float kOne[4] = {1, 1, 1, 1}, kZero[4] = {0, 0, 0, 0};
+const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // The reference: rows copied with memcpy, split among the same threads.
 KERNEL_BENCH(PlainCopy, 2, Imaging::ParallelRows(r.y0, r.y1, [&](int y0, int y1) {
@@ -84,6 +96,12 @@ KERNEL_BENCH(DotProductLevel1, 2, CpuKernels k; k.cpuLevel = 1; CpuRender::DotPr
 KERNEL_BENCH(ASC_Sat, 2, CpuRender::ASC_Sat(r, 1.2, 0.2126, 0.7152, 0.0722));
 KERNEL_BENCH(MulAddBuffer, 3, CpuRender::MulAddBuffer(r, kGain, F().b, kOffset));
 KERNEL_BENCH(MulAddBlendBuffer, 4, CpuRender::MulAddBlendBuffer(r, nullptr, &F().b, &F().c, kT, kGain));
+IN_PLACE_BENCH(MulVec, 2, CpuRender::MulVec(r, kOne));
+IN_PLACE_BENCH(AddVec, 2, CpuRender::AddVec(r, kZero));
+IN_PLACE_BENCH(MulAddVec, 2, CpuRender::MulAddVec(r, kOne, kZero));
+IN_PLACE_BENCH(MulMat, 2, CpuKernels k; k.cpuLevel = 3; CpuRender::MulMat(k, r, kIdentity));
+IN_PLACE_BENCH(ASC_Sat, 2, CpuRender::ASC_Sat(r, 1.0, 0.2126, 0.7152, 0.0722));
+IN_PLACE_BENCH(MulAddBlendBuffer, 4, CpuRender::MulAddBlendBuffer(r, nullptr, &F().b, &F().c, kZero, kZero));
 KERNEL_BENCH(PowVec, 2, CpuRender::PowVec(r, kExp));
 KERNEL_BENCH(Contrast, 2, CpuRender::Contrast(r, kExp, 0.18f, 0.5f));
 KERNEL_BENCH(Diffusion, 3, CpuRender::Diffusion(r, F().b, 0.5f, 0.4f, 0.2f, kGain));
