@@ -62,13 +62,7 @@ std::string ModuleFolder() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::vector<std::string> ProgramFolders() {
-    std::vector<std::string> folders;
-    if (std::string own = ModuleFolder(); !own.empty()) folders.push_back(own);
-    folders.push_back("/usr/local");
-    folders.push_back("/opt");
-    return folders;
-}
+std::vector<std::string> ProgramRoots() { return {"/usr/local", "/opt"}; }
 
 std::string JoinPath(const std::string& path, const std::string& component) {
     if (path.empty() || path.back() == '/' || path.back() == '\\') return path + component;

@@ -18,9 +18,9 @@ std::string GetKnownFolder(KnownFolder folder, bool create);
 std::string ModulePath();
 std::string ModuleFolder();
 
-// Where programs are installed, in the order they are tried: the folder of the running module
-// first, then the system prefixes.
-std::vector<std::string> ProgramFolders();
+// The system prefixes under which programs are installed, in the order they are tried (after the
+// folder of the running module).
+std::vector<std::string> ProgramRoots();
 
 // Appends '/' (unless the text is empty or already ends in a separator) and the component.
 std::string JoinPath(const std::string& path, const std::string& component);
