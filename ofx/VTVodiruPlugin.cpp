@@ -4,7 +4,6 @@
 
 #include "ofx/RendererAPI.h"
 #include "ofx/support/Suites.h"
-#include "platform/ExceptionInfo.h"
 
 namespace {
 

@@ -69,6 +69,15 @@ TEST(OfxHostFakeEngine, InitFailureIsReportedOncePerProcess) {
     EXPECT_GE(Engine().initCalls, 2);
 }
 
+TEST(OfxHostFakeEngine, UnloadExitsTheEngineAndTheNextLoadInitialisesItAgain) {
+    Host& host = LoadedHost();
+    const int exits = Engine().exitCalls, inits = Engine().initCalls;
+    EXPECT_EQ(host.UnloadAction(), kOfxStatOK);
+    EXPECT_EQ(Engine().exitCalls, exits + 1);
+    EXPECT_EQ(host.LoadAction(), kOfxStatOK);
+    EXPECT_EQ(Engine().initCalls, inits + 1);
+}
+
 TEST(OfxHostFakeEngine, EachFrameReachesTheEngineWithItsRowOrderAndFrameNumber) {
     Host& host = LoadedHost();
     Effect* instance = NewInstance(kLookText);
