@@ -1,5 +1,7 @@
 #include "ofx/RendererAPI.h"
 
+#include <cstdlib>
+
 #include "platform/library/SharedLibrary.h"
 #include "platform/paths/Paths.h"
 
@@ -12,14 +14,27 @@ void Bind(void* library, const char* name, Fn& slot) {
 }
 }  // namespace
 
-RendererAPI::RendererAPI(std::vector<std::string> candidates) : candidates_(std::move(candidates)) { Reset(); }
+RendererAPI::RendererAPI(std::vector<std::string> candidates, bool finalExit)
+    : candidates_(std::move(candidates)), finalExit_(finalExit) {
+    Reset();
+}
 
 // The engine accepts an exit without an engine object, so this is safe after the unload action's.
-RendererAPI::~RendererAPI() { Exit(); }
+RendererAPI::~RendererAPI() {
+    if (!finalExitDone_) Exit();
+}
 
 RendererAPI& RendererAPI::Instance() {
-    static RendererAPI api(DefaultCandidates());
+    static RendererAPI api(DefaultCandidates(), true);
     return api;
+}
+
+// Registered once the engine is loaded, so it runs before the clean-up the engine registered when it
+// loaded (exit handlers run in reverse order); this object's destructor would run after it.
+void RendererAPI::FinalExit() {
+    RendererAPI& api = Instance();
+    api.Exit();
+    api.finalExitDone_ = true;
 }
 
 std::vector<std::string> RendererAPI::DefaultCandidates() {
@@ -53,6 +68,7 @@ int RendererAPI::Load() {
     if (!library_) {
         for (const std::string& candidate : candidates_)
             if ((library_ = Platform::OpenSharedLibrary(candidate))) break;
+        if (library_ && finalExit_) std::atexit(&RendererAPI::FinalExit);
     }
     if (!library_) {
         loaded_ = false;

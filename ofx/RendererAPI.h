@@ -13,8 +13,9 @@ public:
     static constexpr int kCannotLoad = 255;
     static constexpr int kMissingExport = 254;
 
-    // Tries each candidate in turn (full paths or bare names) until one opens.
-    explicit RendererAPI(std::vector<std::string> candidates);
+    // Tries each candidate in turn (full paths or bare names) until one opens. With the final exit,
+    // the engine is exited once more when the process ends, before the engine's own clean-up runs.
+    explicit RendererAPI(std::vector<std::string> candidates, bool finalExit = false);
     ~RendererAPI();
     RendererAPI(const RendererAPI&) = delete;
     RendererAPI& operator=(const RendererAPI&) = delete;
@@ -68,5 +69,9 @@ private:
     void* enableFeature_ = nullptr;
     void* setTopLevelMaskParameterValue_ = nullptr;
     bool loaded_ = false;
+    bool finalExit_ = false;
+    bool finalExitDone_ = false;
     CriticalSection lock_;
+
+    static void FinalExit();
 };

@@ -1,4 +1,6 @@
 // A stand-in for the engine library with the engine's plain exports; variants leave one out.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "FakeEngine.h"
@@ -16,7 +18,16 @@ FAKE_EXPORT int InitRenderer(int flags) {
     g_state.lastInitFlags = flags;
     return g_state.initResult;
 }
-FAKE_EXPORT void ExitRenderer() { ++g_state.exitCalls; }
+// With FAKE_ENGINE_EXIT_LOG set, every exit is also written there: a test can see the exits that
+// happen while the process ends.
+FAKE_EXPORT void ExitRenderer() {
+    ++g_state.exitCalls;
+    if (const char* log = std::getenv("FAKE_ENGINE_EXIT_LOG"))
+        if (FILE* f = std::fopen(log, "a")) {
+            std::fputs("exit\n", f);
+            std::fclose(f);
+        }
+}
 
 FAKE_EXPORT int RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session, int size,
                             int flags, int frame) {

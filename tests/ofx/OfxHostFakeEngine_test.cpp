@@ -3,6 +3,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 
 #include "FakeEngine.h"
@@ -76,6 +80,31 @@ TEST(OfxHostFakeEngine, UnloadExitsTheEngineAndTheNextLoadInitialisesItAgain) {
     EXPECT_EQ(Engine().exitCalls, exits + 1);
     EXPECT_EQ(host.LoadAction(), kOfxStatOK);
     EXPECT_EQ(Engine().initCalls, inits + 1);
+}
+
+TEST(OfxHostFakeEngine, TheEngineIsExitedOnceMoreWhenTheProcessEnds) {
+    char log[] = "/tmp/ofx-fake-exit-XXXXXX";
+    const int fd = mkstemp(log);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("FAKE_ENGINE_EXIT_LOG", log, 1);
+        LoadedHost();
+        std::exit(0);  // no unload action: only the process's end exits the engine
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string text;
+    if (FILE* f = std::fopen(log, "r")) {
+        char buf[64];
+        while (std::fgets(buf, sizeof buf, f)) text += buf;
+        std::fclose(f);
+    }
+    std::remove(log);
+    EXPECT_EQ(text, "exit\n");
 }
 
 TEST(OfxHostFakeEngine, EachFrameReachesTheEngineWithItsRowOrderAndFrameNumber) {
