@@ -56,8 +56,9 @@ void SetFrame(Clip& clip, const DepthCase& depth, int w, int h, bool topDown, un
 }
 
 // What the engine itself makes of the frame and look, when it renders; false when it cannot.
+// The result starts as the host's output did, so bytes the engine leaves alone compare equal too.
 bool EngineResult(Frame& source, const std::vector<unsigned char>& look, int frameNumber, int format,
-                  std::vector<unsigned char>& result) {
+                  const std::vector<unsigned char>& initialOutput, std::vector<unsigned char>& result) {
     void* engine = dlopen(ENGINE_BINARY, RTLD_NOW | RTLD_LOCAL);
     if (!engine) return false;
     using RenderFrameFn = int (*)(const BufferDesc*, const BufferDesc*, const void*, int, int, int);
@@ -69,7 +70,7 @@ bool EngineResult(Frame& source, const std::vector<unsigned char>& look, int fra
     in.height = out.height = source.height;
     in.stride = out.stride = source.width;
     in.pixels = source.memory.data();
-    result.assign(source.memory.size(), 0xCD);
+    result = initialOutput;
     out.pixels = result.data();
     const int flags = 0x531 | (source.topDown ? 0 : 0x8);
     return render(&in, &out, look.data(), static_cast<int>(look.size()), flags, frameNumber) == 0;
@@ -233,7 +234,7 @@ TEST(OfxHost, WithALookFramesGoThroughTheEngine) {
             EXPECT_EQ(host.OpenImages(), 0);
 
             std::vector<unsigned char> expected;
-            if (EngineResult(source.frame, look, 4, depth.format, expected)) {
+            if (EngineResult(source.frame, look, 4, depth.format, untouched, expected)) {
                 // The engine renders: the plug-in's frame must be exactly what the engine makes.
                 EXPECT_EQ(output.frame.memory, expected);
             } else {
