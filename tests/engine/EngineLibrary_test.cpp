@@ -117,6 +117,11 @@ TEST(EngineLibrary, InitialisesOncePerProcessThroughBothFrontEndsAndAgainAfterEx
     auto modalPlain = Engine().Get<ModalFn>("DoModalUI");
     auto modalClass = Engine().Get<Modal2Fn>(kClassExports[4]);
     const bool display = Platform::OpenGlDisplay();
+    // The host's own context stays current across the engine's calls.
+    Platform::GlContextHandle host = display ? Platform::CreateGlContext() : Platform::GlContextHandle{};
+    if (host) {
+        ASSERT_TRUE(Platform::MakeGlContextCurrent(host));
+    }
 
     // Mesa as itself is not a capable card: no render thread. As "ati" it is, twice over.
     for (const char* vendor : {"", "ati", "ati"}) {
@@ -128,6 +133,7 @@ TEST(EngineLibrary, InitialisesOncePerProcessThroughBothFrontEndsAndAgainAfterEx
 
         ASSERT_EQ(initPlain(3), 0);
         EXPECT_EQ(RenderThreads(), expectedThreads);
+        EXPECT_EQ(Platform::CurrentGlContext().context, host.context);
         EXPECT_FALSE(fs::exists(temp / "VTVodiruImageTemp0000")) << "initialisation empties the temporary folder";
         EXPECT_TRUE(fs::exists(temp / "left by the user"));
         EXPECT_EQ(isInitialised(), 0) << "the plain front end does not count";
@@ -148,10 +154,12 @@ TEST(EngineLibrary, InitialisesOncePerProcessThroughBothFrontEndsAndAgainAfterEx
         exitClass();
         EXPECT_EQ(isInitialised(), 0);
         EXPECT_EQ(RenderThreads(), 0);
+        EXPECT_EQ(Platform::CurrentGlContext().context, host.context);
         exitPlain();
         EXPECT_EQ(modalPlain(&frame, nullptr, 0), 0) << "no plain engine any more";
         fs::remove_all(temp / "VTVodiruImageTemp0001");
     }
+    Platform::DestroyGlContext(host);
 }
 
 TEST(EngineLibrary, FailedInitKeepsThePlainEngineDropsTheClassOneAndStillEmptiesTheTemporaryFolder) {
