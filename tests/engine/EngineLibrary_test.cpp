@@ -191,3 +191,24 @@ TEST(EngineLibrary, FailedInitKeepsThePlainEngineDropsTheClassOneAndStillEmpties
     EXPECT_EQ(initPlain(2), 0);
     exitPlain();
 }
+
+TEST(EngineLibrary, ExitAsksARunningEditorToClose) {
+    ASSERT_NE(Engine().handle, nullptr) << dlerror();
+    TestSupport::ScopedUserFolders user;
+    auto initPlain = Engine().Get<InitFn>("InitRenderer");
+    auto exitPlain = Engine().Get<VoidFn>("ExitRenderer");
+
+    ASSERT_EQ(initPlain(2), 0);
+    // Play the editor: map the same control block and put a window token in the alternate word.
+    Platform::SharedMemory block;
+    ASSERT_TRUE(block.Create("VE5_RevideViv", 4096));
+    EXPECT_FALSE(block.Created()) << "the engine's block, not a new one";
+    auto* words = static_cast<uint32_t*>(block.Data());
+    words[36 / 4] = 4242;
+    words[8 / 4] = 77;
+
+    exitPlain();
+    EXPECT_EQ(words[8 / 4], 0u);
+    EXPECT_EQ(words[4092 / 4], 1u) << "close request to the alternate editor's window";
+    EXPECT_EQ(words[4088 / 4], 0u) << "no plain-variant editor, no request";
+}
