@@ -70,6 +70,27 @@ TEST(Settings, AValueWrittenByOneProcessIsReadByAnother) {
     EXPECT_EQ(path, "/opt/Revivazero/RozuvodoreZU");
 }
 
+TEST(Settings, TwoProcessesWritingAtOnceLoseNoValue) {
+    TestSupport::ScopedUserFolders folders;
+    auto writer = [](char tag) {
+        return [tag](int) {
+            for (int i = 0; i < 40; ++i)
+                if (!Platform::WriteSettingDword(kKey, std::string(1, tag) + std::to_string(i), static_cast<uint32_t>(i)))
+                    return 1;
+            return 0;
+        };
+    };
+    ChildProcess a(writer('a')), b(writer('b'));
+    ASSERT_EQ(a.Wait(), 0);
+    ASSERT_EQ(b.Wait(), 0);
+    for (char tag : {'a', 'b'})
+        for (int i = 0; i < 40; ++i) {
+            uint32_t v = 999;
+            EXPECT_TRUE(Platform::ReadSettingDword(kKey, std::string(1, tag) + std::to_string(i), v)) << tag << i;
+            EXPECT_EQ(v, static_cast<uint32_t>(i));
+        }
+}
+
 TEST(Settings, AWriterKilledMidWriteNeverLeavesACorruptStore) {
     TestSupport::ScopedUserFolders folders;
     ASSERT_TRUE(Platform::WriteSettingDword(kKey, "Keep", 42));
