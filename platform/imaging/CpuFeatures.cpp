@@ -1,0 +1,30 @@
+#include "platform/imaging/CpuFeatures.h"
+
+#include <atomic>
+
+namespace Imaging {
+
+namespace {
+
+int DetectCpuLevel() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("sse4.1")) return 3;
+    if (__builtin_cpu_supports("sse3")) return 2;
+    if (__builtin_cpu_supports("sse2")) return 1;
+    return 0;
+}
+
+std::atomic<int> levelOverride{-1};
+
+}  // namespace
+
+int CpuLevel() {
+    const int forced = levelOverride.load(std::memory_order_relaxed);
+    if (forced >= 0) return forced;
+    static const int detected = DetectCpuLevel();
+    return detected;
+}
+
+void SetCpuLevelOverride(int level) { levelOverride.store(level < 0 ? -1 : (level > 3 ? 3 : level), std::memory_order_relaxed); }
+
+}  // namespace Imaging

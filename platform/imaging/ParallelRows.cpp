@@ -1,0 +1,18 @@
+#include "platform/imaging/ParallelRows.h"
+
+#include <atomic>
+
+namespace Imaging {
+
+namespace {
+std::atomic<int> threadOverride{0};
+}
+
+int ThreadCount() {
+    const int forced = threadOverride.load(std::memory_order_relaxed);
+    return forced > 0 ? forced : std::max(1, omp_get_max_threads());
+}
+
+void SetThreadCount(int threads) { threadOverride.store(std::max(0, threads), std::memory_order_relaxed); }
+
+}  // namespace Imaging

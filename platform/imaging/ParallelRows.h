@@ -1,0 +1,37 @@
+#pragma once
+#include <omp.h>
+
+#include <algorithm>
+
+namespace Imaging {
+
+// Threads a parallel loop may use: the run time's count unless SetThreadCount overrode it.
+int ThreadCount();
+// 0 restores the run time's count. Tests set 1 and N to check that results do not depend on it.
+void SetThreadCount(int threads);
+
+// Fewer rows than this per thread cost more in forking than they save.
+inline constexpr int kMinRowsPerThread = 4;
+
+// Rows [y0, y1) split among OpenMP threads in contiguous blocks of nearly equal length (a static
+// schedule, so each thread streams through memory once); serial when small or already parallel.
+// rows(yBegin, yEnd) must only write its own rows. Also used for column ranges.
+template <class RowsFn>
+void ParallelRows(int y0, int y1, RowsFn&& rows) {
+    const int count = y1 - y0;
+    if (count <= 0) return;
+    const int threads = std::min(ThreadCount(), std::max(1, count / kMinRowsPerThread));
+    if (threads <= 1 || omp_in_parallel()) {
+        rows(y0, y1);
+        return;
+    }
+#pragma omp parallel num_threads(threads)
+    {
+        const long t = omp_get_thread_num(), n = omp_get_num_threads();
+        const int begin = y0 + static_cast<int>(count * t / n);
+        const int end = y0 + static_cast<int>(count * (t + 1) / n);
+        if (begin < end) rows(begin, end);
+    }
+}
+
+}  // namespace Imaging
