@@ -49,7 +49,8 @@ TEST(Settings, DamagedLinesAreSkippedAndTheRestReads) {
     TestSupport::ScopedUserFolders folders;
     std::filesystem::create_directories(folders.Dir() / "config/Software/KestruneSoftware");
     std::ofstream(folders.Dir() / "config/Software/KestruneSoftware/RozuvodoreZU.conf")
-        << "dword Good=5\nbinary Bad=abc\ndword Big=99999999999\nnonsense\nstring Trail=ends with \\\n\x01\x02\xff\n";
+        << "dword Good=5\nbinary Bad=abc\ndword Big=99999999999\nnonsense\nstring Trail=ends with \\\n\x01\x02\xff\n"
+        << "binary Cut=00ff";  // no line end: cut short
     uint32_t v = 0;
     EXPECT_TRUE(Platform::ReadSettingDword(kKey, "Good", v));
     EXPECT_EQ(v, 5u);
@@ -57,6 +58,9 @@ TEST(Settings, DamagedLinesAreSkippedAndTheRestReads) {
     EXPECT_FALSE(Platform::ReadSetting(kKey, "Bad", ignored));
     EXPECT_FALSE(Platform::ReadSetting(kKey, "Big", ignored));
     EXPECT_FALSE(Platform::ReadSetting(kKey, "Trail", ignored));
+    EXPECT_FALSE(Platform::ReadSetting(kKey, "Cut", ignored));
+    EXPECT_FALSE(Platform::WriteSetting(kKey, "Huge", {Platform::SettingType::Binary, std::vector<uint8_t>(9u << 20)}))
+        << "a store readers could not take in whole is not written";
     EXPECT_TRUE(Platform::WriteSettingDword(kKey, "Other", 2));
     EXPECT_TRUE(Platform::ReadSettingDword(kKey, "Good", v));
 }

@@ -73,7 +73,10 @@ TEST(OGLContext, OverriddenAsAtiTheProbePassesOnMesa) {
         ctx.device.SetOpaque(c.opaque);
         EXPECT_EQ(ctx.device.ContextFormat(), c.format) << c.float32 << c.opaque;
     }
+    while (glGetError() != GL_NO_ERROR) {
+    }
     ctx.device.ReleaseResources();  // nothing made: no effect, no error
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(OGLContext, OverriddenAsNvidiaWithoutItsFloatBufferGetsEightBitTargets) {
