@@ -54,6 +54,8 @@ struct EngineState {
     std::unique_ptr<Platform::Event> initEvent, finishEvent, renderEvent, terminateEvent, cleanupEvent;
     std::unique_ptr<Platform::Thread> renderThread;
     std::atomic<bool> renderThreadFailed{false};
+    // A render thread that did not stop in time still works on the Pipeline, which must then stay.
+    bool renderThreadAbandoned = false;
 
     uint32_t hostWindow = 0;
     std::string tempRoot;

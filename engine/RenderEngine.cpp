@@ -195,7 +195,7 @@ RenderEngine::~RenderEngine() {
     EngineState& s = Engine();
     storedLook.reset();
     storedLookBytes = 0;
-    delete s.pipeline;
+    if (!s.renderThreadAbandoned) delete s.pipeline;
     s.pipeline = nullptr;
     delete s.segment;
     s.segment = nullptr;
@@ -260,7 +260,8 @@ void RenderEngine::Exit(bool releaseGraphics) {
     if (s.renderThread) {
         s.terminateEvent->Set();
         if (!s.renderThread->Wait(kRenderThreadStopMs)) {
-            // Abandoned: it may still wake on its events, so they must outlive it.
+            // Abandoned: it may still wake on its events and render, so they and the Pipeline outlive it.
+            s.renderThreadAbandoned = true;
             (void)s.initEvent.release();
             (void)s.finishEvent.release();
             (void)s.renderEvent.release();

@@ -70,24 +70,31 @@ void DestroyGlContext(GlContextHandle& handle) {
 }
 
 bool MakeGlContextCurrent(const GlContextHandle& handle) {
-    if (!handle.context) {
-        EGLDisplay current = eglGetCurrentDisplay();
-        if (current == EGL_NO_DISPLAY) return true;
-        return eglMakeCurrent(current, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    }
+    bool ok = true;
     eglBindAPI(EGL_OPENGL_API);
-    return eglMakeCurrent(static_cast<EGLDisplay>(handle.display), static_cast<EGLSurface>(handle.drawSurface),
-                          static_cast<EGLSurface>(handle.readSurface), static_cast<EGLContext>(handle.context));
+    if (!handle.context) {
+        if (EGLDisplay current = eglGetCurrentDisplay(); current != EGL_NO_DISPLAY)
+            ok = eglMakeCurrent(current, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    } else {
+        ok = eglMakeCurrent(static_cast<EGLDisplay>(handle.display), static_cast<EGLSurface>(handle.drawSurface),
+                            static_cast<EGLSurface>(handle.readSurface), static_cast<EGLContext>(handle.context));
+    }
+    if (handle.api) eglBindAPI(handle.api);
+    return ok;
 }
 
 GlContextHandle CurrentGlContext() {
     GlContextHandle h;
-    EGLContext c = eglGetCurrentContext();
-    if (c == EGL_NO_CONTEXT) return h;
-    h.display = eglGetCurrentDisplay();
-    h.drawSurface = eglGetCurrentSurface(EGL_DRAW);
-    h.readSurface = eglGetCurrentSurface(EGL_READ);
-    h.context = c;
+    // A host may work in another client API; the engine's contexts are OpenGL ones.
+    h.api = eglQueryAPI();
+    eglBindAPI(EGL_OPENGL_API);
+    if (EGLContext c = eglGetCurrentContext(); c != EGL_NO_CONTEXT) {
+        h.display = eglGetCurrentDisplay();
+        h.drawSurface = eglGetCurrentSurface(EGL_DRAW);
+        h.readSurface = eglGetCurrentSurface(EGL_READ);
+        h.context = c;
+    }
+    eglBindAPI(h.api);
     return h;
 }
 

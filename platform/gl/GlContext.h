@@ -9,6 +9,7 @@ struct GlContextHandle {
     void* drawSurface = nullptr;
     void* readSurface = nullptr;
     void* context = nullptr;
+    unsigned api = 0;  // the client API bound on the thread when the handle was taken (0: ours)
 
     explicit operator bool() const { return context != nullptr; }
 };
@@ -21,7 +22,8 @@ bool OpenGlDisplay();
 GlContextHandle CreateGlContext(const GlContextHandle& share = {});
 void DestroyGlContext(GlContextHandle& handle);
 
-// Makes the context current on the calling thread; an empty handle makes none current.
+// Makes the context current on the calling thread; an empty handle makes none current. A handle
+// from CurrentGlContext also gives the thread back the client API it had bound.
 bool MakeGlContextCurrent(const GlContextHandle& handle);
 GlContextHandle CurrentGlContext();
 

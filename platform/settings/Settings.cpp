@@ -157,10 +157,11 @@ std::vector<Entry> LoadEntries(const std::string& path) {
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && content.size() < kMaxFileBytes) content.append(buf, n);
     std::fclose(f);
+    // Every line the writer makes ends in '\n'; a last line without one is cut short and is skipped.
     size_t start = 0;
     while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos) end = content.size();
+        const size_t end = content.find('\n', start);
+        if (end == std::string::npos) break;
         Entry e;
         if (ParseEntry(content.substr(start, end - start), e)) {
             bool replaced = false;
@@ -248,10 +249,11 @@ bool WriteSetting(const std::string& keyPath, const std::string& name, const Set
     if (!replaced) entries.push_back({name, value});
     std::string content;
     for (const Entry& e : entries) content += FormatEntry(e);
+    const bool fits = content.size() <= kMaxFileBytes;  // what readers take in at most
 
     std::string temp = path + ".XXXXXX";
     bool ok = false;
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = fits ? mkostemp(temp.data(), O_CLOEXEC) : -1;
     if (fd >= 0) {
         ok = WriteAll(fd, content) && fsync(fd) == 0;
         ok = close(fd) == 0 && ok;

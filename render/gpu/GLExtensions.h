@@ -4,9 +4,9 @@
 
 // The extension loader. True when every name of the blank-separated list is supported by the GL
 // context current on the calling thread; the entry points of every supported name are loaded.
-// GL_VERSION_1_2 to GL_VERSION_1_5 are answered from the version string; the design's WGL names from
-// what the display offers (pixel format: configs exist; pbuffer: a pbuffer config; render texture:
-// frame-buffer objects). The joined extension text is built on the first call and kept until
+// GL_VERSION_1_2 to GL_VERSION_1_5 are answered from the version string; the WGL names the probe
+// asks for, from what the display offers (pixel format: configs exist; pbuffer: a pbuffer config;
+// render texture: frame-buffer objects). The joined extension text is built on the first call and kept until
 // ReleaseGLExtensionList.
 bool InitGLExtensions(const char* names);
 void ReleaseGLExtensionList();

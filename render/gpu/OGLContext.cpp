@@ -8,16 +8,6 @@
 
 namespace {
 
-// The one override of the vendor rule: RADIVARO_GL_VENDOR=ati or nv makes the probe treat the driver
-// as that vendor, so the graphics-card path can run on a driver of any other vendor (Mesa).
-int VendorOverride() {
-    const char* v = std::getenv("RADIVARO_GL_VENDOR");
-    if (!v) return -1;
-    if (strcasecmp(v, "ati") == 0) return OGLContext::kVendorATI;
-    if (strcasecmp(v, "nv") == 0) return OGLContext::kVendorNVIDIA;
-    return -1;
-}
-
 bool AnyOf(std::initializer_list<const char*> names) {
     for (const char* n : names)
         if (InitGLExtensions(n)) return true;
@@ -27,6 +17,13 @@ bool AnyOf(std::initializer_list<const char*> names) {
 }  // namespace
 
 OGLContext::~OGLContext() = default;
+
+int32_t OGLContext::ClassifyVendor(const char* vendor, const char* forced) {
+    if (forced && strcasecmp(forced, "ati") == 0) return kVendorATI;
+    if (forced && strcasecmp(forced, "nv") == 0) return kVendorNVIDIA;
+    // A vendor string holding both names counts as ATI.
+    return std::strstr(vendor, "ATI") ? kVendorATI : std::strstr(vendor, "NV") ? kVendorNVIDIA : kVendorOther;
+}
 
 int OGLContext::MakeCurrent() {
     if (!window_) return 0;
@@ -42,11 +39,10 @@ bool OGLContext::QueryCapabilities() {
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &value);
     if (glGetError() == GL_NO_ERROR) textureUnits_ = value;
 
-    if (const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR))) {
-        // A vendor string holding both names counts as ATI.
-        vendor_ = std::strstr(vendor, "ATI") ? kVendorATI : std::strstr(vendor, "NV") ? kVendorNVIDIA : kVendorOther;
-        if (const int forced = VendorOverride(); forced >= 0) vendor_ = forced;
-    }
+    // The one override of the vendor rule: RADIVARO_GL_VENDOR=ati or nv makes the probe treat the
+    // driver as that vendor, so the graphics-card path can run on any driver (Mesa).
+    if (const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR)))
+        vendor_ = ClassifyVendor(vendor, std::getenv("RADIVARO_GL_VENDOR"));
 
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -35,6 +35,8 @@ public:
     bool CheckRectangleSupport();
     bool CheckFloatSupport();
     bool IsVendorATI() const { return vendor_ == kVendorATI; }
+    // The vendor kind of a GL_VENDOR string; `forced` ("ati", "nv") replaces it when it names one.
+    static int32_t ClassifyVendor(const char* vendor, const char* forced);
 
     // Deletes every GL object the device owns; the device can create them again afterwards.
     void ReleaseResources();

@@ -2,6 +2,7 @@
 // what the library exports.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,13 @@ const Library& Engine() {
     static Library library;
     return library;
 }
+
+// The link's objects have fixed names; this run gets a namespace of its own for them, so runs side by
+// side (other builds, other test cases) never meet.
+class OwnObjectNames : public ::testing::Environment {
+    void SetUp() override { setenv("RADIVARO_IPC_NAMESPACE", ("rz_test_" + std::to_string(getpid())).c_str(), 1); }
+};
+[[maybe_unused]] auto* const ownNames = ::testing::AddGlobalTestEnvironment(new OwnObjectNames);
 
 int RenderThreads() {
     int count = 0;
@@ -117,6 +125,11 @@ TEST(EngineLibrary, InitialisesOncePerProcessThroughBothFrontEndsAndAgainAfterEx
     auto modalPlain = Engine().Get<ModalFn>("DoModalUI");
     auto modalClass = Engine().Get<Modal2Fn>(kClassExports[4]);
     const bool display = Platform::OpenGlDisplay();
+    // The host's own context stays current across the engine's calls.
+    Platform::GlContextHandle host = display ? Platform::CreateGlContext() : Platform::GlContextHandle{};
+    if (host) {
+        ASSERT_TRUE(Platform::MakeGlContextCurrent(host));
+    }
 
     // Mesa as itself is not a capable card: no render thread. As "ati" it is, twice over.
     for (const char* vendor : {"", "ati", "ati"}) {
@@ -128,6 +141,7 @@ TEST(EngineLibrary, InitialisesOncePerProcessThroughBothFrontEndsAndAgainAfterEx
 
         ASSERT_EQ(initPlain(3), 0);
         EXPECT_EQ(RenderThreads(), expectedThreads);
+        EXPECT_EQ(Platform::CurrentGlContext().context, host.context);
         EXPECT_FALSE(fs::exists(temp / "VTVodiruImageTemp0000")) << "initialisation empties the temporary folder";
         EXPECT_TRUE(fs::exists(temp / "left by the user"));
         EXPECT_EQ(isInitialised(), 0) << "the plain front end does not count";
@@ -148,10 +162,12 @@ TEST(EngineLibrary, InitialisesOncePerProcessThroughBothFrontEndsAndAgainAfterEx
         exitClass();
         EXPECT_EQ(isInitialised(), 0);
         EXPECT_EQ(RenderThreads(), 0);
+        EXPECT_EQ(Platform::CurrentGlContext().context, host.context);
         exitPlain();
         EXPECT_EQ(modalPlain(&frame, nullptr, 0), 0) << "no plain engine any more";
         fs::remove_all(temp / "VTVodiruImageTemp0001");
     }
+    Platform::DestroyGlContext(host);
 }
 
 TEST(EngineLibrary, FailedInitKeepsThePlainEngineDropsTheClassOneAndStillEmptiesTheTemporaryFolder) {
@@ -182,4 +198,25 @@ TEST(EngineLibrary, FailedInitKeepsThePlainEngineDropsTheClassOneAndStillEmpties
     exitPlain();
     EXPECT_EQ(initPlain(2), 0);
     exitPlain();
+}
+
+TEST(EngineLibrary, ExitAsksARunningEditorToClose) {
+    ASSERT_NE(Engine().handle, nullptr) << dlerror();
+    TestSupport::ScopedUserFolders user;
+    auto initPlain = Engine().Get<InitFn>("InitRenderer");
+    auto exitPlain = Engine().Get<VoidFn>("ExitRenderer");
+
+    ASSERT_EQ(initPlain(2), 0);
+    // Play the editor: map the same control block and put a window token in the alternate word.
+    Platform::SharedMemory block;
+    ASSERT_TRUE(block.Create("VE5_RevideViv", 4096));
+    EXPECT_FALSE(block.Created()) << "the engine's block, not a new one";
+    auto* words = static_cast<uint32_t*>(block.Data());
+    words[36 / 4] = 4242;
+    words[8 / 4] = 77;
+
+    exitPlain();
+    EXPECT_EQ(words[8 / 4], 0u);
+    EXPECT_EQ(words[4092 / 4], 1u) << "close request to the alternate editor's window";
+    EXPECT_EQ(words[4088 / 4], 0u) << "no plain-variant editor, no request";
 }

@@ -49,7 +49,8 @@ TEST(Settings, DamagedLinesAreSkippedAndTheRestReads) {
     TestSupport::ScopedUserFolders folders;
     std::filesystem::create_directories(folders.Dir() / "config/Software/KestruneSoftware");
     std::ofstream(folders.Dir() / "config/Software/KestruneSoftware/RozuvodoreZU.conf")
-        << "dword Good=5\nbinary Bad=abc\ndword Big=99999999999\nnonsense\nstring Trail=ends with \\\n\x01\x02\xff\n";
+        << "dword Good=5\nbinary Bad=abc\ndword Big=99999999999\nnonsense\nstring Trail=ends with \\\n\x01\x02\xff\n"
+        << "binary Cut=00ff";  // no line end: cut short
     uint32_t v = 0;
     EXPECT_TRUE(Platform::ReadSettingDword(kKey, "Good", v));
     EXPECT_EQ(v, 5u);
@@ -57,6 +58,9 @@ TEST(Settings, DamagedLinesAreSkippedAndTheRestReads) {
     EXPECT_FALSE(Platform::ReadSetting(kKey, "Bad", ignored));
     EXPECT_FALSE(Platform::ReadSetting(kKey, "Big", ignored));
     EXPECT_FALSE(Platform::ReadSetting(kKey, "Trail", ignored));
+    EXPECT_FALSE(Platform::ReadSetting(kKey, "Cut", ignored));
+    EXPECT_FALSE(Platform::WriteSetting(kKey, "Huge", {Platform::SettingType::Binary, std::vector<uint8_t>(9u << 20)}))
+        << "a store readers could not take in whole is not written";
     EXPECT_TRUE(Platform::WriteSettingDword(kKey, "Other", 2));
     EXPECT_TRUE(Platform::ReadSettingDword(kKey, "Good", v));
 }
@@ -68,6 +72,27 @@ TEST(Settings, AValueWrittenByOneProcessIsReadByAnother) {
     std::string path;
     ASSERT_TRUE(Platform::ReadSettingString(kKey, "AppPathDL", path));
     EXPECT_EQ(path, "/opt/Revivazero/RozuvodoreZU");
+}
+
+TEST(Settings, TwoProcessesWritingAtOnceLoseNoValue) {
+    TestSupport::ScopedUserFolders folders;
+    auto writer = [](char tag) {
+        return [tag](int) {
+            for (int i = 0; i < 40; ++i)
+                if (!Platform::WriteSettingDword(kKey, std::string(1, tag) + std::to_string(i), static_cast<uint32_t>(i)))
+                    return 1;
+            return 0;
+        };
+    };
+    ChildProcess a(writer('a')), b(writer('b'));
+    ASSERT_EQ(a.Wait(), 0);
+    ASSERT_EQ(b.Wait(), 0);
+    for (char tag : {'a', 'b'})
+        for (int i = 0; i < 40; ++i) {
+            uint32_t v = 999;
+            EXPECT_TRUE(Platform::ReadSettingDword(kKey, std::string(1, tag) + std::to_string(i), v)) << tag << i;
+            EXPECT_EQ(v, static_cast<uint32_t>(i));
+        }
 }
 
 TEST(Settings, AWriterKilledMidWriteNeverLeavesACorruptStore) {

@@ -73,7 +73,10 @@ TEST(OGLContext, OverriddenAsAtiTheProbePassesOnMesa) {
         ctx.device.SetOpaque(c.opaque);
         EXPECT_EQ(ctx.device.ContextFormat(), c.format) << c.float32 << c.opaque;
     }
+    while (glGetError() != GL_NO_ERROR) {
+    }
     ctx.device.ReleaseResources();  // nothing made: no effect, no error
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(OGLContext, OverriddenAsNvidiaWithoutItsFloatBufferGetsEightBitTargets) {
@@ -99,4 +102,21 @@ TEST(GLExtensions, NamesAreWholeWordsAndVersionsComeFromTheVersionString) {
     EXPECT_FALSE(InitGLExtensions(nullptr));
     EXPECT_TRUE(InitGLExtensions("GL_ARB_fragment_program"));
     EXPECT_NE(GLEntry().GetProgramivARB, nullptr);
+}
+
+TEST(OGLContext, VendorRuleAndItsOverride) {
+    struct Case {
+        const char* vendor;
+        const char* forced;
+        int32_t kind;
+    };
+    for (const Case c : {Case{"ATI Technologies Inc.", nullptr, OGLContext::kVendorATI},
+                         Case{"NVIDIA Corporation", nullptr, OGLContext::kVendorNVIDIA},
+                         Case{"NVATI", nullptr, OGLContext::kVendorATI},  // both: ATI
+                         Case{"Mesa/X.org", nullptr, OGLContext::kVendorOther},
+                         Case{"Mesa/X.org", "ati", OGLContext::kVendorATI},
+                         Case{"Mesa/X.org", "NV", OGLContext::kVendorNVIDIA},
+                         Case{"Mesa/X.org", "intel", OGLContext::kVendorOther},
+                         Case{"NVIDIA Corporation", "", OGLContext::kVendorNVIDIA}})
+        EXPECT_EQ(OGLContext::ClassifyVendor(c.vendor, c.forced), c.kind) << c.vendor << " / " << (c.forced ? c.forced : "-");
 }
