@@ -1,6 +1,7 @@
 // The built bundle in a host: described exactly as designed, and rendering real frames of every
 // depth it offers through the engine that ships beside it.
 #include <dlfcn.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -31,6 +32,8 @@ Host& LoadedHost() {
         setenv("KMP_WARNINGS", "1", 1);
         setenv("KMP_AFFINITY", "nowarnings", 1);
         unsetenv("KMP_DUPLICATE_LIB_OK");
+        // The engine's link objects get names of this run's own, so runs side by side never meet.
+        setenv("RADIVARO_IPC_NAMESPACE", ("rz_ofx_" + std::to_string(getpid())).c_str(), 1);
         auto* h = new Host;
         std::string why;
         if (!h->Load(PLUGIN_BINARY, why)) ADD_FAILURE() << why;
