@@ -29,6 +29,12 @@ RendererAPI& RendererAPI::Instance() {
     return api;
 }
 
+namespace {
+// Made while the binary is being loaded: a binary loaded by a relative name can only be found from
+// the directory that was current then.
+[[maybe_unused]] RendererAPI& g_binding = RendererAPI::Instance();
+}  // namespace
+
 // Registered once the engine is loaded, so it runs before the clean-up the engine registered when it
 // loaded (exit handlers run in reverse order); this object's destructor would run after it.
 void RendererAPI::FinalExit() {
@@ -40,7 +46,8 @@ void RendererAPI::FinalExit() {
 std::vector<std::string> RendererAPI::DefaultCandidates() {
     std::vector<std::string> candidates;
     // The folder of this binary, by full path: a bare name could otherwise find a stray copy.
-    const std::string folder = Platform::ModuleFolder();
+    const std::string folder =
+        Platform::FolderOfModuleContaining(reinterpret_cast<const void*>(&RendererAPI::DefaultCandidates));
     if (!folder.empty()) candidates.push_back(Platform::JoinPath(folder, kEngineFile));
     candidates.push_back(kEngineFile);
     return candidates;

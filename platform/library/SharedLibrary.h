@@ -10,4 +10,8 @@ void* OpenSharedLibrary(const std::string& pathOrName);
 // The address of an exported symbol, or null.
 void* FindSharedSymbol(void* library, const char* name);
 
+// The absolute folder of the loaded binary that holds the address; empty when unknown. A binary
+// loaded by a relative name is resolved against the current directory, so ask while it is loading.
+std::string FolderOfModuleContaining(const void* address);
+
 }  // namespace Platform

@@ -107,6 +107,28 @@ TEST(OfxHostFakeEngine, TheEngineIsExitedOnceMoreWhenTheProcessEnds) {
     EXPECT_EQ(text, "exit\n");
 }
 
+TEST(OfxHostFakeEngine, ABundleLoadedByARelativePathFindsItsEngineAfterTheDirectoryChanges) {
+    const std::string binary = PLUGIN_BINARY;
+    const std::string bundleParent = binary.substr(0, binary.find("/VTVodiruOFX.ofx.bundle/"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Loaded by a relative name; then the current directory moves somewhere without an engine.
+        if (chdir(bundleParent.c_str()) != 0) std::_Exit(2);
+        Host host;
+        std::string why;
+        if (!host.Load("./VTVodiruOFX.ofx.bundle/Contents/Linux-x86-64/VTVodiruOFX.ofx", why)) std::_Exit(3);
+        if (chdir("/") != 0) std::_Exit(4);
+        Engine() = FakeEngineState{};
+        if (host.LoadAction() != kOfxStatOK) std::_Exit(5);
+        std::_Exit(Engine().initCalls == 1 ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(OfxHostFakeEngine, EachFrameReachesTheEngineWithItsRowOrderAndFrameNumber) {
     Host& host = LoadedHost();
     Effect* instance = NewInstance(kLookText);

@@ -28,3 +28,18 @@ TEST(SharedLibrary, ABareNameIsNeverTakenFromTheCurrentDirectory) {
     EXPECT_EQ(byBareName, nullptr);
     EXPECT_NE(byFullPath, nullptr);
 }
+
+TEST(SharedLibrary, TheFolderOfALoadedBinaryIsAbsolute) {
+    TestSupport::TempDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::copy_file(SAMPLE_LIBRARY, dir / "sub/rz_origin_probe.so");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    void* library = Platform::OpenSharedLibrary("./sub/rz_origin_probe.so");
+    std::string folder;
+    if (library) folder = Platform::FolderOfModuleContaining(Platform::FindSharedSymbol(library, "InitRenderer"));
+    std::filesystem::current_path(previous);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(folder, std::filesystem::canonical(dir / "sub").string());
+    EXPECT_EQ(Platform::FolderOfModuleContaining(nullptr), "");
+}
