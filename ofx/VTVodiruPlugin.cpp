@@ -5,14 +5,6 @@
 #include "ofx/RendererAPI.h"
 #include "ofx/support/Suites.h"
 
-namespace {
-
-const char* DepthName(OFX::BitDepthEnum depth, const std::string& token) {
-    return depth == OFX::eBitDepthNone ? "none" : token.c_str();
-}
-
-}  // namespace
-
 VTVodiruPlugin::VTVodiruPlugin(OfxImageEffectHandle handle)
     : OFX::ImageEffect(handle),
       outputClip_(fetchClip(kOfxImageEffectOutputClipName)),
@@ -39,8 +31,7 @@ void VTVodiruPlugin::render(const OFX::RenderArguments& args) {
     const HostImageLayout sourceLayout = LayoutOf(*source), outputLayout = LayoutOf(*output);
     if (!CanDescribe(sourceLayout) || !CanDescribe(outputLayout)) {
         // Rendering would address the host's pixels with the wrong size: refuse, and say why.
-        const std::string text = std::string("Ziduvori Radivaro cannot render images of depth ") +
-                                 DepthName(source->getPixelDepth(), source->getPixelDepthToken()) +
+        const std::string text = "Ziduvori Radivaro cannot render images of depth " + source->getPixelDepthToken() +
                                  " with components " + source->getPixelComponentsToken() + ".";
         ShowMessage(text);
         throw OFX::SuiteError{kOfxStatErrImageFormat, text};
