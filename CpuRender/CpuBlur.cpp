@@ -89,7 +89,8 @@ void RecursiveLine(const float* s, float* d, int n, long step, const Recursive& 
 }
 
 template <bool AlphaOnly>
-void RecursiveX(const KernelRegion& r, const Recursive& c) {
+void RecursiveX(const KernelRegion& region, const Recursive& c) {
+    const KernelRegion r = Inside(region, region.source);
     ForRows(r, [&](int y) { RecursiveLine<AlphaOnly>(SrcRow(r, y), DstRow(r, y), r.Width(), 4, c); });
 }
 
@@ -142,7 +143,8 @@ void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& c) {
 }
 
 template <bool AlphaOnly>
-void RecursiveY(const KernelRegion& r, const Recursive& c) {
+void RecursiveY(const KernelRegion& region, const Recursive& c) {
+    const KernelRegion r = Inside(region, region.source);
     if (!r.IsValid()) return;
     const int strips = (r.Width() + kStrip - 1) / kStrip;
     Imaging::ParallelRows(0, strips, [&](int begin, int end) {
@@ -178,7 +180,8 @@ inline V4 BinomialAt(At&& at) {
 }
 
 template <int R>
-void BinomialX(const KernelRegion& r) {
+void BinomialX(const KernelRegion& region) {
+    const KernelRegion r = Inside(region, region.source);
     const int last = r.source->width - 1;
     // Columns whose taps all lie inside the image need no clamping.
     const int inBegin = std::clamp(R, r.x0, r.x1), inEnd = std::clamp(last - R + 1, inBegin, r.x1);
@@ -197,7 +200,8 @@ void BinomialX(const KernelRegion& r) {
 // Row by row rather than column by column: each output row reads 2R + 1 whole source rows, which
 // streams through memory; every pixel gets the same sum either way.
 template <int R>
-void BinomialY(const KernelRegion& r) {
+void BinomialY(const KernelRegion& region) {
+    const KernelRegion r = Inside(region, region.source);
     const int last = r.source->height - 1;
     ForRows(r, [&](int y) {
         const float* rows[2 * R + 1];
@@ -241,7 +245,8 @@ void BlurAlphaY(const KernelRegion& r, float sigma) { RecursiveY<true>(r, Coeffi
 
 // ---- Halving -----------------------------------------------------------------------------------
 // Both filters sit half a source pixel after 2i; indices beyond the source repeat its edge.
-void DownsampleX(const KernelRegion& r, int /*factor*/, int taps) {
+void DownsampleX(const KernelRegion& region, int /*factor*/, int taps) {
+    const KernelRegion r = Inside(region);
     const int last = r.source ? r.source->width - 1 : 0;
     const bool four = taps == 4;
     ForRows(r, [&](int y) {
@@ -258,7 +263,8 @@ void DownsampleX(const KernelRegion& r, int /*factor*/, int taps) {
 }
 
 // Row by row: destination row i reads whole source rows around 2i.
-void DownsampleY(const KernelRegion& r, int /*factor*/, int taps) {
+void DownsampleY(const KernelRegion& region, int /*factor*/, int taps) {
+    const KernelRegion r = Inside(region);
     const int last = r.source ? r.source->height - 1 : 0;
     ForRows(r, [&](int i) {
         auto row = [&](int j) { return ImageRow(*r.source, std::clamp(j, 0, last), r.x0); };

@@ -60,7 +60,8 @@ void ForFrameRows(const KernelRegion& r, const BufferDesc& d, int posX, int posY
 // The 3-channel conversions go through a small float row on the stack, a chunk at a time.
 constexpr int kChunk = 256;
 
-void ImageToFloatFrame(const KernelRegion& r, const BufferDesc& d, int posX, int posY) {
+void ImageToFloatFrame(const KernelRegion& region, const BufferDesc& d, int posX, int posY) {
+    const KernelRegion r = Inside(region, region.source);
     ForFrameRows(r, d, posX, posY, [&](int y, const FrameRow& fr, int bpp) {
         const float* s = ImageRow(*r.source, y, fr.x);
         float* out = reinterpret_cast<float*>(fr.bytes);
@@ -75,7 +76,8 @@ void ImageToFloatFrame(const KernelRegion& r, const BufferDesc& d, int posX, int
     });
 }
 
-void FloatFrameToImage(const KernelRegion& r, const BufferDesc& d, int posX, int posY) {
+void FloatFrameToImage(const KernelRegion& region, const BufferDesc& d, int posX, int posY) {
+    const KernelRegion r = Inside(region, region.source);
     ForFrameRows(r, d, posX, posY, [&](int y, const FrameRow& fr, int bpp) {
         float* dst = ImageRow(*r.destination, y, fr.x);
         const float* in = reinterpret_cast<const float*>(fr.bytes);
@@ -106,7 +108,8 @@ void CopyFromLum(const KernelRegion& r, const BufferDesc& d, int posX, int posY)
 void CopyFromRGB(const KernelRegion& r, const BufferDesc& d, int posX, int posY) { FloatFrameToImage(r, d, posX, posY); }
 void CopyFromRGBA(const KernelRegion& r, const BufferDesc& d, int posX, int posY) { FloatFrameToImage(r, d, posX, posY); }
 
-void ConvertToInt(const KernelRegion& r, const BufferDesc& d, int posX, int posY) {
+void ConvertToInt(const KernelRegion& region, const BufferDesc& d, int posX, int posY) {
+    const KernelRegion r = Inside(region, region.source);
     ForFrameRows(r, d, posX, posY, [&](int y, const FrameRow& fr, int bpp) {
         const float* s = ImageRow(*r.source, y, fr.x);
         const int n = fr.count;
@@ -155,7 +158,8 @@ void ConvertToInt(const KernelRegion& r, const BufferDesc& d, int posX, int posY
     });
 }
 
-void ConvertFromInt(const KernelRegion& r, const BufferDesc& d, int posX, int posY) {
+void ConvertFromInt(const KernelRegion& region, const BufferDesc& d, int posX, int posY) {
+    const KernelRegion r = Inside(region, region.source);
     ForFrameRows(r, d, posX, posY, [&](int y, const FrameRow& fr, int bpp) {
         float* dst = ImageRow(*r.destination, y, fr.x);
         const int n = fr.count;
@@ -208,7 +212,8 @@ void ConvertFromInt(const KernelRegion& r, const BufferDesc& d, int posX, int po
     });
 }
 
-void Swizzle(const KernelRegion& r, int order) {
+void Swizzle(const KernelRegion& region, int order) {
+    const KernelRegion r = Inside(region, region.source);
     auto run = [&](auto permute) {
         ForRows(r, [&](int y) {
             const float* s = SrcRow(r, y);
@@ -226,7 +231,8 @@ void Swizzle(const KernelRegion& r, int order) {
     }
 }
 
-void CopyAlpha(const KernelRegion& r) {
+void CopyAlpha(const KernelRegion& region) {
+    const KernelRegion r = Inside(region, region.source);
     ForRows(r, [&](int y) {
         const float* s = SrcRow(r, y);
         float* d = DstRow(r, y);
@@ -235,7 +241,8 @@ void CopyAlpha(const KernelRegion& r) {
     });
 }
 
-void CopyBuffer(const KernelRegion& r, bool alphaOne) {
+void CopyBuffer(const KernelRegion& region, bool alphaOne) {
+    const KernelRegion r = Inside(region, region.source);
     ForRows(r, [&](int y) {
         float* d = DstRow(r, y);
         const int n = r.Width();
@@ -245,7 +252,8 @@ void CopyBuffer(const KernelRegion& r, bool alphaOne) {
     });
 }
 
-void SetAlpha(const KernelRegion& r, float alpha) {
+void SetAlpha(const KernelRegion& region, float alpha) {
+    const KernelRegion r = Inside(region);
     ForRows(r, [&](int y) {
         float* d = DstRow(r, y);
         const int n = r.Width();
@@ -253,11 +261,13 @@ void SetAlpha(const KernelRegion& r, float alpha) {
     });
 }
 
-void Zero(const KernelRegion& r) {
+void Zero(const KernelRegion& region) {
+    const KernelRegion r = Inside(region);
     ForRows(r, [&](int y) { Imaging::ZeroFloat(DstRow(r, y), 4 * r.Width()); });
 }
 
-void Splat(const KernelRegion& r, int channel) {
+void Splat(const KernelRegion& region, int channel) {
+    const KernelRegion r = Inside(region, region.source);
     // Callers pass 0..3; the mask keeps any other value inside the pixel.
     const int c = channel & 3;
     ForRows(r, [&](int y) {

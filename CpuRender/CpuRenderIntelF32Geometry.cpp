@@ -11,26 +11,31 @@
 
 namespace CpuRender {
 
-void Flip(const KernelRegion& r, int width, int height) {
+void Flip(const KernelRegion& region, int width, int height) {
+    const KernelRegion r = Inside(region);
     ForRows(r, [&](int y) {
-        const int sy = std::min(std::max(height - 1 - y, 0), height - 1);
+        // The source size bounds the mirror too, so a W or H larger than the source reads nothing beyond it.
+        const int sy = std::max(std::min({height - 1 - y, height - 1, r.source->height - 1}), 0);
         const float* s = ImageRow(*r.source, sy, 0);
         float* d = DstRow(r, y);
         for (int x = r.x0; x < r.x1; ++x) {
-            const int sx = std::min(std::max(width - 1 - x, 0), width - 1);
+            const int sx = std::max(std::min({width - 1 - x, width - 1, r.source->width - 1}), 0);
             Store(d + 4 * (x - r.x0), Load(s + 4 * sx));
         }
     });
 }
 
-void SpatialTransform(const KernelRegion& r, const double m[16], int srcWidth, int srcHeight) {
+void SpatialTransform(const KernelRegion& region, const double m[16], int srcWidth, int srcHeight) {
+    const KernelRegion r = Inside(region);
+    if (!r.IsValid()) return;
     const double coeffs[2][3] = {{m[0], m[4], m[12]}, {m[1], m[5], m[13]}};
     const FloatBufferRGBA& src = *r.source;
     FloatBufferRGBA& dst = *r.destination;
     // Clear and warp one row per step, so each thread streams through its own destination rows.
     ForRows(r, [&](int y) {
         Imaging::ZeroFloat(DstRow(r, y), 4 * r.Width());
-        Imaging::WarpAffineBilinearC4(reinterpret_cast<const float*>(src.pixels), srcWidth, srcHeight, src.rowBytes,
+        Imaging::WarpAffineBilinearC4(reinterpret_cast<const float*>(src.pixels), std::min(srcWidth, src.width),
+                                      std::min(srcHeight, src.height), src.rowBytes,
                                       reinterpret_cast<float*>(dst.pixels), dst.rowBytes, r.x0, y, r.x1, y + 1, coeffs);
     });
 }
@@ -71,7 +76,8 @@ void Resize(const FloatBufferRGBA& src, const PixelRect& s, FloatBufferRGBA& dst
     });
 }
 
-int SquareFilter(const KernelRegion& r, int radius) {
+int SquareFilter(const KernelRegion& region, int radius) {
+    const KernelRegion r = Inside(region, region.source);
     if (!r.IsValid() || radius < 0 || radius > (1 << 20)) return Imaging::kSizeError;
     const int mask = 2 * radius + 1;
     int bytes = 0;

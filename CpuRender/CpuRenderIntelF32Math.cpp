@@ -52,37 +52,44 @@ constexpr float kPowFloor = 9.99999997e-07f;
 
 }  // namespace
 
-void MulVec(const KernelRegion& r, const float m[4]) {
+void MulVec(const KernelRegion& region, const float m[4]) {
+    const KernelRegion r = Inside(region, region.source);
     const V4 vm = Load(m);
     MapPixels(r, [=](V4 s) { return s * vm; });
 }
 
-void AddVec(const KernelRegion& r, const float a[4]) {
+void AddVec(const KernelRegion& region, const float a[4]) {
+    const KernelRegion r = Inside(region, region.source);
     const V4 va = Load(a);
     MapPixels(r, [=](V4 s) { return s + va; });
 }
 
-void MulAddVec(const KernelRegion& r, const float m[4], const float a[4]) {
+void MulAddVec(const KernelRegion& region, const float m[4], const float a[4]) {
+    const KernelRegion r = Inside(region, region.source);
     const V4 vm = Load(m), va = Load(a);
     MapPixels(r, [=](V4 s) { return s * vm + va; });
 }
 
-void AddMulVec(const KernelRegion& r, const float a[4], const float m[4]) {
+void AddMulVec(const KernelRegion& region, const float a[4], const float m[4]) {
+    const KernelRegion r = Inside(region, region.source);
     const V4 vm = Load(m), va = Load(a);
     MapPixels(r, [=](V4 s) { return (s + va) * vm; });
 }
 
-void PowVec(const KernelRegion& r, const float e[4]) {
+void PowVec(const KernelRegion& region, const float e[4]) {
+    const KernelRegion r = Inside(region, region.source);
     const V4 ve = Load(e), floor = Broadcast(kPowFloor);
     MapPixels(r, [=](V4 s) { return PerLane(Max(s, floor), ve, PowF); });
 }
 
-void Saturate(const KernelRegion& r, float lo, float hi) {
+void Saturate(const KernelRegion& region, float lo, float hi) {
+    const KernelRegion r = Inside(region, region.source);
     const V4 vlo = Broadcast(lo), vhi = Broadcast(hi);
     MapPixels(r, [=](V4 s) { return Min(Max(s, vlo), vhi); });
 }
 
-void DotProduct(const CpuKernels& k, const KernelRegion& r, const float w[4]) {
+void DotProduct(const CpuKernels& k, const KernelRegion& region, const float w[4]) {
+    const KernelRegion r = Inside(region, region.source);
     if (k.cpuLevel >= 3) {
         const __m128 vw = _mm_loadu_ps(w);
         const __m128 one = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
@@ -99,7 +106,8 @@ void DotProduct(const CpuKernels& k, const KernelRegion& r, const float w[4]) {
     ForRows(r, [&](int y) { Imaging::ColorTwistC4(SrcRow(r, y), DstRow(r, y), r.Width(), twist); });
 }
 
-void MulMat(const CpuKernels& k, const KernelRegion& r, const double m[16]) {
+void MulMat(const CpuKernels& k, const KernelRegion& region, const double m[16]) {
+    const KernelRegion r = Inside(region, region.source);
     V4 row[4];
     for (int i = 0; i < 4; ++i)
         row[i] = V4{static_cast<float>(m[4 * i]), static_cast<float>(m[4 * i + 1]), static_cast<float>(m[4 * i + 2]),
@@ -125,7 +133,8 @@ void MulMat(const CpuKernels& k, const KernelRegion& r, const double m[16]) {
     MapPixels(r, [=](V4 s) { return Max(s[0] * r0 + s[1] * r1 + s[2] * r2 + r3, zero); });
 }
 
-void ASC_Sat(const KernelRegion& r, double sat, double wr, double wg, double wb) {
+void ASC_Sat(const KernelRegion& region, double sat, double wr, double wg, double wb) {
+    const KernelRegion r = Inside(region, region.source);
     const float fs = static_cast<float>(sat), fr = static_cast<float>(wr), fg = static_cast<float>(wg), fb = static_cast<float>(wb);
     const V4 zero{};
     MapPixels(r, [=](V4 s) {
@@ -134,7 +143,8 @@ void ASC_Sat(const KernelRegion& r, double sat, double wr, double wg, double wb)
     });
 }
 
-void Contrast(const KernelRegion& r, const float g[4], float pivot, float stops) {
+void Contrast(const KernelRegion& region, const float g[4], float pivot, float stops) {
+    const KernelRegion r = Inside(region, region.source);
     const float p = std::fmax(pivot, 0.001f);
     const float scale = p * std::exp2(stops);
     const float g0 = g[0], g1 = g[1], g2 = g[2], ga = g[3];
@@ -144,13 +154,15 @@ void Contrast(const KernelRegion& r, const float g[4], float pivot, float stops)
     });
 }
 
-void MulAddBuffer(const KernelRegion& r, const float m[4], const FloatBufferRGBA& b, const float n[4]) {
+void MulAddBuffer(const KernelRegion& region, const float m[4], const FloatBufferRGBA& b, const float n[4]) {
+    const KernelRegion r = Inside(region, region.source, &b);
     const V4 vm = Load(m), vn = Load(n);
     MapPixelsWith(r, &b, nullptr, nullptr, [=](V4 s, V4 vb, V4, V4) { return s * vm + vb * vn; });
 }
 
-void MulAddBlendBuffer(const KernelRegion& r, const FloatBufferRGBA* m, const FloatBufferRGBA* b,
+void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b,
                        const FloatBufferRGBA* c, const float* t, const float* gain) {
+    const KernelRegion r = Inside(region, region.source, m, b, c);
     if (!m && !b && !c) return;
     const V4 vt = c ? Load(t) : V4{};
     const V4 vg = gain ? Load(gain) : Broadcast(1.0f);
@@ -180,7 +192,8 @@ void MulAddBlendBuffer(const KernelRegion& r, const FloatBufferRGBA* m, const Fl
     else withB(std::false_type{});
 }
 
-void Diffusion(const KernelRegion& r, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]) {
+void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]) {
+    const KernelRegion r = Inside(region, region.source, &o);
     const V4 vu = Load(u);
     const float t = std::fmin(f, 1.0f) * (1.0f - k);
     const float e = l + 1.0f;

@@ -31,6 +31,25 @@ inline float* ImageRow(const FloatBufferRGBA& img, int y, int x) {
     return Floats(const_cast<FloatBufferRGBA&>(img).Row(y) + x);
 }
 
+// The rectangle cut to the destination and to every image given that is read at the same place,
+// so a rectangle reaching outside an image (or lying wholly outside it) writes nothing there.
+template <class... Images>
+KernelRegion Inside(const KernelRegion& r, const Images*... images) {
+    KernelRegion c = r;
+    if (!r.IsValid()) return c;
+    auto cut = [&c](const FloatBufferRGBA* img) {
+        if (!img) return;
+        c.x0 = c.x0 > 0 ? c.x0 : 0;
+        c.y0 = c.y0 > 0 ? c.y0 : 0;
+        c.x1 = c.x1 < img->width ? c.x1 : img->width;
+        c.y1 = c.y1 < img->height ? c.y1 : img->height;
+    };
+    cut(r.destination);
+    (cut(images), ...);
+    if (c.x0 >= c.x1 || c.y0 >= c.y1) c.x1 = c.x0;
+    return c;
+}
+
 // rowFn(y) for every row of a valid region; rows split among threads.
 template <class RowFn>
 void ForRows(const KernelRegion& r, RowFn&& rowFn) {
