@@ -35,10 +35,10 @@ public:
     // than kMaxWaitObjects or a null entry.
     static int WaitAny(Event* const* events, int count, uint32_t timeoutMs = kInfinite);
 
+private:
     struct Waiter;
     struct Link;
 
-private:
     // Gives the signal to a waiting thread; false when none is waiting. Called with mutex_ held.
     bool HandOff();
     void Enlist(Link& link);
