@@ -71,6 +71,8 @@ public:
     FloatBufferRGBA_IPP* AllocTempBuffer(int width, int height);
     void FreeTempBuffers();
     FloatBufferRGBA_IPP* ExtraBuffer(int index);
+    // Whether the extra buffer of that index was handed out in this frame.
+    bool HasExtraBuffer(int index) const { return index >= 0 && index < 2 && extra_[index]; }
     void FreeExtraBuffers();
 
     // Formats "(%s: %d)", or "(%s)" for code 0, cut to 255 characters; overwrites the oldest message

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
 #include "core/tools/cini_CineonInput.h"
 #include "core/tools/cino_CineonOutput.h"
 #include "core/tools/pani_PanalogInput.h"
@@ -142,4 +143,35 @@ TEST(IOToolsCpu, ShortValueListsReadAsZero) {
     tool.RenderCpu(f.pipeline, f.context);
     EXPECT_NEAR(f.Out(kSteps / 2).r, 18.0f, 1e-5);  // a reference of 0.01 or less gives the gain 18
     EXPECT_NEAR(f.Out(kSteps / 2).a, 1.0f, 1e-6);
+}
+
+TEST(IOToolsCpu, DensityAndIntermediate) {
+    {
+        Fixture f;  // no change runs no pass: the loaded image is still the current one
+        std::unique_ptr<PipelineScope::ToolBase> density(CreateTool('dens'));
+        density->values = {0.0, 0.0};
+        density->RenderCpu(f.pipeline, f.context);
+        EXPECT_EQ(f.context.CurrentImage(), &f.context.fullImage);
+        density->values = {0.0, 1.0};  // one stop: red, green and blue doubled, alpha kept
+        density->RenderCpu(f.pipeline, f.context);
+        ExpectCurve(f, 0, [](double v) { return 2 * v; }, 1e-6, "density gain");
+        ExpectCurve(f, 3, [](double v) { return v; }, 0.0, "density alpha");
+    }
+    {
+        Fixture f;
+        std::unique_ptr<PipelineScope::ToolBase> store(CreateTool('intr')), blend(CreateTool('intr')), gamma(CreateTool('ouga'));
+        blend->values = {1.0, 1.0, 0.0};  // nothing stored yet in this frame: no change
+        blend->RenderCpu(f.pipeline, f.context);
+        EXPECT_EQ(f.context.CurrentImage(), &f.context.fullImage);
+        store->values = {1.0, 0.0, 0.0};
+        gamma->values = {0.5, 0.0};  // squares the image after the store
+        store->RenderCpu(f.pipeline, f.context);
+        gamma->RenderCpu(f.pipeline, f.context);
+        blend->values = {1.0, 1.0, 0.25};  // a quarter of the squared image, three quarters of the stored one
+        blend->RenderCpu(f.pipeline, f.context);
+        ExpectCurve(f, 1, [](double v) { return 0.25 * v * v + 0.75 * v; }, 1e-5, "store and blend");
+        blend->values = {3.0, 1.0, 0.0};  // no such target
+        blend->RenderCpu(f.pipeline, f.context);
+        ExpectCurve(f, 1, [](double v) { return 0.25 * v * v + 0.75 * v; }, 1e-5, "target 3");
+    }
 }
