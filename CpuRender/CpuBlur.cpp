@@ -64,7 +64,9 @@ inline V4 Keep(V4 filtered, V4 source) {
 // amplifies rounding by about 1/alpha^2, and a flat line must stay flat. The term on the previous
 // output goes last, to keep the loop's dependency chain short.
 template <bool AlphaOnly>
-void RecursiveLine(const float* s, float* d, int n, long step, const Recursive& c) {
+void RecursiveLine(const float* s, float* d, int n, long step, const Recursive& coefficients) {
+    // A local copy: the stores through d could otherwise alias the coefficients and force reloads.
+    const Recursive c = coefficients;
     const V4 base = Load(s);
     V4 xp{}, yp{}, yb{};
     for (int i = 0; i < n; ++i) {
@@ -93,12 +95,14 @@ void RecursiveX(const KernelRegion& region, const Recursive& c) {
     ForRows(r, [&](int y) { RecursiveLine<AlphaOnly>(SrcRow(r, y), DstRow(r, y), r.Width(), 4, c); });
 }
 
-// Columns go in strips of kStrip pixels walked down and up together: each row step then touches a
-// few whole cache lines instead of one pixel, and the strip's columns are independent chains.
-constexpr int kStrip = 16;
+// Columns go in strips of kStrip pixels walked down and up together; the strip's columns are
+// independent chains. Narrow enough that a strip of a 4K frame (source and destination, 2160 rows)
+// stays in a core's L2 cache between the forward and the backward walk, which then reads no memory.
+constexpr int kStrip = 8;
 
 template <bool AlphaOnly>
-void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& c) {
+void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coefficients) {
+    const Recursive c = coefficients;
     V4 base[kStrip], xp[kStrip], yp[kStrip], yb[kStrip];
     {
         const float* s = ImageRow(*r.source, r.y0, x);
