@@ -1,0 +1,17 @@
+// The AVX2 build of the tone kernels' vector bodies. Everything not in the vector headers is included
+// first, so only the kernels themselves are built for AVX2.
+#include <immintrin.h>
+#include <smmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "CpuRender/CpuTone.h"
+#include "CpuRender/KernelFrame.h"
+#include "platform/imaging/ParallelRows.h"
+
+#define RZ_BUILD_AVX2 1
+#pragma GCC target("avx2")
+#include "CpuRender/CpuToneVector.h"
