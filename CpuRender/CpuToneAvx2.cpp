@@ -13,5 +13,12 @@
 #include "platform/imaging/ParallelRows.h"
 
 #define RZ_BUILD_AVX2 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC target("avx2")
+#endif
 #include "CpuRender/CpuToneVector.h"
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif

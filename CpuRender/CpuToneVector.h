@@ -55,18 +55,21 @@ struct TableLookup {
     }
 
     RZ_VEC_INLINE Vf operator()(Vf v) const {
-        alignas(16) float in[8], out[8];
+        alignas(32) float in[8];
         VStore(in, v);
-        for (int p = 0; p < 8; p += 4) {
+        __m128 half[2];
+        for (int p = 0; p < 2; ++p) {
+            const float* x = in + 4 * p;
+            float out[3];
             for (int c = 0; c < 3; ++c) {
-                const float x = in[p + c];
-                const float scaled = x * top;
+                const float scaled = x[c] * top;
                 const int32_t i = scaled < top ? static_cast<int32_t>(scaled) : last;
-                out[p + c] = x < e[c] ? t[c][i] : e[c] + a[c] * (x - e[c]);
+                out[c] = x[c] < e[c] ? t[c][i] : e[c] + a[c] * (x[c] - e[c]);
             }
-            out[p + 3] = in[p + 3] < 1.0f ? 0.0f : in[p + 3];
+            // Built from registers: a vector load of just-stored floats would stall on the stores.
+            half[p] = _mm_setr_ps(out[0], out[1], out[2], x[3] < 1.0f ? 0.0f : x[3]);
         }
-        return VLoad(out);
+        return VFromHalves(half[0], half[1]);
     }
 };
 
