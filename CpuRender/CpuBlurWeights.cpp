@@ -4,7 +4,7 @@
 #include "CpuRender/CpuWeights.h"
 #include "platform/imaging/ParallelRows.h"
 
-namespace CpuWeights {
+namespace CpuRender {
 namespace {
 
 inline float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
@@ -80,39 +80,39 @@ void Spatial(const KernelRegion& region, const Weight& weight, float knee, float
 float ShapeCurve(float w, float knee) { return Shape(knee)(w); }
 
 void GradMul(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,
-             float strength, const Vec4& gain) {
-    const float g[4] = {gain.r, gain.g, gain.b, gain.a};
+             float strength, const float gain[4]) {
+    const float* g = gain;
     Spatial(region, Linear(x0, y0, x1, y1, aspect), shape, strength,
             [&](float p, float s, int c) { return p + (g[c] * p - p) * s; });
 }
 
 void Gradient(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,
-              float strength, const Vec4& colour) {
-    const float k[4] = {colour.r, colour.g, colour.b, colour.a};
+              float strength, const float colour[4]) {
+    const float* k = colour;
     Spatial(region, Linear(x0, y0, x1, y1, aspect), shape, strength,
             [&](float p, float s, int c) { return (s * (k[c] - 1.0f) + 1.0f) * p; });
 }
 
 void SpotMul(const KernelRegion& region, float cx, float cy, float radius, float aspect, float softness, float shape,
-             float strength, const Vec4& gain) {
-    const float g[4] = {gain.r, gain.g, gain.b, gain.a};
+             float strength, const float gain[4]) {
+    const float* g = gain;
     Spatial(region, Radial(cx, cy, radius, aspect, softness), shape, strength,
             [&](float p, float s, int c) { return p + (g[c] * p - p) * s; });
 }
 
 void Vignette(const KernelRegion& region, float cx, float cy, float radius, float aspect, float softness, float shape,
-              float strength, const Vec4& colour) {
-    const float k[4] = {colour.r, colour.g, colour.b, colour.a};
+              float strength, const float colour[4]) {
+    const float* k = colour;
     Spatial(region, Radial(cx, cy, radius, aspect, softness), shape, strength,
             [&](float p, float s, int c) { return (s * (1.0f - k[c]) + k[c]) * p; });
 }
 
-void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, const Vec4& amplitude, const Vec4&,
+void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, const float amplitude[4], const float*,
                float shadowAmount, float shadowPoint, float highlightAmount, float highlightPoint) {
     if (!region.IsValid() || !grain || !grain->pixels) return;
     const float so = std::max(shadowPoint, 0.001f), hp = std::min(highlightPoint, 0.999f);
     const float shadowGain = shadowAmount / so, invHigh = 1.0f / (1.0f - hp);
-    const float amp[4] = {amplitude.r, amplitude.g, amplitude.b, 1.0f};
+    const float amp[4] = {amplitude[0], amplitude[1], amplitude[2], 1.0f};
     const int w = region.Width();
     Imaging::ParallelRows(region.y0, region.y1, [&](int yb, int ye) {
         for (int y = yb; y < ye; ++y) {
@@ -134,4 +134,4 @@ void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, c
     });
 }
 
-}  // namespace CpuWeights
+}  // namespace CpuRender

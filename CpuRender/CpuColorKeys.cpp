@@ -4,7 +4,7 @@
 #include "CpuRender/CpuKeys.h"
 #include "platform/imaging/ParallelRows.h"
 
-namespace CpuKeys {
+namespace CpuRender {
 namespace {
 
 inline float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
@@ -253,4 +253,4 @@ void SkinOverlay(const KernelRegion& region, int workingWidth, int, double rowSc
     });
 }
 
-}  // namespace CpuKeys
+}  // namespace CpuRender

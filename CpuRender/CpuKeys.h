@@ -3,7 +3,7 @@
 // pixel depends only on the pixels at the same place, so every routine may run in place.
 #include "CpuRender/KernelFrame.h"
 
-namespace CpuKeys {
+namespace CpuRender {
 
 // A keyer range p0 <= p1 <= p2 <= p3: 0 below p0, rising to 1 at p1, 1 up to p2, 0 again at p3.
 struct KeyRange {
@@ -40,4 +40,4 @@ void PowerKey(const KernelRegion& region, const FloatBufferRGBA* outside, int ke
 // width (1/500); rows are scaled by `rowScale` (the pixel aspect). The height is not used.
 void SkinOverlay(const KernelRegion& region, int workingWidth, int workingHeight, double rowScale);
 
-}  // namespace CpuKeys
+}  // namespace CpuRender

@@ -4,11 +4,7 @@
 // image coordinates. All write all four channels and may run in place.
 #include "CpuRender/KernelFrame.h"
 
-namespace CpuWeights {
-
-struct Vec4 {
-    float r, g, b, a;
-};
+namespace CpuRender {
 
 // The two-piece power curve the spatial kernels shape their linear weight with: S(k) = k, S(0) = 0,
 // S(1) = 1. The knee k must be in 0.001..0.999 (the kernels clamp it).
@@ -19,23 +15,23 @@ float ShapeCurve(float w, float knee);
 // GradMul moves each pixel toward pixel x gain by the shaped weight; Gradient multiplies by
 // S (colour - 1) + 1. Both then keep (1 - strength) of the source.
 void GradMul(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,
-             float strength, const Vec4& gain);
+             float strength, const float gain[4]);
 void Gradient(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,
-              float strength, const Vec4& colour);
+              float strength, const float colour[4]);
 
 // Weight 1 inside radius (1 - softness), falling linearly to 0 at the radius (x distances times
 // `aspect`). SpotMul moves toward pixel x gain by the shaped weight; Vignette multiplies by
 // S (1 - colour) + colour, the colour showing outside the spot. Radius is at least 0.1, softness at
 // least 0.01, the knee is kept in 0.001..0.999.
 void SpotMul(const KernelRegion& region, float cx, float cy, float radius, float aspect, float softness, float shape,
-             float strength, const Vec4& gain);
+             float strength, const float gain[4]);
 void Vignette(const KernelRegion& region, float cx, float cy, float radius, float aspect, float softness, float shape,
-              float strength, const Vec4& colour);
+              float strength, const float colour[4]);
 
 // Applies a prepared grain image (same size as the source) to the picture: E x 2^(K Q) per channel,
 // the grain K = grain x amplitude fading out in the shadows below `shadowPoint` and Q fading it out
 // above `highlightPoint`. Only the colour form is defined; `colorGrain` and `unused` are not read.
-void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool colorGrain, const Vec4& amplitude,
-               const Vec4& unused, float shadowAmount, float shadowPoint, float highlightAmount, float highlightPoint);
+void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool colorGrain, const float amplitude[4],
+               const float unused[4], float shadowAmount, float shadowPoint, float highlightAmount, float highlightPoint);
 
-}  // namespace CpuWeights
+}  // namespace CpuRender

@@ -12,7 +12,6 @@
 
 namespace {
 
-using CpuWeights::Vec4;
 using TestImages::Near;
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
@@ -41,14 +40,14 @@ struct Case {
 };
 
 TEST(CpuBlurWeights, EverySpatialKernelMatchesItsFormulaOnEveryPixel) {
-    const Vec4 gain{2.0f, 0.5f, 1.5f, 0.0f}, colour{0.2f, 0.6f, 1.0f, 0.8f};
+    static const float gain[4] = {2.0f, 0.5f, 1.5f, 0.0f}, colour[4] = {0.2f, 0.6f, 1.0f, 0.8f};
     const double g[4] = {2.0, 0.5, 1.5, 0.0}, col[4] = {0.2, 0.6, 1.0, 0.8};
     auto mix = [](const double p[4], const double q[4], double s, double o[4]) {
         for (int c = 0; c < 4; ++c) o[c] = q[c] + (p[c] - q[c]) * (1 - s);
     };
     const std::vector<Case> cases = {
         {"GradMul",
-         [&](const KernelRegion& r) { CpuWeights::GradMul(r, 1.0f, 1.5f, 5.5f, 3.0f, 1.3f, 0.3f, 0.8f, gain); },
+         [&](const KernelRegion& r) { CpuRender::GradMul(r, 1.0f, 1.5f, 5.5f, 3.0f, 1.3f, 0.3f, 0.8f, gain); },
          [&](int x, int y, const double p[4], double o[4]) {
              const double s = Shape(LinearWeight(x, y, 1, 1.5, 5.5, 3, 1.3), 0.3);
              double q[4];
@@ -56,13 +55,13 @@ TEST(CpuBlurWeights, EverySpatialKernelMatchesItsFormulaOnEveryPixel) {
              mix(p, q, 0.8, o);
          }},
         {"Gradient",
-         [&](const KernelRegion& r) { CpuWeights::Gradient(r, 6.0f, 0.0f, 0.0f, 4.0f, 1.0f, 0.7f, 1.0f, colour); },
+         [&](const KernelRegion& r) { CpuRender::Gradient(r, 6.0f, 0.0f, 0.0f, 4.0f, 1.0f, 0.7f, 1.0f, colour); },
          [&](int x, int y, const double p[4], double o[4]) {
              const double s = Shape(LinearWeight(x, y, 6, 0, 0, 4, 1.0), 0.7);
              for (int c = 0; c < 4; ++c) o[c] = (s * (col[c] - 1) + 1) * p[c];
          }},
         {"SpotMul",
-         [&](const KernelRegion& r) { CpuWeights::SpotMul(r, 3.0f, 2.0f, 3.5f, 0.9f, 0.6f, 0.5f, 0.75f, gain); },
+         [&](const KernelRegion& r) { CpuRender::SpotMul(r, 3.0f, 2.0f, 3.5f, 0.9f, 0.6f, 0.5f, 0.75f, gain); },
          [&](int x, int y, const double p[4], double o[4]) {
              const double s = Shape(RadialWeight(x, y, 3, 2, 3.5, 0.9, 0.6), 0.5);
              double q[4];
@@ -70,13 +69,13 @@ TEST(CpuBlurWeights, EverySpatialKernelMatchesItsFormulaOnEveryPixel) {
              mix(p, q, 0.75, o);
          }},
         {"SpotMulSmallestRadiusAndKnee",
-         [&](const KernelRegion& r) { CpuWeights::SpotMul(r, 2.0f, 2.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, gain); },
+         [&](const KernelRegion& r) { CpuRender::SpotMul(r, 2.0f, 2.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, gain); },
          [&](int x, int y, const double p[4], double o[4]) {
              const double s = Shape(RadialWeight(x, y, 2, 2, 0.1, 1, 0.01), 0.001);
              for (int c = 0; c < 4; ++c) o[c] = p[c] + (g[c] * p[c] - p[c]) * s;
          }},
         {"VignetteLinearFalloff",
-         [&](const KernelRegion& r) { CpuWeights::Vignette(r, 3.5f, 2.5f, 4.0f, 1.1f, 2.0f, 0.4f, 0.9f, colour); },
+         [&](const KernelRegion& r) { CpuRender::Vignette(r, 3.5f, 2.5f, 4.0f, 1.1f, 2.0f, 0.4f, 0.9f, colour); },
          [&](int x, int y, const double p[4], double o[4]) {
              const double s = Shape(RadialWeight(x, y, 3.5, 2.5, 4, 1.1, 1.0), 0.4);
              double q[4];
@@ -84,12 +83,12 @@ TEST(CpuBlurWeights, EverySpatialKernelMatchesItsFormulaOnEveryPixel) {
              mix(p, q, 0.9, o);
          }},
         {"GradMulStartIsEnd",
-         [&](const KernelRegion& r) { CpuWeights::GradMul(r, 2.0f, 2.0f, 2.0f, 2.0f, 1.0f, 0.5f, 1.0f, gain); },
+         [&](const KernelRegion& r) { CpuRender::GradMul(r, 2.0f, 2.0f, 2.0f, 2.0f, 1.0f, 0.5f, 1.0f, gain); },
          [&](int, int, const double p[4], double o[4]) {
              for (int c = 0; c < 4; ++c) o[c] = g[c] * p[c];
          }},
         {"StrengthZero",
-         [&](const KernelRegion& r) { CpuWeights::Vignette(r, 0.0f, 0.0f, 2.0f, 1.0f, 0.5f, 0.5f, 0.0f, colour); },
+         [&](const KernelRegion& r) { CpuRender::Vignette(r, 0.0f, 0.0f, 2.0f, 1.0f, 0.5f, 0.5f, 0.0f, colour); },
          [&](int, int, const double p[4], double o[4]) { std::copy(p, p + 4, o); }},
     };
     for (const Case& c : cases) {
@@ -112,9 +111,9 @@ TEST(CpuBlurWeights, EverySpatialKernelMatchesItsFormulaOnEveryPixel) {
 
 TEST(CpuBlurWeights, ShapeCurveHitsItsKnee) {
     for (float k : {0.001f, 0.2f, 0.5f, 0.8f, 0.999f}) {
-        EXPECT_NEAR(CpuWeights::ShapeCurve(k, k), k, 1e-6f);
-        EXPECT_NEAR(CpuWeights::ShapeCurve(0.0f, k), 0.0f, 1e-6f);
-        EXPECT_NEAR(CpuWeights::ShapeCurve(1.0f, k), 1.0f, 1e-6f);
+        EXPECT_NEAR(CpuRender::ShapeCurve(k, k), k, 1e-6f);
+        EXPECT_NEAR(CpuRender::ShapeCurve(0.0f, k), 0.0f, 1e-6f);
+        EXPECT_NEAR(CpuRender::ShapeCurve(1.0f, k), 1.0f, 1e-6f);
     }
 }
 
@@ -133,7 +132,8 @@ TEST(CpuBlurWeights, FilmGrainMatchesItsFormula) {
         float sa, so, ha, hp;
     };
     for (const Row& r : {Row{0.7f, 0.3f, 1.0f, 0.6f}, Row{1.0f, 0.0f, 0.5f, 1.0f}}) {
-        CpuWeights::FilmGrain(TestImages::Whole(src, dst), &grain, true, {0.5f, 0.8f, 1.2f, 7.0f}, {}, r.sa, r.so, r.ha, r.hp);
+        const float a[4] = {0.5f, 0.8f, 1.2f, 7.0f};
+        CpuRender::FilmGrain(TestImages::Whole(src, dst), &grain, true, a, nullptr, r.sa, r.so, r.ha, r.hp);
         const double so = std::max(double(r.so), 0.001), hp = std::min(double(r.hp), 0.999);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x) {
@@ -151,7 +151,8 @@ TEST(CpuBlurWeights, FilmGrainMatchesItsFormula) {
             }
     }
     TestImages::Make(grain, 7, 5, [](int, int) { return FloatPixelRGBA{}; });
-    CpuWeights::FilmGrain(TestImages::Whole(src, dst), &grain, true, {1, 1, 1, 1}, {}, 1, 0.5f, 1, 0.5f);
+    const float ones[4] = {1, 1, 1, 1};
+    CpuRender::FilmGrain(TestImages::Whole(src, dst), &grain, true, ones, nullptr, 1, 0.5f, 1, 0.5f);
     EXPECT_TRUE(TestImages::SameBytes(src, dst)) << "no grain, no change";
 }
 
@@ -163,9 +164,10 @@ TEST(CpuBlurWeights, ThreadCountAndPartialRegionDoNotChangeResults) {
         TestImages::Make(*d, 41, 19, [](int, int) { return FloatPixelRGBA{-7, -7, -7, -7}; });
         KernelRegion r = TestImages::Whole(src, *d);
         r.x0 = 2, r.y0 = 1, r.x1 = 39, r.y1 = 17;
-        CpuWeights::SpotMul(r, 20, 9, 12, 1.2f, 0.4f, 0.3f, 0.9f, {2, 1, 0.5f, 1});
+        const float g1[4] = {2, 1, 0.5f, 1}, g2[4] = {0.5f, 1, 2, 1};
+        CpuRender::SpotMul(r, 20, 9, 12, 1.2f, 0.4f, 0.3f, 0.9f, g1);
         r.source = d;
-        CpuWeights::Gradient(r, 0, 0, 40, 18, 0.9f, 0.6f, 0.7f, {0.5f, 1, 2, 1});
+        CpuRender::Gradient(r, 0, 0, 40, 18, 0.9f, 0.6f, 0.7f, g2);
     }
     Imaging::SetThreadCount(0);
     EXPECT_TRUE(TestImages::SameBytes(one, many));

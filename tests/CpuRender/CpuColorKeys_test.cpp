@@ -41,7 +41,7 @@ void Rgb(double h, double s, double l, double out[3]) {
     out[0] = r + m, out[1] = g + m, out[2] = b + m;
 }
 
-double RangeWeight(double c, const CpuKeys::KeyRange& k) {
+double RangeWeight(double c, const CpuRender::KeyRange& k) {
     if (c < k.p2) return k.p1 - k.p0 < 0.001 ? (c < k.p0 ? 0 : 1) : Clamp01((c - k.p0) / (k.p1 - k.p0));
     return k.p3 - k.p2 < 0.001 ? (c > k.p3 ? 0 : 1) : Clamp01((k.p3 - c) / (k.p3 - k.p2));
 }
@@ -57,8 +57,8 @@ void Fill(float out[4], double v) { out[0] = out[1] = out[2] = out[3] = static_c
 
 // The per-hue table: hue shifted by 0.05, saturation halved, lightness up by 30 %.
 std::vector<float> MakeTable() {
-    std::vector<float> t(8 * CpuKeys::kHslHueSteps * 4, 0.0f);
-    for (int i = 0; i < CpuKeys::kHslHueSteps; ++i) {
+    std::vector<float> t(8 * CpuRender::kHslHueSteps * 4, 0.0f);
+    for (int i = 0; i < CpuRender::kHslHueSteps; ++i) {
         t[(0 * 8192 + i) * 4 + 2] = std::fmod(i / 8192.0f + 0.05f, 1.0f);
         t[(1 * 8192 + i) * 4 + 2] = -0.5f;
         t[(2 * 8192 + i) * 4 + 2] = 0.3f;
@@ -70,7 +70,7 @@ TEST(CpuColorKeys, EveryKernelMatchesItsFormulaOnEveryPixel) {
     static const std::vector<float> table = MakeTable();
     static FloatBufferRGBA outside;
     TestImages::Make(outside, 7, 5, [](int x, int y) { return FloatPixelRGBA{0.1f * x, 0.2f * y, 0.3f, 0.9f}; });
-    const CpuKeys::KeyRange hueR{0.05f, 0.15f, 0.5f, 0.7f}, satR{0.0f, 0.2f, 1.0f, 1.0f}, lumR{0.1f, 0.3f, 0.6f, 1.2f};
+    const CpuRender::KeyRange hueR{0.05f, 0.15f, 0.5f, 0.7f}, satR{0.0f, 0.2f, 1.0f, 1.0f}, lumR{0.1f, 0.3f, 0.6f, 1.2f};
     static const double zero[8] = {}, some[8] = {0, 0, 1, 0, 0, 0, 0, 0};
 
     auto rangedHsl = [](const FloatPixelRGBA& x, float out[4], bool hue, bool sat, bool lum, float offset) {
@@ -102,7 +102,7 @@ TEST(CpuColorKeys, EveryKernelMatchesItsFormulaOnEveryPixel) {
 
     const std::vector<Case> cases = {
         {"Keyer",
-         [&](const KernelRegion& r) { CpuKeys::Keyer(r, 0.1f, hueR, satR, lumR, 0, false); },
+         [&](const KernelRegion& r) { CpuRender::Keyer(r, 0.1f, hueR, satR, lumR, 0, false); },
          [&](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) {
              double h, s, l;
              Hsl(p.r, p.g, p.b, h, s, l);
@@ -111,50 +111,50 @@ TEST(CpuColorKeys, EveryKernelMatchesItsFormulaOnEveryPixel) {
              Fill(o, RangeWeight(h, hueR) * RangeWeight(s, satR) * RangeWeight(l, lumR));
          }},
         {"KeyClip",
-         [](const KernelRegion& r) { CpuKeys::KeyClip(r, 0.2f, 0.7f); },
+         [](const KernelRegion& r) { CpuRender::KeyClip(r, 0.2f, 0.7f); },
          [](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) {
              const float in[4] = {p.r, p.g, p.b, p.a};
              for (int c = 0; c < 4; ++c) o[c] = float(Clamp01((in[c] - 0.2) / 0.5));
          }},
         {"KeyClipNarrow",
-         [](const KernelRegion& r) { CpuKeys::KeyClip(r, 0.5f, 0.4f); },
+         [](const KernelRegion& r) { CpuRender::KeyClip(r, 0.5f, 0.4f); },
          [](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) {
              const float in[4] = {p.r, p.g, p.b, p.a};
              for (int c = 0; c < 4; ++c) o[c] = float(Clamp01((in[c] - 0.5) / 0.01));
          },
          1e-4f},
         {"HighlightThreshold",
-         [](const KernelRegion& r) { CpuKeys::HighlightThreshold(r, 0.4f); },
+         [](const KernelRegion& r) { CpuRender::HighlightThreshold(r, 0.4f); },
          [](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) { Fill(o, Clamp01((Luma(p) - 0.4) / 0.4)); }},
         {"MidtoneThreshold",
-         [](const KernelRegion& r) { CpuKeys::MidtoneThreshold(r, 0.4f); },
+         [](const KernelRegion& r) { CpuRender::MidtoneThreshold(r, 0.4f); },
          [](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) {
              const double y = Luma(p);
              Fill(o, Clamp01(y <= 0.4 ? y / 0.4 : (1 - y) / 0.6));
          }},
         {"MidtoneThresholdAboveOne",
-         [](const KernelRegion& r) { CpuKeys::MidtoneThreshold(r, 1.0f); },
+         [](const KernelRegion& r) { CpuRender::MidtoneThreshold(r, 1.0f); },
          [](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) { Fill(o, Luma(p) <= 1 ? Clamp01(Luma(p)) : 0.0); }},
         {"ShadowThreshold",
-         [](const KernelRegion& r) { CpuKeys::ShadowThreshold(r, 0.5f); },
+         [](const KernelRegion& r) { CpuRender::ShadowThreshold(r, 0.5f); },
          [](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) { Fill(o, Clamp01((0.5 - Luma(p)) / 0.5)); }},
         {"ShadowThresholdZeroIsTiny",
-         [](const KernelRegion& r) { CpuKeys::ShadowThreshold(r, 0.0f); },
+         [](const KernelRegion& r) { CpuRender::ShadowThreshold(r, 0.0f); },
          [](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) { Fill(o, Clamp01((0.0001 - Luma(p)) / 0.0001)); },
          1e-3f},
         {"RangedHSLIdentity",
-         [](const KernelRegion& r) { CpuKeys::RangedHSL(r, 0.0f, zero, zero, zero, table.data(), 2.2f); },
+         [](const KernelRegion& r) { CpuRender::RangedHSL(r, 0.0f, zero, zero, zero, table.data(), 2.2f); },
          [](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) {
              const float in[4] = {p.r, p.g, p.b, p.a};
              for (int c = 0; c < 4; ++c) o[c] = std::max(in[c], 0.0f);
          },
          1e-5f},
         {"RangedHSLAllStages",
-         [](const KernelRegion& r) { CpuKeys::RangedHSL(r, 0.02f, some, some, some, table.data(), 2.2f); },
+         [](const KernelRegion& r) { CpuRender::RangedHSL(r, 0.02f, some, some, some, table.data(), 2.2f); },
          [&](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) { rangedHsl(p, o, true, true, true, 0.02f); },
          2e-4f},
         {"RangedHSLSaturationOnly",
-         [](const KernelRegion& r) { CpuKeys::RangedHSL(r, 0.0f, zero, some, zero, table.data(), 2.2f); },
+         [](const KernelRegion& r) { CpuRender::RangedHSL(r, 0.0f, zero, some, zero, table.data(), 2.2f); },
          [&](const FloatPixelRGBA& p, FloatPixelRGBA&, float o[4]) { rangedHsl(p, o, false, true, false, 0.0f); },
          1e-4f},
     };
@@ -182,7 +182,7 @@ TEST(CpuColorKeys, KeyerCutsHardOnNarrowRangesAndKeysGreyAtHueZero) {
         return x == 0 ? FloatPixelRGBA{1, 0, 0, 1} : x == 1 ? FloatPixelRGBA{0, 1, 0, 1} : FloatPixelRGBA{0.5f, 0.5f, 0.5f, 1};
     });
     // A hard-edged hue window exactly from 1/3 to 1/2, any saturation and lightness.
-    CpuKeys::Keyer(TestImages::Whole(img, img), 0.0f, {1.0f / 3, 1.0f / 3, 0.5f, 0.5f}, {-1, -1, 2, 2}, {-1, -1, 2, 2}, 0, false);
+    CpuRender::Keyer(TestImages::Whole(img, img), 0.0f, {1.0f / 3, 1.0f / 3, 0.5f, 0.5f}, {-1, -1, 2, 2}, {-1, -1, 2, 2}, 0, false);
     EXPECT_EQ(img.Row(0)[0].r, 0.0f);
     EXPECT_EQ(img.Row(0)[1].r, 1.0f) << "a component exactly at p0 has rising weight 1";
     EXPECT_EQ(img.Row(0)[2].a, 0.0f) << "grey has hue 0, outside the window";
@@ -208,7 +208,7 @@ TEST(CpuColorKeys, PowerKeyModes) {
         TestImages::Make(inside, 2, 2, [](int, int) { return FloatPixelRGBA{1, 1, 1, 1}; });
         TestImages::Make(outside, 2, 2, [](int, int) { return FloatPixelRGBA{0, 0, 0, 0}; });
         TestImages::Make(dst, 2, 2, [&](int, int) { return FloatPixelRGBA{float(k), float(e), 0.0f, float(d)}; });
-        CpuKeys::PowerKey(TestImages::Whole(inside, dst), &outside, r.keyMode, r.maskMode, r.invert);
+        CpuRender::PowerKey(TestImages::Whole(inside, dst), &outside, r.keyMode, r.maskMode, r.invert);
         const float want[4] = {float(r.m), float(r.m), float(r.m), float(r.m)};
         EXPECT_TRUE(Near(dst.Row(1)[1], want, 1e-6f));
     }
@@ -220,7 +220,7 @@ TEST(CpuColorKeys, SkinOverlayPaintsOnlySkinOnTheGrid) {
     FloatBufferRGBA src, dst;
     TestImages::Make(src, 24, 4, [&](int x, int) { return x == 23 ? blue : skin; });
     TestImages::Make(dst, 24, 4, [](int, int) { return FloatPixelRGBA{}; });
-    CpuKeys::SkinOverlay(TestImages::Whole(src, dst), 640, 480, 2.0);
+    CpuRender::SkinOverlay(TestImages::Whole(src, dst), 640, 480, 2.0);
     double h, s, l;
     Hsl(skin.r, skin.g, skin.b, h, s, l);
     const double sk = std::max(1 - std::fabs(h - 0.068) * 66.66667, 0.0) * std::min(6.6666665 * l, 1.0) * Clamp01(1 - (l - 0.85) * 6.666668);
@@ -258,8 +258,8 @@ TEST(CpuColorKeys, ThreadCountAndPartialRegionDoNotChangeResults) {
         TestImages::Make(*d, 37, 23, [](int, int) { return FloatPixelRGBA{-7, -7, -7, -7}; });
         KernelRegion r = TestImages::Whole(src, *d);
         r.x0 = 3, r.y0 = 2, r.x1 = 30, r.y1 = 21;
-        CpuKeys::RangedHSL(r, 0.1f, bands, bands, bands, table.data(), 2.2f);
-        CpuKeys::Keyer(r, 0.1f, {0, 0.1f, 0.4f, 0.6f}, {0, 0, 1, 1}, {0, 0, 1, 1}, 0, false);
+        CpuRender::RangedHSL(r, 0.1f, bands, bands, bands, table.data(), 2.2f);
+        CpuRender::Keyer(r, 0.1f, {0, 0.1f, 0.4f, 0.6f}, {0, 0, 1, 1}, {0, 0, 1, 1}, 0, false);
     }
     Imaging::SetThreadCount(0);
     EXPECT_TRUE(TestImages::SameBytes(one, many));
