@@ -12,7 +12,7 @@
 
 namespace {
 
-using TestImages::Near;
+using Fixture::Near;
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
@@ -94,9 +94,9 @@ TEST(CpuBlurWeights, EverySpatialKernelMatchesItsFormulaOnEveryPixel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FloatBufferRGBA src, dst;
-        TestImages::Make(src, 7, 5, TestImages::Varied);
-        TestImages::Make(dst, 7, 5, [](int, int) { return FloatPixelRGBA{9, 9, 9, 9}; });
-        c.run(TestImages::Whole(src, dst));
+        Fixture::Make(src, 7, 5, Fixture::Varied);
+        Fixture::Make(dst, 7, 5, [](int, int) { return FloatPixelRGBA{9, 9, 9, 9}; });
+        c.run(Fixture::Whole(src, dst));
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x) {
                 const FloatPixelRGBA s = src.Row(y)[x];
@@ -119,21 +119,21 @@ TEST(CpuBlurWeights, ShapeCurveHitsItsKnee) {
 
 TEST(CpuBlurWeights, FilmGrainMatchesItsFormula) {
     FloatBufferRGBA src, grain, dst;
-    TestImages::Make(src, 7, 5, TestImages::Varied);
-    TestImages::Make(src, 7, 5, [](int x, int y) {
-        FloatPixelRGBA p = TestImages::Varied(x, y);
+    Fixture::Make(src, 7, 5, Fixture::Varied);
+    Fixture::Make(src, 7, 5, [](int x, int y) {
+        FloatPixelRGBA p = Fixture::Varied(x, y);
         if (x == 6) p = {1.2f, 1.1f, 1.3f, 1.0f};  // luma above 1: no grain with highlight amount 1
         return p;
     });
-    TestImages::Make(grain, 7, 5, [](int x, int y) { return FloatPixelRGBA{0.3f - 0.1f * x, 0.05f * y, -0.2f, 0.1f}; });
-    TestImages::Make(dst, 7, 5, [](int, int) { return FloatPixelRGBA{}; });
+    Fixture::Make(grain, 7, 5, [](int x, int y) { return FloatPixelRGBA{0.3f - 0.1f * x, 0.05f * y, -0.2f, 0.1f}; });
+    Fixture::Make(dst, 7, 5, [](int, int) { return FloatPixelRGBA{}; });
     const double amp[4] = {0.5, 0.8, 1.2, 1.0};
     struct Row {
         float sa, so, ha, hp;
     };
     for (const Row& r : {Row{0.7f, 0.3f, 1.0f, 0.6f}, Row{1.0f, 0.0f, 0.5f, 1.0f}}) {
         const float a[4] = {0.5f, 0.8f, 1.2f, 7.0f};
-        CpuRender::FilmGrain(TestImages::Whole(src, dst), &grain, true, a, nullptr, r.sa, r.so, r.ha, r.hp);
+        CpuRender::FilmGrain(Fixture::Whole(src, dst), &grain, true, a, nullptr, r.sa, r.so, r.ha, r.hp);
         const double so = std::max(double(r.so), 0.001), hp = std::min(double(r.hp), 0.999);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x) {
@@ -150,19 +150,19 @@ TEST(CpuBlurWeights, FilmGrainMatchesItsFormula) {
                 }
             }
     }
-    TestImages::Make(grain, 7, 5, [](int, int) { return FloatPixelRGBA{}; });
+    Fixture::Make(grain, 7, 5, [](int, int) { return FloatPixelRGBA{}; });
     const float ones[4] = {1, 1, 1, 1};
-    CpuRender::FilmGrain(TestImages::Whole(src, dst), &grain, true, ones, nullptr, 1, 0.5f, 1, 0.5f);
-    EXPECT_TRUE(TestImages::SameBytes(src, dst)) << "no grain, no change";
+    CpuRender::FilmGrain(Fixture::Whole(src, dst), &grain, true, ones, nullptr, 1, 0.5f, 1, 0.5f);
+    EXPECT_TRUE(Fixture::SameBytes(src, dst)) << "no grain, no change";
 }
 
 TEST(CpuBlurWeights, ThreadCountAndPartialRegionDoNotChangeResults) {
     FloatBufferRGBA src, one, many;
-    TestImages::Make(src, 41, 19, [](int x, int y) { return TestImages::Varied(x % 7, y % 5); });
+    Fixture::Make(src, 41, 19, [](int x, int y) { return Fixture::Varied(x % 7, y % 5); });
     for (FloatBufferRGBA* d : {&one, &many}) {
         Imaging::SetThreadCount(d == &one ? 1 : 6);
-        TestImages::Make(*d, 41, 19, [](int, int) { return FloatPixelRGBA{-7, -7, -7, -7}; });
-        KernelRegion r = TestImages::Whole(src, *d);
+        Fixture::Make(*d, 41, 19, [](int, int) { return FloatPixelRGBA{-7, -7, -7, -7}; });
+        KernelRegion r = Fixture::Whole(src, *d);
         r.x0 = 2, r.y0 = 1, r.x1 = 39, r.y1 = 17;
         const float g1[4] = {2, 1, 0.5f, 1}, g2[4] = {0.5f, 1, 2, 1};
         CpuRender::SpotMul(r, 20, 9, 12, 1.2f, 0.4f, 0.3f, 0.9f, g1);
@@ -170,7 +170,7 @@ TEST(CpuBlurWeights, ThreadCountAndPartialRegionDoNotChangeResults) {
         CpuRender::Gradient(r, 0, 0, 40, 18, 0.9f, 0.6f, 0.7f, g2);
     }
     Imaging::SetThreadCount(0);
-    EXPECT_TRUE(TestImages::SameBytes(one, many));
+    EXPECT_TRUE(Fixture::SameBytes(one, many));
     EXPECT_EQ(many.Row(0)[5].r, -7.0f);
     EXPECT_EQ(many.Row(17)[5].r, -7.0f);
     EXPECT_EQ(many.Row(5)[39].r, -7.0f);

@@ -12,7 +12,7 @@
 
 namespace {
 
-using TestImages::Near;
+using Fixture::Near;
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 double Luma(const FloatPixelRGBA& p) { return 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b; }
@@ -69,7 +69,7 @@ std::vector<float> MakeTable() {
 TEST(CpuColorKeys, EveryKernelMatchesItsFormulaOnEveryPixel) {
     static const std::vector<float> table = MakeTable();
     static FloatBufferRGBA outside;
-    TestImages::Make(outside, 7, 5, [](int x, int y) { return FloatPixelRGBA{0.1f * x, 0.2f * y, 0.3f, 0.9f}; });
+    Fixture::Make(outside, 7, 5, [](int x, int y) { return FloatPixelRGBA{0.1f * x, 0.2f * y, 0.3f, 0.9f}; });
     const CpuRender::KeyRange hueR{0.05f, 0.15f, 0.5f, 0.7f}, satR{0.0f, 0.2f, 1.0f, 1.0f}, lumR{0.1f, 0.3f, 0.6f, 1.2f};
     static const double zero[8] = {}, some[8] = {0, 0, 1, 0, 0, 0, 0, 0};
 
@@ -162,9 +162,9 @@ TEST(CpuColorKeys, EveryKernelMatchesItsFormulaOnEveryPixel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FloatBufferRGBA src, dst;
-        TestImages::Make(src, 7, 5, TestImages::Varied);
-        TestImages::Make(dst, 7, 5, [](int, int) { return FloatPixelRGBA{9, 9, 9, 9}; });
-        c.run(TestImages::Whole(src, dst));
+        Fixture::Make(src, 7, 5, Fixture::Varied);
+        Fixture::Make(dst, 7, 5, [](int, int) { return FloatPixelRGBA{9, 9, 9, 9}; });
+        c.run(Fixture::Whole(src, dst));
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x) {
                 float want[4];
@@ -178,11 +178,11 @@ TEST(CpuColorKeys, EveryKernelMatchesItsFormulaOnEveryPixel) {
 TEST(CpuColorKeys, KeyerCutsHardOnNarrowRangesAndKeysGreyAtHueZero) {
     FloatBufferRGBA img;
     // Hue 0 (red), 1/3 (green), grey (hue 0, saturation 0).
-    TestImages::Make(img, 3, 1, [](int x, int) {
+    Fixture::Make(img, 3, 1, [](int x, int) {
         return x == 0 ? FloatPixelRGBA{1, 0, 0, 1} : x == 1 ? FloatPixelRGBA{0, 1, 0, 1} : FloatPixelRGBA{0.5f, 0.5f, 0.5f, 1};
     });
     // A hard-edged hue window exactly from 1/3 to 1/2, any saturation and lightness.
-    CpuRender::Keyer(TestImages::Whole(img, img), 0.0f, {1.0f / 3, 1.0f / 3, 0.5f, 0.5f}, {-1, -1, 2, 2}, {-1, -1, 2, 2}, 0, false);
+    CpuRender::Keyer(Fixture::Whole(img, img), 0.0f, {1.0f / 3, 1.0f / 3, 0.5f, 0.5f}, {-1, -1, 2, 2}, {-1, -1, 2, 2}, 0, false);
     EXPECT_EQ(img.Row(0)[0].r, 0.0f);
     EXPECT_EQ(img.Row(0)[1].r, 1.0f) << "a component exactly at p0 has rising weight 1";
     EXPECT_EQ(img.Row(0)[2].a, 0.0f) << "grey has hue 0, outside the window";
@@ -205,10 +205,10 @@ TEST(CpuColorKeys, PowerKeyModes) {
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.keyMode << "/" << r.maskMode << "/" << r.invert);
         FloatBufferRGBA inside, outside, dst;
-        TestImages::Make(inside, 2, 2, [](int, int) { return FloatPixelRGBA{1, 1, 1, 1}; });
-        TestImages::Make(outside, 2, 2, [](int, int) { return FloatPixelRGBA{0, 0, 0, 0}; });
-        TestImages::Make(dst, 2, 2, [&](int, int) { return FloatPixelRGBA{float(k), float(e), 0.0f, float(d)}; });
-        CpuRender::PowerKey(TestImages::Whole(inside, dst), &outside, r.keyMode, r.maskMode, r.invert);
+        Fixture::Make(inside, 2, 2, [](int, int) { return FloatPixelRGBA{1, 1, 1, 1}; });
+        Fixture::Make(outside, 2, 2, [](int, int) { return FloatPixelRGBA{0, 0, 0, 0}; });
+        Fixture::Make(dst, 2, 2, [&](int, int) { return FloatPixelRGBA{float(k), float(e), 0.0f, float(d)}; });
+        CpuRender::PowerKey(Fixture::Whole(inside, dst), &outside, r.keyMode, r.maskMode, r.invert);
         const float want[4] = {float(r.m), float(r.m), float(r.m), float(r.m)};
         EXPECT_TRUE(Near(dst.Row(1)[1], want, 1e-6f));
     }
@@ -218,9 +218,9 @@ TEST(CpuColorKeys, SkinOverlayPaintsOnlySkinOnTheGrid) {
     // Working width 640: column lines every 10 pixels, 1.28 wide; rows with aspect 2 every 20.
     const FloatPixelRGBA skin{0.8f, 0.52f, 0.35f, 1.0f}, blue{0.1f, 0.2f, 0.8f, 1.0f};
     FloatBufferRGBA src, dst;
-    TestImages::Make(src, 24, 4, [&](int x, int) { return x == 23 ? blue : skin; });
-    TestImages::Make(dst, 24, 4, [](int, int) { return FloatPixelRGBA{}; });
-    CpuRender::SkinOverlay(TestImages::Whole(src, dst), 640, 480, 2.0);
+    Fixture::Make(src, 24, 4, [&](int x, int) { return x == 23 ? blue : skin; });
+    Fixture::Make(dst, 24, 4, [](int, int) { return FloatPixelRGBA{}; });
+    CpuRender::SkinOverlay(Fixture::Whole(src, dst), 640, 480, 2.0);
     double h, s, l;
     Hsl(skin.r, skin.g, skin.b, h, s, l);
     const double sk = std::max(1 - std::fabs(h - 0.068) * 66.66667, 0.0) * std::min(6.6666665 * l, 1.0) * Clamp01(1 - (l - 0.85) * 6.666668);
@@ -252,17 +252,17 @@ TEST(CpuColorKeys, ThreadCountAndPartialRegionDoNotChangeResults) {
     const double bands[8] = {0, 0.5, 0, 0, 0, 0, 0, 0};
     static const std::vector<float> table = MakeTable();
     FloatBufferRGBA src, one, many;
-    TestImages::Make(src, 37, 23, [](int x, int y) { return TestImages::Varied(x % 7, y % 5); });
+    Fixture::Make(src, 37, 23, [](int x, int y) { return Fixture::Varied(x % 7, y % 5); });
     for (FloatBufferRGBA* d : {&one, &many}) {
         Imaging::SetThreadCount(d == &one ? 1 : 5);
-        TestImages::Make(*d, 37, 23, [](int, int) { return FloatPixelRGBA{-7, -7, -7, -7}; });
-        KernelRegion r = TestImages::Whole(src, *d);
+        Fixture::Make(*d, 37, 23, [](int, int) { return FloatPixelRGBA{-7, -7, -7, -7}; });
+        KernelRegion r = Fixture::Whole(src, *d);
         r.x0 = 3, r.y0 = 2, r.x1 = 30, r.y1 = 21;
         CpuRender::RangedHSL(r, 0.1f, bands, bands, bands, table.data(), 2.2f);
         CpuRender::Keyer(r, 0.1f, {0, 0.1f, 0.4f, 0.6f}, {0, 0, 1, 1}, {0, 0, 1, 1}, 0, false);
     }
     Imaging::SetThreadCount(0);
-    EXPECT_TRUE(TestImages::SameBytes(one, many));
+    EXPECT_TRUE(Fixture::SameBytes(one, many));
     EXPECT_EQ(many.Row(1)[5].r, -7.0f);
     EXPECT_EQ(many.Row(10)[30].g, -7.0f);
     EXPECT_EQ(many.Row(21)[10].b, -7.0f);

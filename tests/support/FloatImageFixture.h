@@ -10,7 +10,7 @@
 
 #include "CpuRender/KernelFrame.h"
 
-namespace TestImages {
+namespace Fixture {
 
 // A w x h image, pixel (x, y) = fill(x, y).
 template <class Fill>
@@ -57,4 +57,4 @@ inline bool SameBytes(const FloatBufferRGBA& a, const FloatBufferRGBA& b) {
     return true;
 }
 
-}  // namespace TestImages
+}  // namespace Fixture
