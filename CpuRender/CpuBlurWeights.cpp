@@ -2,20 +2,33 @@
 #include <cmath>
 
 #include "CpuRender/CpuWeights.h"
-#include "platform/imaging/ParallelRows.h"
+#include "CpuRender/KernelLoop.h"
+#include "platform/imaging/VecMath.h"
 
 namespace CpuRender {
 namespace {
 
-inline float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
+using Imaging::PowNonNeg;
 
-// Constants of the shape curve, worked out once per call.
+inline V4 Clamp01(V4 v) { return Min(Max(v, Broadcast(0.0f)), Broadcast(1.0f)); }
+inline V4 Pow(V4 x, V4 y) { return static_cast<V4>(PowNonNeg(static_cast<__m128>(x), static_cast<__m128>(y))); }
+inline V4 Sqrt(V4 x) { return static_cast<V4>(_mm_sqrt_ps(static_cast<__m128>(x))); }
+
+// The shape curve, four weights at a time: k (w / k)^q up to the knee, 1 - (1 - k) ((1 - w) / (1 - k))^q
+// beyond it; one power per weight, the side chosen by a select. The ends are exact (S(0) = 0,
+// S(1) = 1), so a group of weights that are all 0 or 1 skips the power: most of a frame lies fully
+// inside or outside a spot.
 struct Shape {
     float k, q;
     explicit Shape(float knee) : k(std::min(std::max(knee, 0.001f), 0.999f)), q(std::fabs(k - 0.5f) * 5.0f + 2.5f) {}
-    // Both halves are evaluated and cut at the knee, so there is no branch in the pixel loop.
-    float operator()(float w) const {
-        return std::min(k * std::pow(w / k, q), k) - k + std::max(1.0f + (k - 1.0f) * std::pow((w - 1.0f) / (k - 1.0f), q), k);
+    V4 operator()(V4 w) const {
+        const I4 end = (w == 0.0f) | (w == 1.0f);
+        if (end[0] & end[1] & end[2] & end[3]) return w;
+        const I4 below = w <= k;
+        const V4 t = below ? w * (1.0f / k) : (1.0f - w) * (1.0f / (1.0f - k));
+        const V4 p = Pow(t, Broadcast(q));
+        const V4 s = below ? k * p : 1.0f - (1.0f - k) * p;
+        return end ? w : s;
     }
 };
 
@@ -31,9 +44,7 @@ struct Linear {
         // Start and end at one place: no direction, every pixel gets the full weight.
         invLen = len != 0.0 ? static_cast<float>(1.0 / len) : 0.0f;
     }
-    float Weight(int x, int y) const {
-        return Clamp01(1.0f - (dy * (static_cast<float>(y) - y0) + dx * aspect * (static_cast<float>(x) - x0)) * invLen);
-    }
+    V4 Weight(V4 x, float y) const { return Clamp01(1.0f - (dy * (y - y0) + dx * aspect * (x - x0)) * invLen); }
 };
 
 struct Radial {
@@ -43,33 +54,34 @@ struct Radial {
         softness = std::max(softness, 0.01f);
         f = softness < 1.0f ? 1.0f / softness : 1.0f;
     }
-    float Weight(int x, int y) const {
-        const float ddx = (static_cast<float>(x) - cx) * aspect, ddy = static_cast<float>(y) - cy;
-        const float r = std::sqrt(ddx * ddx + ddy * ddy) * invRadius;
-        return Clamp01((1.0f - Clamp01(r)) * f);
+    V4 Weight(V4 x, float y) const {
+        const V4 ddx = (x - cx) * aspect;
+        const float ddy = y - cy;
+        return Clamp01((1.0f - Clamp01(Sqrt(ddx * ddx + ddy * ddy) * invRadius)) * f);
     }
 };
 
-// Every pixel: P' = combine(P, S(weight)), then P' + (P - P') (1 - strength).
+// Every pixel: P' = combine(P, S(weight)), then P' + (P - P') (1 - strength). Weights go four
+// columns at a time; the last group of a row computes unused lanes, so every pixel takes the same
+// path wherever it lies (a tile renders the same pixels as the whole frame).
 template <class Weight, class Combine>
 void Spatial(const KernelRegion& region, const Weight& weight, float knee, float strength, Combine&& combine) {
-    if (!region.IsValid()) return;
+    const KernelRegion r = Inside(region, region.source);
     const Shape shape(knee);
-    const float keep = 1.0f - strength;
-    const int w = region.Width();
-    Imaging::ParallelRows(region.y0, region.y1, [&](int yb, int ye) {
-        for (int y = yb; y < ye; ++y) {
-            const FloatPixelRGBA* s = region.Src(y);
-            FloatPixelRGBA* d = region.Dst(y);
-            for (int i = 0; i < w; ++i) {
-                const float sw = shape(weight.Weight(region.x0 + i, y));
-                const float p[4] = {s[i].r, s[i].g, s[i].b, s[i].a};
-                float o[4];
-                for (int c = 0; c < 4; ++c) {
-                    const float q = combine(p[c], sw, c);
-                    o[c] = q + (p[c] - q) * keep;
-                }
-                d[i] = {o[0], o[1], o[2], o[3]};
+    const V4 keep = Broadcast(1.0f - strength);
+    ForRows(r, [&](int y) {
+        const float* s = SrcRow(r, y);
+        float* d = DstRow(r, y);
+        const int n = r.Width();
+        const float fy = static_cast<float>(y);
+        for (int i = 0; i < n; i += 4) {
+            const float x = static_cast<float>(r.x0 + i);
+            const V4 sw = shape(weight.Weight(V4{x, x + 1.0f, x + 2.0f, x + 3.0f}, fy));
+            const int m = std::min(4, n - i);
+            for (int j = 0; j < m; ++j) {
+                const V4 p = Load(s + 4 * (i + j));
+                const V4 q = combine(p, Broadcast(sw[j]));
+                Store(d + 4 * (i + j), q + (p - q) * keep);
             }
         }
     });
@@ -77,59 +89,53 @@ void Spatial(const KernelRegion& region, const Weight& weight, float knee, float
 
 }  // namespace
 
-float ShapeCurve(float w, float knee) { return Shape(knee)(w); }
+float ShapeCurve(float w, float knee) { return Shape(knee)(Broadcast(w))[0]; }
 
 void GradMul(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,
              float strength, const float gain[4]) {
-    const float* g = gain;
-    Spatial(region, Linear(x0, y0, x1, y1, aspect), shape, strength,
-            [&](float p, float s, int c) { return p + (g[c] * p - p) * s; });
+    const V4 g = Load(gain);
+    Spatial(region, Linear(x0, y0, x1, y1, aspect), shape, strength, [g](V4 p, V4 s) { return p + (g * p - p) * s; });
 }
 
 void Gradient(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,
               float strength, const float colour[4]) {
-    const float* k = colour;
-    Spatial(region, Linear(x0, y0, x1, y1, aspect), shape, strength,
-            [&](float p, float s, int c) { return (s * (k[c] - 1.0f) + 1.0f) * p; });
+    const V4 c = Load(colour);
+    Spatial(region, Linear(x0, y0, x1, y1, aspect), shape, strength, [c](V4 p, V4 s) { return (s * (c - 1.0f) + 1.0f) * p; });
 }
 
 void SpotMul(const KernelRegion& region, float cx, float cy, float radius, float aspect, float softness, float shape,
              float strength, const float gain[4]) {
-    const float* g = gain;
-    Spatial(region, Radial(cx, cy, radius, aspect, softness), shape, strength,
-            [&](float p, float s, int c) { return p + (g[c] * p - p) * s; });
+    const V4 g = Load(gain);
+    Spatial(region, Radial(cx, cy, radius, aspect, softness), shape, strength, [g](V4 p, V4 s) { return p + (g * p - p) * s; });
 }
 
 void Vignette(const KernelRegion& region, float cx, float cy, float radius, float aspect, float softness, float shape,
               float strength, const float colour[4]) {
-    const float* k = colour;
+    const V4 c = Load(colour);
     Spatial(region, Radial(cx, cy, radius, aspect, softness), shape, strength,
-            [&](float p, float s, int c) { return (s * (1.0f - k[c]) + k[c]) * p; });
+            [c](V4 p, V4 s) { return (s * (1.0f - c) + c) * p; });
 }
 
 void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, const float amplitude[4], const float*,
                float shadowAmount, float shadowPoint, float highlightAmount, float highlightPoint) {
-    if (!region.IsValid() || !grain || !grain->pixels) return;
+    if (!grain || !grain->pixels) return;
+    const KernelRegion r = Inside(region, region.source, grain);
     const float so = std::max(shadowPoint, 0.001f), hp = std::min(highlightPoint, 0.999f);
     const float shadowGain = shadowAmount / so, invHigh = 1.0f / (1.0f - hp);
-    const float amp[4] = {amplitude[0], amplitude[1], amplitude[2], 1.0f};
-    const int w = region.Width();
-    Imaging::ParallelRows(region.y0, region.y1, [&](int yb, int ye) {
-        for (int y = yb; y < ye; ++y) {
-            const FloatPixelRGBA* s = region.Src(y);
-            const FloatPixelRGBA* g = grain->Row(y) + region.x0;
-            FloatPixelRGBA* d = region.Dst(y);
-            for (int i = 0; i < w; ++i) {
-                const float lum = 0.2126f * s[i].r + 0.7152f * s[i].g + 0.0722f * s[i].b;
-                const float l = Clamp01(1.0f - (so - lum) * shadowGain);
-                const float o = Clamp01(1.0f - (lum - hp) * invHigh);
-                const float q = Clamp01(highlightAmount * o * o * o + (1.0f - highlightAmount));
-                const float fade = l * l * q;
-                const float e[4] = {s[i].r, s[i].g, s[i].b, s[i].a}, c[4] = {g[i].r, g[i].g, g[i].b, g[i].a};
-                float r[4];
-                for (int ch = 0; ch < 4; ++ch) r[ch] = e[ch] * std::exp2(c[ch] * amp[ch] * fade);
-                d[i] = {r[0], r[1], r[2], r[3]};
-            }
+    const V4 amp{amplitude[0], amplitude[1], amplitude[2], 1.0f};
+    ForRows(r, [&](int y) {
+        const float* s = SrcRow(r, y);
+        const float* g = ImageRow(*grain, y, r.x0);
+        float* d = DstRow(r, y);
+        const int n = r.Width();
+        for (int i = 0; i < n; ++i) {
+            const V4 e = Load(s + 4 * i);
+            const float lum = 0.2126f * e[0] + 0.7152f * e[1] + 0.0722f * e[2];
+            const float l = std::min(std::max(1.0f - (so - lum) * shadowGain, 0.0f), 1.0f);
+            const float o = std::min(std::max(1.0f - (lum - hp) * invHigh, 0.0f), 1.0f);
+            const float q = std::min(std::max(highlightAmount * o * o * o + (1.0f - highlightAmount), 0.0f), 1.0f);
+            const V4 k = Load(g + 4 * i) * amp * (l * l * q);
+            Store(d + 4 * i, e * static_cast<V4>(Imaging::Exp2(static_cast<__m128>(k))));
         }
     });
 }
