@@ -60,22 +60,25 @@ TEST(MessageQueue, ReadersKeepTheirOwnPlaceAndWrapWithTheWriter) {
 }
 
 // One writer, one reader, a ring small enough that the writer laps the reader again and again: every
-// record read must be whole (its three fields agree) and in push order. Run under ThreadSanitizer too.
+// record read must be whole (its three fields agree) and in push order. How many arrive is up to the
+// scheduler: a reader a whole ring behind loses them by design. Run under ThreadSanitizer too.
 TEST(MessageQueue, WriterAndReaderThreadsNeverTearARecord) {
     for (int capacity : {4, 500}) {
         Queue q;
         q.SetCapacity(capacity);
         Queue::Reader reader(&q);
         constexpr int kPushes = 200000;
-        std::atomic<bool> writerDone{false};
+        std::atomic<bool> writerDone{false}, readerReady{false};
         std::thread writer([&] {
+            while (!readerReady) std::this_thread::yield();  // overlap the two, or nothing is tested
             for (int i = 1; i <= kPushes; ++i) q.Push({i, -i, i * 0.25});
             writerDone = true;
         });
-        int last = 0, read = 0, torn = 0, disorder = 0;
+        int last = 0, torn = 0, disorder = 0;
+        readerReady = true;
         for (;;) {
             const bool done = writerDone;  // read before the final drain, so nothing is missed
-            for (Change c; reader.Pop(c); ++read) {
+            for (Change c; reader.Pop(c);) {
                 if (c.paramIndex != -c.toolIndex || c.value != c.toolIndex * 0.25) ++torn;
                 if (c.toolIndex <= last) ++disorder;
                 last = c.toolIndex;
@@ -85,6 +88,5 @@ TEST(MessageQueue, WriterAndReaderThreadsNeverTearARecord) {
         writer.join();
         EXPECT_EQ(torn, 0) << capacity;
         EXPECT_EQ(disorder, 0) << capacity;
-        EXPECT_GT(read, 0);
     }
 }

@@ -19,8 +19,9 @@ struct ChainFixture {
     CriticalSectionLock lock{p.renderLock};
     explicit ChainFixture(int count) {
         for (int i = 0; i < count; ++i) {
-            p.AppendTool(CreateTool('lggn'));
-            std::strcpy(p.ToolAt(i)->customName, "Custom");
+            Pipeline::ToolBase* tool = CreateTool('lggn');
+            std::strcpy(tool->customName, "Custom");
+            p.AppendTool(tool);
         }
     }
     void Push(Change c) { p.ChangeQueue().Push(c); }
