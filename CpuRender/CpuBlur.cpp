@@ -57,32 +57,33 @@ inline V4 Keep(V4 filtered, V4 source) {
     if constexpr (AlphaOnly) return kAlphaLane ? filtered : source;
     return filtered;
 }
-template <bool AlphaOnly>
-inline V4 Added(V4 y) {
-    if constexpr (AlphaOnly) return kAlphaLane ? y : V4{};
-    return y;
-}
-
 // One line of n pixels, step floats apart. The forward pass writes the destination and the
 // backward pass adds to it; both read only the line, whose end samples stand in for what lies
-// beyond. The term on the previous output goes last, to keep the loop's dependency chain short.
+// beyond. The line is filtered less its first sample, which is added back at the end: the filter's
+// gain is 1, so this changes nothing in exact arithmetic, but with a large sigma the recursion
+// amplifies rounding by about 1/alpha^2, and a flat line must stay flat. The term on the previous
+// output goes last, to keep the loop's dependency chain short.
 template <bool AlphaOnly>
-void RecursiveLine(const float* s, float* d, int n, long step, const Recursive& c) {
-    V4 xp = Load(s), yp = c.coefp * xp, yb = yp;
+void RecursiveLine(const float* s, float* d, int n, long step, const Recursive& coefficients) {
+    // A local copy: the stores through d could otherwise alias the coefficients and force reloads.
+    const Recursive c = coefficients;
+    const V4 base = Load(s);
+    V4 xp{}, yp{}, yb{};
     for (int i = 0; i < n; ++i) {
-        const V4 x = Load(s + i * step);
+        const V4 raw = Load(s + i * step), x = raw - base;
         const V4 y = (c.a0 * x + c.a1 * xp - c.b2 * yb) - c.b1 * yp;
-        Store(d + i * step, Keep<AlphaOnly>(y, x));
+        Store(d + i * step, Keep<AlphaOnly>(y, raw));
         xp = x;
         yb = yp;
         yp = y;
     }
-    V4 xn = Load(s + (n - 1) * step), xa = xn, yn = c.coefn * xn, ya = yn;
+    V4 xn = Load(s + (n - 1) * step) - base, xa = xn, yn = c.coefn * xn, ya = yn;
     for (int i = n - 1; i >= 0; --i) {
         const V4 y = (c.a2 * xn + c.a3 * xa - c.b2 * ya) - c.b1 * yn;
-        Store(d + i * step, Load(d + i * step) + Added<AlphaOnly>(y));
+        const V4 forward = Load(d + i * step);
+        Store(d + i * step, Keep<AlphaOnly>((forward + y) + base, forward));
         xa = xn;
-        xn = Load(s + i * step);
+        xn = Load(s + i * step) - base;
         ya = yn;
         yn = y;
     }
@@ -94,27 +95,29 @@ void RecursiveX(const KernelRegion& region, const Recursive& c) {
     ForRows(r, [&](int y) { RecursiveLine<AlphaOnly>(SrcRow(r, y), DstRow(r, y), r.Width(), 4, c); });
 }
 
-// Columns go in strips of kStrip pixels walked down and up together: each row step then touches a
-// few whole cache lines instead of one pixel, and the strip's columns are independent chains.
-constexpr int kStrip = 16;
+// Columns go in strips of kStrip pixels walked down and up together; the strip's columns are
+// independent chains. Narrow enough that a strip of a 4K frame (source and destination, 2160 rows)
+// stays in a core's L2 cache between the forward and the backward walk, which then reads no memory.
+constexpr int kStrip = 8;
 
 template <bool AlphaOnly>
-void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& c) {
-    V4 xp[kStrip], yp[kStrip], yb[kStrip];
+void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coefficients) {
+    const Recursive c = coefficients;
+    V4 base[kStrip], xp[kStrip], yp[kStrip], yb[kStrip];
     {
         const float* s = ImageRow(*r.source, r.y0, x);
         for (int k = 0; k < w; ++k) {
-            xp[k] = Load(s + 4 * k);
-            yp[k] = yb[k] = c.coefp * xp[k];
+            base[k] = Load(s + 4 * k);
+            xp[k] = yp[k] = yb[k] = V4{};
         }
     }
     for (int y = r.y0; y < r.y1; ++y) {
         const float* s = ImageRow(*r.source, y, x);
         float* d = ImageRow(*r.destination, y, x);
         for (int k = 0; k < w; ++k) {
-            const V4 in = Load(s + 4 * k);
+            const V4 raw = Load(s + 4 * k), in = raw - base[k];
             const V4 out = (c.a0 * in + c.a1 * xp[k] - c.b2 * yb[k]) - c.b1 * yp[k];
-            Store(d + 4 * k, Keep<AlphaOnly>(out, in));
+            Store(d + 4 * k, Keep<AlphaOnly>(out, raw));
             xp[k] = in;
             yb[k] = yp[k];
             yp[k] = out;
@@ -124,7 +127,7 @@ void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& c) {
     {
         const float* s = ImageRow(*r.source, r.y1 - 1, x);
         for (int k = 0; k < w; ++k) {
-            xn[k] = xa[k] = Load(s + 4 * k);
+            xn[k] = xa[k] = Load(s + 4 * k) - base[k];
             yn[k] = ya[k] = c.coefn * xn[k];
         }
     }
@@ -133,9 +136,10 @@ void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& c) {
         float* d = ImageRow(*r.destination, y, x);
         for (int k = 0; k < w; ++k) {
             const V4 out = (c.a2 * xn[k] + c.a3 * xa[k] - c.b2 * ya[k]) - c.b1 * yn[k];
-            Store(d + 4 * k, Load(d + 4 * k) + Added<AlphaOnly>(out));
+            const V4 forward = Load(d + 4 * k);
+            Store(d + 4 * k, Keep<AlphaOnly>((forward + out) + base[k], forward));
             xa[k] = xn[k];
-            xn[k] = Load(s + 4 * k);
+            xn[k] = Load(s + 4 * k) - base[k];
             ya[k] = yn[k];
             yn[k] = out;
         }

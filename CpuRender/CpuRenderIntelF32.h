@@ -58,7 +58,7 @@ void Saturate(const KernelRegion& r, float lo, float hi);                   // m
 // destination's alpha is not written.
 void DotProduct(const CpuKernels& k, const KernelRegion& r, const float w[4]);
 // Channel j = max(0, R M[0][j] + G M[1][j] + B M[2][j] + M[3][j]), alpha included (the input
-// alpha is taken as 1). Level 3 forms the sums with the dot-product instruction.
+// alpha is taken as 1). Every CPU level gives the same result.
 void MulMat(const CpuKernels& k, const KernelRegion& r, const double m[16]);
 // L = wr R + wg G + wb B; d = max(L + (s - L) sat, 0) in all four channels.
 void ASC_Sat(const KernelRegion& r, double sat, double wr, double wg, double wb);

@@ -106,30 +106,16 @@ void DotProduct(const CpuKernels& k, const KernelRegion& region, const float w[4
     ForRows(r, [&](int y) { Imaging::ColorTwistC4(SrcRow(r, y), DstRow(r, y), r.Width(), twist); });
 }
 
-void MulMat(const CpuKernels& k, const KernelRegion& region, const double m[16]) {
+void MulMat(const CpuKernels&, const KernelRegion& region, const double m[16]) {
     const KernelRegion r = Inside(region, region.source);
+    // One path for every CPU level: four dot-product instructions per pixel cost more than the
+    // broadcast multiply-adds below (about 4x on current cores, enough to fall well behind a copy),
+    // and both form the same sum of products.
     V4 row[4];
     for (int i = 0; i < 4; ++i)
         row[i] = V4{static_cast<float>(m[4 * i]), static_cast<float>(m[4 * i + 1]), static_cast<float>(m[4 * i + 2]),
                     static_cast<float>(m[4 * i + 3])};
-    const V4 zero{};
-    if (k.cpuLevel >= 3) {
-        // Columns of the matrix, each dotted with (R, G, B, 1) by one instruction.
-        __m128 col[4];
-        for (int j = 0; j < 4; ++j)
-            col[j] = _mm_set_ps(static_cast<float>(m[12 + j]), static_cast<float>(m[8 + j]), static_cast<float>(m[4 + j]),
-                                static_cast<float>(m[j]));
-        const __m128 one = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
-        const __m128 rgbMask = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-        MapPixels(r, [=](V4 s) {
-            const __m128 in = _mm_or_ps(_mm_and_ps(static_cast<__m128>(s), rgbMask), one);
-            const __m128 out = _mm_or_ps(_mm_or_ps(_mm_dp_ps(in, col[0], 0xF1), _mm_dp_ps(in, col[1], 0xF2)),
-                                         _mm_or_ps(_mm_dp_ps(in, col[2], 0xF4), _mm_dp_ps(in, col[3], 0xF8)));
-            return Max(static_cast<V4>(out), zero);
-        });
-        return;
-    }
-    const V4 r0 = row[0], r1 = row[1], r2 = row[2], r3 = row[3];
+    const V4 r0 = row[0], r1 = row[1], r2 = row[2], r3 = row[3], zero{};
     MapPixels(r, [=](V4 s) { return Max(s[0] * r0 + s[1] * r1 + s[2] * r2 + r3, zero); });
 }
 
