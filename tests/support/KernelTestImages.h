@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "CpuRender/KernelFrame.h"
 #include "platform/imaging/ParallelRows.h"
@@ -48,6 +49,14 @@ inline bool SameBytes(const FloatBufferRGBA& a, const FloatBufferRGBA& b) {
     for (int y = 0; y < a.height; ++y)
         if (std::memcmp(a.Row(y), b.Row(y), static_cast<size_t>(a.width) * 16) != 0) return false;
     return true;
+}
+
+// Runs kernel in place on a one-row image of the given pixels and returns the row.
+inline std::vector<FloatPixelRGBA> OnRow(const std::vector<FloatPixelRGBA>& px, const std::function<void(const KernelRegion&)>& kernel) {
+    FloatBufferRGBA img;
+    Fill(img, static_cast<int>(px.size()), 1, [&](int x, int) { return px[static_cast<size_t>(x)]; });
+    kernel(InPlace(img));
+    return std::vector<FloatPixelRGBA>(img.Row(0), img.Row(0) + img.width);
 }
 
 // The kernel gives the same bytes on 1 and on 7 threads, and leaves pixels outside its rectangle as

@@ -9,24 +9,24 @@
 
 namespace {
 
-using Imaging::V4;
+using Imaging::Vf;
+using Imaging::VSet;
 
-float Lane0(__m128 v) { return _mm_cvtss_f32(v); }
-float Apply(__m128 (*fn)(__m128), float x) { return Lane0(fn(V4(x))); }
+float Apply(Vf (*fn)(Vf), float x) { return fn(VSet(x))[0]; }
 
 // Sweeps [lo, hi] (linearly, plus every power of two inside) and returns the worst error against the
 // double-precision reference: relative, or absolute where |reference| is below absFloor.
-double WorstError(__m128 (*fn)(__m128), double (*ref)(double), double lo, double hi, double absFloor) {
+double WorstError(Vf (*fn)(Vf), double (*ref)(double), double lo, double hi, double absFloor) {
     std::vector<float> xs;
     const int n = 200000;
     for (int i = 0; i <= n; ++i) xs.push_back(static_cast<float>(lo + (hi - lo) * i / n));
     double worst = 0.0;
-    for (size_t i = 0; i < xs.size(); i += 4) {
-        alignas(16) float in[4] = {xs[i], xs[std::min(i + 1, xs.size() - 1)], xs[std::min(i + 2, xs.size() - 1)],
-                                   xs[std::min(i + 3, xs.size() - 1)]};
-        alignas(16) float out[4];
-        _mm_store_ps(out, fn(_mm_load_ps(in)));
-        for (int k = 0; k < 4; ++k) {
+    for (size_t i = 0; i < xs.size(); i += 8) {
+        float lanes[8];
+        for (size_t k = 0; k < 8; ++k) lanes[k] = xs[std::min(i + k, xs.size() - 1)];
+        const Vf in = Imaging::VLoad(lanes);
+        const Vf out = fn(in);
+        for (int k = 0; k < 8; ++k) {
             const double want = ref(in[k]);
             const double err = std::fabs(out[k] - want) / std::max(std::fabs(want), absFloor);
             worst = std::max(worst, err);
@@ -40,7 +40,7 @@ double Exp10d(double x) { return std::pow(10.0, x); }
 TEST(VecMath, AccuracyAgainstTheScalarFunctions) {
     struct Case {
         const char* name;
-        __m128 (*fn)(__m128);
+        Vf (*fn)(Vf);
         double (*ref)(double);
         double lo, hi, absFloor, tolerance;
     };
@@ -73,7 +73,7 @@ TEST(VecMath, PowAgainstPowf) {
         for (int i = 0; i <= 20000; ++i) {
             const float x = static_cast<float>(i) * 0.0005f;  // 0 .. 10
             const double want = std::pow(static_cast<double>(x), static_cast<double>(y));
-            const float got = Imaging::PowConst(y).operator()(V4(x))[0];
+            const float got = Imaging::PowConst(y)(VSet(x))[0];
             const double allowed = 4e-7 + 1.2e-7 * std::fabs(y * std::log2(std::max(x, 1e-30f)));
             if (want > 1e-30) worst = std::max(worst, std::fabs(got - want) / want / allowed);
             else EXPECT_LE(got, 1e-30f);
@@ -97,8 +97,8 @@ TEST(VecMath, SpecialValuesFollowTheCLibrary) {
         float x, e, want;
     } pows[] = {{0.0f, 2.2f, 0.0f}, {0.0f, 0.0f, 1.0f}, {nan, 0.0f, 1.0f}, {1.0f, inf, 1.0f}, {0.0f, -1.0f, inf},
                 {inf, 2.0f, inf},   {-2.0f, 2.0f, 4.0f}, {-2.0f, 3.0f, -8.0f}, {-0.5f, 1.0f, -0.5f}, {4.0f, 0.5f, 2.0f}};
-    for (const auto& p : pows) EXPECT_FLOAT_EQ(Imaging::PowConst(p.e)(V4(p.x))[0], p.want) << p.x << "^" << p.e;
-    EXPECT_TRUE(std::isnan(Imaging::PowConst(2.2f)(V4(-0.5f))[0])) << "no real power";
+    for (const auto& p : pows) EXPECT_FLOAT_EQ(Imaging::PowConst(p.e)(VSet(p.x))[0], p.want) << p.x << "^" << p.e;
+    EXPECT_TRUE(std::isnan(Imaging::PowConst(2.2f)(VSet(-0.5f))[0])) << "no real power";
 }
 
 }  // namespace
