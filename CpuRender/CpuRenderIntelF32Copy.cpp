@@ -147,11 +147,11 @@ void ConvertToInt(const KernelRegion& region, const BufferDesc& d, int posX, int
                 for (int i = 0; i < 4 * n; ++i) out[i] = static_cast<uint8_t>(Truncate(s[i] * 255.0f, 255.0f));
                 break;
             }
-            case 8: {
-                auto* out = reinterpret_cast<uint16_t*>(fr.bytes);
-                for (int i = 0; i < 4 * n; ++i) out[i] = static_cast<uint16_t>(Truncate(s[i] * 65535.0f, 65535.0f));
+            case 8:
+                // Rounded to nearest: truncating would turn a 16-bit frame that passes unchanged
+                // through the chain one code darker in many samples.
+                r.source->ReadRow16(reinterpret_cast<uint16_t*>(fr.bytes), fr.x, y, n);
                 break;
-            }
             default:
                 break;
         }

@@ -6,12 +6,17 @@
 
 namespace {
 
-// Clamp to [0, top], NaN to 0, then round to nearest with ties to even (the default rounding mode).
+// Clamp to [0, top], NaN to 0. 16-bit samples round to nearest with ties to even (the default
+// rounding mode); 8-bit samples truncate, as every 8-bit frame writer of the renderer does (the
+// widening factor lies a hair above 1/255, so 8-bit values still come back unchanged).
 template <class Int, int Top>
 inline Int ToInt(float v) {
     v = v > 0.0f ? v : 0.0f;
     v = v < static_cast<float>(Top) ? v : static_cast<float>(Top);
-    return static_cast<Int>(std::nearbyint(v));
+    if constexpr (Top == 255)
+        return static_cast<Int>(v);
+    else
+        return static_cast<Int>(std::nearbyint(v));
 }
 
 // Clips (x, count) to row y of an image; false when nothing is left. A negative x drops the

@@ -17,6 +17,8 @@ int CeilDiv(int size, double scale) { return static_cast<int>(std::ceil(size / s
 }  // namespace
 
 CpuContext::CpuContext() {
+    errors_.SetCapacity(kErrorCount);
+    errorReader_ = MessageQueue<ErrorMessage>::Reader(&errors_);
     Kernels();
     // Starts the worker threads before the first render rather than inside it.
     (void)GetOmpNumThreads();
@@ -241,18 +243,18 @@ void CpuContext::BuildProxy() {
 // ---- Error ring ----------------------------------------------------------------------------------
 
 void CpuContext::PushError(const char* text, int code) {
-    char* entry = errors_[errorWrite_].text;
+    ErrorMessage message;
     if (!text) text = "";
     if (code != 0)
-        std::snprintf(entry, kErrorBytes, "(%s: %d)", text, code);
+        std::snprintf(message.text, kErrorBytes, "(%s: %d)", text, code);
     else
-        std::snprintf(entry, kErrorBytes, "(%s)", text);
-    errorWrite_ = (errorWrite_ + 1) % kErrorCount;
+        std::snprintf(message.text, kErrorBytes, "(%s)", text);
+    errors_.Push(message);
 }
 
 const char* CpuContext::PopError() {
-    if (errorRead_ == errorWrite_) return nullptr;
-    std::memcpy(popped_, errors_[errorRead_].text, kErrorBytes);
-    errorRead_ = (errorRead_ + 1) % kErrorCount;
+    ErrorMessage message;
+    if (!errorReader_.Pop(message)) return nullptr;
+    std::memcpy(popped_, message.text, kErrorBytes);
     return popped_;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CpuRender/KernelFrame.h"
+#include "core/pipeline/MessageQueue.h"
 
 struct BufferDesc;
 
@@ -38,7 +39,8 @@ public:
     int32_t tiledDestinationIndex = 0;
 
     // ---- Construction, queries and buffers --------------------------------------------------------
-    // Throws App::ExceptionInfo {14, "Can't create cpu renderer"} when the kernel object cannot be made.
+    // Throws App::ExceptionInfo {14, "Can't create cpu renderer"} when the kernel object cannot be
+    // made, and {14} when the error ring cannot.
     CpuKernels& Kernels();
     bool HasAdvancedCpu();
     bool HasImage() const { return fullImage.width != 0 && fullImage.height != 0; }
@@ -82,6 +84,12 @@ public:
     bool PowVec(double r, double g, double b, double a);
     bool DotProduct(double w0, double w1, double w2);
     bool SetAlpha(float alpha);
+    bool ToLinear(double gamma, double stretchBreak, double blackStretch, double boostPoint, double whiteBoost,
+                  double highlightRollOn, bool srgb, bool setup);
+    bool FromLinear(double gamma, double stretchBreak, double blackStretch, double highlightRollOff, bool srgb,
+                    bool setup);
+    // Encodes fullImage itself, in place over its whole size, with the sRGB curve; false when empty.
+    bool FromLinearFull();
     bool RecursiveGaussian(double size, bool skipY, bool skipX);
     void Downsample(int factor, int taps, int margin);
     // The identity tile callback of the band loops.
@@ -132,9 +140,8 @@ private:
     FloatBufferRGBA_IPP* extra_[2] = {};
     std::unique_ptr<CpuKernels> kernels_;
 
-    // Error ring: one writer (this context), one reader (the editor's shell, through PopError).
-    ErrorMessage errors_[kErrorCount] = {};
-    int32_t errorWrite_ = 0;
-    int32_t errorRead_ = 0;
+    // Error ring: one writer (this context), one reader of its own (PopError, read by the editor's shell).
+    MessageQueue<ErrorMessage> errors_;
+    MessageQueue<ErrorMessage>::Reader errorReader_;
     char popped_[kErrorBytes] = {};
 };

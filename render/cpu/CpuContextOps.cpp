@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "CpuRender/CpuBlur.h"
+#include "CpuRender/CpuIO.h"
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "render/cpu/CpuContext.h"
 
@@ -81,6 +82,53 @@ bool CpuContext::SetAlpha(float alpha) {
     // The kernel does not read the source; a first operation must still carry the colour over.
     if (region.source != region.destination) CpuRender::CopyBuffer(region, false);
     CpuRender::SetAlpha(region, alpha);
+    return true;
+}
+
+bool CpuContext::ToLinear(double gamma, double stretchBreak, double blackStretch, double boostPoint,
+                          double whiteBoost, double highlightRollOn, bool srgb, bool setup) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    VideoEncoding enc;
+    enc.gamma = F(gamma);
+    enc.stretchBreak = F(stretchBreak);
+    enc.blackStretch = F(blackStretch);
+    enc.boostPoint = F(boostPoint);
+    enc.whiteBoost = F(whiteBoost);
+    enc.highlightRoll = F(highlightRollOn);
+    enc.srgb = srgb;
+    enc.setup = setup;
+    ::ToLinear(region, enc);
+    return true;
+}
+
+bool CpuContext::FromLinear(double gamma, double stretchBreak, double blackStretch, double highlightRollOff,
+                            bool srgb, bool setup) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    VideoEncoding enc;
+    enc.gamma = F(gamma);
+    enc.stretchBreak = F(stretchBreak);
+    enc.blackStretch = F(blackStretch);
+    enc.highlightRoll = F(highlightRollOff);
+    enc.srgb = srgb;
+    enc.setup = setup;
+    ::FromLinear(region, enc);
+    return true;
+}
+
+bool CpuContext::FromLinearFull() {
+    Kernels();
+    KernelRegion region;
+    region.source = region.destination = &fullImage;
+    region.ClipToBuffers();
+    if (!region.IsValid()) return false;
+    VideoEncoding enc;
+    enc.gamma = 2.2f;
+    enc.srgb = true;
+    ::FromLinear(region, enc);
     return true;
 }
 

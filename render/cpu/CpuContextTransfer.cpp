@@ -51,9 +51,10 @@ bool CpuContext::LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, cons
     try {
         Kernels();
         if (!CheckDescriptor(desc)) return false;
-        if (allocate && !target.AllocatePixels(desc.width, desc.height, true)) return false;
+        // A refused format leaves the target as it was, its size included.
         const Carry carry = CarryOf(desc.format);
         if (carry == Carry::Refused) return false;
+        if (allocate && !target.AllocatePixels(desc.width, desc.height, true)) return false;
 
         KernelRegion region;
         region.source = region.destination = &target;
