@@ -8,10 +8,13 @@
 namespace CpuRender {
 namespace {
 
-using Imaging::PowNonNeg;
-
 inline V4 Clamp01(V4 v) { return Min(Max(v, Broadcast(0.0f)), Broadcast(1.0f)); }
-inline V4 Pow(V4 x, V4 y) { return static_cast<V4>(PowNonNeg(static_cast<__m128>(x), static_cast<__m128>(y))); }
+// Eight powers at once: the vector math overlaps two four-float chains.
+inline void Pow(V4& a, V4& b, float y) {
+    const Imaging::Vf r = Imaging::PowNonNeg(Imaging::Vf{static_cast<__m128>(a), static_cast<__m128>(b)}, Imaging::VSet(y));
+    a = static_cast<V4>(r.lo);
+    b = static_cast<V4>(r.hi);
+}
 inline V4 Sqrt(V4 x) { return static_cast<V4>(_mm_sqrt_ps(static_cast<__m128>(x))); }
 
 // The shape curve, four weights at a time: k (w / k)^q up to the knee, 1 - (1 - k) ((1 - w) / (1 - k))^q
@@ -21,14 +24,17 @@ inline V4 Sqrt(V4 x) { return static_cast<V4>(_mm_sqrt_ps(static_cast<__m128>(x)
 struct Shape {
     float k, q;
     explicit Shape(float knee) : k(std::min(std::max(knee, 0.001f), 0.999f)), q(std::fabs(k - 0.5f) * 5.0f + 2.5f) {}
-    V4 operator()(V4 w) const {
-        const I4 end = (w == 0.0f) | (w == 1.0f);
-        if (end[0] & end[1] & end[2] & end[3]) return w;
-        const I4 below = w <= k;
-        const V4 t = below ? w * (1.0f / k) : (1.0f - w) * (1.0f / (1.0f - k));
-        const V4 p = Pow(t, Broadcast(q));
-        const V4 s = below ? k * p : 1.0f - (1.0f - k) * p;
-        return end ? w : s;
+    // Shapes eight weights in place.
+    void operator()(V4& w0, V4& w1) const {
+        const I4 end0 = (w0 == 0.0f) | (w0 == 1.0f), end1 = (w1 == 0.0f) | (w1 == 1.0f);
+        const I4 ends = end0 & end1;
+        if (ends[0] & ends[1] & ends[2] & ends[3]) return;
+        const I4 below0 = w0 <= k, below1 = w1 <= k;
+        const float rk = 1.0f / k, rj = 1.0f / (1.0f - k);
+        V4 p0 = below0 ? w0 * rk : (1.0f - w0) * rj, p1 = below1 ? w1 * rk : (1.0f - w1) * rj;
+        Pow(p0, p1, q);
+        w0 = end0 ? w0 : (below0 ? k * p0 : 1.0f - (1.0f - k) * p0);
+        w1 = end1 ? w1 : (below1 ? k * p1 : 1.0f - (1.0f - k) * p1);
     }
 };
 
@@ -61,7 +67,7 @@ struct Radial {
     }
 };
 
-// Every pixel: P' = combine(P, S(weight)), then P' + (P - P') (1 - strength). Weights go four
+// Every pixel: P' = combine(P, S(weight)), then P' + (P - P') (1 - strength). Weights go eight
 // columns at a time; the last group of a row computes unused lanes, so every pixel takes the same
 // path wherever it lies (a tile renders the same pixels as the whole frame).
 template <class Weight, class Combine>
@@ -74,13 +80,15 @@ void Spatial(const KernelRegion& region, const Weight& weight, float knee, float
         float* d = DstRow(r, y);
         const int n = r.Width();
         const float fy = static_cast<float>(y);
-        for (int i = 0; i < n; i += 4) {
+        for (int i = 0; i < n; i += 8) {
             const float x = static_cast<float>(r.x0 + i);
-            const V4 sw = shape(weight.Weight(V4{x, x + 1.0f, x + 2.0f, x + 3.0f}, fy));
-            const int m = std::min(4, n - i);
+            V4 w[2] = {weight.Weight(V4{x, x + 1.0f, x + 2.0f, x + 3.0f}, fy),
+                       weight.Weight(V4{x + 4.0f, x + 5.0f, x + 6.0f, x + 7.0f}, fy)};
+            shape(w[0], w[1]);
+            const int m = std::min(8, n - i);
             for (int j = 0; j < m; ++j) {
                 const V4 p = Load(s + 4 * (i + j));
-                const V4 q = combine(p, Broadcast(sw[j]));
+                const V4 q = combine(p, Broadcast(w[j >> 2][j & 3]));
                 Store(d + 4 * (i + j), q + (p - q) * keep);
             }
         }
@@ -89,7 +97,12 @@ void Spatial(const KernelRegion& region, const Weight& weight, float knee, float
 
 }  // namespace
 
-float ShapeCurve(float w, float knee) { return Shape(knee)(Broadcast(w))[0]; }
+float ShapeCurve(float w, float knee) {
+    V4 a = Broadcast(w), b = Broadcast(w);
+    const Shape shape(knee);
+    shape(a, b);
+    return a[0];
+}
 
 void GradMul(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,
              float strength, const float gain[4]) {
@@ -134,8 +147,8 @@ void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, c
             const float l = std::min(std::max(1.0f - (so - lum) * shadowGain, 0.0f), 1.0f);
             const float o = std::min(std::max(1.0f - (lum - hp) * invHigh, 0.0f), 1.0f);
             const float q = std::min(std::max(highlightAmount * o * o * o + (1.0f - highlightAmount), 0.0f), 1.0f);
-            const V4 k = Load(g + 4 * i) * amp * (l * l * q);
-            Store(d + 4 * i, e * static_cast<V4>(Imaging::Exp2(static_cast<__m128>(k))));
+            const __m128 k = static_cast<__m128>(Load(g + 4 * i) * amp * (l * l * q));
+            Store(d + 4 * i, e * static_cast<V4>(Imaging::Exp2(Imaging::Vf{k, k}).lo));
         }
     });
 }
