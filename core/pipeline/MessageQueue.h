@@ -92,8 +92,8 @@ private:
 };
 
 // One consumer's cursor. It reads, in push order, what was pushed since it was made or last skipped.
-// When more than a ring's worth was pushed in between, it sees only the newest (pushed mod capacity)
-// records (none at an exact multiple): the writer never waits for it.
+// When the writer lapped it, it sees the newest ring's worth of records: the writer never waits for
+// it, and the latest edits (the ones the user sees) are never the ones dropped.
 template <class T>
 class MessageQueue<T>::Reader {
 public:
@@ -107,7 +107,7 @@ public:
             const uint64_t pushed = queue_->Pushed();
             if (pushed < read_) read_ = pushed;  // the capacity was set again since
             const uint64_t pending = pushed - read_;
-            if (pending >= capacity) read_ = pushed - pending % capacity;  // lapped by the writer
+            if (pending > capacity) read_ = pushed - capacity;  // lapped by the writer
             if (read_ == pushed) return false;
             if (queue_->slots_[read_ % capacity].Load(read_ + 1, out)) {
                 ++read_;

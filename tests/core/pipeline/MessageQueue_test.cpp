@@ -45,10 +45,10 @@ TEST(MessageQueue, ReadersKeepTheirOwnPlaceAndWrapWithTheWriter) {
     EXPECT_EQ(q.WriteIndex(), 2);
     EXPECT_EQ(Drain(late), (std::vector<int>{5, 6})) << "across the end of the ring";
     EXPECT_EQ(late.ReadIndex(), q.WriteIndex());
-    // Five behind on a ring of four: only the newest 5 mod 4; a whole ring behind: nothing.
-    EXPECT_EQ(Drain(early), (std::vector<int>{6}));
+    // Five behind on a ring of four: the newest four; exactly a whole ring behind: all of it.
+    EXPECT_EQ(Drain(early), (std::vector<int>{3, 4, 5, 6}));
     for (int i = 7; i <= 10; ++i) q.Push({i, 0, 0.0});
-    EXPECT_TRUE(Drain(late).empty());
+    EXPECT_EQ(Drain(late), (std::vector<int>{7, 8, 9, 10}));
 
     Queue::Reader none;
     EXPECT_FALSE(none.Pop(c));

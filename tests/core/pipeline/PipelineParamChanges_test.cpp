@@ -99,14 +99,15 @@ TEST(ParamChanges, ClearToolsDropsWhatWasQueuedForTheOldChain) {
     EXPECT_EQ(f.p.ToolAt(1)->values[1], 0.4) << "what came after the clear applies";
 }
 
-TEST(ParamChanges, AWholeRingBehindLosesRecordsAsDesigned) {
-    // 500 pushes between two renders: the reader finds nothing; 501: only the newest.
+TEST(ParamChanges, ALappedReaderAppliesTheNewestRing) {
+    // 500 pushes between two renders all apply; of 501 the oldest is dropped, never the newest.
     ChainFixture f(1);
     for (int i = 0; i < 500; ++i) f.Push({0, 0, 1.0 + i});
     f.p.ApplyParamChanges();
-    EXPECT_TRUE(f.p.ToolAt(0)->IsAtDefault());
-    for (int i = 0; i < 501; ++i) f.Push({0, i % 2, 1.0 + i});
+    EXPECT_EQ(f.p.ToolAt(0)->values[0], 500.0);
+    f.Push({0, 1, -7.0});  // about to be lapped
+    for (int i = 0; i < 500; ++i) f.Push({0, i % 2, 1.0 + i});
     f.p.ApplyParamChanges();
-    EXPECT_EQ(f.p.ToolAt(0)->values[0], 501.0) << "the last record, index 0";
-    EXPECT_EQ(f.p.ToolAt(0)->values[1], f.p.ToolAt(0)->DefaultValue(1)) << "none of the earlier ones";
+    EXPECT_EQ(f.p.ToolAt(0)->values[0], 499.0) << "the last record for index 0";
+    EXPECT_EQ(f.p.ToolAt(0)->values[1], 500.0) << "the last record for index 1";
 }
