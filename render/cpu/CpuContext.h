@@ -94,6 +94,12 @@ public:
     void Downsample(int factor, int taps, int margin);
     // The identity tile callback of the band loops.
     static void Duplicate(CpuContext& context, void* userData);
+    // A rectangle (shape 0) or ellipse (shape 1) mask on the axis P2 to P1. Types below 6 scale,
+    // mix or tint the image through an operation; 6 and above write one channel of the current
+    // region without opening one. The other image defaults to the base image.
+    bool ShapeMask(int shape, int type, double p1x, double p1y, double p2x, double p2y, double halfWidth,
+                   double featherSize, double featherDirection, int invert, double aspect, float tintAmount,
+                   const FloatBufferRGBA* other);
     // current x amount + other x (1 - amount) in colour, other's alpha; other defaults to the base image.
     bool BlendWithBuffer(double amount, const FloatBufferRGBA* other);
     // current x image, all four channels.
