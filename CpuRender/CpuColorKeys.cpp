@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "CpuRender/CpuKeys.h"
+#include "CpuRender/HslColor.h"
 #include "platform/imaging/ParallelRows.h"
 
 namespace CpuRender {
@@ -10,55 +11,8 @@ namespace {
 inline float Clamp01(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 inline float Luma(const FloatPixelRGBA& p) { return 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b; }
 
-struct Hsl {
-    float h, s, l;
-};
-
-// The system's HSL convention; the sextant tests run in this order so that ties land where the
-// graphics-card programs put them.
-Hsl RgbToHsl(float r, float g, float b) {
-    const float mx = std::max(std::max(r, g), b);
-    const float mn = std::min(std::min(r, g), b);
-    if (mx == 0.0f) return {0.0f, 0.0f, 0.0f};
-    if (mn == mx) return {0.0f, 0.0f, mx};
-    const float d = mx - mn;
-    const float l = (mx + mn) * 0.5f;
-    const float s = l <= 0.5f ? d / (mx + mn) : d / (2.0f - mx - mn);
-    const float d6 = 6.0f * d;
-    constexpr float kSixth = 0.16666667f, kFiveSixths = 0.8333333f;
-    float h;
-    if (g <= r) {
-        if (b <= g) h = kSixth - (mx - g) / d6;
-        else if (b >= r) h = kFiveSixths - (mx - r) / d6;
-        else h = kFiveSixths + (mx - b) / d6;
-    } else {
-        if (b <= r) h = kSixth + (mx - r) / d6;
-        else if (b >= g) h = 0.5f + (mx - g) / d6;
-        else h = 0.5f - (mx - b) / d6;
-    }
-    return {h, s, l};
-}
-
-void HslToRgb(float h, float s, float l, float& r, float& g, float& b) {
-    if (l == 0.0f) {
-        r = g = b = 0.0f;
-        return;
-    }
-    if (s == 0.0f) {
-        r = g = b = l;
-        return;
-    }
-    const float m2 = l <= 0.5f ? l + l * s : s + l - l * s;
-    const float m1 = 2.0f * l - m2;
-    const float d = m2 - m1;
-    const float v = 6.0f * h;
-    if (v <= 1.0f) r = m2, g = m1 + d * v, b = m1;
-    else if (v <= 2.0f) r = m1 + d * (2.0f - v), g = m2, b = m1;
-    else if (v <= 3.0f) r = m1, g = m2, b = m1 + d * (v - 2.0f);
-    else if (v <= 4.0f) r = m1, g = m1 + d * (4.0f - v), b = m2;
-    else if (v <= 5.0f) r = m1 + d * (v - 4.0f), g = m1, b = m2;
-    else r = m2, g = m1, b = m1 + d * (6.0f - v);
-}
+using CpuHsl::Hsl;
+using CpuHsl::RgbToHsl;
 
 // Runs op(src, dst, x, y) over every pixel of the region, rows split across threads.
 template <class PixelOp>
@@ -136,7 +90,7 @@ void RangedHSL(const KernelRegion& region, float hueOffset, const double hueBand
             float h = hueOffset + layer(0, i);
             while (h < 0.0f) h += 1.0f;
             while (h > 1.0f) h -= 1.0f;
-            HslToRgb(h, c.s, c.l, e[0], e[1], e[2]);
+            CpuHsl::HslToRgb(Hsl{h, c.s, c.l}, e[0], e[1], e[2]);
             e[0] *= w, e[1] *= w, e[2] *= w, e[3] = 0.0f;
         }
         if (powered)
