@@ -26,6 +26,47 @@ FloatPixelRGBA Picture(int x, int y) {
 double Luma(const double p[4]) { return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]; }
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
+// Shadow, mid-tone and highlight weights of a luma, thresholds floored at 0.0001.
+void ToneWeights(double y, double sh, double mid, double hi, double w[3]) {
+    sh = std::max(sh, 0.0001), mid = std::max(mid, 0.0001), hi = std::max(hi, 0.0001);
+    w[0] = Clamp01((sh - y) / sh);
+    w[1] = Clamp01(y < mid ? y / mid : mid < 1 ? (y - 1) / (mid - 1) : 1 - y);
+    w[2] = Clamp01(hi < 1 ? (y - hi) / (1 - hi) : y - hi);
+}
+
+// The saturation matrix of one tone range applied to (R, G, B, 1).
+void Saturate(const double in[4], double p, const double wgt[3], double out[4]) {
+    const double s = p * 0.01, grey = wgt[0] * in[0] + wgt[1] * in[1] + wgt[2] * in[2];
+    for (int c = 0; c < 3; ++c) out[c] = s * in[c] + (1 - s) * grey;
+    out[3] = in[3];
+}
+
+Expect DesaturateRange(double ps, double pm, double ph, double sh, double mid, double hi, double stops, const double wgt[3]) {
+    const std::vector<double> w3(wgt, wgt + 3);
+    return [=](const double p[4], int, int, double o[4]) {
+        double w[3], v[4] = {p[0], p[1], p[2], 1.0}, m[4];
+        ToneWeights(Luma(p), sh, mid, hi, w);
+        const double pct[3] = {ps, pm, ph};
+        for (int r = 0; r < 3; ++r) {
+            Saturate(v, pct[r], w3.data(), m);
+            for (int c = 0; c < 4; ++c) v[c] += (m[c] - v[c]) * w[r];
+        }
+        for (int c = 0; c < 4; ++c) o[c] = std::max(v[c], 0.0) * (c < 3 ? std::exp2(stops) : 1.0);
+    };
+}
+
+Expect LiftGammaGain(bool additive) {
+    return [additive](const double p[4], int, int, double o[4]) {
+        const double lift[4] = {1.1, 1, 0.9, 1}, gamma[4] = {1, 2, 1, 1}, gain[4] = {1.2, 1, 1, 1}, g = 2.2;
+        for (int c = 0; c < 4; ++c) {
+            const double l = lift[c] - 1, slope = additive || c == 3 ? 1 : 1 - l;
+            const double y = std::pow(std::max(p[c], 1e-6), 1 / g);
+            const double z = std::max((y * slope + (c == 3 ? 0 : l)) * gain[c], 1e-6);
+            o[c] = std::pow(z, c == 3 ? 1.0 : g / gamma[c]);
+        }
+    };
+}
+
 Expect Each(std::function<double(double)> colour, std::function<double(double)> alpha = [](double a) { return a; }) {
     return [=](const double p[4], int, int, double o[4]) {
         for (int c = 0; c < 3; ++c) o[c] = colour(p[c]);
@@ -145,6 +186,71 @@ const std::vector<Case>& Cases() {
              const double s = Shape(1 - y / 3.0, 0.5), g[4] = {2, 1, 2, 0};
              for (int c = 0; c < 4; ++c) o[c] = p[c] + (g[c] * p[c] - p[c]) * s;
          }},
+        {"PerceptualLift at defaults: gamma 0.1, lifts -1", 'lift', {},
+         Each([](double v) { return std::pow(std::max(std::pow(std::max(v, 1e-6), 10.0) - 1, 1e-6), 0.1); }), 1e-4},
+        {"PerceptualLift gamma 1", 'lift', {1, 0, 1, 1, 1}, kIdentity},
+        {"PerceptualLift gamma 2, +1 stop", 'lift', {2, 1, 1.1, 1, 0.9},
+         [](const double p[4], int, int, double o[4]) {
+             const double off[3] = {0.1, 0, -0.1};
+             for (int c = 0; c < 3; ++c) o[c] = 2 * std::pow(std::max(std::sqrt(p[c]) + off[c], 1e-6), 2);
+             o[3] = p[3];
+         },
+         1e-4},
+        {"Shoulder at defaults", 'shol', {}, kIdentity, 1e-4},
+        {"Shoulder 0.5 to 1", 'shol', {0.5, 1.0, 100},
+         Each(
+             [](double v) {
+                 const double t = (v - 0.5) / 0.5;
+                 return 0.5 + 0.5 * (t < 0 ? t : t / (1 + t));
+             },
+             [](double a) {
+                 const double t = (a - 0.5) / 0.5;
+                 return 0.5 + 0.5 * (t < 0 ? t : t / (1 + t));
+             }),
+         5e-4},
+        {"AutoShoulder at defaults", 'ashl', {}, kIdentity, 1e-4},
+        {"AutoShoulder 100 against the picture's maximum 1.05", 'ashl', {100},
+         Each([](double v) {
+             const double b = (v - 0.95) / 0.05, y = b < 0.5 ? b : 1 - std::exp2(-2 * b);
+             return 0.95 + 0.05 * y;
+         }, [](double a) { return a; }),
+         1e-4},
+        {"ThreeStripProcess at defaults", '3stp', {}, kIdentity, 1e-5},
+        {"ThreeStripProcess 10, +1 stop", '3stp', {10, 1},
+         [](const double p[4], int, int, double o[4]) {
+             const double l = std::max((std::min({p[0], p[1], p[2]}) + std::max({p[0], p[1], p[2]})) * 2.7777777, 0.05);
+             for (int c = 0; c < 4; ++c) o[c] = p[c] * std::sqrt(l) / l * (c < 3 ? 2 : 1);
+         },
+         1e-4},
+        {"Polarizer at defaults", 'pola', {}, kIdentity},
+        {"Polarizer tint 30, strength 80, +1 stop", 'pola', {30, 80, 1},
+         [](const double p[4], int, int, double o[4]) {
+             const double d[4] = {0, 4 * p[1] * p[1] * 0.3, 4 * p[2] * p[2] * 0.7, 0};
+             for (int c = 0; c < 4; ++c) o[c] = (d[c] + (p[c] - d[c]) * 0.2) * (c < 3 ? 2 : 1);
+         },
+         1e-4},
+        {"LiftGammaGain at defaults: alpha through the 2.2 encoding", 'lggn', {},
+         Each([](double v) { return v; }, [](double a) { return std::pow(a, 1 / 2.2); }), 1e-4},
+        {"LiftGammaGain", 'lggn', {2.2, 100, 0, 1.1, 1, 0.9, 1, 2, 1, 1.2, 1, 1}, LiftGammaGain(false), 1e-4},
+        {"OffsetGammaGain", 'oggn', {2.2, 100, 0, 1.1, 1, 0.9, 1, 2, 1, 1.2, 1, 1}, LiftGammaGain(true), 1e-4},
+        {"ThreeWayCC at defaults", '3wcc', {}, kIdentity, 1e-5},
+        {"ThreeWayCC", '3wcc', {0.3, 0.4, 0.7, 100, 1.2, 1, 0.8, 1, 1.5, 1, 0.9, 1, 1.1, 0},
+         [](const double p[4], int, int, double o[4]) {
+             double w[3];
+             ToneWeights(Luma(p), 0.3, 0.4, 0.7, w);
+             const double g[3][4] = {{1.2, 1, 0.8, 1}, {1, 1.5, 1, 1}, {0.9, 1, 1.1, 1}};
+             for (int c = 0; c < 4; ++c) {
+                 double l = p[c];
+                 for (int r = 0; r < 3; ++r) l += (g[r][c] * l - l) * w[r];
+                 o[c] = l;
+             }
+         },
+         1e-4},
+        {"DesaturateRange at defaults", 'dsat', {}, DesaturateRange(0, 0, 0, 0, 0, 0, 0, std::vector<double>{0, 0, 0}.data()), 1e-4},
+        {"DesaturateRange 100, 100, 100: alpha 1", 'dsat', {100, 100, 100, 0.3, 0.5, 0.7, 0, 0.3086, 0.6094, 0.082, 0},
+         Each([](double v) { return v; }, [](double) { return 1.0; }), 1e-5},
+        {"DesaturateRange shadows grey, +1 stop", 'dsat', {0, 100, 100, 0.5, 0.5, 0.9, 1, 0.3086, 0.6094, 0.082, 0},
+         DesaturateRange(0, 100, 100, 0.5, 0.5, 0.9, 1, std::vector<double>{0.3086, 0.6094, 0.082}.data()), 1e-4},
     };
     return cases;
 }
