@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ExceptionInfo.h"
@@ -138,6 +139,59 @@ TEST(PointToolAlpha, DotProductToolsKeepTheSourceAlphaOnEveryPath) {
         }
     }
     Imaging::SetCpuLevelOverride(-1);
+}
+
+}  // namespace
+
+namespace {
+
+// Which matte a tool shows for a shown-parameter index with its matte switch on, and what index it leaves.
+TEST(PointToolMatteViews, TheShownRangeSelectsTheMatte) {
+    FloatBufferRGBA picture;
+    ASSERT_TRUE(picture.AllocatePixels(3, 1, false));
+    picture.Row(0)[0] = {0.1f, 0.1f, 0.1f, 1};
+    picture.Row(0)[1] = {0.45f, 0.45f, 0.45f, 1};
+    picture.Row(0)[2] = {0.9f, 0.9f, 0.9f, 1};
+    // Thresholds 0.3 (shadow), 0.5 (mid-tone), 0.6 (highlight); a grey's luma is its value.
+    auto shadow = [](float y) { return std::clamp((0.3f - y) / 0.3f, 0.0f, 1.0f); };
+    auto mid = [](float y) { return std::clamp(y <= 0.5f ? y / 0.5f : (y - 1) / (0.5f - 1), 0.0f, 1.0f); };
+    auto high = [](float y) { return std::clamp((y - 0.6f) / 0.6f, 0.0f, 1.0f); };
+    struct Row {
+        ToolId id;
+        int valueCount, shown;
+        float (*matte)(float);  // null: the effect, and the index goes back to -1
+    };
+    const Row rows[] = {
+        {'3wcc', 14, 0, +shadow}, {'3wcc', 14, 1, +mid}, {'3wcc', 14, 2, +high}, {'3wcc', 14, 7, +shadow},
+        {'3wcc', 14, -1, nullptr}, {'3wcc', 13, 1, nullptr},
+        {'dsat', 11, 1, +shadow}, {'dsat', 11, 4, +mid},  {'dsat', 11, 5, +high}, {'dsat', 11, -1, nullptr},
+        {'dsat', 10, 4, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << (r.id == '3wcc' ? "3wcc" : "dsat") << " values " << r.valueCount << " shown " << r.shown);
+        auto tool = Make(r.id);
+        tool->values.resize(static_cast<size_t>(r.valueCount));
+        if (r.id == '3wcc') {
+            const double v[] = {0.3, 0.5, 0.6, 100, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+            std::copy(v, v + r.valueCount, tool->values.begin());
+        } else {
+            const double v[] = {100, 100, 100, 0.3, 0.5, 0.6, 0, 0.3, 0.6, 0.1, 1};
+            std::copy(v, v + r.valueCount, tool->values.begin());
+        }
+        tool->shownParameter = r.shown;
+        Harness h;
+        h.Load(picture);
+        const FloatBufferRGBA& out = h.Render(*tool);
+        for (int x = 0; x < 3; ++x) {
+            const float y = picture.Row(0)[x].r;
+            const float want = r.matte ? r.matte(y) : y;
+            EXPECT_NEAR(out.Row(0)[x].g, want, 1e-5f) << x;
+            if (r.matte) {
+                EXPECT_NEAR(out.Row(0)[x].a, want, 1e-5f) << x;
+            }
+        }
+        EXPECT_EQ(tool->shownParameter, r.matte ? r.shown : -1);
+    }
 }
 
 }  // namespace
