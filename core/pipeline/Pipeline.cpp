@@ -1,0 +1,104 @@
+#include "core/pipeline/Pipeline.h"
+
+#include <new>
+
+#include "core/tools/ToolCatalogue.h"
+
+namespace {
+
+// The registered Pipeline of the process. Constant-initialised, so a Pipeline that is itself a static
+// object of the program can register during static initialisation in any order.
+constinit std::atomic<Pipeline*> registered{nullptr};
+
+// An I/O tool from the catalogue; null for an id that names no I/O tool.
+std::unique_ptr<PipelineScope::IOBase> MakeIOTool(ToolId id) {
+    std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(id));
+    auto* io = dynamic_cast<PipelineScope::IOBase*>(tool.get());
+    if (io) tool.release();
+    return std::unique_ptr<PipelineScope::IOBase>(io);
+}
+
+}  // namespace
+
+Pipeline::Pipeline() {
+    changeQueue_.SetCapacity(kChangeQueueCapacity);
+    changeReader_ = MessageQueue<ParamChangeEvent>::Reader(&changeQueue_);
+    {
+        CriticalSectionLock lock(renderLock);
+        CreateInputTool('vidi');
+        CreateOutputTool('vido');
+        if (auto tool = MakeIOTool('vidp')) preview_ = std::move(tool);
+    }
+    Pipeline* none = nullptr;
+    registered.compare_exchange_strong(none, this, std::memory_order_acq_rel);
+}
+
+Pipeline::~Pipeline() {
+    Pipeline* self = this;
+    registered.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+    chain_.Clear();
+    changeReader_.SkipAll();
+    topLevelMask.reset();
+    input_.reset();
+    output_.reset();
+    preview_.reset();
+    cpuContext_.reset();
+}
+
+Pipeline& Pipeline::Instance() {
+    Pipeline* pipeline = registered.load(std::memory_order_acquire);
+    if (!pipeline) throw -1;
+    return *pipeline;
+}
+
+bool Pipeline::Exists() { return registered.load(std::memory_order_acquire) != nullptr; }
+
+void Pipeline::ClearTools() {
+    chain_.Clear();
+    changeReader_.SkipAll();
+}
+
+void Pipeline::AppendTool(ToolBase* tool) {
+    try {
+        chain_.push_back(tool);
+    } catch (...) {
+        delete tool;
+        throw;
+    }
+}
+
+void Pipeline::CreateInputTool(ToolId id) {
+    if (auto tool = MakeIOTool(id)) input_ = std::move(tool);
+}
+
+void Pipeline::CreateOutputTool(ToolId id) {
+    if (auto tool = MakeIOTool(id)) output_ = std::move(tool);
+}
+
+void Pipeline::SetInputTool(IOBase* tool) {
+    if (tool && tool != input_.get()) input_.reset(tool);
+}
+
+void Pipeline::SetOutputTool(IOBase* tool) {
+    if (tool && tool != output_.get()) output_.reset(tool);
+}
+
+void Pipeline::SetPreviewTool(IOBase* tool) {
+    if (tool && tool != preview_.get()) preview_.reset(tool);
+}
+
+void Pipeline::SetRenderMethod(int32_t method, bool notify) {
+    if (renderMethod_.load(std::memory_order_acquire) == method) return;
+    renderMethod_.store(method, std::memory_order_release);
+    if (!notify) return;
+    SetChangeBits(1u << kChangeGeometry);
+    rebuildContexts.store(true, std::memory_order_release);
+    RequestRender(0, 1);
+}
+
+bool Pipeline::TestAndClearChange(int32_t bit, bool clear) {
+    if (bit < 0 || bit > 31) return false;
+    const uint32_t mask = 1u << bit;
+    if (clear) return (changeMask_.fetch_and(~mask, std::memory_order_acq_rel) & mask) != 0;
+    return (changeMask_.load(std::memory_order_acquire) & mask) != 0;
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+
+namespace {
+
+using Change = Pipeline::ParamChangeEvent;
+
+// A Pipeline whose chain holds `count` lift/gamma/gain tools (each with a custom name), render lock held.
+struct ChainFixture {
+    Pipeline p;
+    CriticalSectionLock lock{p.renderLock};
+    explicit ChainFixture(int count) {
+        for (int i = 0; i < count; ++i) {
+            Pipeline::ToolBase* tool = CreateTool('lggn');
+            std::strcpy(tool->customName, "Custom");
+            p.AppendTool(tool);
+        }
+    }
+    void Push(Change c) { p.ChangeQueue().Push(c); }
+};
+
+}  // namespace
+
+TEST(ParamChanges, EveryRecordKindReachesItsTarget) {
+    const int toolValues = ChainFixture(1).p.ToolAt(0)->ValueCount();
+    ASSERT_GE(toolValues, 2);
+    struct Case {
+        const char* what;
+        std::vector<Change> records;
+        std::function<bool(const Pipeline&)> holds;
+    };
+    const Case cases[] = {
+        {"value", {{1, 1, 0.3}}, [](const Pipeline& p) { return p.ToolAt(1)->values[1] == 0.3 && p.ToolAt(0)->values[1] != 0.3; }},
+        {"later record wins", {{0, 0, 0.1}, {0, 0, 0.2}}, [](const Pipeline& p) { return p.ToolAt(0)->values[0] == 0.2; }},
+        {"value past the chain", {{3, 0, 0.3}}, [](const Pipeline& p) { return p.ToolAt(2)->IsAtDefault() && p.ToolAt(0)->IsAtDefault(); }},
+        {"value past the tool", {{0, toolValues, 0.3}}, [](const Pipeline& p) { return p.ToolAt(0)->IsAtDefault(); }},
+        {"master bypass on", {{-7, -1, 1.0}}, [](const Pipeline& p) { return p.masterBypass && !p.ToolAt(0)->bypassed; }},
+        {"master bypass off", {{-7, -1, 1.0}, {-1, -1, 0.0}}, [](const Pipeline& p) { return !p.masterBypass; }},
+        {"tool bypass, any non-zero", {{2, -1, 0.5}}, [](const Pipeline& p) { return p.ToolAt(2)->bypassed && !p.masterBypass; }},
+        {"tool bypass off", {{2, -1, 1.0}, {2, -1, 0.0}}, [](const Pipeline& p) { return !p.ToolAt(2)->bypassed; }},
+        {"custom name cleared", {{1, -2, 0.0}}, [](const Pipeline& p) {
+             const char* name = p.ToolAt(1)->customName;
+             return std::all_of(name, name + 128, [](char c) { return c == 0; }) && p.ToolAt(0)->HasCustomName();
+         }},
+        {"shown parameter truncated", {{0, -3, 2.9}}, [](const Pipeline& p) { return p.ToolAt(0)->shownParameter == 2; }},
+        {"shown parameter none", {{0, -3, 2.0}, {0, -3, -1.0}}, [](const Pipeline& p) { return p.ToolAt(0)->shownParameter == -1; }},
+        {"shown parameter NaN", {{0, -3, std::nan("")}}, [](const Pipeline& p) { return p.ToolAt(0)->shownParameter < 0; }},
+        {"strength clamped high", {{10000, 0, 1.7}}, [](const Pipeline& p) { return p.lookStrength == 1.0; }},
+        {"strength clamped low", {{10000, 0, -0.2}}, [](const Pipeline& p) { return p.lookStrength == 0.0; }},
+        {"strength", {{10000, 0, 0.25}}, [](const Pipeline& p) { return p.lookStrength == 0.25; }},
+        {"strength other param", {{10000, 0, 0.25}, {10000, 1, 0.5}}, [](const Pipeline& p) { return p.lookStrength == 0.25; }},
+        {"unknown command", {{0, -4, 1.0}, {-1, 3, 1.0}}, [](const Pipeline& p) {
+             return p.ToolAt(0)->IsAtDefault() && !p.ToolAt(0)->bypassed && !p.masterBypass && p.ToolAt(0)->HasCustomName();
+         }},
+        {"strength tool index with a command is a chain position", {{10000, -1, 1.0}}, [](const Pipeline& p) { return !p.masterBypass; }},
+    };
+    for (const Case& c : cases) {
+        ChainFixture f(3);
+        for (const Change& r : c.records) f.Push(r);
+        f.p.ApplyParamChanges();
+        EXPECT_TRUE(c.holds(f.p)) << c.what;
+        Change left;
+        EXPECT_FALSE(f.p.ChangeReader().Pop(left)) << c.what << ": applied all";
+    }
+}
+
+TEST(ParamChanges, ChainLengthIsJudgedWhenApplied) {
+    ChainFixture f(2);
+    f.Push({2, 5, 0.3});
+    f.p.ApplyParamChanges();
+    EXPECT_EQ(f.p.ToolCount(), 2);
+    f.p.AppendTool(CreateTool('lggn'));
+    f.Push({2, 0, 0.3});
+    f.p.ApplyParamChanges();
+    EXPECT_EQ(f.p.ToolAt(2)->values[0], 0.3);
+    f.p.ApplyParamChanges();  // empty queue: nothing happens
+    EXPECT_EQ(f.p.ToolAt(2)->values[0], 0.3);
+}
+
+TEST(ParamChanges, ClearToolsDropsWhatWasQueuedForTheOldChain) {
+    ChainFixture f(2);
+    f.Push({0, 0, 0.7});
+    f.Push({1, -1, 1.0});
+    f.p.ClearTools();
+    f.p.AppendTool(CreateTool('lggn'));
+    f.p.AppendTool(CreateTool('lggn'));
+    f.Push({1, 1, 0.4});
+    f.p.ApplyParamChanges();
+    EXPECT_NE(f.p.ToolAt(0)->values[0], 0.7);
+    EXPECT_FALSE(f.p.ToolAt(1)->bypassed);
+    EXPECT_EQ(f.p.ToolAt(1)->values[1], 0.4) << "what came after the clear applies";
+}
+
+TEST(ParamChanges, ALappedReaderAppliesTheNewestRing) {
+    // 500 pushes between two renders all apply; of 501 the oldest is dropped, never the newest.
+    ChainFixture f(1);
+    for (int i = 0; i < 500; ++i) f.Push({0, 0, 1.0 + i});
+    f.p.ApplyParamChanges();
+    EXPECT_EQ(f.p.ToolAt(0)->values[0], 500.0);
+    f.Push({0, 1, -7.0});  // about to be lapped
+    for (int i = 0; i < 500; ++i) f.Push({0, i % 2, 1.0 + i});
+    f.p.ApplyParamChanges();
+    EXPECT_EQ(f.p.ToolAt(0)->values[0], 499.0) << "the last record for index 0";
+    EXPECT_EQ(f.p.ToolAt(0)->values[1], 500.0) << "the last record for index 1";
+}
