@@ -15,6 +15,7 @@
 #include "platform/ExceptionInfo.h"
 #include "platform/thread/ThreadName.h"
 #include "render/gpu/GLExtensions.h"
+#include "render/gpu/GraphicsProbe.h"
 #include "render/gpu/OGLContext.h"
 
 namespace {
@@ -61,16 +62,9 @@ void MakeHiddenContext(EngineState& s) {
 void CheckGraphicsCard(EngineState& s) {
     if (s.gpuStatus != EngineState::kGpuUsable) return;
     OGLContext& gl = Device();
-    if (!gl.QueryCapabilities()) {
-        s.gpuStatus = EngineState::kGpuCheckFailed;
-    } else {
-        const bool rectangles = gl.CheckRectangleSupport();
-        gl.CheckFloatSupport();
-        s.gpuStatus = rectangles ? EngineState::kGpuUsable : EngineState::kGpuCheckFailed;
-    }
+    s.gpuStatus = ProbeGraphicsCard(gl, true) ? EngineState::kGpuUsable : EngineState::kGpuCheckFailed;
     if (s.gpuStatus == EngineState::kGpuUsable) {
         s.maxTextureSize = gl.MaxRectangleSize();
-        if (gl.IsVendorATI() && s.maxTextureSize >= 8192) gl.SetFloat32(true);
         GLint alu = 0;
         if (GLEntry().GetProgramivARB)
             GLEntry().GetProgramivARB(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_ALU_INSTRUCTIONS_ARB, &alu);
