@@ -1,0 +1,92 @@
+#include "lookfiles/ChunkFile.h"
+
+#include <algorithm>
+
+ChunkFile::~ChunkFile() = default;
+
+bool ChunkFile::Create(const XFileSpec& spec, uint32_t fileType, uint32_t fileCreator) {
+    try {
+        Open(spec, OpenMode::kReplace);
+        Seek(0);
+        WriteInt32(fileType, true);
+        WriteInt32(fileCreator, true);
+        type = fileType;
+        creator = fileCreator;
+        return true;
+    } catch (...) {
+        try {
+            Close();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+bool ChunkFile::ReadAll(const XFileSpec& spec) {
+    type = creator = 0;
+    bool complete = false;
+    try {
+        Open(spec, OpenMode::kRead);
+        Seek(0);
+        const uint64_t size = GetSize();
+        if (size >= 8) {
+            type = ReadInt32(true);
+            creator = ReadInt32(true);
+            complete = true;
+            // 64-bit positions: no length, however large, can wrap the walk back to an earlier chunk.
+            uint64_t next = 8;
+            while (next < size) {
+                if (size - next < 8) {
+                    complete = false;
+                    break;
+                }
+                const uint32_t id = ReadInt32(true);
+                const uint64_t dataStart = next + 8;
+                const uint64_t dataEnd = dataStart + ReadInt32(true);
+                chunkEnd_ = std::min(dataEnd, size);
+                OnChunk(id);
+                if (dataEnd > size) {
+                    complete = false;
+                    break;
+                }
+                next = dataEnd;
+                Seek(static_cast<uint32_t>(next));
+            }
+        }
+    } catch (...) {
+        complete = false;
+    }
+    chunkEnd_ = 0;
+    try {
+        Close();
+    } catch (...) {
+    }
+    return complete;
+}
+
+void ChunkFile::ReadHeader(const XFileSpec& spec) {
+    type = creator = 0;
+    try {
+        Open(spec, OpenMode::kRead);
+        Seek(0);
+        if (GetSize() >= 8) {
+            const uint32_t t = ReadInt32(true);
+            const uint32_t c = ReadInt32(true);
+            type = t;
+            creator = c;
+        }
+    } catch (...) {
+        type = creator = 0;
+    }
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void ChunkFile::OnChunk(uint32_t) {}
+
+uint32_t ChunkFile::ChunkBytesLeft() {
+    const uint64_t at = Tell();
+    return at < chunkEnd_ ? static_cast<uint32_t>(chunkEnd_ - at) : 0;
+}

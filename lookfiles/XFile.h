@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "lookfiles/XFileSpec.h"
+
+// The byte stream under every file format: a file or a caller's memory block, with 8-, 32- and
+// 64-bit big- or little-endian access. File failures are thrown as a long holding the system's error
+// code; memory blocks never fail except for a write that does not fit (thrown as kNoRoom).
+class XFile {
+public:
+    enum class OpenMode {
+        kRead,       // an existing file
+        kReadWrite,  // created when missing; an existing file keeps its bytes
+        // A new file beside the path that takes the path's place only at Commit; closing without a
+        // commit throws it away, so a failed write never replaces a good file.
+        kReplace,
+    };
+
+    static constexpr long kHeldElsewhere = 32;  // another stream has the file open
+    static constexpr long kNoRoom = 28;         // a write past the end of a memory block
+
+    XFile() = default;
+    virtual ~XFile();
+    XFile(const XFile&) = delete;
+    XFile& operator=(const XFile&) = delete;
+
+    void Open(const XFileSpec& spec, OpenMode mode);
+    // The close result (0 when nothing was open). An uncommitted replacement file is deleted.
+    int Close();
+    // Flushes a replacement file to the disk and moves it over the path; nothing for other streams.
+    void Commit();
+
+    void Read(void* buffer, uint32_t count);
+    void Write(const void* buffer, uint32_t count);
+    void Seek(uint32_t position);
+    uint32_t Tell();
+    uint32_t GetSize();
+    void Skip(int32_t count);
+    void Truncate();
+
+    void WriteInt8(uint8_t value);
+    void WriteInt32(uint32_t value, bool bigEndian);
+    void WriteInt64(uint64_t value, bool bigEndian);
+    void WriteDouble(double value, bool bigEndian);
+    // Bytes missing at the end of the stream read as zero.
+    uint32_t ReadInt32(bool bigEndian);
+    double ReadInt64(bool bigEndian);
+
+    // The last component of the path without its extension; with strip also without a second short
+    // extension (Night.alt.vu5 -> Night.alt, stripped Night).
+    void GetFileTitle(std::string& out, bool strip) const;
+    const XFileSpec& Spec() const { return spec_; }
+    bool IsOpen() const { return handle_ >= 0 || memory_ != nullptr; }
+
+    static uint32_t GetFileSize(const std::string& path);
+    // The size of the file, 0 when it is missing (callers take non-zero as "exists").
+    static uint32_t Stat(const char* path);
+    static void Delete(const std::string& path);
+    static void Move(const std::string& path, const char* newPath);
+    static bool CreateFolder(const char* path);
+
+private:
+    void ThrowIf(int error) const;
+
+    XFileSpec spec_;
+    int handle_ = -1;
+    std::string replacementPath_;  // the file being written in kReplace mode, until Commit
+    uint8_t* memory_ = nullptr;
+    uint32_t position_ = 0;
+    uint32_t size_ = 0;
+};

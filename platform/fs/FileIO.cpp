@@ -1,0 +1,152 @@
+#include "platform/fs/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+namespace FileIO {
+namespace {
+
+int OpenLocked(const char* path, int flags, Handle& handle) {
+    handle = kNoHandle;
+    int fd;
+    do fd = ::open(path, flags | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno == EWOULDBLOCK ? kHeldElsewhere : errno;
+        ::close(fd);
+        return error;
+    }
+    handle = fd;
+    return 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A suffix that differs between calls and processes; exclusivity comes from O_EXCL, not from this.
+unsigned long NextSuffix() {
+    static std::atomic<unsigned long> counter{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    unsigned long x = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(::getpid()) << 20) ^
+                      (counter.fetch_add(1) * 0x9E3779B97F4A7C15ul);
+    x ^= x >> 29;
+    return x & 0xFFFFFFul;
+}
+
+}  // namespace
+
+int OpenExisting(const char* path, Handle& handle) { return OpenLocked(path, O_RDONLY, handle); }
+
+int OpenAlways(const char* path, Handle& handle) { return OpenLocked(path, O_RDWR | O_CREAT, handle); }
+
+int CreateBeside(const char* target, std::string& tempPath, Handle& handle) {
+    handle = kNoHandle;
+    struct stat existing {};
+    const bool hasTarget = ::stat(target, &existing) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".tmp%06lx", NextSuffix());
+        tempPath = std::string(target) + suffix;
+        const int fd = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST || errno == EINTR) continue;
+            return errno;
+        }
+        if (hasTarget) (void)::fchmod(fd, existing.st_mode & 07777);
+        handle = fd;
+        return 0;
+    }
+    return EEXIST;
+}
+
+int Read(Handle handle, void* buffer, size_t count, size_t& got) {
+    got = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (got < count) {
+        const ssize_t n = ::read(handle, out + got, count - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+int Write(Handle handle, const void* buffer, size_t count, size_t& written) {
+    written = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (written < count) {
+        const ssize_t n = ::write(handle, in + written, count - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        written += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+int Seek(Handle handle, int64_t offset, From from, int64_t& position) {
+    const int whence = from == From::kStart ? SEEK_SET : from == From::kCurrent ? SEEK_CUR : SEEK_END;
+    const off_t result = ::lseek(handle, static_cast<off_t>(offset), whence);
+    if (result < 0) return errno;
+    position = static_cast<int64_t>(result);
+    return 0;
+}
+
+int Truncate(Handle handle, int64_t length) { return ::ftruncate(handle, static_cast<off_t>(length)) == 0 ? 0 : errno; }
+
+int Sync(Handle handle) { return ::fsync(handle) == 0 ? 0 : errno; }
+
+int Close(Handle handle) {
+    // The descriptor is gone after close whatever it reports, so EINTR is not retried.
+    return ::close(handle) == 0 ? 0 : errno;
+}
+
+int Replace(const char* from, const char* to) {
+    if (::rename(from, to) != 0) return errno;
+    // The rename itself must survive a crash too; a folder that cannot be synced still holds the file.
+    const int dir = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+int Rename(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // File systems without the no-replace rename: a hard link refuses an existing name as well.
+    if (::link(from, to) != 0) return errno;
+    ::unlink(from);
+    return 0;
+}
+
+int Remove(const char* path) { return ::unlink(path) == 0 ? 0 : errno; }
+
+int MakeFolder(const char* path) { return ::mkdir(path, 0777) == 0 ? 0 : errno; }
+
+int64_t SizeOf(const char* path) {
+    struct stat info {};
+    if (::stat(path, &info) != 0) return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
+}  // namespace FileIO

@@ -1,0 +1,181 @@
+#include "lookfiles/XFile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "StreamBytes.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(XFileMemory, PositionsClampToTheBlockAndReadsStopAtItsEnd) {
+    XFile empty;
+    uint8_t none = 0;
+    empty.Open(XFileSpec(&none, 0), XFile::OpenMode::kRead);
+    EXPECT_EQ(empty.GetSize(), 0u);
+    EXPECT_EQ(empty.Tell(), 0u);
+    EXPECT_EQ(empty.ReadInt32(true), 0u);  // nothing there reads as zero, never as what lies beyond
+    EXPECT_EQ(empty.Tell(), 0u);
+
+    std::array<uint8_t, 10> block{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    XFile file;
+    file.Open(XFileSpec(block.data(), 10), XFile::OpenMode::kRead);
+    file.Seek(50);
+    EXPECT_EQ(file.Tell(), 10u);
+    file.Seek(8);
+    file.Skip(3);
+    EXPECT_EQ(file.Tell(), 10u);
+    file.Seek(8);
+    EXPECT_EQ(file.ReadInt32(true), 0x090A0000u);
+    EXPECT_EQ(file.Tell(), 10u);
+    file.Skip(-4);
+    EXPECT_EQ(file.Tell(), 6u);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(file.Close(), 0);
+}
+
+TEST(XFileMemory, AWriteThatDoesNotFitFailsWholeAndTouchesNothingBeyond) {
+    std::array<uint8_t, 8> block{};
+    block.fill(0xEE);
+    XFile file;
+    file.Open(XFileSpec(block.data(), 6), XFile::OpenMode::kReadWrite);
+    file.WriteInt32(0x01020304, true);
+    EXPECT_THROW(file.WriteInt32(0x05060708, true), long);
+    EXPECT_EQ(block, (std::array<uint8_t, 8>{1, 2, 3, 4, 0xEE, 0xEE, 0xEE, 0xEE}));
+}
+
+TEST(XFile, ByteOrdersOfWordsAndDoubles) {
+    std::array<uint8_t, 32> block{};
+    XFile file;
+    file.Open(XFileSpec(block.data(), 32), XFile::OpenMode::kReadWrite);
+    file.WriteInt32('expo', true);
+    file.WriteInt32('expo', false);
+    file.WriteDouble(1.0, true);
+    file.WriteDouble(-2.5e-300, false);
+    file.WriteInt8(0x7F);
+    EXPECT_EQ(Bytes(block.begin(), block.begin() + 16),
+              (Bytes{'e', 'x', 'p', 'o', 'o', 'p', 'x', 'e', 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}));
+    file.Seek(0);
+    EXPECT_EQ(file.ReadInt32(true), uint32_t{'expo'});
+    EXPECT_EQ(file.ReadInt32(false), uint32_t{'expo'});
+    EXPECT_EQ(file.ReadInt64(true), 1.0);
+    EXPECT_EQ(file.ReadInt64(false), -2.5e-300);
+    EXPECT_EQ(block[24], 0x7F);
+}
+
+TEST(XFileDisk, OpenModesKeepOrCreateAndExcludeASecondStream) {
+    TempFolder folder;
+    const std::string path = folder.File("a.bin");
+    XFile file;
+    try {
+        file.Open(XFileSpec(path), XFile::OpenMode::kRead);
+        FAIL() << "a missing file opened";
+    } catch (long code) {
+        EXPECT_EQ(code, 2);
+    }
+    WriteWholeFile(path, {1, 2, 3, 4, 5});
+    file.Open(XFileSpec(path), XFile::OpenMode::kReadWrite);
+    EXPECT_EQ(file.GetSize(), 5u);
+    XFile second;
+    try {
+        second.Open(XFileSpec(path), XFile::OpenMode::kRead);
+        FAIL() << "a file held by another stream opened";
+    } catch (long code) {
+        EXPECT_EQ(code, XFile::kHeldElsewhere);
+    }
+    file.Seek(2);
+    EXPECT_EQ(file.ReadInt32(true), 0x03040500u);  // short at the end: the missing byte reads as zero
+    file.Seek(1);
+    file.Truncate();
+    EXPECT_EQ(file.GetSize(), 1u);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(ReadWholeFile(path), Bytes{1});
+    second.Open(XFileSpec(path), XFile::OpenMode::kRead);  // free again once closed
+}
+
+TEST(XFileDisk, AReplacementTakesThePathOnlyWhenCommitted) {
+    TempFolder folder;
+    const std::string path = folder.File("look.vu5");
+    WriteWholeFile(path, {9, 9, 9});
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        XFile abandoned;
+        abandoned.Open(XFileSpec(path), XFile::OpenMode::kReplace);
+        abandoned.WriteInt32(1, true);
+    }  // destroyed without a commit, as after a failed write
+    EXPECT_EQ(ReadWholeFile(path), (Bytes{9, 9, 9}));
+    EXPECT_EQ(folder.EntryCount(), 1u);
+
+    XFile file;
+    file.Open(XFileSpec(path), XFile::OpenMode::kReplace);
+    file.WriteInt32(0x0A0B0C0D, true);
+    EXPECT_EQ(ReadWholeFile(path), (Bytes{9, 9, 9}));  // readers see the old file until the commit
+    file.Commit();
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(ReadWholeFile(path), (Bytes{0x0A, 0x0B, 0x0C, 0x0D}));
+    EXPECT_EQ(folder.EntryCount(), 1u);
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    XFile nowhere;
+    EXPECT_THROW(nowhere.Open(XFileSpec(folder.File("missing/look.vu5")), XFile::OpenMode::kReplace), long);
+}
+
+TEST(XFilePaths, TitlesAndExtensions) {
+    struct Case {
+        const char* path;
+        const char* title;
+        const char* stripped;
+        const char* withVu5;
+    };
+    const Case cases[] = {
+        {"/l/Night.alt.vu5", "Night.alt", "Night", "/l/Night.alt.vu5"},
+        {"/l/Night.alt", "Night", "Night", "/l/Night.vu5"},
+        {"/l/Night", "Night", "Night", "/l/Night.vu5"},
+        {"C:\\l\\Day.vu5", "Day", "Day", "C:\\l\\Day.vu5"},
+        {"/l/.hidden", "", "", "/l/.hidden.vu5"},
+        {"/l/a.verylongext", "a", "a", "/l/a.verylongext.vu5"},
+        // A dot in a folder name is never taken for the file's extension.
+        {"/home/looks.d/Night", "Night", "Night", "/home/looks.d/Night.vu5"},
+    };
+    for (const Case& c : cases) {
+        XFile file;
+        uint8_t byte = 0;
+        XFileSpec spec(c.path);
+        spec.memoryBlock = &byte;  // the title comes from the path whatever the stream works on
+        spec.memoryBlockSize = 1;
+        file.Open(spec, XFile::OpenMode::kRead);
+        std::string title;
+        file.GetFileTitle(title, false);
+        EXPECT_EQ(title, c.title) << c.path;
+        file.GetFileTitle(title, true);
+        EXPECT_EQ(title, c.stripped) << c.path;
+        XFileSpec renamed(c.path);
+        renamed.SetExtension(".vu5");
+        EXPECT_EQ(renamed.path, c.withVu5) << c.path;
+    }
+}
+
+TEST(XFilePaths, StatDeleteMoveAndFolders) {
+    TempFolder folder;
+    const std::string empty = folder.File("empty"), full = folder.File("full");
+    WriteWholeFile(empty, {});
+    WriteWholeFile(full, {1, 2, 3});
+    EXPECT_EQ(XFile::Stat(empty.c_str()), 0u);
+    EXPECT_EQ(XFile::Stat(folder.File("none").c_str()), 0u);
+    EXPECT_EQ(XFile::Stat(full.c_str()), 3u);
+    EXPECT_EQ(XFile::GetFileSize(full), 3u);
+    EXPECT_THROW(XFile::Move(full, empty.c_str()), long);  // never moves over an existing file
+    XFile::Move(full, folder.File("moved").c_str());
+    EXPECT_EQ(XFile::Stat(folder.File("moved").c_str()), 3u);
+    XFile::Delete(folder.File("moved"));
+    EXPECT_THROW(XFile::Delete(folder.File("moved")), long);
+    EXPECT_TRUE(XFile::CreateFolder(folder.File("sub").c_str()));
+    EXPECT_FALSE(XFile::CreateFolder(folder.File("sub").c_str()));
+}
+
+}  // namespace
