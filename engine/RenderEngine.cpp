@@ -4,7 +4,6 @@
 #include <GL/glext.h>
 
 #include <cstring>
-#include <new>
 
 #include "core/pipeline/Pipeline.h"
 #include "engine/EditorLocation.h"
@@ -24,7 +23,6 @@ constexpr uint32_t kRenderThreadStartMs = 5000;
 constexpr uint32_t kRenderThreadStopMs = 4000;
 constexpr int32_t kMinNativeAluInstructions = 32;
 
-
 void MakePipelineAndSegment() {
     EngineState& s = Engine();
     if (!s.segment) s.segment = new SharedSegment();
@@ -36,7 +34,7 @@ void MakePipelineAndSegment() {
 
 OGLContext& Device() { return *Pipeline::Instance().GraphicsContext(); }
 
-// Step of Init: the engine's own context, made once and kept until Exit.
+// The engine's own context (the stand-in for a hidden window), made once and kept until Exit.
 void MakeHiddenContext(EngineState& s) {
     if (s.hiddenContext) {
         Platform::MakeGlContextCurrent(s.hiddenContext);
@@ -226,7 +224,7 @@ int RenderEngine::Init(int flags) {
         if ((flags & kStartRenderThread) && !s.renderThread) {
             try {
                 StartRenderThread(s);
-            } catch (const App::ExceptionInfo&) {
+            } catch (...) {
                 // Frames then render on the calling thread.
             }
         }
