@@ -58,7 +58,8 @@ bool IsPlainName(const std::string& name) {
 bool SharedObject::Open(const std::string& name, size_t size, Mode mode) {
     Close();
     if (!IsPlainName(name)) return false;
-    posixName_ = "/" + NamePrefix() + name;
+    posixName_.assign(1, '/');
+    posixName_.append(NamePrefix()).append(name);
     const bool create = mode == Mode::CreateOrOpen;
 
     // A few rounds at most: each retry means a last holder removed the object under us.
