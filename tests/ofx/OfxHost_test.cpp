@@ -4,6 +4,9 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +37,12 @@ Host& LoadedHost() {
         unsetenv("KMP_DUPLICATE_LIB_OK");
         // The engine's link objects get names of this run's own, so runs side by side never meet.
         setenv("RADIVARO_IPC_NAMESPACE", ("rz_ofx_" + std::to_string(getpid())).c_str(), 1);
+        // The engine empties its temporary folder at start: keep it away from the user's own.
+        static std::string home = (std::filesystem::temp_directory_path() / "rz_ofx_XXXXXX").string();
+        if (!mkdtemp(home.data())) ADD_FAILURE() << "mkdtemp failed";
+        std::atexit([] { std::error_code ignored; std::filesystem::remove_all(home, ignored); });
+        for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            setenv(name, (home + "/" + name).c_str(), 1);
         auto* h = new Host;
         std::string why;
         if (!h->Load(PLUGIN_BINARY, why)) ADD_FAILURE() << why;
