@@ -328,3 +328,30 @@ TEST(PipelineRenderCpu, ProxyRenderIsFlaggedAsAPreview) {
     EXPECT_EQ(p.resultScale, 1.0);
     EXPECT_FALSE(p.TestAndClearChange(Pipeline::kChangePreviewShown, false));
 }
+
+// Gamma 2.2 in, one stop up, gamma 2.2 out: linear light doubles; bypassed, the frame comes back.
+TEST(PipelineRenderCpu, OneStopOfExposureDoublesLinearLight) {
+    using VI = Algorithm::VideoInput;
+    using VO = Algorithm::VideoOutput;
+    for (bool bypassed : {false, true}) {
+        ProcessorPipeline p;
+        p.Input('vidi', [](auto& t) { t.values[VI::kSrgb] = 0; });
+        p.Output('vido', [](auto& t) { t.values[VO::kSrgb] = 0; });
+        PipelineScope::ToolBase* expo = CreateTool('expo');
+        expo->values[0] = 1.0;
+        expo->bypassed = bypassed;
+        {
+            CriticalSectionLock hold(p.renderLock);
+            p.AppendTool(expo);
+        }
+        ByteFrame bytes, result(false);
+        p.SetSourceImage(&bytes.desc, false, false, false, false, 1.0);
+        p.Render(false, true, &result.desc);
+        for (size_t i = 0; i < bytes.bytes.size(); ++i) {
+            if (i % 4 == 3) continue;  // alpha is not light
+            const double linear = std::pow(bytes.bytes[i] / 255.0, 2.2) * (bypassed ? 1.0 : 2.0);
+            const double expected = std::min(255.0, 255.0 * std::pow(linear, 1.0 / 2.2));
+            ASSERT_NEAR(result.bytes[i], expected, 1.0) << (bypassed ? "bypassed" : "one stop") << ", sample " << i;
+        }
+    }
+}
