@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/tools/ToolCatalogue.h"
+#include "render/gpu/OGLContext.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::unique_ptr<PipelineScope::IOBase> MakeIOTool(ToolId id) {
 
 }  // namespace
 
-Pipeline::Pipeline() {
+Pipeline::Pipeline() : glContext_(std::make_unique<OGLContext>()) {
     changeQueue_.SetCapacity(kChangeQueueCapacity);
     changeReader_ = MessageQueue<ParamChangeEvent>::Reader(&changeQueue_);
     {

@@ -110,8 +110,9 @@ public:
     // The processor renderer, made on first use. Throws App::ExceptionInfo {14, "Can't create cpu
     // context"} when it cannot be made; the next call tries again.
     CpuContext* GetCpuContext();
-    // The graphics device and program builder; null until the graphics-card renderer provides them.
-    OGLContext* GraphicsContext() const { return glContext_; }
+    // The graphics device, made and destroyed with the Pipeline; the program builder, null until the
+    // graphics-card renderer provides it.
+    OGLContext* GraphicsContext() const { return glContext_.get(); }
     LowLevelShader* ProgramBuilder() const { return shader_; }
 
     // The render request hook of the program (the editor's render thread, the engine's); none set:
@@ -174,7 +175,7 @@ private:
     ToolList chain_;
     MessageQueue<ParamChangeEvent> changeQueue_;
     MessageQueue<ParamChangeEvent>::Reader changeReader_;
-    OGLContext* glContext_ = nullptr;
+    std::unique_ptr<OGLContext> glContext_;
     LowLevelShader* shader_ = nullptr;
     RenderRequestHook requestRender_;
     double pixelAspect_ = 1.0;

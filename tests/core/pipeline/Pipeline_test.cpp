@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/tools/ToolCatalogue.h"
+#include "render/gpu/OGLContext.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST(Pipeline, StartsWithTheDesignedState) {
     EXPECT_FALSE(p.ChangeReader().Pop(record));
     for (int bit = 0; bit < 32; ++bit) EXPECT_FALSE(p.TestAndClearChange(bit, false)) << bit;
     EXPECT_EQ(p.topLevelMask, nullptr);
-    EXPECT_EQ(p.GraphicsContext(), nullptr);
+    ASSERT_NE(p.GraphicsContext(), nullptr) << "the Pipeline owns its one graphics device";
+    EXPECT_EQ(p.GraphicsContext()->Vendor(), OGLContext::kVendorOther);
     EXPECT_EQ(p.displayImage.pixels, nullptr);
 }
 

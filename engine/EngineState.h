@@ -1,0 +1,66 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/BufferDesc.h"
+#include "platform/gl/GlContext.h"
+#include "platform/ipc/NamedEvent.h"
+#include "platform/sync/CriticalSection.h"
+#include "platform/sync/Event.h"
+#include "platform/thread/Thread.h"
+
+class Pipeline;
+class SharedSegment;
+
+// What the engine keeps once per process, shared by both export front ends.
+struct EngineState {
+    static constexpr const char* kFrameEventName = "VU5FrameEvent";
+    static constexpr const char* kAltFrameEventName = "RA5VivEdaviVuvuz";
+    static constexpr const char* kPluginEventName = "ZA5DeduziRazer";
+    static constexpr const char* kRenderThreadName = "RadivaroRender";
+
+    enum GpuStatus { kGpuUsable = 0, kGpuCheckFailed = -1, kGpuNoContext = -3 };
+
+    Pipeline* pipeline = nullptr;
+    SharedSegment* segment = nullptr;
+
+    // Held for a whole frame render (and the set-up of a tiled render).
+    CriticalSection engineLock;
+    BufferDesc source;
+    BufferDesc destination;
+    int32_t frameNumber = 0;
+
+    // The stand-in for the hidden window: a context of the engine's own, and the caller's context
+    // saved while the engine's is current on the caller's thread.
+    Platform::GlContextHandle hiddenContext;
+    Platform::GlContextHandle savedCaller;
+
+    int32_t gpuStatus = kGpuNoContext;
+    int32_t maxTextureSize = 0;
+    int32_t nativeAluInstructions = 0;
+    int32_t targetFormat = 0;
+    bool floatMode = false;
+    bool finalOutput = false;
+    bool xrMode = false;
+    bool initialised = false;
+
+    Platform::NamedEvent frameEvent;
+    Platform::NamedEvent altFrameEvent;
+    Platform::NamedEvent pluginEvent;
+
+    // The render thread and its events, all auto reset.
+    std::unique_ptr<Platform::Event> initEvent, finishEvent, renderEvent, terminateEvent, cleanupEvent;
+    std::unique_ptr<Platform::Thread> renderThread;
+    std::atomic<bool> renderThreadFailed{false};
+    // A render thread that did not stop in time still works on the Pipeline, which must then stay.
+    bool renderThreadAbandoned = false;
+
+    uint32_t hostWindow = 0;
+    std::string tempRoot;
+};
+
+// The process's engine state. It is made when the library loads and never destroyed, so exports
+// called from a host's exit handlers still find it.
+EngineState& Engine();

@@ -1,0 +1,59 @@
+#include "engine/exports/FrontEnds.h"
+
+#include "core/pipeline/Pipeline.h"
+#include "engine/RenderEngine.h"
+
+namespace {
+constinit RenderEngine* classEngine = nullptr;
+constinit RenderEngine* plainEngine = nullptr;
+}  // namespace
+
+RenderEngine*& ClassEngine() { return classEngine; }
+RenderEngine*& PlainEngine() { return plainEngine; }
+
+int InitClassEngine(int flags) {
+    if (classEngine) return 0;
+    try {
+        classEngine = new RenderEngine();
+    } catch (...) {
+        return -4;
+    }
+    int result = -1;
+    try {
+        // The class front end always maps the link's control block.
+        result = classEngine->Init(flags | RenderEngine::kMapControlBlock);
+    } catch (...) {
+    }
+    if (result != 0) {
+        delete classEngine;
+        classEngine = nullptr;
+    }
+    return result;
+}
+
+int InitPlainEngine(int flags) {
+    if (!plainEngine) {
+        try {
+            plainEngine = new RenderEngine();
+        } catch (...) {
+            return -1;
+        }
+    }
+    try {
+        return plainEngine->Init(flags);
+    } catch (...) {
+        return -1;
+    }
+}
+
+void ExitEngine(RenderEngine*& engine) {
+    if (!engine) return;
+    try {
+        engine->Exit(true);
+    } catch (...) {
+    }
+    delete engine;
+    engine = nullptr;
+}
+
+bool EngineReady(const RenderEngine* engine) { return engine && Pipeline::Exists(); }

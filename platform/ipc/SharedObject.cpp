@@ -1,0 +1,109 @@
+#include "platform/ipc/SharedObject.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace Platform {
+namespace {
+
+bool LockByte0(int fd, short type, bool wait) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    for (;;) {
+        if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// True when the name still refers to the object behind fd (a last holder may have removed it while
+// we waited for our lock).
+bool NameRefersTo(const std::string& posixName, int fd) {
+    const int other = shm_open(posixName.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (other < 0) return false;
+    struct stat a {}, b {};
+    const bool same = fstat(fd, &a) == 0 && fstat(other, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    close(other);
+    return same;
+}
+
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name.size() > 200) return false;
+    for (char c : name)
+        if (c == '/' || c == '\0') return false;
+    return name != "." && name != "..";
+}
+
+}  // namespace
+
+bool SharedObject::Open(const std::string& name, size_t size, Mode mode) {
+    Close();
+    if (!IsPlainName(name)) return false;
+    posixName_ = "/" + name;
+    const bool create = mode == Mode::CreateOrOpen;
+
+    // A few rounds at most: each retry means a last holder removed the object under us.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int fd = shm_open(posixName_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+        if (fd < 0) return false;
+
+        if (LockByte0(fd, F_WRLCK, false)) {
+            // Nobody holds it: it is new, or left by a holder that is gone.
+            if (!NameRefersTo(posixName_, fd)) {
+                close(fd);
+                continue;
+            }
+            if (!create) {
+                shm_unlink(posixName_.c_str());
+                close(fd);
+                return false;
+            }
+            if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0 || !LockByte0(fd, F_RDLCK, false)) {
+                shm_unlink(posixName_.c_str());
+                close(fd);
+                return false;
+            }
+            fd_ = fd;
+            size_ = size;
+            created_ = true;
+            return true;
+        }
+
+        // Somebody holds it; a creator keeps its exclusive lock until the object is set up.
+        if (!LockByte0(fd, F_RDLCK, true)) {
+            close(fd);
+            return false;
+        }
+        if (!NameRefersTo(posixName_, fd)) {
+            close(fd);
+            continue;
+        }
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || static_cast<size_t>(st.st_size) < size) {
+            close(fd);
+            return false;
+        }
+        fd_ = fd;
+        size_ = static_cast<size_t>(st.st_size);
+        created_ = false;
+        return true;
+    }
+    return false;
+}
+
+void SharedObject::Close() {
+    if (fd_ < 0) return;
+    if (LockByte0(fd_, F_WRLCK, false) && NameRefersTo(posixName_, fd_)) shm_unlink(posixName_.c_str());
+    close(fd_);
+    fd_ = -1;
+    size_ = 0;
+    created_ = false;
+}
+
+}  // namespace Platform

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace Platform {
+
+// A named POSIX shared-memory object with the lifetime of a Win32 named kernel object: it lives while
+// some process holds it open, the last holder removes it, and one left behind by a process that died
+// is treated as gone. Every holder keeps a shared lock on byte 0 of the object; the kernel drops that
+// lock when a holder dies, so "nobody else holds it" is a non-blocking exclusive lock that succeeds.
+class SharedObject {
+public:
+    enum class Mode { CreateOrOpen, OpenExisting };
+
+    SharedObject() = default;
+    ~SharedObject() { Close(); }
+    SharedObject(const SharedObject&) = delete;
+    SharedObject& operator=(const SharedObject&) = delete;
+
+    // CreateOrOpen: opens the living object of that name, or makes a new one of `size` zero bytes.
+    // OpenExisting: opens the living object only. False on failure, on a name that is not a plain
+    // name, and when a living object is smaller than `size`.
+    bool Open(const std::string& name, size_t size, Mode mode);
+    void Close();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+    size_t Size() const { return size_; }
+    bool Created() const { return created_; }
+
+private:
+    int fd_ = -1;
+    size_t size_ = 0;
+    bool created_ = false;
+    std::string posixName_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// Starts a program directly with an argument vector, never through a shell, so no text it is given
+// can change what runs. The working folder is used when not empty. True with the child's id.
+bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
+                  int& pid);
+
+// Collects a started child that has ended, without waiting; true once it has been collected.
+bool ReapProcess(int pid);
+
+}  // namespace Platform

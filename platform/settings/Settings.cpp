@@ -1,0 +1,297 @@
+#include "platform/settings/Settings.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/paths/Paths.h"
+
+namespace Platform {
+namespace {
+
+constexpr size_t kMaxFileBytes = 16u << 20;
+
+struct Entry {
+    std::string name;
+    SettingValue value;
+};
+
+// <config>/A/B and the file name "C.conf" for the key path A\B\C. Parts that would leave the
+// configuration folder ("..", ".", empty, or holding '/') are refused.
+bool KeyLocation(const std::string& keyPath, std::string& folder, std::string& file) {
+    const std::string root = GetKnownFolder(KnownFolder::Config, false);
+    if (root.empty()) return false;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = keyPath.find('\\', start);
+        parts.push_back(keyPath.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (const std::string& p : parts)
+        if (p.empty() || p == "." || p == ".." || p.find('/') != std::string::npos || p.find('\0') != std::string::npos)
+            return false;
+    folder = root;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) folder = JoinPath(folder, parts[i]);
+    file = parts.back() + ".conf";
+    return true;
+}
+
+std::string Escape(const std::string& s, bool isName) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '=' && isName) out += "\\=";
+        else out += c;
+    }
+    return out;
+}
+
+bool Unescape(const std::string& s, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i == s.size()) return false;
+        switch (s[i]) {
+        case '\\': out += '\\'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case '=': out += '='; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+const char* TypeName(SettingType t) {
+    switch (t) {
+    case SettingType::String: return "string";
+    case SettingType::Dword: return "dword";
+    default: return "binary";
+    }
+}
+
+std::string FormatEntry(const Entry& e) {
+    std::string line = TypeName(e.value.type);
+    line += ' ';
+    line += Escape(e.name, true);
+    line += '=';
+    const auto& b = e.value.bytes;
+    if (e.value.type == SettingType::String) {
+        line += Escape(std::string(b.begin(), b.end()), false);
+    } else if (e.value.type == SettingType::Dword && b.size() == 4) {
+        const uint32_t v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+        line += std::to_string(v);
+    } else {
+        static const char* hex = "0123456789abcdef";
+        for (uint8_t x : b) {
+            line += hex[x >> 4];
+            line += hex[x & 15];
+        }
+    }
+    line += '\n';
+    return line;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A line that does not parse is skipped: a damaged file reads as one with fewer values.
+bool ParseEntry(const std::string& line, Entry& e) {
+    const size_t sp = line.find(' ');
+    if (sp == std::string::npos) return false;
+    const std::string type = line.substr(0, sp);
+    size_t eq = sp + 1;
+    while (eq < line.size() && line[eq] != '=') eq += line[eq] == '\\' ? 2 : 1;
+    if (eq >= line.size()) return false;
+    if (!Unescape(line.substr(sp + 1, eq - sp - 1), e.name)) return false;
+    const std::string text = line.substr(eq + 1);
+    e.value.bytes.clear();
+    if (type == "string") {
+        std::string s;
+        if (!Unescape(text, s)) return false;
+        e.value.type = SettingType::String;
+        e.value.bytes.assign(s.begin(), s.end());
+    } else if (type == "dword") {
+        if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+        const unsigned long long v = std::stoull(text);
+        if (v > 0xFFFFFFFFull) return false;
+        e.value.type = SettingType::Dword;
+        for (int i = 0; i < 4; ++i) e.value.bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    } else if (type == "binary") {
+        if (text.size() % 2) return false;
+        e.value.type = SettingType::Binary;
+        for (size_t i = 0; i < text.size(); i += 2) {
+            const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+            if (hi < 0 || lo < 0) return false;
+            e.value.bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::vector<Entry> LoadEntries(const std::string& path) {
+    std::vector<Entry> entries;
+    FILE* f = std::fopen(path.c_str(), "rbe");
+    if (!f) return entries;
+    std::string content;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && content.size() < kMaxFileBytes) content.append(buf, n);
+    std::fclose(f);
+    // Every line the writer makes ends in '\n'; a last line without one is cut short and is skipped.
+    size_t start = 0;
+    while (start < content.size()) {
+        const size_t end = content.find('\n', start);
+        if (end == std::string::npos) break;
+        Entry e;
+        if (ParseEntry(content.substr(start, end - start), e)) {
+            bool replaced = false;
+            for (Entry& old : entries)
+                if (old.name == e.name) {
+                    old = e;
+                    replaced = true;
+                }
+            if (!replaced) entries.push_back(std::move(e));
+        }
+        start = end + 1;
+    }
+    return entries;
+}
+
+bool WriteAll(int fd, const std::string& s) {
+    size_t done = 0;
+    while (done < s.size()) {
+        const ssize_t w = write(fd, s.data() + done, s.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Temporary files of writers that died; only a writer holding the folder lock gets here, so any
+// such file present now belongs to nobody.
+void RemoveStaleTemps(int dirFd, const std::string& file) {
+    const int dupFd = dup(dirFd);
+    if (dupFd < 0) return;
+    DIR* d = fdopendir(dupFd);
+    if (!d) {
+        close(dupFd);
+        return;
+    }
+    const std::string prefix = file + ".";
+    while (dirent* ent = readdir(d)) {
+        const std::string n = ent->d_name;
+        if (n.size() == prefix.size() + 6 && n.compare(0, prefix.size(), prefix) == 0) unlinkat(dirFd, n.c_str(), 0);
+    }
+    closedir(d);
+}
+
+}  // namespace
+
+bool ReadSetting(const std::string& keyPath, const std::string& name, SettingValue& value) {
+    std::string folder, file;
+    if (!KeyLocation(keyPath, folder, file)) return false;
+    for (const Entry& e : LoadEntries(JoinPath(folder, file)))
+        if (e.name == name) {
+            value = e.value;
+            return true;
+        }
+    return false;
+}
+
+bool WriteSetting(const std::string& keyPath, const std::string& name, const SettingValue& value) {
+    std::string folder, file;
+    if (!KeyLocation(keyPath, folder, file) || name.find('\0') != std::string::npos) return false;
+    if (value.type == SettingType::Dword && value.bytes.size() != 4) return false;
+    if (EnsureDirectoryTree(folder) < 0) return false;
+
+    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    // One writer per folder at a time, so two processes never lose each other's values; the kernel
+    // drops the lock of a writer that dies.
+    while (flock(dirFd, LOCK_EX) != 0)
+        if (errno != EINTR) {
+            close(dirFd);
+            return false;
+        }
+    RemoveStaleTemps(dirFd, file);
+
+    const std::string path = JoinPath(folder, file);
+    std::vector<Entry> entries = LoadEntries(path);
+    bool replaced = false;
+    for (Entry& e : entries)
+        if (e.name == name) {
+            e.value = value;
+            replaced = true;
+        }
+    if (!replaced) entries.push_back({name, value});
+    std::string content;
+    for (const Entry& e : entries) content += FormatEntry(e);
+    const bool fits = content.size() <= kMaxFileBytes;  // what readers take in at most
+
+    std::string temp = path + ".XXXXXX";
+    bool ok = false;
+    const int fd = fits ? mkostemp(temp.data(), O_CLOEXEC) : -1;
+    if (fd >= 0) {
+        ok = WriteAll(fd, content) && fsync(fd) == 0;
+        ok = close(fd) == 0 && ok;
+        ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+        if (!ok) unlink(temp.c_str());
+        if (ok) fsync(dirFd);
+    }
+    flock(dirFd, LOCK_UN);
+    close(dirFd);
+    return ok;
+}
+
+bool ReadSettingDword(const std::string& keyPath, const std::string& name, uint32_t& value) {
+    SettingValue v;
+    if (!ReadSetting(keyPath, name, v) || v.type != SettingType::Dword || v.bytes.size() != 4) return false;
+    value = v.bytes[0] | (v.bytes[1] << 8) | (v.bytes[2] << 16) | (static_cast<uint32_t>(v.bytes[3]) << 24);
+    return true;
+}
+
+bool WriteSettingDword(const std::string& keyPath, const std::string& name, uint32_t value) {
+    SettingValue v;
+    v.type = SettingType::Dword;
+    for (int i = 0; i < 4; ++i) v.bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return WriteSetting(keyPath, name, v);
+}
+
+bool ReadSettingString(const std::string& keyPath, const std::string& name, std::string& value) {
+    SettingValue v;
+    if (!ReadSetting(keyPath, name, v) || v.type != SettingType::String) return false;
+    value.assign(v.bytes.begin(), v.bytes.end());
+    return true;
+}
+
+bool WriteSettingString(const std::string& keyPath, const std::string& name, const std::string& value) {
+    SettingValue v;
+    v.type = SettingType::String;
+    v.bytes.assign(value.begin(), value.end());
+    return WriteSetting(keyPath, name, v);
+}
+
+}  // namespace Platform

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// The per-user settings store that replaces the registry: one file per key path under the user's
+// configuration folder, holding typed values. Key paths use '\' between their parts, as the registry
+// did ("Software\KestruneSoftware\RozuvodoreZU").
+enum class SettingType : uint32_t { String = 1, Binary = 3, Dword = 4 };
+
+struct SettingValue {
+    SettingType type = SettingType::Binary;
+    std::vector<uint8_t> bytes;  // a string without its terminating NUL; a Dword as 4 little-endian bytes
+};
+
+// False when the key or the value is missing, or the key path is not acceptable.
+bool ReadSetting(const std::string& keyPath, const std::string& name, SettingValue& value);
+// Replaces the whole file at once (temporary file, then rename), so a crash mid-write loses nothing.
+bool WriteSetting(const std::string& keyPath, const std::string& name, const SettingValue& value);
+
+bool ReadSettingDword(const std::string& keyPath, const std::string& name, uint32_t& value);
+bool WriteSettingDword(const std::string& keyPath, const std::string& name, uint32_t value);
+bool ReadSettingString(const std::string& keyPath, const std::string& name, std::string& value);
+bool WriteSettingString(const std::string& keyPath, const std::string& name, const std::string& value);
+
+}  // namespace Platform

@@ -1,0 +1,197 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "platform/ipc/NamedEvent.h"
+#include "platform/ipc/NamedSemaphore.h"
+#include "platform/ipc/ProcessAlive.h"
+#include "platform/ipc/SharedMemory.h"
+#include "tests/support/ChildProcess.h"
+
+using Platform::NamedEvent;
+using Platform::NamedSemaphore;
+using Platform::SharedMemory;
+using TestSupport::ChildProcess;
+
+namespace {
+
+// The product's names are fixed; tests add their process id so parallel runs never meet.
+std::string Name(const char* what) { return std::string("rz_test_") + what + "_" + std::to_string(getpid()); }
+
+// A child that opens the event, says it is ready ('r'), waits and reports 's' (signalled) or 't'.
+ChildProcess EventWaiter(const std::string& name, uint32_t timeoutMs) {
+    return ChildProcess([name, timeoutMs](int fd) {
+        NamedEvent e;
+        if (!e.Open(name)) return 1;
+        ChildProcess::Report(fd, 'r');
+        ChildProcess::Report(fd, e.Wait(timeoutMs) == NamedEvent::WaitResult::Signalled ? 's' : 't');
+        return 0;
+    });
+}
+
+}  // namespace
+
+TEST(NamedEvent, AutoResetReleasesOneWaiterPerSetAcrossProcesses) {
+    NamedEvent event;
+    ASSERT_TRUE(event.Create(Name("auto"), false, false));
+    ChildProcess a = EventWaiter(Name("auto"), 10000), b = EventWaiter(Name("auto"), 10000);
+    ASSERT_EQ(a.Read(5000), 'r');
+    ASSERT_EQ(b.Read(5000), 'r');
+
+    event.Set();
+    // Exactly one of the two wakes; which one is not fixed.
+    char first = 0;
+    for (int i = 0; i < 50 && !first; ++i) {
+        if (a.Read(100) == 's') first = 'a';
+        else if (b.Read(0) == 's') first = 'b';
+    }
+    ASSERT_NE(first, 0) << "no waiter woke";
+    ChildProcess& other = first == 'a' ? b : a;
+    EXPECT_EQ(other.Read(300), 0) << "one Set released two waiters";
+    EXPECT_EQ(event.Wait(0), NamedEvent::WaitResult::Timeout) << "the released waiter reset it";
+
+    event.Set();
+    EXPECT_EQ(other.Read(5000), 's');
+}
+
+TEST(NamedEvent, ManualResetReleasesAllAndStaysSignalledUntilReset) {
+    NamedEvent event;
+    ASSERT_TRUE(event.Create(Name("manual"), true, false));
+    ChildProcess a = EventWaiter(Name("manual"), 10000), b = EventWaiter(Name("manual"), 10000);
+    ASSERT_EQ(a.Read(5000), 'r');
+    ASSERT_EQ(b.Read(5000), 'r');
+    event.Set();
+    EXPECT_EQ(a.Read(5000), 's');
+    EXPECT_EQ(b.Read(5000), 's');
+    EXPECT_EQ(event.Wait(0), NamedEvent::WaitResult::Signalled);
+    EXPECT_EQ(event.Wait(0), NamedEvent::WaitResult::Signalled);
+    event.Reset();
+    EXPECT_EQ(event.Wait(0), NamedEvent::WaitResult::Timeout);
+}
+
+TEST(NamedEvent, WaitKeepsItsTimeoutAndAnExistingEventKeepsItsRule) {
+    NamedEvent event, second;
+    ASSERT_TRUE(event.Create(Name("timeout"), false, false));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(event.Wait(150), NamedEvent::WaitResult::Timeout);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(150));
+    EXPECT_LT(waited, std::chrono::milliseconds(2000));
+
+    // Opening by create keeps the first creator's auto-reset rule, as a Win32 event does.
+    ASSERT_TRUE(second.Create(Name("timeout"), true, false));
+    second.Set();
+    EXPECT_EQ(event.Wait(0), NamedEvent::WaitResult::Signalled);
+    EXPECT_EQ(event.Wait(0), NamedEvent::WaitResult::Timeout);
+
+    NamedEvent missing;
+    EXPECT_FALSE(missing.Open(Name("never_made")));
+    EXPECT_FALSE(missing.Create("bad/name", true, false));
+}
+
+TEST(SharedMemory, ZeroFilledAndSeenByBothProcesses) {
+    SharedMemory block;
+    ASSERT_TRUE(block.Create(Name("shm"), 4096));
+    EXPECT_TRUE(block.Created());
+    const auto* bytes = static_cast<const unsigned char*>(block.Data());
+    size_t nonZero = 0;
+    for (size_t i = 0; i < 4096; ++i) nonZero += bytes[i] != 0;
+    EXPECT_EQ(nonZero, 0u);
+
+    ChildProcess child([name = Name("shm")](int) {
+        SharedMemory view;
+        if (!view.Open(name, true) || view.Size() != 4096 || static_cast<unsigned char*>(view.Data())[100] != 0) return 1;
+        std::memcpy(static_cast<char*>(view.Data()) + 100, "from the child", 15);
+        return 0;
+    });
+    ASSERT_EQ(child.Wait(), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes) + 100, "from the child");
+
+    SharedMemory larger, existing;
+    EXPECT_FALSE(larger.Create(Name("shm"), 8192)) << "an existing block smaller than asked must not be mapped";
+    ASSERT_TRUE(existing.Create(Name("shm"), 4096));
+    EXPECT_FALSE(existing.Created());
+    EXPECT_FALSE(SharedMemory().Open(Name("shm_never_made"), false));
+}
+
+TEST(NamedSemaphore, ExcludesAnotherProcessUntilReleased) {
+    NamedSemaphore sem;
+    ASSERT_TRUE(sem.Create(Name("sem")));
+    ASSERT_TRUE(sem.Wait());
+    ChildProcess child([name = Name("sem")](int fd) {
+        NamedSemaphore s;
+        if (!s.Create(name)) return 1;
+        ChildProcess::Report(fd, 'r');
+        if (!s.Wait()) return 2;
+        ChildProcess::Report(fd, 'g');
+        s.Release();
+        return 0;
+    });
+    ASSERT_EQ(child.Read(5000), 'r');
+    EXPECT_EQ(child.Read(300), 0) << "the child got in while the parent held it";
+    EXPECT_TRUE(sem.Release());
+    EXPECT_FALSE(sem.Release()) << "the count is already at its maximum";
+    EXPECT_EQ(child.Read(5000), 'g');
+    EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST(NamedObjects, AKilledPeerLeavesNothingThatHangsOrMisleads) {
+    ChildProcess peer([sem = Name("dead_sem"), ev = Name("dead_event"), shm = Name("dead_shm")](int fd) {
+        static NamedSemaphore s;
+        static NamedEvent e;
+        static SharedMemory m;
+        if (!s.Create(sem) || !s.Wait() || !e.Create(ev, true, true) || !m.Create(shm, 64)) return 1;
+        std::memset(m.Data(), 0xAB, 64);
+        ChildProcess::Report(fd, 'r');
+        pause();
+        return 0;
+    });
+    ASSERT_EQ(peer.Read(5000), 'r');
+    const int pid = peer.Pid();
+    EXPECT_TRUE(Platform::IsProcessAlive(pid));
+    peer.Kill();
+    EXPECT_FALSE(Platform::IsProcessAlive(pid));
+
+    // The dead peer held the semaphore: the kernel gave it back (a wait that hung would time the test out).
+    NamedSemaphore sem;
+    ASSERT_TRUE(sem.Create(Name("dead_sem")));
+    EXPECT_TRUE(sem.Wait());
+    sem.Release();
+
+    // Its signalled event and its block went with it: the next run starts fresh.
+    NamedEvent event;
+    EXPECT_FALSE(event.Open(Name("dead_event")));
+    ASSERT_TRUE(event.Create(Name("dead_event"), true, false));
+    EXPECT_EQ(event.Wait(0), NamedEvent::WaitResult::Timeout);
+    SharedMemory block;
+    ASSERT_TRUE(block.Create(Name("dead_shm"), 64));
+    EXPECT_TRUE(block.Created());
+    EXPECT_EQ(static_cast<unsigned char*>(block.Data())[0], 0);
+}
+
+TEST(ProcessAlive, EndedButUncollectedChildCountsAsGone) {
+    EXPECT_TRUE(Platform::IsProcessAlive(Platform::CurrentProcessId()));
+    EXPECT_FALSE(Platform::IsProcessAlive(0));
+    EXPECT_FALSE(Platform::IsProcessAlive(-1));
+    ChildProcess child([](int) { return 0; });
+    // Not collected yet: a zombie, which still answers kill().
+    for (int i = 0; i < 100 && Platform::IsProcessAlive(child.Pid()); ++i) usleep(10000);
+    EXPECT_FALSE(Platform::IsProcessAlive(child.Pid()));
+    child.Wait();
+}
+
+TEST(NamedObjects, LastHolderRemovesTheObject) {
+    {
+        SharedMemory a, b;
+        ASSERT_TRUE(a.Create(Name("last"), 16));
+        ASSERT_TRUE(b.Open(Name("last"), true));
+        a.Close();
+        SharedMemory c;
+        EXPECT_TRUE(c.Open(Name("last"), false)) << "b still holds it";
+    }
+    EXPECT_FALSE(SharedMemory().Open(Name("last"), false));
+}

@@ -1,0 +1,44 @@
+#include "platform/paths/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/TempDir.h"
+
+using TestSupport::ScopedEnv;
+
+TEST(Paths, KnownFoldersFollowXdgAndFallBackToHome) {
+    TestSupport::TempDir dir;
+    ScopedEnv home("HOME", dir.Path());
+    {
+        ScopedEnv data("XDG_DATA_HOME", dir / "data"), cache("XDG_CACHE_HOME", dir / "cache"), config("XDG_CONFIG_HOME", dir / "config");
+        EXPECT_EQ(Platform::GetKnownFolder(Platform::KnownFolder::LocalAppData, false), dir / "data");
+        EXPECT_EQ(Platform::GetKnownFolder(Platform::KnownFolder::ProgramData, false), dir / "cache");
+        EXPECT_EQ(Platform::GetKnownFolder(Platform::KnownFolder::Config, false), dir / "config");
+        EXPECT_FALSE(std::filesystem::exists(dir / "cache"));
+        EXPECT_EQ(Platform::GetKnownFolder(Platform::KnownFolder::ProgramData, true), dir / "cache");
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "cache"));
+    }
+    // Unset, empty or relative XDG values fall back to the home folder.
+    ScopedEnv data("XDG_DATA_HOME", ""), cache("XDG_CACHE_HOME", "relative/cache"), config("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(Platform::GetKnownFolder(Platform::KnownFolder::LocalAppData, false), dir / ".local/share");
+    EXPECT_EQ(Platform::GetKnownFolder(Platform::KnownFolder::ProgramData, false), dir / ".cache");
+    EXPECT_EQ(Platform::GetKnownFolder(Platform::KnownFolder::Config, false), dir / ".config");
+}
+
+TEST(Paths, ModulePathIsThisProgramAndDirectoriesAreMadeOnce) {
+    EXPECT_EQ(Platform::ModulePath(), std::filesystem::canonical("/proc/self/exe").string());
+    EXPECT_EQ(Platform::ModuleFolder(), std::filesystem::canonical("/proc/self/exe").parent_path().string());
+
+    TestSupport::TempDir dir;
+    EXPECT_EQ(Platform::EnsureDirectory(dir / "a"), 0);
+    EXPECT_EQ(Platform::EnsureDirectory(dir / "a"), 1);
+    EXPECT_EQ(Platform::EnsureDirectory(dir / "x/y"), -1) << "no parents without asking";
+    EXPECT_EQ(Platform::EnsureDirectoryTree(dir / "x/y/z"), 0);
+    EXPECT_EQ(std::filesystem::status(dir / "x/y").permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(Platform::JoinPath("", "a"), "a");
+    EXPECT_EQ(Platform::JoinPath("/x", "a"), "/x/a");
+    EXPECT_EQ(Platform::JoinPath("/x/", "a"), "/x/a");
+}

@@ -1,0 +1,39 @@
+#include "platform/process/Process.h"
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/TempDir.h"
+
+TEST(Process, StartsWithArgumentsAsGivenNeverThroughAShell) {
+    TestSupport::TempDir dir;
+    const std::string hostile = "name; touch injected $(touch injected2)";
+    int pid = 0;
+    ASSERT_TRUE(Platform::StartProcess("/usr/bin/touch", {hostile}, dir.Path(), pid));
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / hostile)) << "the argument is one file name, made in the working folder";
+    EXPECT_FALSE(std::filesystem::exists(dir / "injected"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "injected2"));
+}
+
+TEST(Process, RefusesWhatCannotRunAndCollectsWhatEnded) {
+    int pid = 0;
+    EXPECT_FALSE(Platform::StartProcess("touch", {}, "", pid)) << "never looked up through PATH";
+    EXPECT_FALSE(Platform::StartProcess("/nonexistent/program", {}, "", pid));
+    EXPECT_FALSE(Platform::StartProcess("/usr/bin/true", {}, "/nonexistent/folder", pid));
+
+    ASSERT_TRUE(Platform::StartProcess("/usr/bin/true", {}, "", pid));
+    bool collected = false;
+    for (int i = 0; i < 500 && !collected; ++i) {
+        collected = Platform::ReapProcess(pid);
+        if (!collected) usleep(10000);
+    }
+    EXPECT_TRUE(collected);
+    EXPECT_FALSE(Platform::ReapProcess(pid));
+}

@@ -1,0 +1,130 @@
+#include "platform/settings/Settings.h"
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+using TestSupport::ChildProcess;
+
+namespace {
+const char* const kKey = "Software\\KestruneSoftware\\RozuvodoreZU";
+}
+
+TEST(Settings, TypedValuesRoundTripAndMissingOnesReadAsAbsent) {
+    TestSupport::ScopedUserFolders folders;
+    uint32_t dword = 7;
+    std::string text;
+    EXPECT_FALSE(Platform::ReadSettingDword(kKey, "RenderMethod", dword));
+
+    ASSERT_TRUE(Platform::WriteSettingDword(kKey, "RenderMethod", 0xFFFFFFFFu));
+    ASSERT_TRUE(Platform::WriteSettingString(kKey, "Odd = name\\", "line one\nline two \\n"));
+    Platform::SettingValue aspect{Platform::SettingType::Binary, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}};
+    ASSERT_TRUE(Platform::WriteSetting(kKey, "PixelAspect", aspect));
+    ASSERT_TRUE(Platform::WriteSettingDword(kKey, "RenderMethod", 1));  // replaced, not added
+
+    ASSERT_TRUE(Platform::ReadSettingDword(kKey, "RenderMethod", dword));
+    EXPECT_EQ(dword, 1u);
+    ASSERT_TRUE(Platform::ReadSettingString(kKey, "Odd = name\\", text));
+    EXPECT_EQ(text, "line one\nline two \\n");
+    Platform::SettingValue back;
+    ASSERT_TRUE(Platform::ReadSetting(kKey, "PixelAspect", back));
+    EXPECT_EQ(back.type, Platform::SettingType::Binary);
+    EXPECT_EQ(back.bytes, aspect.bytes);
+    EXPECT_FALSE(Platform::ReadSettingString(kKey, "RenderMethod", text)) << "typed reads check the type";
+
+    // One file per key path, inside the configuration folder only.
+    EXPECT_TRUE(std::filesystem::exists(folders.Dir() / "config/Software/KestruneSoftware/RozuvodoreZU.conf"));
+    EXPECT_FALSE(Platform::WriteSettingDword("Software\\..\\..\\escape", "x", 1));
+    EXPECT_FALSE(Platform::WriteSettingDword("Software\\a/b", "x", 1));
+    EXPECT_FALSE(Platform::WriteSettingDword("Software\\\\Empty", "x", 1));
+}
+
+TEST(Settings, DamagedLinesAreSkippedAndTheRestReads) {
+    TestSupport::ScopedUserFolders folders;
+    std::filesystem::create_directories(folders.Dir() / "config/Software/KestruneSoftware");
+    std::ofstream(folders.Dir() / "config/Software/KestruneSoftware/RozuvodoreZU.conf")
+        << "dword Good=5\nbinary Bad=abc\ndword Big=99999999999\nnonsense\nstring Trail=ends with \\\n\x01\x02\xff\n"
+        << "binary Cut=00ff";  // no line end: cut short
+    uint32_t v = 0;
+    EXPECT_TRUE(Platform::ReadSettingDword(kKey, "Good", v));
+    EXPECT_EQ(v, 5u);
+    Platform::SettingValue ignored;
+    EXPECT_FALSE(Platform::ReadSetting(kKey, "Bad", ignored));
+    EXPECT_FALSE(Platform::ReadSetting(kKey, "Big", ignored));
+    EXPECT_FALSE(Platform::ReadSetting(kKey, "Trail", ignored));
+    EXPECT_FALSE(Platform::ReadSetting(kKey, "Cut", ignored));
+    EXPECT_FALSE(Platform::WriteSetting(kKey, "Huge", {Platform::SettingType::Binary, std::vector<uint8_t>(9u << 20)}))
+        << "a store readers could not take in whole is not written";
+    EXPECT_TRUE(Platform::WriteSettingDword(kKey, "Other", 2));
+    EXPECT_TRUE(Platform::ReadSettingDword(kKey, "Good", v));
+}
+
+TEST(Settings, AValueWrittenByOneProcessIsReadByAnother) {
+    TestSupport::ScopedUserFolders folders;
+    ChildProcess writer([](int) { return Platform::WriteSettingString(kKey, "AppPathDL", "/opt/Revivazero/RozuvodoreZU") ? 0 : 1; });
+    ASSERT_EQ(writer.Wait(), 0);
+    std::string path;
+    ASSERT_TRUE(Platform::ReadSettingString(kKey, "AppPathDL", path));
+    EXPECT_EQ(path, "/opt/Revivazero/RozuvodoreZU");
+}
+
+TEST(Settings, TwoProcessesWritingAtOnceLoseNoValue) {
+    TestSupport::ScopedUserFolders folders;
+    auto writer = [](char tag) {
+        return [tag](int) {
+            for (int i = 0; i < 40; ++i)
+                if (!Platform::WriteSettingDword(kKey, std::string(1, tag) + std::to_string(i), static_cast<uint32_t>(i)))
+                    return 1;
+            return 0;
+        };
+    };
+    ChildProcess a(writer('a')), b(writer('b'));
+    ASSERT_EQ(a.Wait(), 0);
+    ASSERT_EQ(b.Wait(), 0);
+    for (char tag : {'a', 'b'})
+        for (int i = 0; i < 40; ++i) {
+            uint32_t v = 999;
+            EXPECT_TRUE(Platform::ReadSettingDword(kKey, std::string(1, tag) + std::to_string(i), v)) << tag << i;
+            EXPECT_EQ(v, static_cast<uint32_t>(i));
+        }
+}
+
+TEST(Settings, AWriterKilledMidWriteNeverLeavesACorruptStore) {
+    TestSupport::ScopedUserFolders folders;
+    ASSERT_TRUE(Platform::WriteSettingDword(kKey, "Keep", 42));
+    // Large values make each write long enough for the kill to land inside one, at varying points.
+    for (int round = 0; round < 5; ++round) {
+        ChildProcess writer([](int fd) {
+            for (uint8_t fill = 0;; ++fill) {
+                Platform::SettingValue big{Platform::SettingType::Binary, std::vector<uint8_t>(256 * 1024, fill)};
+                if (!Platform::WriteSetting(kKey, "Big", big)) return 1;
+                if (fill == 0) ChildProcess::Report(fd, 'w');
+            }
+        });
+        ASSERT_EQ(writer.Read(10000), 'w');
+        usleep(1000 * (round * 7 % 20));
+        writer.Kill();
+
+        uint32_t keep = 0;
+        EXPECT_TRUE(Platform::ReadSettingDword(kKey, "Keep", keep));
+        EXPECT_EQ(keep, 42u);
+        Platform::SettingValue big;
+        ASSERT_TRUE(Platform::ReadSetting(kKey, "Big", big));
+        ASSERT_EQ(big.bytes.size(), 256u * 1024);
+        EXPECT_EQ(std::count(big.bytes.begin(), big.bytes.end(), big.bytes[0]), 256 * 1024) << "a torn value";
+    }
+    // The next writer clears what the killed ones left behind.
+    ASSERT_TRUE(Platform::WriteSettingDword(kKey, "After", 1));
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folders.Dir() / "config/Software/KestruneSoftware")) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
