@@ -32,6 +32,12 @@ struct KernelRegion {
     FloatPixelRGBA* Dst(int y) const { return destination->Row(y) + x0; }
 };
 
+// A plain rectangle with exclusive ends: where a region lands in a host frame, or the two areas of
+// a resize.
+struct PixelRect {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // The kernel object of a CPU context: the processor level the routines choose their paths by.
 class CpuKernels {
 public:

@@ -73,6 +73,17 @@ public:
         return reinterpret_cast<const Pixel*>(reinterpret_cast<const uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * rowBytes);
     }
 
+    // Float form only (defined in core/imaging/FloatBufferRows.cpp). The row converters take count
+    // pixels of row y from column x as four samples each, in the image's channel order; a negative x
+    // shortens the run (the external row still starts at its first sample), the run stops at the
+    // image's right edge, and a row outside the image is left alone.
+    void ReadRow8(uint8_t* dst, int x, int y, int count) const;
+    void ReadRow16(uint16_t* dst, int x, int y, int count) const;
+    void WriteRow8(const uint8_t* src, int x, int y, int count);
+    void WriteRow16(const uint16_t* src, int x, int y, int count);
+    // Per-channel mean over [left, right) x [top, bottom) clipped to the image; zeros when empty.
+    void AverageRect(int left, int top, int right, int bottom, float out[4]) const;
+
 protected:
     // 4-byte pixels may pad rows to a multiple of 16 bytes; float rows are never padded.
     static size_t PixelsPerRow(int w, bool alignRows) {
@@ -85,3 +96,9 @@ protected:
 };
 
 using FloatBufferRGBA = GenericWorld<FloatPixelRGBA>;
+
+template <> void FloatBufferRGBA::ReadRow8(uint8_t* dst, int x, int y, int count) const;
+template <> void FloatBufferRGBA::ReadRow16(uint16_t* dst, int x, int y, int count) const;
+template <> void FloatBufferRGBA::WriteRow8(const uint8_t* src, int x, int y, int count);
+template <> void FloatBufferRGBA::WriteRow16(const uint16_t* src, int x, int y, int count);
+template <> void FloatBufferRGBA::AverageRect(int left, int top, int right, int bottom, float out[4]) const;

@@ -1,0 +1,46 @@
+#pragma once
+// Transfers between source encodings and the linear working space. Every kernel works on all four
+// channels of each pixel of the region's rectangle, reads the source and writes the destination at the
+// same place (in place allowed) and checks no argument: the floors named below keep it finite.
+#include <cstdint>
+
+#include "CpuRender/KernelFrame.h"
+
+// A video or display encoding as the video tools describe it.
+struct VideoEncoding {
+    float gamma = 2.2f;          // ignored when srgb is set
+    float stretchBreak = 0.0f;   // "Stretch Below:"
+    float blackStretch = 0.0f;   // "Black Stretch:"; runs only with stretchBreak > 0 too
+    float boostPoint = 0.0f;     // "Boost At:", decode only
+    float whiteBoost = 0.0f;     // "White Boost:", decode only
+    float highlightRoll = 0.0f;  // "Highlight Roll-on:" decoding, "Highlight Roll-off:" encoding
+    bool srgb = false;           // the sRGB curve in place of the power law
+    bool setup = false;          // studio levels 16..235 of 255
+};
+
+// The step sequence of one call, a bit per step present: 1 sRGB, 2 setup, 4 black stretch,
+// 8 highlight roll, 16 white boost (decoding only). 0 is the plain power law.
+using TransferCase = int;
+TransferCase ToLinearCase(const VideoEncoding& enc);
+TransferCase FromLinearCase(const VideoEncoding& enc);
+
+// Decodes: setup expansion, black stretch, sRGB curve or power gamma, highlight roll-on, white boost.
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc);
+// Encodes, undoing the decode steps in reverse order (nothing undoes the white boost).
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc);
+
+// Cineon printing density at 0.002 per code value on the 0..1023 scale.
+struct CineonLog {
+    float filmGamma[3] = {0.6f, 0.6f, 0.6f};  // red, green, blue; floored at 0.001
+    float lad = 445.0f;                       // code value of middle grey
+    float middleGray = 0.18f;                 // linear value at the LAD; floored at 0.0001
+};
+
+// Linear to code / 1023: each decade of light moves the code by gamma / 0.002. Alpha with slope 1.
+void CineonOutput(const KernelRegion& region, const CineonLog& log);
+// Code / 1023 to linear, the exact inverse of CineonOutput with the same arguments.
+void CineonInput(const KernelRegion& region, const CineonLog& log);
+
+// Panalog code (0..1, optionally on studio levels) to linear by the next lower entry of a table of
+// entryCount entries of four equal floats (PanalogDecodeTable). Alpha becomes 0.
+void PanalogInput(const KernelRegion& region, const float* table, int32_t entryCount, bool setup);

@@ -1,0 +1,194 @@
+// Point arithmetic, colour matrices and combinations with further images.
+#include <smmintrin.h>
+
+#include <cmath>
+#include <type_traits>
+
+#include "CpuRender/CpuRenderIntelF32.h"
+#include "CpuRender/KernelLoop.h"
+#include "platform/imaging/RowOps.h"
+
+namespace CpuRender {
+
+namespace {
+
+// d = f(s) pixel by pixel; the whole pixel is read before it is written, so in place is safe.
+template <class PixelFn>
+void MapPixels(const KernelRegion& r, PixelFn&& fn) {
+    ForRows(r, [&](int y) {
+        const float* s = SrcRow(r, y);
+        float* d = DstRow(r, y);
+        const int n = r.Width();
+        for (int i = 0; i < n; ++i) Store(d + 4 * i, fn(Load(s + 4 * i)));
+    });
+}
+
+// The same with the pixels of further images at the same place.
+template <class PixelFn>
+void MapPixelsWith(const KernelRegion& r, const FloatBufferRGBA* a, const FloatBufferRGBA* b, const FloatBufferRGBA* c,
+                   PixelFn&& fn) {
+    ForRows(r, [&](int y) {
+        const float* s = SrcRow(r, y);
+        const float* pa = a ? ImageRow(*a, y, r.x0) : nullptr;
+        const float* pb = b ? ImageRow(*b, y, r.x0) : nullptr;
+        const float* pc = c ? ImageRow(*c, y, r.x0) : nullptr;
+        float* d = DstRow(r, y);
+        const int n = r.Width();
+        for (int i = 0; i < n; ++i) {
+            const V4 va = a ? Load(pa + 4 * i) : V4{}, vb = b ? Load(pb + 4 * i) : V4{}, vc = c ? Load(pc + 4 * i) : V4{};
+            Store(d + 4 * i, fn(Load(s + 4 * i), va, vb, vc));
+        }
+    });
+}
+
+template <class F>
+V4 PerLane(V4 a, V4 b, F&& f) {
+    return V4{f(a[0], b[0]), f(a[1], b[1]), f(a[2], b[2]), f(a[3], b[3])};
+}
+
+inline float PowF(float base, float e) { return std::pow(base, e); }
+
+constexpr float kPowFloor = 9.99999997e-07f;
+
+}  // namespace
+
+void MulVec(const KernelRegion& region, const float m[4]) {
+    const KernelRegion r = Inside(region, region.source);
+    const V4 vm = Load(m);
+    MapPixels(r, [=](V4 s) { return s * vm; });
+}
+
+void AddVec(const KernelRegion& region, const float a[4]) {
+    const KernelRegion r = Inside(region, region.source);
+    const V4 va = Load(a);
+    MapPixels(r, [=](V4 s) { return s + va; });
+}
+
+void MulAddVec(const KernelRegion& region, const float m[4], const float a[4]) {
+    const KernelRegion r = Inside(region, region.source);
+    const V4 vm = Load(m), va = Load(a);
+    MapPixels(r, [=](V4 s) { return s * vm + va; });
+}
+
+void AddMulVec(const KernelRegion& region, const float a[4], const float m[4]) {
+    const KernelRegion r = Inside(region, region.source);
+    const V4 vm = Load(m), va = Load(a);
+    MapPixels(r, [=](V4 s) { return (s + va) * vm; });
+}
+
+void PowVec(const KernelRegion& region, const float e[4]) {
+    const KernelRegion r = Inside(region, region.source);
+    const V4 ve = Load(e), floor = Broadcast(kPowFloor);
+    MapPixels(r, [=](V4 s) { return PerLane(Max(s, floor), ve, PowF); });
+}
+
+void Saturate(const KernelRegion& region, float lo, float hi) {
+    const KernelRegion r = Inside(region, region.source);
+    const V4 vlo = Broadcast(lo), vhi = Broadcast(hi);
+    MapPixels(r, [=](V4 s) { return Min(Max(s, vlo), vhi); });
+}
+
+void DotProduct(const CpuKernels& k, const KernelRegion& region, const float w[4]) {
+    const KernelRegion r = Inside(region, region.source);
+    if (k.cpuLevel >= 3) {
+        const __m128 vw = _mm_loadu_ps(w);
+        const __m128 one = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
+        const __m128 rgbMask = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        MapPixels(r, [=](V4 s) {
+            // (R, G, B, 1): the pixel's alpha stands in for the constant term's 1.
+            const __m128 in = _mm_or_ps(_mm_and_ps(static_cast<__m128>(s), rgbMask), one);
+            return static_cast<V4>(_mm_dp_ps(in, vw, 0xF7));
+        });
+        return;
+    }
+    // Below SSE4.1 the colour twist writes R, G, B and leaves the destination's alpha.
+    const float twist[3][4] = {{w[0], w[1], w[2], w[3]}, {w[0], w[1], w[2], w[3]}, {w[0], w[1], w[2], w[3]}};
+    ForRows(r, [&](int y) { Imaging::ColorTwistC4(SrcRow(r, y), DstRow(r, y), r.Width(), twist); });
+}
+
+void MulMat(const CpuKernels&, const KernelRegion& region, const double m[16]) {
+    const KernelRegion r = Inside(region, region.source);
+    // One path for every CPU level: four dot-product instructions per pixel cost more than the
+    // broadcast multiply-adds below (about 4x on current cores, enough to fall well behind a copy),
+    // and both form the same sum of products.
+    V4 row[4];
+    for (int i = 0; i < 4; ++i)
+        row[i] = V4{static_cast<float>(m[4 * i]), static_cast<float>(m[4 * i + 1]), static_cast<float>(m[4 * i + 2]),
+                    static_cast<float>(m[4 * i + 3])};
+    const V4 r0 = row[0], r1 = row[1], r2 = row[2], r3 = row[3], zero{};
+    MapPixels(r, [=](V4 s) { return Max(s[0] * r0 + s[1] * r1 + s[2] * r2 + r3, zero); });
+}
+
+void ASC_Sat(const KernelRegion& region, double sat, double wr, double wg, double wb) {
+    const KernelRegion r = Inside(region, region.source);
+    const float fs = static_cast<float>(sat), fr = static_cast<float>(wr), fg = static_cast<float>(wg), fb = static_cast<float>(wb);
+    const V4 zero{};
+    MapPixels(r, [=](V4 s) {
+        const V4 l = Broadcast(fr * s[0] + fg * s[1] + fb * s[2]);
+        return Max(l + (s - l) * fs, zero);
+    });
+}
+
+void Contrast(const KernelRegion& region, const float g[4], float pivot, float stops) {
+    const KernelRegion r = Inside(region, region.source);
+    const float p = std::fmax(pivot, 0.001f);
+    const float scale = p * std::exp2(stops);
+    const float g0 = g[0], g1 = g[1], g2 = g[2], ga = g[3];
+    MapPixels(r, [=](V4 s) {
+        auto colour = [&](float v, float e) { return std::fmin(scale * PowF(std::fmax(v / p, kPowFloor), e), 999.999f); };
+        return V4{colour(s[0], g0), colour(s[1], g1), colour(s[2], g2), std::fmin(PowF(std::fmax(s[3], 0.0f), ga), 1.0f)};
+    });
+}
+
+void MulAddBuffer(const KernelRegion& region, const float m[4], const FloatBufferRGBA& b, const float n[4]) {
+    const KernelRegion r = Inside(region, region.source, &b);
+    const V4 vm = Load(m), vn = Load(n);
+    MapPixelsWith(r, &b, nullptr, nullptr, [=](V4 s, V4 vb, V4, V4) { return s * vm + vb * vn; });
+}
+
+void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b,
+                       const FloatBufferRGBA* c, const float* t, const float* gain) {
+    const KernelRegion r = Inside(region, region.source, m, b, c);
+    if (!m && !b && !c) return;
+    const V4 vt = c ? Load(t) : V4{};
+    const V4 vg = gain ? Load(gain) : Broadcast(1.0f);
+    // One loop per combination, so the pixel loop has no branches.
+    auto run = [&](auto hasM, auto hasB, auto hasGain, auto hasC) {
+        MapPixelsWith(r, hasM ? m : nullptr, hasB ? b : nullptr, hasC ? c : nullptr, [=](V4 s, V4 vm, V4 vb, V4 vc) {
+            V4 x = s;
+            if constexpr (decltype(hasM)::value) x = s * vm;
+            if constexpr (decltype(hasB)::value) x = decltype(hasGain)::value ? x + vb * vg : x + vb;
+            if constexpr (decltype(hasC)::value) x = x + (vc - x) * vt;
+            return x;
+        });
+    };
+    auto withC = [&](auto hasM, auto hasB, auto hasGain) {
+        if (c) run(hasM, hasB, hasGain, std::true_type{});
+        else run(hasM, hasB, hasGain, std::false_type{});
+    };
+    auto withGain = [&](auto hasM, auto hasB) {
+        if (b && gain) withC(hasM, hasB, std::true_type{});
+        else withC(hasM, hasB, std::false_type{});
+    };
+    auto withB = [&](auto hasM) {
+        if (b) withGain(hasM, std::true_type{});
+        else withGain(hasM, std::false_type{});
+    };
+    if (m) withB(std::true_type{});
+    else withB(std::false_type{});
+}
+
+void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]) {
+    const KernelRegion r = Inside(region, region.source, &o);
+    const V4 vu = Load(u);
+    const float t = std::fmin(f, 1.0f) * (1.0f - k);
+    const float e = l + 1.0f;
+    const V4 one = Broadcast(1.0f);
+    MapPixelsWith(r, &o, nullptr, nullptr, [=](V4 s, V4 vo, V4, V4) {
+        const V4 w = s * vu;
+        const V4 glow = V4{PowF(w[0], e), PowF(w[1], e), PowF(w[2], e), PowF(w[3], e)};
+        return vo * (one - t * (one - l * (one - Min(w, one)))) + f * glow;
+    });
+}
+
+}  // namespace CpuRender

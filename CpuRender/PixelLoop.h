@@ -1,0 +1,47 @@
+#pragma once
+// The row loops the point kernels share: rows split by Imaging::ParallelRows, two pixels per step as
+// one Imaging::Vf (channel c of the pixel at x + k in lane 4k + c).
+#include "CpuRender/KernelFrame.h"
+#include "platform/imaging/ParallelRows.h"
+#include "platform/imaging/VecMath.h"
+
+namespace CpuPixels {
+
+using Imaging::Vf;
+
+RZ_VEC_INLINE Vf LoadPair(const FloatPixelRGBA* p) { return Imaging::VLoad(&p->r); }
+RZ_VEC_INLINE void StorePair(FloatPixelRGBA* p, Vf v) { Imaging::VStore(&p->r, v); }
+// A row's odd last pixel travels in the low half; the high half is zero and never stored.
+RZ_VEC_INLINE Vf LoadOne(const FloatPixelRGBA* p) { return Vf{_mm_loadu_ps(&p->r), _mm_setzero_ps()}; }
+RZ_VEC_INLINE void StoreOne(FloatPixelRGBA* p, Vf v) { _mm_storeu_ps(&p->r, v.lo); }
+
+// One row of d = op(s), pixels [0, width) from the given row starts.
+template <class PixelOp>
+RZ_VEC_INLINE void MapRow(const FloatPixelRGBA* s, FloatPixelRGBA* d, int width, const PixelOp& op) {
+    int x = 0;
+    for (; x + 1 < width; x += 2) StorePair(d + x, op(LoadPair(s + x)));
+    if (x < width) StoreOne(d + x, op(LoadOne(s + x)));
+}
+
+// d = op(s) for every pixel of the region, op working on two pixels alike; nothing for an invalid
+// region. In place allowed: every pixel is read before it is written.
+template <class PixelOp>
+void MapPixels(const KernelRegion& region, const PixelOp& op) {
+    if (!region.IsValid()) return;
+    const int width = region.Width();
+    Imaging::ParallelRows(region.y0, region.y1, [&](int yBegin, int yEnd) {
+        for (int y = yBegin; y < yEnd; ++y) MapRow(region.Src(y), region.Dst(y), width, op);
+    });
+}
+
+// rowOp(y, source row, destination row, width) for every row; the rows start at column x0.
+template <class RowOp>
+void MapRows(const KernelRegion& region, const RowOp& rowOp) {
+    if (!region.IsValid()) return;
+    const int width = region.Width();
+    Imaging::ParallelRows(region.y0, region.y1, [&](int yBegin, int yEnd) {
+        for (int y = yBegin; y < yEnd; ++y) rowOp(y, region.Src(y), region.Dst(y), width);
+    });
+}
+
+}  // namespace CpuPixels

@@ -1,0 +1,273 @@
+#pragma once
+// Vector forms of exp, log and pow for the pixel loops. glibc's vector functions are only reached with
+// -ffast-math, so these are our own: branch-free, on SSE4.1 (the floor of every machine we ship to),
+// two RGBA pixels at a time.
+// Accuracy against the correctly rounded float result:
+//   Exp, Exp2, Exp10    within 2e-7 relative for normal results; subnormal results kept, overflow to +inf;
+//   Log, Log2, Log10    within 2e-7 relative, or 1e-7 absolute near 1; subnormal inputs handled;
+//   Expm1, Log1p        within 3e-7 relative, also near 0;
+//   Pow(x >= 0, y)      within 4e-7 + 1.2e-7 |y log2 x| relative (log2 x is scaled by y).
+// Specials follow the C library: log(0) = -inf, log(<0) = NaN, pow(x, 0) = pow(1, y) = 1, NaN in NaN out;
+// pow(x, 1) = x exactly.
+#include <smmintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+// Forced inline: the pixel loops only run fast when the whole sequence is one straight block.
+#define RZ_VEC_INLINE inline __attribute__((always_inline))
+
+namespace Imaging {
+
+// Eight floats: two RGBA pixels, channel c of pixel k in lane 4k + c, held as two SSE registers so
+// that every operation is two independent instructions: the long dependent sequences of the
+// functions below then overlap, which a single four-float chain cannot. Vm is a lane mask.
+struct Vf {
+    __m128 lo, hi;
+    float operator[](int i) const {
+        alignas(16) float f[8];
+        _mm_store_ps(f, lo);
+        _mm_store_ps(f + 4, hi);
+        return f[i];
+    }
+};
+struct Vm {
+    __m128 lo, hi;
+};
+
+RZ_VEC_INLINE Vf VSet(float v) { return Vf{_mm_set1_ps(v), _mm_set1_ps(v)}; }
+// The same four channel values for both pixels.
+RZ_VEC_INLINE Vf VSet4(float r, float g, float b, float a) { return Vf{_mm_setr_ps(r, g, b, a), _mm_setr_ps(r, g, b, a)}; }
+RZ_VEC_INLINE Vf VZero() { return Vf{_mm_setzero_ps(), _mm_setzero_ps()}; }
+
+#define RZ_VF_BINARY(op, fn)                                                                              \
+    RZ_VEC_INLINE Vf operator op(Vf a, Vf b) { return Vf{fn(a.lo, b.lo), fn(a.hi, b.hi)}; }             \
+    RZ_VEC_INLINE Vf operator op(Vf a, float b) { return a op VSet(b); }                                \
+    RZ_VEC_INLINE Vf operator op(float a, Vf b) { return VSet(a) op b; }
+RZ_VF_BINARY(+, _mm_add_ps)
+RZ_VF_BINARY(-, _mm_sub_ps)
+RZ_VF_BINARY(*, _mm_mul_ps)
+RZ_VF_BINARY(/, _mm_div_ps)
+#undef RZ_VF_BINARY
+
+#define RZ_VF_COMPARE(op, fn)                                                                             \
+    RZ_VEC_INLINE Vm operator op(Vf a, Vf b) { return Vm{fn(a.lo, b.lo), fn(a.hi, b.hi)}; }             \
+    RZ_VEC_INLINE Vm operator op(Vf a, float b) { return a op VSet(b); }
+RZ_VF_COMPARE(<, _mm_cmplt_ps)
+RZ_VF_COMPARE(<=, _mm_cmple_ps)
+RZ_VF_COMPARE(>, _mm_cmpgt_ps)
+RZ_VF_COMPARE(>=, _mm_cmpge_ps)
+RZ_VF_COMPARE(==, _mm_cmpeq_ps)
+RZ_VF_COMPARE(!=, _mm_cmpneq_ps)
+#undef RZ_VF_COMPARE
+
+RZ_VEC_INLINE Vm operator|(Vm a, Vm b) { return Vm{_mm_or_ps(a.lo, b.lo), _mm_or_ps(a.hi, b.hi)}; }
+RZ_VEC_INLINE Vm operator&(Vm a, Vm b) { return Vm{_mm_and_ps(a.lo, b.lo), _mm_and_ps(a.hi, b.hi)}; }
+RZ_VEC_INLINE Vm VIsNaN(Vf a) { return Vm{_mm_cmpunord_ps(a.lo, a.lo), _mm_cmpunord_ps(a.hi, a.hi)}; }
+// mask ? ifTrue : ifFalse, lane by lane.
+RZ_VEC_INLINE Vf VSelect(Vm mask, Vf ifTrue, Vf ifFalse) {
+    return Vf{_mm_blendv_ps(ifFalse.lo, ifTrue.lo, mask.lo), _mm_blendv_ps(ifFalse.hi, ifTrue.hi, mask.hi)};
+}
+// Bounds that keep NaN: minps/maxps return the second operand when either is NaN.
+RZ_VEC_INLINE Vf VMax(Vf x, Vf lo) { return Vf{_mm_max_ps(lo.lo, x.lo), _mm_max_ps(lo.hi, x.hi)}; }
+RZ_VEC_INLINE Vf VMin(Vf x, Vf hi) { return Vf{_mm_min_ps(hi.lo, x.lo), _mm_min_ps(hi.hi, x.hi)}; }
+RZ_VEC_INLINE Vf VClamp(Vf x, Vf lo, Vf hi) { return VMin(VMax(x, lo), hi); }
+// Bounds that turn NaN into the lower bound: for values used as indices.
+RZ_VEC_INLINE Vf VClampNaNLow(Vf x, Vf lo, Vf hi) {
+    return Vf{_mm_min_ps(_mm_max_ps(x.lo, lo.lo), hi.lo), _mm_min_ps(_mm_max_ps(x.hi, lo.hi), hi.hi)};
+}
+RZ_VEC_INLINE Vf VAbs(Vf x) {
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    return Vf{_mm_andnot_ps(sign, x.lo), _mm_andnot_ps(sign, x.hi)};
+}
+RZ_VEC_INLINE Vf VRound(Vf x) {
+    constexpr int mode = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+    return Vf{_mm_round_ps(x.lo, mode), _mm_round_ps(x.hi, mode)};
+}
+RZ_VEC_INLINE Vf VFloor(Vf x) { return Vf{_mm_floor_ps(x.lo), _mm_floor_ps(x.hi)}; }
+RZ_VEC_INLINE Vf VSqrt(Vf x) { return Vf{_mm_sqrt_ps(x.lo), _mm_sqrt_ps(x.hi)}; }
+
+namespace VecMathDetail {
+
+// e^r - 1 for |r| <= 0.35: r + r^2 P(r), the classic single-precision minimax polynomial.
+RZ_VEC_INLINE Vf Expm1Poly(Vf r) {
+    Vf p = VSet(1.9875691500e-4f);
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    return p * (r * r) + r;
+}
+
+RZ_VEC_INLINE Vf ExpPoly(Vf r) { return Expm1Poly(r) + 1.0f; }
+
+// p 2^n for integral n in [-160, 250], in two normal factors so that results that are subnormal or
+// overflow round once, as the scalar functions do.
+RZ_VEC_INLINE __m128 Scale2Half(__m128 p, __m128 n) {
+    const __m128i ni = _mm_cvtps_epi32(n);
+    const __m128i n1 = _mm_srai_epi32(ni, 1);
+    const __m128i n2 = _mm_sub_epi32(ni, n1);
+    const __m128i bias = _mm_set1_epi32(127);
+    const __m128 s1 = _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n1, bias), 23));
+    const __m128 s2 = _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n2, bias), 23));
+    return _mm_mul_ps(_mm_mul_ps(p, s1), s2);
+}
+RZ_VEC_INLINE Vf Scale2(Vf p, Vf n) { return Vf{Scale2Half(p.lo, n.lo), Scale2Half(p.hi, n.hi)}; }
+
+}  // namespace VecMathDetail
+
+// 2^x. The reduction x - round(x) is exact.
+RZ_VEC_INLINE Vf Exp2(Vf x) {
+    using namespace VecMathDetail;
+    x = VClamp(x, VSet(-152.0f), VSet(130.0f));
+    const Vf n = VRound(x);
+    return Scale2(ExpPoly((x - n) * 0.69314718056f), n);
+}
+
+// e^x, reduced by ln 2 split in a short high part (exact products) and a low part.
+RZ_VEC_INLINE Vf Exp(Vf x) {
+    using namespace VecMathDetail;
+    x = VClamp(x, VSet(-105.0f), VSet(90.0f));
+    const Vf n = VRound(x * 1.44269504089f);
+    const Vf r = (x - n * 0.693359375f) - n * -2.12194440e-4f;
+    return Scale2(ExpPoly(r), n);
+}
+
+// 10^x, reduced by log10(2) split likewise before the change to base e.
+RZ_VEC_INLINE Vf Exp10(Vf x) {
+    using namespace VecMathDetail;
+    x = VClamp(x, VSet(-46.0f), VSet(39.5f));
+    const Vf n = VRound(x * 3.32192809489f);
+    const Vf r = (x - n * 3.0078125e-1f) - n * 2.48745663981e-4f;
+    return Scale2(ExpPoly(r * 2.30258509299f), n);
+}
+
+// e^x - 1 without the cancellation near 0.
+RZ_VEC_INLINE Vf Expm1(Vf x) {
+    using namespace VecMathDetail;
+    const Vm small = VAbs(x) < 0.34f;
+    return VSelect(small, Expm1Poly(VSelect(small, x, VZero())), Exp(x) - 1.0f);
+}
+
+namespace VecMathDetail {
+
+RZ_VEC_INLINE __m128 SplitMantissaHalf(__m128 x, __m128& e) {
+    // Subnormals: scale into the normal range first.
+    const __m128 tiny = _mm_cmplt_ps(x, _mm_set1_ps(std::numeric_limits<float>::min()));
+    x = _mm_blendv_ps(x, _mm_mul_ps(x, _mm_set1_ps(8388608.0f)), tiny);
+    const __m128i xi = _mm_castps_si128(x);
+    __m128 ex = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_srli_epi32(xi, 23), _mm_set1_epi32(126)));
+    __m128 m = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(xi, _mm_set1_epi32(0x007fffff)), _mm_set1_epi32(0x3f000000)));
+    // m in [0.5, 1): below sqrt(1/2) double it and take one from the exponent.
+    const __m128 low = _mm_cmplt_ps(m, _mm_set1_ps(0.707106781187f));
+    ex = _mm_sub_ps(ex, _mm_and_ps(low, _mm_set1_ps(1.0f)));
+    m = _mm_sub_ps(_mm_add_ps(m, _mm_and_ps(low, m)), _mm_set1_ps(1.0f));
+    e = _mm_add_ps(ex, _mm_and_ps(tiny, _mm_set1_ps(-23.0f)));
+    return m;
+}
+
+// x = (1 + m) 2^e with 1 + m in [sqrt(1/2), sqrt(2)); returns m and sets e. For x positive and finite.
+RZ_VEC_INLINE Vf SplitMantissa(Vf x, Vf& e) { return Vf{SplitMantissaHalf(x.lo, e.lo), SplitMantissaHalf(x.hi, e.hi)}; }
+
+// log(1 + m) - m + m^2/2 for m in [-0.3, 0.42], the classic single-precision minimax polynomial.
+RZ_VEC_INLINE Vf LogPoly(Vf m, Vf m2) {
+    Vf p = VSet(7.0376836292e-2f);
+    p = p * m + -1.1514610310e-1f;
+    p = p * m + 1.1676998740e-1f;
+    p = p * m + -1.2420140846e-1f;
+    p = p * m + 1.4249322787e-1f;
+    p = p * m + -1.6668057665e-1f;
+    p = p * m + 2.0000714765e-1f;
+    p = p * m + -2.4999993993e-1f;
+    p = p * m + 3.3333331174e-1f;
+    return p * m * m2;
+}
+
+// The C library's answers where the polynomial has none: +inf, 0, negatives and NaN.
+RZ_VEC_INLINE Vf LogSpecials(Vf x, Vf r) {
+    const float inf = std::numeric_limits<float>::infinity();
+    r = VSelect(x == inf, VSet(inf), r);
+    r = VSelect(x == 0.0f, VSet(-inf), r);
+    return VSelect((x < 0.0f) | VIsNaN(x), VSet(std::numeric_limits<float>::quiet_NaN()), r);
+}
+
+}  // namespace VecMathDetail
+
+// Natural logarithm.
+RZ_VEC_INLINE Vf Log(Vf x) {
+    using namespace VecMathDetail;
+    Vf e = VZero();
+    const Vf m = SplitMantissa(x, e);
+    const Vf m2 = m * m;
+    const Vf y = (LogPoly(m, m2) + e * -2.12194440e-4f) - m2 * 0.5f;
+    return LogSpecials(x, (m + y) + e * 0.693359375f);
+}
+
+// Base-2 logarithm: the exponent is added after the fraction's logarithm is scaled, so it stays exact.
+RZ_VEC_INLINE Vf Log2(Vf x) {
+    using namespace VecMathDetail;
+    Vf e = VZero();
+    const Vf m = SplitMantissa(x, e);
+    const Vf m2 = m * m;
+    const Vf y = LogPoly(m, m2) - m2 * 0.5f;
+    // log2(1 + m) = (m + y) log2(e), with log2(e) = 1 + 0.44269504: keeps m itself unrounded.
+    const Vf frac = (m + y) * 0.44269504089f + (y + m);
+    return LogSpecials(x, frac + e);
+}
+
+RZ_VEC_INLINE Vf Log10(Vf x) { return Log(x) * 0.434294481903f; }
+
+// log(1 + x) without the rounding of 1 + x near 0: the logarithm's own polynomial in x there.
+RZ_VEC_INLINE Vf Log1p(Vf x) {
+    using namespace VecMathDetail;
+    const Vm small = (x > -0.29f) & (x < 0.41f);
+    const Vf m = VSelect(small, x, VZero());
+    const Vf m2 = m * m;
+    return VSelect(small, m + (LogPoly(m, m2) - m2 * 0.5f), Log(x + 1.0f));
+}
+
+// x^y for x >= 0 (and NaN); pow(x, 0) = 1 and pow(1, y) = 1 whatever the other operand is, pow(x, 1) = x.
+RZ_VEC_INLINE Vf PowNonNeg(Vf x, Vf y) {
+    const Vf r = Exp2(y * Log2(x));
+    const Vf exact = VSelect(y == 1.0f, x, r);
+    return VSelect((y == 0.0f) | (x == 1.0f), VSet(1.0f), exact);
+}
+
+// x^e for one exponent e over many x, negative x included, as powf has it: for x < 0 the result is
+// |x|^e, negated for odd integral e, NaN for non-integral e.
+class PowConst {
+public:
+    explicit PowConst(float exponent) : e_(VSet(exponent)) {
+        // +-inf exponents give positive results.
+        float sign = std::numeric_limits<float>::quiet_NaN();
+        if (std::isinf(exponent)) {
+            sign = 1.0f;
+        } else if (std::isfinite(exponent) && std::trunc(exponent) == exponent) {
+            sign = std::fmod(exponent, 2.0f) != 0.0f ? -1.0f : 1.0f;
+        }
+        negSign_ = VSet(sign);
+    }
+    RZ_VEC_INLINE Vf operator()(Vf x) const {
+        const Vf r = PowNonNeg(VAbs(x), e_);
+        return VSelect(x < 0.0f, r * negSign_, r);
+    }
+
+private:
+    Vf e_;
+    Vf negSign_;
+};
+
+// The processor's approximate reciprocal (relative error below 1.5 x 2^-12).
+RZ_VEC_INLINE Vf RcpApprox(Vf x) { return Vf{_mm_rcp_ps(x.lo), _mm_rcp_ps(x.hi)}; }
+
+// Loads and stores of two pixels, unaligned.
+RZ_VEC_INLINE Vf VLoad(const float* p) { return Vf{_mm_loadu_ps(p), _mm_loadu_ps(p + 4)}; }
+RZ_VEC_INLINE void VStore(float* p, Vf v) {
+    _mm_storeu_ps(p, v.lo);
+    _mm_storeu_ps(p + 4, v.hi);
+}
+
+}  // namespace Imaging

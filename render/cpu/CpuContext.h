@@ -1,0 +1,147 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CpuRender/KernelFrame.h"
+#include "core/pipeline/MessageQueue.h"
+
+struct BufferDesc;
+
+// The processor renderer's working object: the loaded frame as float RGBA (fullImage), an optional
+// reduced copy for previews (proxyImage), a pool of work images and the state of the operation in
+// progress. Every image operation reads the current image and writes a destination that becomes the
+// current image; the first operation of a frame always writes a pooled buffer, so the loaded frame
+// (the base image) is never changed by an operation.
+//
+// Not safe for concurrent use: one thread at a time (the Pipeline's render lock, or a thumbnail
+// pass's own context). Only the kernels fork worker threads, and they return before the next step.
+class CpuContext {
+public:
+    CpuContext();
+    virtual ~CpuContext();
+    CpuContext(const CpuContext&) = delete;
+    CpuContext& operator=(const CpuContext&) = delete;
+
+    // ---- Frame state the grading core and the tool renders read directly ----------------------
+    FloatBufferRGBA_IPP fullImage;   // the loaded frame; during a band loop the current band
+    FloatBufferRGBA_IPP proxyImage;  // reduced copy with 8 spare rows and columns; empty when none
+    double proxyScale = 1.0;         // 1, 2, 4 or 8
+    PixelRect frameRect;             // what every operation covers; ends exclusive
+    struct {
+        int32_t x = 0, y = 0;
+    } tileOrigin;  // position of fullImage in the whole image (bands, engine tiles)
+    struct {
+        int32_t width = 0, height = 0;
+    } wholeSize;  // size of the whole image of the last band loop; 0, 0 before the first
+    // Scratch-image numbers kept for the engine's tiled render; no operation here reads them.
+    int32_t tiledSourceIndex = 0;
+    int32_t tiledDestinationIndex = 0;
+
+    // ---- Construction, queries and buffers --------------------------------------------------------
+    // Throws App::ExceptionInfo {14, "Can't create cpu renderer"} when the kernel object cannot be
+    // made, and {14} when the error ring cannot.
+    CpuKernels& Kernels();
+    bool HasAdvancedCpu();
+    bool HasImage() const { return fullImage.width != 0 && fullImage.height != 0; }
+    bool ProxyMode() const { return proxyMode_; }
+    // Size of the picture the frame works on: the reduced size in proxy mode, else the whole image
+    // of a band loop when there is one, else the full image.
+    void GetWorkingSize(double& width, double& height) const;
+    // ceil(full size / proxyScale), whatever the mode.
+    void GetScaledSize(double& width, double& height) const;
+    void BuildProxy();
+    void BeginFrame(bool useProxy);
+    // Opens one operation: fills r with the current image as source, a destination (the source
+    // itself when in place is allowed and this is not the frame's first operation, else a pooled
+    // buffer) and frameRect. False, without throwing, when the image is empty or no buffer can be had.
+    bool BeginOp(KernelRegion& r, bool inPlace);
+    bool CurrentRegion(KernelRegion& r) const;
+    FloatBufferRGBA* CurrentImage() { return currentDestination_ ? currentDestination_ : &fullImage; }
+    FloatBufferRGBA* BaseImage() { return proxyMode_ ? &proxyImage : &fullImage; }
+
+    // A pooled buffer of exactly w x h (pixels not cleared); null, with "Can't allocate render
+    // buffer" in the error ring, when memory runs out.
+    FloatBufferRGBA_IPP* AcquireBuffer(int width, int height);
+    // Back to the free list (pooled buffers only) and forgotten as current image, temporary or extra.
+    void ReleaseBuffer(FloatBufferRGBA* buffer);
+    // At most kMaxTempBuffers per frame; 0 in either size means the current image's size.
+    FloatBufferRGBA_IPP* AllocTempBuffer(int width, int height);
+    void FreeTempBuffers();
+    FloatBufferRGBA_IPP* ExtraBuffer(int index);
+    void FreeExtraBuffers();
+
+    // Formats "(%s: %d)", or "(%s)" for code 0, cut to 255 characters; overwrites the oldest message
+    // when the ring is full.
+    void PushError(const char* text, int code);
+    // The oldest message not yet read, valid until the next call; null when there is none.
+    const char* PopError();
+
+    // ---- Image operations: false when the operation cannot be opened ----------------------------
+    bool MulScalar(double gain);
+    bool MulVec(double r, double g, double b, double a);
+    bool MulMat(const double matrix[16]);
+    bool PowVec(double r, double g, double b, double a);
+    bool DotProduct(double w0, double w1, double w2);
+    bool SetAlpha(float alpha);
+    bool ToLinear(double gamma, double stretchBreak, double blackStretch, double boostPoint, double whiteBoost,
+                  double highlightRollOn, bool srgb, bool setup);
+    bool FromLinear(double gamma, double stretchBreak, double blackStretch, double highlightRollOff, bool srgb,
+                    bool setup);
+    // Encodes fullImage itself, in place over its whole size, with the sRGB curve; false when empty.
+    bool FromLinearFull();
+    bool RecursiveGaussian(double size, bool skipY, bool skipX);
+    void Downsample(int factor, int taps, int margin);
+    // The identity tile callback of the band loops.
+    static void Duplicate(CpuContext& context, void* userData);
+    // current x amount + other x (1 - amount) in colour, other's alpha; other defaults to the base image.
+    bool BlendWithBuffer(double amount, const FloatBufferRGBA* other);
+    // current x image, all four channels.
+    bool MulAddBlendWith(const FloatBufferRGBA* image);
+    // Bilinear resize between two images; 1 when done, 0 when the rectangles do not fit their images.
+    int Resize(const FloatBufferRGBA* source, const PixelRect& sourceRect, FloatBufferRGBA* destination,
+               const PixelRect& destinationRect);
+    bool CopyRegionFrom(const FloatBufferRGBA* source);
+    void CopyInto(FloatBufferRGBA* target);
+
+    // ---- Frame transfers (the descriptor is refused when it cannot hold its frame) --------------
+    bool SetInputImage(const BufferDesc& desc);
+    bool SetInputRegion(const BufferDesc& desc, int originX, int originY);
+    bool LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, const PixelRect* sourceRect,
+                   const PixelRect* targetRect, bool allocate);
+    bool GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect);
+    void CopyAlpha();
+    bool CopyTo(FloatBufferRGBA& target, const PixelRect& rect);
+
+    static constexpr int kMaxTempBuffers = 8;
+    static constexpr int kErrorCount = 8;
+    static constexpr int kErrorBytes = 256;
+
+    struct ErrorMessage {
+        char text[kErrorBytes];
+    };
+
+private:
+    // Forgets the current image, the temporary and the extra buffers, and returns every buffer in
+    // use to the free list, the last acquired first.
+    void ResetOperationState();
+    // The current destination, or the base image before the first operation.
+    FloatBufferRGBA* ReadImage() { return currentDestination_ ? currentDestination_ : BaseImage(); }
+    // False, with a message in the ring for a descriptor that claims pixels it cannot hold.
+    bool CheckDescriptor(const BufferDesc& desc);
+
+    std::vector<std::unique_ptr<FloatBufferRGBA_IPP>> inUse_;
+    std::vector<std::unique_ptr<FloatBufferRGBA_IPP>> free_;
+    FloatBufferRGBA* currentSource_ = nullptr;
+    FloatBufferRGBA* currentDestination_ = nullptr;
+    bool proxyMode_ = false;
+    FloatBufferRGBA_IPP* temp_[kMaxTempBuffers] = {};
+    int32_t tempCount_ = 0;
+    FloatBufferRGBA_IPP* extra_[2] = {};
+    std::unique_ptr<CpuKernels> kernels_;
+
+    // Error ring: one writer (this context), one reader of its own (PopError, read by the editor's shell).
+    MessageQueue<ErrorMessage> errors_;
+    MessageQueue<ErrorMessage>::Reader errorReader_;
+    char popped_[kErrorBytes] = {};
+};

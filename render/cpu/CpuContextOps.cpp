@@ -1,0 +1,243 @@
+// CpuContext image operations: shorthands that open an operation and run one or two kernels on it.
+#include <cmath>
+
+#include "CpuRender/CpuBlur.h"
+#include "CpuRender/CpuIO.h"
+#include "CpuRender/CpuRenderIntelF32.h"
+#include "render/cpu/CpuContext.h"
+
+namespace {
+
+float F(double v) { return static_cast<float>(v); }
+
+// An image handed to an operation is read at the frame's coordinates; one that does not cover the
+// frame region would be read past its end, so the operation refuses it.
+bool Covers(const FloatBufferRGBA* image, const KernelRegion& r) {
+    return image && image->pixels && image->width >= r.x1 && image->height >= r.y1;
+}
+
+bool RectInside(const PixelRect& q, const FloatBufferRGBA* image) {
+    return image && image->pixels && q.x0 >= 0 && q.y0 >= 0 && q.x0 < q.x1 && q.y0 < q.y1 && q.x1 <= image->width &&
+           q.y1 <= image->height;
+}
+
+// Blur fraction of the picture width by blur size: piecewise linear through these points, the
+// last segment's slope continuing from size 2 on.
+double BlurFraction(double z) {
+    static constexpr double kSize[] = {0.0, 0.02, 0.05, 0.1, 0.15, 0.5, 1.0, 2.0};
+    static constexpr double kFraction[] = {0.0, 0.0054, 0.0105, 0.018, 0.0255, 0.08, 0.155, 0.31};
+    if (z >= 2.0) return 0.155 * z;
+    int i = 1;
+    while (i < 7 && !(kSize[i] > z)) ++i;  // negative sizes extrapolate the first segment
+    const double t = (z - kSize[i - 1]) / (kSize[i] - kSize[i - 1]);
+    return kFraction[i - 1] + t * (kFraction[i] - kFraction[i - 1]);
+}
+
+}  // namespace
+
+bool CpuContext::MulScalar(double gain) { return MulVec(gain, gain, gain, 1.0); }
+
+bool CpuContext::MulVec(double r, double g, double b, double a) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    const float m[4] = {F(r), F(g), F(b), F(a)};
+    CpuRender::MulVec(region, m);
+    return true;
+}
+
+bool CpuContext::MulMat(const double matrix[16]) {
+    CpuKernels& k = Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    CpuRender::MulMat(k, region, matrix);
+    return true;
+}
+
+bool CpuContext::PowVec(double r, double g, double b, double a) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    const float e[4] = {F(r), F(g), F(b), F(a)};
+    CpuRender::PowVec(region, e);
+    return true;
+}
+
+bool CpuContext::DotProduct(double w0, double w1, double w2) {
+    CpuKernels& k = Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    const float w[4] = {F(w0), F(w1), F(w2), 0.0f};
+    // Below CPU level 3 the kernel leaves the destination's alpha as it was; a first operation's
+    // fresh buffer must hold the source's alpha, as it would in place.
+    if (region.source != region.destination) CpuRender::CopyBuffer(region, false);
+    CpuRender::DotProduct(k, region, w);
+    return true;
+}
+
+bool CpuContext::SetAlpha(float alpha) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    // The kernel does not read the source; a first operation must still carry the colour over.
+    if (region.source != region.destination) CpuRender::CopyBuffer(region, false);
+    CpuRender::SetAlpha(region, alpha);
+    return true;
+}
+
+bool CpuContext::ToLinear(double gamma, double stretchBreak, double blackStretch, double boostPoint,
+                          double whiteBoost, double highlightRollOn, bool srgb, bool setup) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    VideoEncoding enc;
+    enc.gamma = F(gamma);
+    enc.stretchBreak = F(stretchBreak);
+    enc.blackStretch = F(blackStretch);
+    enc.boostPoint = F(boostPoint);
+    enc.whiteBoost = F(whiteBoost);
+    enc.highlightRoll = F(highlightRollOn);
+    enc.srgb = srgb;
+    enc.setup = setup;
+    ::ToLinear(region, enc);
+    return true;
+}
+
+bool CpuContext::FromLinear(double gamma, double stretchBreak, double blackStretch, double highlightRollOff,
+                            bool srgb, bool setup) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    VideoEncoding enc;
+    enc.gamma = F(gamma);
+    enc.stretchBreak = F(stretchBreak);
+    enc.blackStretch = F(blackStretch);
+    enc.highlightRoll = F(highlightRollOff);
+    enc.srgb = srgb;
+    enc.setup = setup;
+    ::FromLinear(region, enc);
+    return true;
+}
+
+bool CpuContext::FromLinearFull() {
+    Kernels();
+    KernelRegion region;
+    region.source = region.destination = &fullImage;
+    region.ClipToBuffers();
+    if (!region.IsValid()) return false;
+    VideoEncoding enc;
+    enc.gamma = 2.2f;
+    enc.srgb = true;
+    ::FromLinear(region, enc);
+    return true;
+}
+
+bool CpuContext::RecursiveGaussian(double size, bool skipY, bool skipX) {
+    try {
+        Kernels();
+        // A blur size is a fraction of the loaded frame's width; the proxy blurs its reduced image
+        // by the matching smaller sigma, plus one pixel.
+        double sigma = fullImage.width * BlurFraction(size);
+        if (proxyMode_ && proxyScale != 1.0) sigma = 1.0 + sigma / proxyScale;
+        KernelRegion region;
+        if (!skipY) {
+            if (!BeginOp(region, false)) return false;
+            CpuRender::RecursiveGaussianY(region, sigma);
+        }
+        if (!skipX) {
+            if (!BeginOp(region, false)) return false;
+            CpuRender::RecursiveGaussianX(region, sigma);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CpuContext::Downsample(int factor, int taps, int margin) {
+    try {
+        Kernels();
+        if (factor <= 0) return;
+        const int w = fullImage.width, h = fullImage.height;
+        const int bottom = std::min(h, margin + static_cast<int>(std::ceil(static_cast<double>(h) / factor)));
+        const int right = std::min(w, margin + static_cast<int>(std::ceil(static_cast<double>(w) / factor)));
+        KernelRegion region;
+        if (!BeginOp(region, false)) return;
+        region.y1 = std::min(region.y1, bottom);
+        CpuRender::DownsampleY(region, factor, taps);
+        if (!BeginOp(region, false)) return;
+        region.y1 = std::min(region.y1, bottom);
+        region.x1 = std::min(region.x1, right);
+        CpuRender::DownsampleX(region, factor, taps);
+    } catch (...) {
+    }
+}
+
+void CpuContext::Duplicate(CpuContext& context, void*) {
+    try {
+        KernelRegion region;
+        if (!context.BeginOp(region, true)) return;
+        CpuRender::CopyBuffer(region, false);
+    } catch (...) {
+    }
+}
+
+bool CpuContext::BlendWithBuffer(double amount, const FloatBufferRGBA* other) {
+    Kernels();
+    if (!other) other = BaseImage();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    if (!Covers(other, region)) return false;
+    const float keep = F(1.0 - amount);
+    const float t[4] = {keep, keep, keep, 1.0f};
+    CpuRender::MulAddBlendBuffer(region, nullptr, nullptr, other, t, nullptr);
+    return true;
+}
+
+bool CpuContext::MulAddBlendWith(const FloatBufferRGBA* image) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    if (!Covers(image, region)) return false;
+    CpuRender::MulAddBlendBuffer(region, image, nullptr, nullptr, nullptr, nullptr);
+    return true;
+}
+
+int CpuContext::Resize(const FloatBufferRGBA* source, const PixelRect& sourceRect, FloatBufferRGBA* destination,
+                       const PixelRect& destinationRect) {
+    try {
+        Kernels();
+        // The kernel trusts its rectangles; outside their images it would read and write astray.
+        if (!RectInside(sourceRect, source) || !RectInside(destinationRect, destination)) return 0;
+        CpuRender::Resize(*source, sourceRect, *destination, destinationRect);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool CpuContext::CopyRegionFrom(const FloatBufferRGBA* source) {
+    Kernels();
+    if (!currentDestination_ || !source) return false;
+    KernelRegion region;
+    region.source = const_cast<FloatBufferRGBA*>(source);
+    region.destination = currentDestination_;
+    region.ClipToBuffers();
+    CpuRender::CopyBuffer(region, false);
+    return true;
+}
+
+void CpuContext::CopyInto(FloatBufferRGBA* target) {
+    Kernels();
+    if (!target) return;
+    FloatBufferRGBA* source = ReadImage();
+    if (!target->EnsureSize(frameRect.x1, frameRect.y1, true)) return;
+    KernelRegion region;
+    region.source = source;
+    region.destination = target;
+    region.x0 = frameRect.x0;
+    region.y0 = frameRect.y0;
+    region.x1 = std::min(frameRect.x1, source->width);
+    region.y1 = std::min(frameRect.y1, source->height);
+    CpuRender::CopyBuffer(region, false);
+}

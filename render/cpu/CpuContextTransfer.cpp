@@ -1,0 +1,162 @@
+// CpuContext frame transfers: host frames (BufferDesc) into float images and back out.
+#include <algorithm>
+
+#include "CpuRender/CpuRenderIntelF32.h"
+#include "engine/BufferDesc.h"
+#include "render/cpu/CpuContext.h"
+
+namespace {
+
+// How the processor path carries a format; the half-float formats belong to the graphics card.
+enum class Carry { Integer, FloatRGB, FloatRGBA, FloatLum, Refused };
+
+Carry CarryOf(int32_t format) {
+    switch (format) {
+        case kFormatRGB8: case kFormatRGBA8: case kFormatARGB8: case kFormatBGRA8:
+        case kFormatRGB16: case kFormatRGBA16: case kFormatARGB16:
+        case kFormatGray8: case kFormatGray16:
+            return Carry::Integer;
+        case kFormatRGBFloat: return Carry::FloatRGB;
+        case kFormatRGBAFloat: case kFormatARGBFloat: case kFormatBGRAFloat: return Carry::FloatRGBA;
+        case kFormatGrayFloat: return Carry::FloatLum;
+        default: return Carry::Refused;
+    }
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    PixelRect r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) r = {};
+    return r;
+}
+
+void SetRect(KernelRegion& r, const PixelRect& q) {
+    r.x0 = q.x0;
+    r.y0 = q.y0;
+    r.x1 = q.x1;
+    r.y1 = q.y1;
+}
+
+}  // namespace
+
+bool CpuContext::CheckDescriptor(const BufferDesc& desc) {
+    if (desc.HoldsFrame()) return true;
+    // A descriptor that names no pixels describes nothing to transfer and is no error; one that
+    // names pixels it cannot hold is refused and reported.
+    if (desc.pixels && desc.width != 0 && desc.height != 0) PushError("Frame descriptor cannot hold its frame", 0);
+    return false;
+}
+
+bool CpuContext::LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, const PixelRect* sourceRect,
+                           const PixelRect* targetRect, bool allocate) {
+    try {
+        Kernels();
+        if (!CheckDescriptor(desc)) return false;
+        // A refused format leaves the target as it was, its size included.
+        const Carry carry = CarryOf(desc.format);
+        if (carry == Carry::Refused) return false;
+        if (allocate && !target.AllocatePixels(desc.width, desc.height, true)) return false;
+
+        KernelRegion region;
+        region.source = region.destination = &target;
+        region.ClipToBuffers();
+        if (targetRect) SetRect(region, Intersect(*targetRect, {region.x0, region.y0, region.x1, region.y1}));
+        if (!region.IsValid()) return true;  // nothing of the target to fill
+        // Image row y reads descriptor row y + posY - y0 from column posX on; the kernels skip rows
+        // and columns that fall outside the descriptor.
+        const int posX = sourceRect ? sourceRect->x0 : 0;
+        const int posY = sourceRect ? sourceRect->y0 : 0;
+
+        switch (carry) {
+            case Carry::Integer: CpuRender::ConvertFromInt(region, desc, posX, posY); break;
+            case Carry::FloatRGB:
+                CpuRender::CopyFromRGB(region, desc, posX, posY);
+                CpuRender::SetAlpha(region, 1.0f);
+                break;
+            case Carry::FloatRGBA: CpuRender::CopyFromRGBA(region, desc, posX, posY); break;
+            case Carry::FloatLum: CpuRender::CopyFromLum(region, desc, posX, posY); break;
+            case Carry::Refused: return false;
+        }
+        if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
+        if (desc.gain != 1.0f) {
+            const float m[4] = {desc.gain, desc.gain, desc.gain, 1.0f};
+            CpuRender::MulVec(region, m);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CpuContext::SetInputImage(const BufferDesc& desc) { return LoadImage(desc, fullImage, nullptr, nullptr, true); }
+
+bool CpuContext::SetInputRegion(const BufferDesc& desc, int originX, int originY) {
+    const PixelRect source{originX, originY, originX + desc.width, originY + desc.height};
+    return LoadImage(desc, fullImage, &source, nullptr, false);
+}
+
+bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect) {
+    try {
+        Kernels();
+        if (!CheckDescriptor(desc)) return false;
+        const Carry carry = CarryOf(desc.format);
+        if (carry == Carry::Refused) return false;
+        KernelRegion region;
+        if (!BeginOp(region, true)) return false;
+        // Before any operation of the frame the result is the base image itself, which must not be
+        // changed: the steps below then work on the fresh buffer BeginOp handed out.
+        if (region.source != region.destination) {
+            CpuRender::CopyBuffer(region, false);
+            region.source = region.destination;
+        }
+        // Image pixel (x, y) goes to descriptor pixel (x, y): the frame region, cut to the output
+        // rectangle and to the descriptor.
+        PixelRect rect = Intersect({region.x0, region.y0, region.x1, region.y1}, outputRect);
+        rect = Intersect(rect, {0, 0, desc.width, desc.height});
+        SetRect(region, rect);
+        if (!region.IsValid()) return true;
+
+        if (desc.gain != 1.0f) {
+            const float m[4] = {desc.gain, desc.gain, desc.gain, 1.0f};
+            CpuRender::MulVec(region, m);
+        }
+        if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
+        switch (carry) {
+            case Carry::Integer:
+                CpuRender::Saturate(region, 0.0f, 1.0f);
+                CpuRender::ConvertToInt(region, desc, region.x0, region.y0);
+                break;
+            case Carry::FloatRGB: CpuRender::CopyToRGB(region, desc, region.x0, region.y0); break;
+            case Carry::FloatRGBA: CpuRender::CopyToRGBA(region, desc, region.x0, region.y0); break;
+            case Carry::FloatLum: CpuRender::CopyToLum(region, desc, region.x0, region.y0); break;
+            case Carry::Refused: return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void CpuContext::CopyAlpha() {
+    if (!currentDestination_) return;
+    Kernels();
+    KernelRegion region;
+    region.source = &fullImage;
+    region.destination = currentDestination_;
+    region.ClipToBuffers();
+    CpuRender::CopyAlpha(region);
+}
+
+bool CpuContext::CopyTo(FloatBufferRGBA& target, const PixelRect& rect) {
+    Kernels();
+    FloatBufferRGBA* source = ReadImage();
+    if (rect.x0 < 0 || rect.y0 < 0) return false;
+    if (rect.x1 <= rect.x0 || rect.y1 <= rect.y0) return true;
+    if (!target.EnsureSize(rect.x1, rect.y1, true)) return false;
+    KernelRegion region;
+    region.source = source;
+    region.destination = &target;
+    // Only what the source holds is copied; the rest of the target keeps its pixels.
+    SetRect(region, Intersect(rect, {0, 0, source->width, source->height}));
+    CpuRender::CopyBuffer(region, false);
+    return true;
+}

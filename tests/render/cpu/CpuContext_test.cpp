@@ -1,0 +1,207 @@
+#include "render/cpu/CpuContext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/FloatImages.h"
+
+namespace {
+
+using TestImages::FillNoise;
+
+TEST(CpuContext, NewContext) {
+    CpuContext ctx;
+    EXPECT_TRUE(ctx.HasImage()) << "a new context holds a 128 x 128 image";
+    EXPECT_EQ(ctx.fullImage.width, 128);
+    EXPECT_EQ(ctx.PopError(), nullptr);
+    EXPECT_EQ(ctx.proxyScale, 1.0);
+    EXPECT_EQ(ctx.tileOrigin.x + ctx.tileOrigin.y + ctx.wholeSize.width + ctx.wholeSize.height, 0);
+    EXPECT_EQ(ctx.CurrentImage(), &ctx.fullImage);
+}
+
+TEST(CpuContext, OperationsChainThroughThePool) {
+    CpuContext ctx;
+    FillNoise(ctx.fullImage, 6, 4);
+    FloatBufferRGBA original;
+    TestImages::CopyImage(ctx.fullImage, original);
+    ctx.BeginFrame(false);
+    EXPECT_EQ((std::vector<int>{ctx.frameRect.x0, ctx.frameRect.y0, ctx.frameRect.x1, ctx.frameRect.y1}),
+              (std::vector<int>{0, 0, 6, 4}));
+
+    // First operation, in place asked: still a new buffer, the loaded frame untouched.
+    KernelRegion r1;
+    ASSERT_TRUE(ctx.BeginOp(r1, true));
+    EXPECT_EQ(r1.source, &ctx.fullImage);
+    EXPECT_NE(r1.destination, &ctx.fullImage);
+    r1.destination->Row(0)[0].r = 42.0f;
+    EXPECT_TRUE(TestImages::SameBits(ctx.fullImage, original));
+    EXPECT_EQ(ctx.CurrentImage(), r1.destination);
+
+    // Second, in place: reads and writes the first's destination.
+    KernelRegion r2;
+    ASSERT_TRUE(ctx.BeginOp(r2, true));
+    EXPECT_EQ(r2.source, r1.destination);
+    EXPECT_EQ(r2.destination, r1.destination);
+    // Third, not in place: nothing goes back to the pool (source and destination were one image),
+    // one buffer is acquired.
+    KernelRegion r3;
+    ASSERT_TRUE(ctx.BeginOp(r3, false));
+    EXPECT_EQ(r3.source, r1.destination);
+    EXPECT_NE(r3.destination, r1.destination);
+    // Fourth: the third's source goes back to the pool and is handed out again right away.
+    KernelRegion r4;
+    ASSERT_TRUE(ctx.BeginOp(r4, false));
+    EXPECT_EQ(r4.source, r3.destination);
+    EXPECT_EQ(r4.destination, r1.destination) << "the released buffer is reused";
+
+    // The next frame of the same size allocates nothing: the same buffers come back.
+    FloatBufferRGBA* first = r1.destination;
+    FloatBufferRGBA* third = r3.destination;
+    ctx.BeginFrame(false);
+    EXPECT_EQ(ctx.CurrentImage(), &ctx.fullImage);
+    KernelRegion a, b;
+    ASSERT_TRUE(ctx.BeginOp(a, false));
+    ASSERT_TRUE(ctx.BeginOp(b, false));
+    EXPECT_TRUE((a.destination == first && b.destination == third) || (a.destination == third && b.destination == first));
+    KernelRegion current;
+    ASSERT_TRUE(ctx.CurrentRegion(current));
+    EXPECT_EQ(current.source, b.source);
+    EXPECT_EQ(current.destination, b.destination);
+}
+
+TEST(CpuContext, EmptyImageAndFailedAllocationRefuseTheOperation) {
+    CpuContext ctx;
+    ctx.fullImage.FreePixels();
+    ctx.BeginFrame(false);
+    KernelRegion r;
+    EXPECT_FALSE(ctx.BeginOp(r, true));
+    EXPECT_EQ(r.source, nullptr) << "the region is cleared";
+    EXPECT_FALSE(ctx.MulScalar(2.0));
+
+    EXPECT_EQ(ctx.AcquireBuffer(0, 5), nullptr);
+    EXPECT_STREQ(ctx.PopError(), "(Can't allocate render buffer)");
+    EXPECT_EQ(ctx.PopError(), nullptr);
+}
+
+TEST(CpuContext, TemporaryAndExtraBuffers) {
+    CpuContext ctx;
+    FillNoise(ctx.fullImage, 5, 3);
+    ctx.BeginFrame(false);
+    FloatBufferRGBA_IPP* temps[8];
+    for (auto*& t : temps) {
+        t = ctx.AllocTempBuffer(0, 0);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->width, 5);
+        EXPECT_EQ(t->height, 3);
+    }
+    EXPECT_EQ(ctx.AllocTempBuffer(2, 2), nullptr) << "a ninth temporary buffer";
+    // A released slot is not refilled within the frame; freeing them all makes room again.
+    ctx.ReleaseBuffer(temps[3]);
+    EXPECT_EQ(ctx.AllocTempBuffer(2, 2), nullptr);
+    ctx.FreeTempBuffers();
+    FloatBufferRGBA_IPP* sized = ctx.AllocTempBuffer(7, 2);
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(sized->width, 7);
+
+    EXPECT_EQ(ctx.ExtraBuffer(2), nullptr);
+    EXPECT_EQ(ctx.ExtraBuffer(-1), nullptr);
+    FloatBufferRGBA_IPP* e0 = ctx.ExtraBuffer(0);
+    ASSERT_NE(e0, nullptr);
+    EXPECT_EQ(ctx.ExtraBuffer(0), e0) << "kept while the size fits";
+    EXPECT_NE(ctx.ExtraBuffer(1), e0);
+    // After a downsample the current image is still full size; a different-size current image
+    // replaces the extra buffer.
+    ctx.fullImage.FreePixels();
+    FillNoise(ctx.fullImage, 9, 2);
+    ctx.BeginFrame(false);
+    FloatBufferRGBA_IPP* e = ctx.ExtraBuffer(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->width, 9);
+    ctx.FreeExtraBuffers();
+    ctx.FreeTempBuffers();
+}
+
+TEST(CpuContext, ErrorRingKeepsTheNewestEightMessages) {
+    CpuContext ctx;
+    for (int i = 1; i <= 9; ++i) ctx.PushError(("step " + std::to_string(i)).c_str(), i == 9 ? 0 : i);
+    // Nine pushes without a pop: the ninth overwrote the first slot and the reader sees only it.
+    EXPECT_STREQ(ctx.PopError(), "(step 9)");
+    EXPECT_EQ(ctx.PopError(), nullptr);
+    ctx.PushError("Can't allocate render buffer", 14);
+    ctx.PushError(nullptr, 0);
+    EXPECT_STREQ(ctx.PopError(), "(Can't allocate render buffer: 14)");
+    EXPECT_STREQ(ctx.PopError(), "()");
+    const std::string longText(400, 'x');
+    ctx.PushError(longText.c_str(), 7);
+    const char* cut = ctx.PopError();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(std::string(cut).size(), 255u);
+    EXPECT_EQ(cut[0], '(');
+}
+
+TEST(CpuContext, ProxyScaleAndSize) {
+    CpuContext ctx;
+    FillNoise(ctx.fullImage, 699, 715);
+    ctx.BuildProxy();
+    EXPECT_EQ(ctx.proxyScale, 1.0);
+    EXPECT_EQ(ctx.proxyImage.width, 0);
+    ctx.BeginFrame(true);
+    EXPECT_FALSE(ctx.ProxyMode());
+
+    // 1000 x 600 is past 500,000 pixels: halved once, with 8 spare rows and columns.
+    TestImages::Fill(ctx.fullImage, 1000, 600, [](int x, int y) {
+        return FloatPixelRGBA{float(x), float(y), float(x + y), 1.0f};
+    });
+    ctx.BuildProxy();
+    EXPECT_EQ(ctx.proxyScale, 2.0);
+    EXPECT_EQ(ctx.proxyImage.width, 508);
+    EXPECT_EQ(ctx.proxyImage.height, 308);
+    // Proxy pixel (i, j) is the mean of the 2 x 2 block at (2i, 2j).
+    EXPECT_FLOAT_EQ(ctx.proxyImage.Row(7)[11].r, 22.5f);
+    EXPECT_FLOAT_EQ(ctx.proxyImage.Row(7)[11].g, 14.5f);
+    EXPECT_FLOAT_EQ(ctx.proxyImage.Row(299)[499].r, 998.5f);
+    ctx.BeginFrame(true);
+    EXPECT_TRUE(ctx.ProxyMode());
+    EXPECT_EQ(ctx.BaseImage(), &ctx.proxyImage);
+    EXPECT_EQ(ctx.frameRect.x1, 500);
+    EXPECT_EQ(ctx.frameRect.y1, 300);
+    double w, h;
+    ctx.GetWorkingSize(w, h);
+    EXPECT_EQ(w, 500);
+    EXPECT_EQ(h, 300);
+    ctx.BeginFrame(false);
+    EXPECT_FALSE(ctx.ProxyMode());
+    ctx.GetWorkingSize(w, h);
+    EXPECT_EQ(w, 1000);
+    ctx.wholeSize.width = 4000;
+    ctx.wholeSize.height = 3000;
+    ctx.GetWorkingSize(w, h);
+    EXPECT_EQ(w, 4000) << "a band loop's whole image";
+    ctx.GetScaledSize(w, h);
+    EXPECT_EQ(w, 500);
+    EXPECT_EQ(h, 300);
+}
+
+TEST(CpuContext, ProxyOfAnOddSize) {
+    CpuContext ctx;
+    FillNoise(ctx.fullImage, 700, 715);
+    ctx.BuildProxy();
+    EXPECT_EQ(ctx.proxyScale, 2.0);
+    EXPECT_EQ(ctx.proxyImage.width, 358);
+    EXPECT_EQ(ctx.proxyImage.height, 366);
+    ctx.BeginFrame(true);
+    EXPECT_EQ(ctx.frameRect.x1, 350);
+    EXPECT_EQ(ctx.frameRect.y1, 358);
+    // A strip far wider than high: the spare rows would reach past the halved image; still built.
+    FillNoise(ctx.fullImage, 100000, 6);
+    ctx.BuildProxy();
+    EXPECT_EQ(ctx.proxyScale, 2.0);
+    EXPECT_EQ(ctx.proxyImage.width, 50008);
+    EXPECT_EQ(ctx.proxyImage.height, 11);
+    EXPECT_FLOAT_EQ(ctx.proxyImage.Row(1)[3].b,
+                    (TestImages::Noise(6, 2, 2) + TestImages::Noise(7, 2, 2) + TestImages::Noise(6, 3, 2) +
+                     TestImages::Noise(7, 3, 2)) / 4);
+}
+
+}  // namespace
