@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/pipeline/MessageQueue.h"
+#include "core/pipeline/ThumbnailQueue.h"
 #include "core/tools/GenericWorld.h"
 #include "core/tools/IOBase.h"
 #include "core/tools/PipelineScope.h"
@@ -12,6 +13,7 @@
 #include "platform/sync/CriticalSection.h"
 
 class OGLContext;
+struct BufferDesc;
 class LowLevelShader;
 
 // The one render pipeline of a process: the look's chain, the input, output and preview tools, the
@@ -122,6 +124,50 @@ public:
         if (requestRender_) requestRender_(kind, flags);
     }
 
+    // ---- Rendering. Each entry takes the locks it needs; callers hold none. The processor path is in
+    // PipelineRenderCpu.cpp, the thumbnail pass in PipelineThumbnails.cpp, and the graphics-card
+    // branches in PipelineRenderGL.cpp.
+    using ProgressFn = void (*)(double fraction);
+    enum View { kPreviewView = 0, kInputView = 1, kOutputView = 2 };
+
+    // Source intake into the renderer of the current method. remap turns host formats that carry
+    // their channel order into base format plus order (the caller's descriptor stays untouched).
+    void SetSourceImage(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview, bool renderViews,
+                        double sourceScale);
+    // region: load into the full image at the context's tile origin instead of replacing it.
+    void SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region);
+    // 8-bit pixels of 4 bytes: format 3 when secondOrder, else 2.
+    void SetSourcePixels(const void* pixels, int32_t width, int32_t height, int32_t stride, bool secondOrder, bool remap,
+                         bool floatUpload, bool buildPreview, bool renderViews, double sourceScale);
+
+    // Display image. True when it was resized (change bit 1 set); every failure reports no change.
+    bool SetDisplaySize(int32_t width, int32_t height);
+    bool ResizeDisplayImage(int32_t width, int32_t height);
+    void ResetDisplay();
+    void GetImageSize(int32_t* width, int32_t* height);
+    void GetScaledImageSize(int32_t* width, int32_t* height);
+
+    // The look from source to result: toOutput ends with the output tool (what a host receives), else
+    // with the preview tool; a null dst renders into the display image.
+    void Render(bool useProxy, bool toOutput, BufferDesc* dst);
+    void RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, ProgressFn progress);
+    void RenderView(int32_t view);
+    void RenderViewCPU(int32_t view);
+    // Moves the source into the renderer of the current method.
+    void RebuildContexts();
+    static void DisplayToLinear(double rgb[3]);
+
+    // Thumbnails. Tool panels and the look library give up a queued object with CancelThumbnail and
+    // then DeferDelete, never by deleting it: the render thread may already be rendering it.
+    void QueueThumbnail(ToolBase* tool) { thumbnails_.Queue(tool); }
+    void CancelThumbnail(ToolBase* tool) { thumbnails_.Cancel(tool); }
+    ToolBase* NextThumbnail() { return thumbnails_.Next(); }
+    void DeferDelete(ToolBase* object) { thumbnails_.DeferDelete(object); }
+    void DeleteDeferred() { thumbnails_.DeleteDeferred(); }
+    void RunThumbnails();
+    void RenderThumbnailsCPU();
+    void RenderThumbnailsGL();
+
     // Change mask: renders and the editor set bits, the user interface tests and clears them.
     bool TestAndClearChange(int32_t bit, bool clear);
     void SetChangeBits(uint32_t bits) { changeMask_.fetch_or(bits, std::memory_order_acq_rel); }
@@ -165,6 +211,19 @@ public:
     CriticalSection thumbnailPassLock;
 
 private:
+    void SetSourceImageGL(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview, bool renderViews,
+                          double sourceScale);
+    void RenderChainGL(bool useProxy, bool toOutput, BufferDesc* dst);
+    void RenderViewGL(int32_t view);
+    // Graphics-card steps of the display and source moves.
+    void CreateDisplayTargetsGL(int32_t width, int32_t height);
+    void ProvideGreyTextureGL();
+    bool ReadSourceTextureGL(FloatBufferRGBA& into);
+    void GraphicsImageSizeGL(int32_t* width, int32_t* height);
+    void RenderThumbnailCPU(ToolBase& tool, CpuContext& context);
+    // Display image allocated at width x height and cleared; the caller holds displayLock.
+    bool ClearDisplayImage(int32_t width, int32_t height);
+
     // The graded chain's CPU context is made and deleted where CpuContext is complete.
     struct CpuContextDeleter {
         void operator()(CpuContext* context) const;
@@ -178,6 +237,7 @@ private:
     std::unique_ptr<OGLContext> glContext_;
     LowLevelShader* shader_ = nullptr;
     RenderRequestHook requestRender_;
+    ThumbnailQueue thumbnails_{queueLock};
     double pixelAspect_ = 1.0;
     std::unique_ptr<IOBase> input_, output_, preview_;
     std::atomic<uint32_t> changeMask_{0};

@@ -1,12 +1,20 @@
 // The seam to the processor renderer: the one place that makes and deletes the Pipeline's CpuContext.
-#include "core/pipeline/Pipeline.h"
+#include <new>
 
-// The processor renderer is not part of this build yet: no context can be made, which the render
-// paths report as the resource failure it is.
+#include "core/pipeline/Pipeline.h"
+#include "render/cpu/CpuContext.h"
+
+// Made on first use. A context that cannot be made (no memory, or its constructor's own resource
+// failure) is reported as one failure; the next call tries again.
 CpuContext* Pipeline::GetCpuContext() {
-    if (!cpuContext_) throw App::ExceptionInfo{App::ExceptionInfo::kResource, "Can't create cpu context"};
+    if (!cpuContext_) {
+        try {
+            cpuContext_.reset(new CpuContext());
+        } catch (...) {
+            throw App::ExceptionInfo{App::ExceptionInfo::kResource, "Can't create cpu context"};
+        }
+    }
     return cpuContext_.get();
 }
 
-// Never reached while no context can be made.
-void Pipeline::CpuContextDeleter::operator()(CpuContext*) const {}
+void Pipeline::CpuContextDeleter::operator()(CpuContext* context) const { delete context; }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "CpuRender/KernelFrame.h"
+#include "core/imaging/VirtualImageBuffer.h"
+#include "core/tools/ToolBase.h"
 #include "core/pipeline/MessageQueue.h"
 
 struct BufferDesc;
@@ -69,6 +71,8 @@ public:
     FloatBufferRGBA_IPP* AllocTempBuffer(int width, int height);
     void FreeTempBuffers();
     FloatBufferRGBA_IPP* ExtraBuffer(int index);
+    // Whether the extra buffer of that index was handed out in this frame.
+    bool HasExtraBuffer(int index) const { return index >= 0 && index < 2 && extra_[index]; }
     void FreeExtraBuffers();
 
     // Formats "(%s: %d)", or "(%s)" for code 0, cut to 255 characters; overwrites the oldest message
@@ -94,6 +98,12 @@ public:
     void Downsample(int factor, int taps, int margin);
     // The identity tile callback of the band loops.
     static void Duplicate(CpuContext& context, void* userData);
+    // A rectangle (shape 0) or ellipse (shape 1) mask on the axis P2 to P1. Types below 6 scale,
+    // mix or tint the image through an operation; 6 and above write one channel of the current
+    // region without opening one. The other image defaults to the base image.
+    bool ShapeMask(int shape, int type, double p1x, double p1y, double p2x, double p2y, double halfWidth,
+                   double featherSize, double featherDirection, int invert, double aspect, float tintAmount,
+                   const FloatBufferRGBA* other);
     // current x amount + other x (1 - amount) in colour, other's alpha; other defaults to the base image.
     bool BlendWithBuffer(double amount, const FloatBufferRGBA* other);
     // current x image, all four channels.
@@ -112,6 +122,33 @@ public:
     bool GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect);
     void CopyAlpha();
     bool CopyTo(FloatBufferRGBA& target, const PixelRect& rect);
+
+    // ---- Whole-image passes (CpuContextTiled.cpp): disk-paged scratch images 0..3, band loops ----
+    // A band loop's tile callback; it works on the band in fullImage like on any frame.
+    using TileCallback = void (*)(CpuContext& context, void* userData);
+    static constexpr int kScratchCount = 4;
+    // Made on first use; null for an index outside 0..3.
+    VirtualImageBuffer* ScratchImage(int index);
+    // Every band of scratch image source read into fullImage, given to callback and written to the
+    // destination: the source itself when equal, scratch image destination (first made a copy of
+    // the source), or nowhere when negative. While it runs, wholeSize is the source's size and
+    // tileOrigin the band's; both are reset afterwards. False when any band failed.
+    bool ForEachTile(int source, int destination, TileCallback callback, void* userData, TileProgressFn progress,
+                     double from, double to);
+    bool CopyScratch(int source, int destination, TileProgressFn progress, double from, double to);
+    // The reduction bringing the whole image to 2048 or less on both sides.
+    int32_t DownsampleFactor() const;
+    // The current band's place in the whole image reduced by factor.
+    void ScaledTileRect(int32_t factor, PixelRect& rect) const;
+    // A copy of scratch image source reduced by factor, built band by band into image.
+    bool DownsampleSource(int source, int32_t factor, FloatBufferRGBA* image, TileProgressFn progress, double from,
+                          double to);
+    struct DownsampleTarget {
+        int32_t factor;
+        FloatBufferRGBA* image;
+    };
+    // The tile callback of DownsampleSource (userData a DownsampleTarget); never throws.
+    static void DownsampleToRGBA(CpuContext& context, void* userData);
 
     static constexpr int kMaxTempBuffers = 8;
     static constexpr int kErrorCount = 8;
@@ -139,6 +176,7 @@ private:
     int32_t tempCount_ = 0;
     FloatBufferRGBA_IPP* extra_[2] = {};
     std::unique_ptr<CpuKernels> kernels_;
+    std::unique_ptr<VirtualImageBuffer> scratch_[kScratchCount];
 
     // Error ring: one writer (this context), one reader of its own (PopError, read by the editor's shell).
     MessageQueue<ErrorMessage> errors_;

@@ -3,6 +3,7 @@
 
 #include "CpuRender/CpuBlur.h"
 #include "CpuRender/CpuIO.h"
+#include "CpuRender/CpuMask.h"
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "render/cpu/CpuContext.h"
 
@@ -180,6 +181,35 @@ void CpuContext::Duplicate(CpuContext& context, void*) {
         CpuRender::CopyBuffer(region, false);
     } catch (...) {
     }
+}
+
+bool CpuContext::ShapeMask(int shape, int type, double p1x, double p1y, double p2x, double p2y, double halfWidth,
+                           double featherSize, double featherDirection, int invert, double aspect, float tintAmount,
+                           const FloatBufferRGBA* other) {
+    Kernels();
+    KernelRegion region;
+    const bool opened = type < 6 ? BeginOp(region, true) : CurrentRegion(region);
+    if (!opened) return false;
+    if (!other) other = BaseImage();
+    if (!Covers(other, region)) return false;
+    // Mask types as the mask tools number them, to the kernels' mask modes.
+    static constexpr int32_t kModeOfType[12] = {4, 5, 7, 8, 12, 13, 9, 10, 11, 14, 15, 16};
+    const int32_t mode = type >= 0 && type < 12 ? kModeOfType[type] : MaskMode::kMixOtherInverse;
+    MaskShape s;
+    s.aspect = aspect;
+    s.p1x = p1x;
+    s.p1y = p1y;
+    s.p2x = p2x;
+    s.p2y = p2y;
+    s.halfWidth = halfWidth;
+    s.featherSize = featherSize;
+    s.featherDirection = featherDirection;
+    s.invert = invert != 0;
+    if (shape == 1)
+        EllipseMask(region, other, s, mode, tintAmount);
+    else
+        RectangleMask(region, other, s, mode, tintAmount);
+    return true;
 }
 
 bool CpuContext::BlendWithBuffer(double amount, const FloatBufferRGBA* other) {

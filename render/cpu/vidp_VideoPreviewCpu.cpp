@@ -3,6 +3,7 @@
 
 namespace Algorithm {
 
-void VideoPreview::RenderCpu(Pipeline&, CpuContext&) {}
+// The monitor encoding is the output encoding with the preview's own effective values.
+void VideoPreview::RenderCpu(Pipeline& pipeline, CpuContext& context) { VideoOutput::RenderCpu(pipeline, context); }
 
 }  // namespace Algorithm

@@ -183,15 +183,11 @@ TEST(Pipeline, PixelAspectTakesOnlyPositiveValues) {
     EXPECT_EQ(p.PixelAspect(), 2.0);
 }
 
-TEST(Pipeline, CpuContextIsAResourceFailureUntilTheProcessorRendererIsThere) {
+TEST(Pipeline, CpuContextIsMadeOnFirstUseAndKept) {
     Pipeline p;
-    try {
-        p.GetCpuContext();
-        FAIL() << "no processor renderer in this build";
-    } catch (const App::ExceptionInfo& e) {
-        EXPECT_EQ(e.code, 14);
-        EXPECT_EQ(e.message, "Can't create cpu context");
-    }
+    CpuContext* context = p.GetCpuContext();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(p.GetCpuContext(), context);
 }
 
 TEST(Pipeline, InstanceIsTheFirstLivePipeline) {

@@ -166,3 +166,32 @@ TEST(CpuContextOps, DuplicateDownsampleAndResize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CpuContextOps, ShapeMaskTypesChooseTheModeAndTheRegion) {
+    CpuContext ctx;
+    FillConstant(ctx.fullImage, 20, 20, {0.5f, 0.5f, 0.5f, 0.0f});
+    ctx.BeginFrame(false);
+    // Types 6 and above work on the current region, which does not exist before an operation.
+    EXPECT_FALSE(ctx.ShapeMask(0, 7, 10, 15, 10, 5, 4, 0.2, 0, 0, 1.0, 1.0f, nullptr));
+    ASSERT_TRUE(ctx.MulScalar(2.0));
+    FloatBufferRGBA* current = ctx.CurrentImage();
+    // Type 0: mode 4, the image inside the shape and the loaded frame far outside it.
+    ASSERT_TRUE(ctx.ShapeMask(0, 0, 10, 15, 10, 5, 4, 0.2, 0, 0, 1.0, 1.0f, nullptr));
+    EXPECT_EQ(ctx.CurrentImage(), current);
+    EXPECT_FLOAT_EQ(current->Row(10)[10].r, 1.0f);
+    EXPECT_FLOAT_EQ(current->Row(0)[0].r, 0.5f);
+    // Type 7: mode 10, alpha raised to the weight, colour kept, no new operation.
+    ASSERT_TRUE(ctx.ShapeMask(1, 7, 10, 15, 10, 5, 4, 0.2, 0, 0, 1.0, 1.0f, nullptr));
+    EXPECT_EQ(ctx.CurrentImage(), current);
+    EXPECT_FLOAT_EQ(current->Row(10)[10].a, 1.0f);
+    EXPECT_FLOAT_EQ(current->Row(0)[0].a, 0.0f);
+    EXPECT_FLOAT_EQ(current->Row(10)[10].g, 1.0f);
+    // An other image smaller than the frame is refused.
+    FloatBufferRGBA small;
+    FillConstant(small, 5, 5, {0, 0, 0, 0});
+    EXPECT_FALSE(ctx.ShapeMask(0, 0, 10, 15, 10, 5, 4, 0.2, 0, 0, 1.0, 1.0f, &small));
+}
+
+}  // namespace

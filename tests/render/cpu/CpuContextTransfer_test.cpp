@@ -283,6 +283,29 @@ TEST(CpuContextTransfer, RegionLoadsStayInsideTheDescriptor) {
     EXPECT_NEAR(ctx.fullImage.Row(1)[0].r, StoredValue(Sample::U8, 0, 4, 0) / 255.0, 1e-6);
 }
 
+TEST(CpuContextTransfer, LoadImageIntoARectangleOfAnotherImage) {
+    HostFrame f(kFormatRGBFloat, 2, 3, 2);
+    WriteSamples(f, kFormats[kFormatRGBFloat]);
+    CpuContext ctx;
+    FloatBufferRGBA target;
+    TestImages::FillConstant(target, 4, 4, {-1, -1, -1, -1});
+    // Target rectangle (1, 1)-(3, 3): target row y reads descriptor row y - 1 from column 0.
+    const PixelRect into{1, 1, 3, 3};
+    ASSERT_TRUE(ctx.LoadImage(f.desc, target, nullptr, &into, false));
+    EXPECT_FLOAT_EQ(target.Row(1)[1].r, static_cast<float>(StoredValue(Sample::F32, 0, 0, 0)));
+    EXPECT_FLOAT_EQ(target.Row(2)[2].b, static_cast<float>(StoredValue(Sample::F32, 1, 1, 2)));
+    EXPECT_EQ(target.Row(2)[2].a, 1.0f) << "three-float frames load with alpha 1";
+    EXPECT_EQ(target.Row(0)[0].r, -1.0f);
+    EXPECT_EQ(target.Row(3)[1].r, -1.0f);
+    // A rectangle reaching past the target is cut to it; a source rectangle picks the start.
+    const PixelRect past{2, 2, 9, 9};
+    const PixelRect from{1, 1, 2, 3};
+    ASSERT_TRUE(ctx.LoadImage(f.desc, target, &from, &past, false));
+    EXPECT_FLOAT_EQ(target.Row(2)[2].g, static_cast<float>(StoredValue(Sample::F32, 1, 1, 1)));
+    EXPECT_FLOAT_EQ(target.Row(3)[2].g, static_cast<float>(StoredValue(Sample::F32, 1, 2, 1)));
+    EXPECT_EQ(target.Row(3)[3].g, -1.0f) << "column past the descriptor's width";
+}
+
 TEST(CpuContextTransfer, OutputRectangleAndDescriptorBoundTheWrite) {
     CpuContext ctx;
     TestImages::FillConstant(ctx.fullImage, 6, 4, {0.5f, 0.5f, 0.5f, 1.0f});

@@ -1,0 +1,348 @@
+// Render dispatch and the processor path: source intake, the chain render, the view renders and the
+// display image.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include "core/pipeline/Pipeline.h"
+#include "engine/BufferDesc.h"
+#include "render/cpu/CpuContext.h"
+
+namespace {
+
+// Host formats that carry their channel order become the base format plus an order code.
+void RemapHostFormat(BufferDesc& desc) {
+    struct Entry {
+        int32_t format, order;
+    };
+    static constexpr Entry kTable[] = {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {4, 0}, {5, 0}, {5, 1}, {7, 0}, {8, 0},
+                                       {8, 1}, {10, 0}, {11, 0}, {11, 1}, {13, -1}, {14, -1}, {15, -1}, {16, -1}, {11, 2}};
+    if (desc.format < 0 || desc.format >= static_cast<int32_t>(std::size(kTable))) return;
+    const Entry e = kTable[desc.format];
+    if (e.order < 0) return;  // unchanged
+    desc.format = e.format;
+    desc.channelOrder = e.order;
+}
+
+PixelRect NoteRegion(const CpuContext& context) { return context.frameRect; }
+
+void ReportProgress(Pipeline::ProgressFn progress, double fraction) {
+    if (progress) progress(fraction);
+}
+
+}  // namespace
+
+// ---- Dispatch
+
+void Pipeline::SetSourceImage(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview, bool renderViews,
+                              double sourceScale) {
+    if (RendersOnProcessor())
+        SetSourceImageCPU(src, remap, buildPreview, renderViews, false);
+    else
+        SetSourceImageGL(src, remap, floatUpload, buildPreview, renderViews, sourceScale);
+}
+
+void Pipeline::SetSourcePixels(const void* pixels, int32_t width, int32_t height, int32_t stride, bool secondOrder,
+                               bool remap, bool floatUpload, bool buildPreview, bool renderViews, double sourceScale) {
+    BufferDesc desc;
+    desc.format = secondOrder ? kFormatBGRA8 : kFormatARGB8;
+    desc.pixels = const_cast<void*>(pixels);  // only read
+    desc.width = width;
+    desc.height = height;
+    desc.stride = stride;
+    SetSourceImage(&desc, remap, floatUpload, buildPreview, renderViews, sourceScale);
+}
+
+void Pipeline::Render(bool useProxy, bool toOutput, BufferDesc* dst) {
+    if (rebuildContexts.exchange(false, std::memory_order_acq_rel)) RebuildContexts();
+    if (RendersOnProcessor())
+        RenderChainCPU(useProxy, toOutput, dst, nullptr);
+    else
+        RenderChainGL(useProxy, toOutput, dst);
+}
+
+void Pipeline::RenderView(int32_t view) {
+    if (RendersOnProcessor())
+        RenderViewCPU(view);
+    else
+        RenderViewGL(view);
+}
+
+void Pipeline::DisplayToLinear(double rgb[3]) {
+    for (int c = 0; c < 3; ++c) rgb[c] = std::pow(std::max(rgb[c], 0.0), 2.2);
+}
+
+// ---- Source intake
+
+void Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region) {
+    CpuContext* context = GetCpuContext();
+    if (!src) return;
+    const int32_t originX = context->tileOrigin.x, originY = context->tileOrigin.y;
+    {
+        CriticalSectionLock render(renderLock);
+        BufferDesc desc = *src;
+        if (remap) RemapHostFormat(desc);
+        if (region) {
+            context->SetInputRegion(desc, originX, originY);
+        } else {
+            context->SetInputImage(desc);
+            // The input tool expects display-encoded values.
+            if (linearSource == 1) context->FromLinearFull();
+        }
+        if (buildProxy) context->BuildProxy();
+        // The processor applied the gain and channel order while loading.
+        sourceGain = 1.0;
+        gpuSourceScale = 1.0;
+        previewScale = 1.0;
+        sourceChannelOrder = 0;
+        previewWidth = src->width;
+        previewHeight = src->height;
+    }
+    if (renderViews) {
+        RenderViewCPU(kInputView);
+        RenderViewCPU(kOutputView);
+    }
+}
+
+// ---- Chain render
+
+void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, ProgressFn progress) {
+    CpuContext* context = GetCpuContext();
+    if (!context->HasImage()) return;
+    CriticalSectionLock render(renderLock);
+    context->BeginFrame(useProxy);
+    const PixelRect region = NoteRegion(*context);
+    double scale = 1.0;
+    if (useProxy) {
+        scale = context->proxyScale;
+        const FloatBufferRGBA& sized = scale != 1.0 ? static_cast<const FloatBufferRGBA&>(context->proxyImage) : context->fullImage;
+        renderWidth = sized.width;
+        renderHeight = sized.height;
+    } else {
+        // A full-quality render shows the whole look; a show record still queued applies below.
+        for (ToolBase* tool : chain_) tool->shownParameter = -1;
+        renderWidth = context->fullImage.width;
+        renderHeight = context->fullImage.height;
+    }
+    renderScale = scale;
+    ReportProgress(progress, 0.0);
+
+    if (ioToolsHidden)
+        context->ToLinear(2.2, 0, 0, 0, 0, 0, true, false);
+    else if (input_ && !input_->bypassed)
+        input_->RenderCpu(*this, *context);
+
+    ApplyParamChanges();
+
+    bool stopped = false;
+    if (!masterBypass) {
+        const int32_t count = ToolCount();
+        for (int32_t i = 0; i < count; ++i) {
+            ToolBase* tool = chain_[static_cast<size_t>(i)];
+            if (tool->bypassed) continue;
+            tool->RenderCpu(*this, *context);
+            if (tool->shownParameter >= 0) {
+                stopped = true;
+                break;
+            }
+            ReportProgress(progress, (i + 0.5) / count);
+        }
+    }
+    context->FreeTempBuffers();
+    context->FreeExtraBuffers();
+
+    if (ioToolsHidden) {
+        context->FromLinear(2.2, 0, 0, 0, true, false);
+    } else {
+        SyncOutputFromInput();
+        SyncPreviewFromOutput();
+        IOBase* last = toOutput ? output_.get() : preview_.get();
+        if (last && !last->bypassed) last->RenderCpu(*this, *context);
+    }
+    // Below 1 the graded colour is mixed with the loaded source; 1 and above (and NaN) change nothing.
+    if (lookStrength < 1.0) context->BlendWithBuffer(lookStrength, nullptr);
+    if (topLevelMask && !topLevelMask->bypassed) topLevelMask->RenderCpu(*this, *context);
+    if (linearOutput == 1) context->ToLinear(2.2, 0, 0, 0, 0, 0, true, false);
+    ReportProgress(progress, 1.0);
+
+    CriticalSectionLock display(displayLock);
+    if (dst) {
+        context->CopyAlpha();
+        if (dst->UsableAsDestination()) context->GetOutputImage(*dst, region);
+    } else {
+        context->CopyTo(displayImage, region);
+    }
+    resultScale = scale;
+    SetChangeBits(1u << kChangeResult);
+    if (scale != 1.0 || stopped)
+        SetChangeBits(1u << kChangePreviewShown);
+    else
+        TestAndClearChange(kChangePreviewShown, true);
+}
+
+// ---- View renders
+
+void Pipeline::RenderViewCPU(int32_t view) {
+    CpuContext* context = GetCpuContext();
+    if (!context->HasImage()) return;
+    CriticalSectionLock render(renderLock);
+    // Views render at proxy size whenever there is a proxy.
+    context->BeginFrame(true);
+    const PixelRect region = NoteRegion(*context);
+    renderScale = context->proxyScale;
+    const FloatBufferRGBA& sized =
+        renderScale != 1.0 ? static_cast<const FloatBufferRGBA&>(context->proxyImage) : context->fullImage;
+    renderWidth = sized.width;
+    renderHeight = sized.height;
+
+    if (input_ && !input_->bypassed) input_->RenderCpu(*this, *context);
+    if (view == kInputView) {
+        // The input tool's result in display values.
+        context->FromLinear(2.2, 0, 0, 0, false, false);
+    } else {
+        ApplyParamChanges();
+        for (ToolBase* tool : chain_)
+            if (!tool->bypassed) tool->RenderCpu(*this, *context);
+        SyncOutputFromInput();
+        SyncPreviewFromOutput();
+        IOBase* last = view == kOutputView && output_ ? output_.get() : preview_.get();
+        if (last) last->RenderCpu(*this, *context);
+    }
+    context->FreeTempBuffers();
+    context->FreeExtraBuffers();
+
+    CriticalSectionLock display(displayLock);
+    if (view >= 0 && view <= 2) {
+        FloatBufferRGBA& image = viewImages[view];
+        if (image.AllocatePixels(region.x1, region.y1, false)) context->CopyTo(image, region);
+    }
+    static constexpr ChangeBit kViewBits[3] = {kChangePreviewView, kChangeInputView, kChangeOutputView};
+    if (view >= 0 && view <= 2) SetChangeBits(1u << kViewBits[view]);
+}
+
+// ---- Moving the source between renderers
+
+void Pipeline::RebuildContexts() {
+    if (RendersOnProcessor()) {
+        try {
+            FloatBufferRGBA texture;
+            if (!ReadSourceTextureGL(texture)) return;
+            BufferDesc desc;
+            desc.format = kFormatRGBAFloat;
+            desc.pixels = texture.pixels;
+            desc.width = texture.width;
+            desc.height = texture.height;
+            desc.stride = texture.rowBytes / static_cast<int32_t>(sizeof(FloatPixelRGBA));
+            desc.gain = static_cast<float>(sourceGain);
+            desc.channelOrder = sourceChannelOrder;
+            linearSource = 0;  // the texture already holds display values
+            SetSourceImageCPU(&desc, false, true, true, false);
+        } catch (...) {
+            // The source stays where it was.
+        }
+        return;
+    }
+    CpuContext* context = GetCpuContext();
+    if (context->fullImage.width <= 0 || context->fullImage.height <= 0) return;
+    try {
+        {
+            CriticalSectionLock display(displayLock);
+            displayImage.FreePixels();
+        }
+        SetDisplaySize(context->fullImage.width, context->fullImage.height);
+    } catch (...) {
+        return;
+    }
+    linearSource = 0;
+    BufferDesc desc;
+    desc.format = kFormatRGBAFloat;
+    desc.pixels = context->fullImage.pixels;
+    desc.width = context->fullImage.width;
+    desc.height = context->fullImage.height;
+    desc.stride = context->fullImage.rowBytes / static_cast<int32_t>(sizeof(FloatPixelRGBA));
+    SetSourceImageGL(&desc, true, true, true, true, 1.0);
+}
+
+// ---- Display image
+
+bool Pipeline::ClearDisplayImage(int32_t width, int32_t height) {
+    if (!displayImage.AllocatePixels(width, height, false)) return false;
+    for (int32_t y = 0; y < displayImage.height; ++y)
+        std::memset(displayImage.Row(y), 0, sizeof(FloatPixelRGBA) * static_cast<size_t>(displayImage.width));
+    return true;
+}
+
+bool Pipeline::ResizeDisplayImage(int32_t width, int32_t height) {
+    try {
+        CriticalSectionLock display(displayLock);
+        if (width == displayImage.width && height == displayImage.height) return false;
+        if (!ClearDisplayImage(width, height)) return false;
+    } catch (...) {
+        return false;
+    }
+    SetChangeBits(1u << kChangeGeometry);
+    return true;
+}
+
+bool Pipeline::SetDisplaySize(int32_t width, int32_t height) {
+    if (RendersOnProcessor()) return ResizeDisplayImage(width, height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    try {
+        CriticalSectionLock render(renderLock);
+        {
+            CriticalSectionLock display(displayLock);
+            if (width == displayImage.width && height == displayImage.height) return false;
+            if (!ClearDisplayImage(width, height)) return false;
+        }
+        CreateDisplayTargetsGL(width, height);
+        previewScale = 1.0;
+        previewWidth = width;
+        previewHeight = height;
+    } catch (...) {
+        return false;
+    }
+    SetChangeBits(1u << kChangeGeometry);
+    return true;
+}
+
+void Pipeline::ResetDisplay() {
+    if (RendersOnProcessor()) {
+        ResizeDisplayImage(256, 256);
+    } else {
+        SetDisplaySize(256, 256);
+        ProvideGreyTextureGL();
+    }
+    previewScale = 1.0;
+    previewWidth = previewHeight = 256;
+}
+
+void Pipeline::GetImageSize(int32_t* width, int32_t* height) {
+    if (thumbnailPass) {
+        *width = thumbnailWidth;
+        *height = thumbnailHeight;
+        return;
+    }
+    GraphicsImageSizeGL(width, height);
+}
+
+void Pipeline::GetScaledImageSize(int32_t* width, int32_t* height) {
+    if (thumbnailPass) {
+        *width = thumbnailWidth;
+        *height = thumbnailHeight;
+        return;
+    }
+    if (RendersOnProcessor()) {
+        double w = 0, h = 0;
+        GetCpuContext()->GetScaledSize(w, h);
+        *width = static_cast<int32_t>(w);
+        *height = static_cast<int32_t>(h);
+        return;
+    }
+    GetImageSize(width, height);
+    if (*width > 0 && *height > 0 && previewScale != 1.0 && previewScale != 0.0) {
+        *width = static_cast<int32_t>(std::ceil(*width / previewScale));
+        *height = static_cast<int32_t>(std::ceil(*height / previewScale));
+    }
+}
