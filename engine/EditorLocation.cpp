@@ -2,12 +2,16 @@
 
 #include <cstring>
 
+#include "lookfiles/XFile.h"
 #include "platform/paths/Paths.h"
 #include "platform/settings/Settings.h"
 
 namespace {
 
 constexpr size_t kMaxPath = 300;
+
+// Existence as the file streams report it: a file with bytes in it.
+bool Exists(const std::string& path) { return XFile::Stat(path.c_str()) != 0; }
 
 const char* const kInstallKeys[2] = {"Software\\Kestrune Software\\ZiduvoriVodiru",
                                      "Software\\Kestrune Software\\ZiduvoriRadivaro"};
@@ -58,15 +62,15 @@ std::string FindEditorProgram(bool keySelector, bool xrMode, const EditorSearchF
             defaults.push_back(Platform::JoinPath(Platform::JoinPath(root, "Revivazero"), program));
         for (const std::string& candidate : defaults) {
             path = candidate;
-            if (Platform::FileExists(path)) break;
+            if (Exists(path)) break;
         }
     }
-    if (Platform::FileExists(path) || !xrMode) return path;
+    if (Exists(path) || !xrMode) return path;
 
     // XR mode: the XR edition's own install folders.
     for (const std::string& root : folders.programRoots) {
         path = Platform::JoinPath(Platform::JoinPath(root, "RevivazeroXR"), "RevivazeroXR");
-        if (Platform::FileExists(path)) break;
+        if (Exists(path)) break;
     }
     return path;
 }

@@ -4,7 +4,6 @@
 #include <GL/glext.h>
 
 #include <cstring>
-#include <new>
 
 #include "core/pipeline/Pipeline.h"
 #include "engine/EditorLocation.h"
@@ -15,6 +14,7 @@
 #include "platform/ExceptionInfo.h"
 #include "platform/thread/ThreadName.h"
 #include "render/gpu/GLExtensions.h"
+#include "render/gpu/GraphicsProbe.h"
 #include "render/gpu/OGLContext.h"
 
 namespace {
@@ -22,7 +22,6 @@ namespace {
 constexpr uint32_t kRenderThreadStartMs = 5000;
 constexpr uint32_t kRenderThreadStopMs = 4000;
 constexpr int32_t kMinNativeAluInstructions = 32;
-
 
 void MakePipelineAndSegment() {
     EngineState& s = Engine();
@@ -35,7 +34,7 @@ void MakePipelineAndSegment() {
 
 OGLContext& Device() { return *Pipeline::Instance().GraphicsContext(); }
 
-// Step of Init: the engine's own context, made once and kept until Exit.
+// The engine's own context (the stand-in for a hidden window), made once and kept until Exit.
 void MakeHiddenContext(EngineState& s) {
     if (s.hiddenContext) {
         Platform::MakeGlContextCurrent(s.hiddenContext);
@@ -61,16 +60,9 @@ void MakeHiddenContext(EngineState& s) {
 void CheckGraphicsCard(EngineState& s) {
     if (s.gpuStatus != EngineState::kGpuUsable) return;
     OGLContext& gl = Device();
-    if (!gl.QueryCapabilities()) {
-        s.gpuStatus = EngineState::kGpuCheckFailed;
-    } else {
-        const bool rectangles = gl.CheckRectangleSupport();
-        gl.CheckFloatSupport();
-        s.gpuStatus = rectangles ? EngineState::kGpuUsable : EngineState::kGpuCheckFailed;
-    }
+    s.gpuStatus = ProbeGraphicsCard(gl, true) ? EngineState::kGpuUsable : EngineState::kGpuCheckFailed;
     if (s.gpuStatus == EngineState::kGpuUsable) {
         s.maxTextureSize = gl.MaxRectangleSize();
-        if (gl.IsVendorATI() && s.maxTextureSize >= 8192) gl.SetFloat32(true);
         GLint alu = 0;
         if (GLEntry().GetProgramivARB)
             GLEntry().GetProgramivARB(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_ALU_INSTRUCTIONS_ARB, &alu);
@@ -229,7 +221,7 @@ int RenderEngine::Init(int flags) {
         if ((flags & kStartRenderThread) && !s.renderThread) {
             try {
                 StartRenderThread(s);
-            } catch (const App::ExceptionInfo&) {
+            } catch (...) {
                 // Frames then render on the calling thread.
             }
         }

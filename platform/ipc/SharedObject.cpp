@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace Platform {
 namespace {
@@ -33,6 +36,16 @@ bool NameRefersTo(const std::string& posixName, int fd) {
     return same;
 }
 
+// Tests that run the engine and a peer set RADIVARO_IPC_NAMESPACE so that runs side by side never
+// share the link's fixed names; without it the names are exactly the product's.
+std::string NamePrefix() {
+    const char* ns = std::getenv("RADIVARO_IPC_NAMESPACE");
+    if (!ns || !*ns || std::strlen(ns) > 32) return {};
+    for (const char* c = ns; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_' && *c != '-') return {};
+    return std::string(ns) + ".";
+}
+
 bool IsPlainName(const std::string& name) {
     if (name.empty() || name.size() > 200) return false;
     for (char c : name)
@@ -45,7 +58,8 @@ bool IsPlainName(const std::string& name) {
 bool SharedObject::Open(const std::string& name, size_t size, Mode mode) {
     Close();
     if (!IsPlainName(name)) return false;
-    posixName_ = "/" + name;
+    posixName_.assign(1, '/');
+    posixName_.append(NamePrefix()).append(name);
     const bool create = mode == Mode::CreateOrOpen;
 
     // A few rounds at most: each retry means a last holder removed the object under us.

@@ -2,6 +2,7 @@
 // what the library exports.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,13 @@ const Library& Engine() {
     static Library library;
     return library;
 }
+
+// The link's objects have fixed names; this run gets a namespace of its own for them, so runs side by
+// side (other builds, other test cases) never meet.
+class OwnObjectNames : public ::testing::Environment {
+    void SetUp() override { setenv("RADIVARO_IPC_NAMESPACE", ("rz_test_" + std::to_string(getpid())).c_str(), 1); }
+};
+[[maybe_unused]] auto* const ownNames = ::testing::AddGlobalTestEnvironment(new OwnObjectNames);
 
 int RenderThreads() {
     int count = 0;

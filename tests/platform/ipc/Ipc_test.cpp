@@ -11,6 +11,7 @@
 #include "platform/ipc/ProcessAlive.h"
 #include "platform/ipc/SharedMemory.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 using Platform::NamedEvent;
 using Platform::NamedSemaphore;
@@ -194,4 +195,22 @@ TEST(NamedObjects, LastHolderRemovesTheObject) {
         EXPECT_TRUE(c.Open(Name("last"), false)) << "b still holds it";
     }
     EXPECT_FALSE(SharedMemory().Open(Name("last"), false));
+}
+
+TEST(NamedObjects, ANamespaceKeepsSideBySideRunsApart) {
+    SharedMemory mine, other;
+    {
+        TestSupport::ScopedEnv ns("RADIVARO_IPC_NAMESPACE", "rz_ns_a" + std::to_string(getpid()));
+        ASSERT_TRUE(mine.Create(Name("spaced"), 16));
+        EXPECT_TRUE(other.Open(Name("spaced"), false));
+        other.Close();
+    }
+    {
+        TestSupport::ScopedEnv ns("RADIVARO_IPC_NAMESPACE", "rz_ns_b" + std::to_string(getpid()));
+        EXPECT_FALSE(other.Open(Name("spaced"), false));
+    }
+    EXPECT_FALSE(other.Open(Name("spaced"), false)) << "without a namespace: the plain name";
+    TestSupport::ScopedEnv bad("RADIVARO_IPC_NAMESPACE", "../escape");
+    ASSERT_TRUE(other.Create(Name("spaced"), 16));
+    EXPECT_TRUE(other.Created()) << "a namespace that is not a plain token is ignored";
 }

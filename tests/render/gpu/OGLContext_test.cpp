@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/gpu/GLExtensions.h"
+#include "render/gpu/GraphicsProbe.h"
 #include "tests/support/TempDir.h"
 
 using TestSupport::ScopedEnv;
@@ -119,4 +120,20 @@ TEST(OGLContext, VendorRuleAndItsOverride) {
                          Case{"Mesa/X.org", "intel", OGLContext::kVendorOther},
                          Case{"NVIDIA Corporation", "", OGLContext::kVendorNVIDIA}})
         EXPECT_EQ(OGLContext::ClassifyVendor(c.vendor, c.forced), c.kind) << c.vendor << " / " << (c.forced ? c.forced : "-");
+}
+
+TEST(GraphicsProbe, MesaRendersOnTheProcessorUnlessOverridden) {
+    {
+        ScopedEnv vendor("RADIVARO_GL_VENDOR", std::nullopt);
+        ProbeContext ctx;
+        REQUIRE_DISPLAY(ctx);
+        EXPECT_FALSE(ProbeGraphicsCard(ctx.device, false));
+        EXPECT_FALSE(ctx.device.Float32());
+    }
+    ScopedEnv vendor("RADIVARO_GL_VENDOR", "ati");
+    for (bool engineRules : {false, true}) {
+        ProbeContext ctx;
+        EXPECT_TRUE(ProbeGraphicsCard(ctx.device, engineRules));
+        EXPECT_EQ(ctx.device.Float32(), ctx.device.MaxRectangleSize() >= 8192) << "llvmpipe: " << ctx.device.MaxRectangleSize();
+    }
 }
