@@ -6,14 +6,15 @@
 #include "platform/imaging/VecMath.h"
 
 namespace CpuPixels {
+inline namespace RZ_SIMD_NS {
 
 using Imaging::Vf;
 
 RZ_VEC_INLINE Vf LoadPair(const FloatPixelRGBA* p) { return Imaging::VLoad(&p->r); }
 RZ_VEC_INLINE void StorePair(FloatPixelRGBA* p, Vf v) { Imaging::VStore(&p->r, v); }
 // A row's odd last pixel travels in the low half; the high half is zero and never stored.
-RZ_VEC_INLINE Vf LoadOne(const FloatPixelRGBA* p) { return Vf{_mm_loadu_ps(&p->r), _mm_setzero_ps()}; }
-RZ_VEC_INLINE void StoreOne(FloatPixelRGBA* p, Vf v) { _mm_storeu_ps(&p->r, v.lo); }
+RZ_VEC_INLINE Vf LoadOne(const FloatPixelRGBA* p) { return Imaging::VFromHalves(_mm_loadu_ps(&p->r), _mm_setzero_ps()); }
+RZ_VEC_INLINE void StoreOne(FloatPixelRGBA* p, Vf v) { _mm_storeu_ps(&p->r, Imaging::VLow(v)); }
 
 // One row of d = op(s), pixels [0, width) from the given row starts.
 template <class PixelOp>
@@ -44,4 +45,5 @@ void MapRows(const KernelRegion& region, const RowOp& rowOp) {
     });
 }
 
+}  // inline namespace RZ_SIMD_NS
 }  // namespace CpuPixels

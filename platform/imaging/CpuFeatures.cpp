@@ -15,6 +15,12 @@ int DetectCpuLevel() {
 }
 
 std::atomic<int> levelOverride{-1};
+std::atomic<bool> wideAllowed{true};
+
+bool DetectAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
 
 }  // namespace
 
@@ -24,6 +30,13 @@ int CpuLevel() {
     static const int detected = DetectCpuLevel();
     return detected;
 }
+
+bool UseWideVectors() {
+    static const bool detected = DetectAvx2();
+    return detected && wideAllowed.load(std::memory_order_relaxed);
+}
+
+void SetWideVectors(bool allowed) { wideAllowed.store(allowed, std::memory_order_relaxed); }
 
 void SetCpuLevelOverride(int level) { levelOverride.store(level < 0 ? -1 : (level > 3 ? 3 : level), std::memory_order_relaxed); }
 

@@ -7,4 +7,9 @@ namespace Imaging {
 int CpuLevel();
 void SetCpuLevelOverride(int level);
 
+// Whether the kernels run their AVX2 builds: when the processor has AVX2, unless SetWideVectors(false)
+// (tests compare both builds) turned them off. SetWideVectors(true) restores the detected answer.
+bool UseWideVectors();
+void SetWideVectors(bool allowed);
+
 }  // namespace Imaging

@@ -1,7 +1,8 @@
 #pragma once
 // Vector forms of exp, log and pow for the pixel loops. glibc's vector functions are only reached with
-// -ffast-math, so these are our own: branch-free, on SSE4.1 (the floor of every machine we ship to),
-// two RGBA pixels at a time.
+// -ffast-math, so these are our own: branch-free, two RGBA pixels at a time, as two SSE4.1 registers
+// (the floor of every machine we ship to) or one AVX2 register. Both builds do the same float
+// operations in the same order (no fused multiply-add), so they give the same results.
 // Accuracy against the correctly rounded float result:
 //   Exp, Exp2, Exp10    within 2e-7 relative for normal results; subnormal results kept, overflow to +inf;
 //   Log, Log2, Log10    within 2e-7 relative, or 1e-7 absolute near 1; subnormal inputs handled;
@@ -19,7 +20,109 @@
 // Forced inline: the pixel loops only run fast when the whole sequence is one straight block.
 #define RZ_VEC_INLINE inline __attribute__((always_inline))
 
+// Built twice: for the SSE4.2 floor, and in the kernels' wide variants, which define RZ_BUILD_AVX2
+// and include this under "#pragma GCC target("avx2")" (the pragma defines no __AVX2__). Each build
+// lives in its own inline namespace so the two never meet at link time.
+#if defined(__AVX2__) || defined(RZ_BUILD_AVX2)
+#define RZ_VEC_AVX2 1
+#include <immintrin.h>
+#define RZ_SIMD_NS avx2
+#else
+#define RZ_SIMD_NS sse4
+#endif
+
 namespace Imaging {
+inline namespace RZ_SIMD_NS {
+
+#if defined(RZ_VEC_AVX2)
+
+// Eight floats: two RGBA pixels, channel c of pixel k in lane 4k + c, one AVX register. Vm is a lane mask.
+struct Vf {
+    __m256 v;
+    float operator[](int i) const {
+        alignas(32) float f[8];
+        _mm256_store_ps(f, v);
+        return f[i];
+    }
+};
+struct Vm {
+    __m256 v;
+};
+
+RZ_VEC_INLINE Vf VSet(float v) { return Vf{_mm256_set1_ps(v)}; }
+// The same four channel values for both pixels.
+RZ_VEC_INLINE Vf VSet4(float r, float g, float b, float a) { return Vf{_mm256_setr_ps(r, g, b, a, r, g, b, a)}; }
+RZ_VEC_INLINE Vf VZero() { return Vf{_mm256_setzero_ps()}; }
+RZ_VEC_INLINE Vf VFromHalves(__m128 lo, __m128 hi) { return Vf{_mm256_set_m128(hi, lo)}; }
+RZ_VEC_INLINE __m128 VLow(Vf v) { return _mm256_castps256_ps128(v.v); }
+
+#define RZ_VF_BINARY(op, fn)                                                                              \
+    RZ_VEC_INLINE Vf operator op(Vf a, Vf b) { return Vf{fn(a.v, b.v)}; }                               \
+    RZ_VEC_INLINE Vf operator op(Vf a, float b) { return a op VSet(b); }                                \
+    RZ_VEC_INLINE Vf operator op(float a, Vf b) { return VSet(a) op b; }
+RZ_VF_BINARY(+, _mm256_add_ps)
+RZ_VF_BINARY(-, _mm256_sub_ps)
+RZ_VF_BINARY(*, _mm256_mul_ps)
+RZ_VF_BINARY(/, _mm256_div_ps)
+#undef RZ_VF_BINARY
+
+// The predicates of the SSE compares, so both builds answer alike for NaN.
+#define RZ_VF_COMPARE(op, pred)                                                                           \
+    RZ_VEC_INLINE Vm operator op(Vf a, Vf b) { return Vm{_mm256_cmp_ps(a.v, b.v, pred)}; }              \
+    RZ_VEC_INLINE Vm operator op(Vf a, float b) { return a op VSet(b); }
+RZ_VF_COMPARE(<, _CMP_LT_OS)
+RZ_VF_COMPARE(<=, _CMP_LE_OS)
+RZ_VF_COMPARE(>, _CMP_GT_OS)
+RZ_VF_COMPARE(>=, _CMP_GE_OS)
+RZ_VF_COMPARE(==, _CMP_EQ_OQ)
+RZ_VF_COMPARE(!=, _CMP_NEQ_UQ)
+#undef RZ_VF_COMPARE
+
+RZ_VEC_INLINE Vm operator|(Vm a, Vm b) { return Vm{_mm256_or_ps(a.v, b.v)}; }
+RZ_VEC_INLINE Vm operator&(Vm a, Vm b) { return Vm{_mm256_and_ps(a.v, b.v)}; }
+RZ_VEC_INLINE Vm VIsNaN(Vf a) { return Vm{_mm256_cmp_ps(a.v, a.v, _CMP_UNORD_Q)}; }
+RZ_VEC_INLINE Vf VSelect(Vm mask, Vf ifTrue, Vf ifFalse) { return Vf{_mm256_blendv_ps(ifFalse.v, ifTrue.v, mask.v)}; }
+RZ_VEC_INLINE Vf VMax(Vf x, Vf lo) { return Vf{_mm256_max_ps(lo.v, x.v)}; }
+RZ_VEC_INLINE Vf VMin(Vf x, Vf hi) { return Vf{_mm256_min_ps(hi.v, x.v)}; }
+RZ_VEC_INLINE Vf VClamp(Vf x, Vf lo, Vf hi) { return VMin(VMax(x, lo), hi); }
+RZ_VEC_INLINE Vf VClampNaNLow(Vf x, Vf lo, Vf hi) { return Vf{_mm256_min_ps(_mm256_max_ps(x.v, lo.v), hi.v)}; }
+RZ_VEC_INLINE Vf VAbs(Vf x) { return Vf{_mm256_andnot_ps(_mm256_set1_ps(-0.0f), x.v)}; }
+RZ_VEC_INLINE Vf VRound(Vf x) { return Vf{_mm256_round_ps(x.v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)}; }
+RZ_VEC_INLINE Vf VFloor(Vf x) { return Vf{_mm256_floor_ps(x.v)}; }
+RZ_VEC_INLINE Vf VSqrt(Vf x) { return Vf{_mm256_sqrt_ps(x.v)}; }
+RZ_VEC_INLINE Vf RcpApprox(Vf x) { return Vf{_mm256_rcp_ps(x.v)}; }
+RZ_VEC_INLINE Vf VLoad(const float* p) { return Vf{_mm256_loadu_ps(p)}; }
+RZ_VEC_INLINE void VStore(float* p, Vf v) { _mm256_storeu_ps(p, v.v); }
+
+namespace VecMathDetail {
+
+RZ_VEC_INLINE Vf Scale2(Vf p, Vf n) {
+    const __m256i ni = _mm256_cvtps_epi32(n.v);
+    const __m256i n1 = _mm256_srai_epi32(ni, 1);
+    const __m256i n2 = _mm256_sub_epi32(ni, n1);
+    const __m256i bias = _mm256_set1_epi32(127);
+    const __m256 s1 = _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(n1, bias), 23));
+    const __m256 s2 = _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(n2, bias), 23));
+    return Vf{_mm256_mul_ps(_mm256_mul_ps(p.v, s1), s2)};
+}
+
+RZ_VEC_INLINE Vf SplitMantissa(Vf xv, Vf& e) {
+    __m256 x = xv.v;
+    const __m256 tiny = _mm256_cmp_ps(x, _mm256_set1_ps(std::numeric_limits<float>::min()), _CMP_LT_OS);
+    x = _mm256_blendv_ps(x, _mm256_mul_ps(x, _mm256_set1_ps(8388608.0f)), tiny);
+    const __m256i xi = _mm256_castps_si256(x);
+    __m256 ex = _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_srli_epi32(xi, 23), _mm256_set1_epi32(126)));
+    __m256 m = _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(xi, _mm256_set1_epi32(0x007fffff)), _mm256_set1_epi32(0x3f000000)));
+    const __m256 low = _mm256_cmp_ps(m, _mm256_set1_ps(0.707106781187f), _CMP_LT_OS);
+    ex = _mm256_sub_ps(ex, _mm256_and_ps(low, _mm256_set1_ps(1.0f)));
+    m = _mm256_sub_ps(_mm256_add_ps(m, _mm256_and_ps(low, m)), _mm256_set1_ps(1.0f));
+    e = Vf{_mm256_add_ps(ex, _mm256_and_ps(tiny, _mm256_set1_ps(-23.0f)))};
+    return Vf{m};
+}
+
+}  // namespace VecMathDetail
+
+#else
 
 // Eight floats: two RGBA pixels, channel c of pixel k in lane 4k + c, held as two SSE registers so
 // that every operation is two independent instructions: the long dependent sequences of the
@@ -89,6 +192,56 @@ RZ_VEC_INLINE Vf VRound(Vf x) {
 RZ_VEC_INLINE Vf VFloor(Vf x) { return Vf{_mm_floor_ps(x.lo), _mm_floor_ps(x.hi)}; }
 RZ_VEC_INLINE Vf VSqrt(Vf x) { return Vf{_mm_sqrt_ps(x.lo), _mm_sqrt_ps(x.hi)}; }
 
+RZ_VEC_INLINE Vf VFromHalves(__m128 lo, __m128 hi) { return Vf{lo, hi}; }
+RZ_VEC_INLINE __m128 VLow(Vf v) { return v.lo; }
+// The processor's approximate reciprocal (relative error below 1.5 x 2^-12).
+RZ_VEC_INLINE Vf RcpApprox(Vf x) { return Vf{_mm_rcp_ps(x.lo), _mm_rcp_ps(x.hi)}; }
+
+// Loads and stores of two pixels, unaligned.
+RZ_VEC_INLINE Vf VLoad(const float* p) { return Vf{_mm_loadu_ps(p), _mm_loadu_ps(p + 4)}; }
+RZ_VEC_INLINE void VStore(float* p, Vf v) {
+    _mm_storeu_ps(p, v.lo);
+    _mm_storeu_ps(p + 4, v.hi);
+}
+
+namespace VecMathDetail {
+
+// p 2^n for integral n in [-160, 250], in two normal factors so that results that are subnormal or
+// overflow round once, as the scalar functions do.
+RZ_VEC_INLINE __m128 Scale2Half(__m128 p, __m128 n) {
+    const __m128i ni = _mm_cvtps_epi32(n);
+    const __m128i n1 = _mm_srai_epi32(ni, 1);
+    const __m128i n2 = _mm_sub_epi32(ni, n1);
+    const __m128i bias = _mm_set1_epi32(127);
+    const __m128 s1 = _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n1, bias), 23));
+    const __m128 s2 = _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n2, bias), 23));
+    return _mm_mul_ps(_mm_mul_ps(p, s1), s2);
+}
+RZ_VEC_INLINE Vf Scale2(Vf p, Vf n) { return Vf{Scale2Half(p.lo, n.lo), Scale2Half(p.hi, n.hi)}; }
+
+RZ_VEC_INLINE __m128 SplitMantissaHalf(__m128 x, __m128& e) {
+    // Subnormals: scale into the normal range first.
+    const __m128 tiny = _mm_cmplt_ps(x, _mm_set1_ps(std::numeric_limits<float>::min()));
+    x = _mm_blendv_ps(x, _mm_mul_ps(x, _mm_set1_ps(8388608.0f)), tiny);
+    const __m128i xi = _mm_castps_si128(x);
+    __m128 ex = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_srli_epi32(xi, 23), _mm_set1_epi32(126)));
+    __m128 m = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(xi, _mm_set1_epi32(0x007fffff)), _mm_set1_epi32(0x3f000000)));
+    // m in [0.5, 1): below sqrt(1/2) double it and take one from the exponent.
+    const __m128 low = _mm_cmplt_ps(m, _mm_set1_ps(0.707106781187f));
+    ex = _mm_sub_ps(ex, _mm_and_ps(low, _mm_set1_ps(1.0f)));
+    m = _mm_sub_ps(_mm_add_ps(m, _mm_and_ps(low, m)), _mm_set1_ps(1.0f));
+    e = _mm_add_ps(ex, _mm_and_ps(tiny, _mm_set1_ps(-23.0f)));
+    return m;
+}
+
+// x = (1 + m) 2^e with 1 + m in [sqrt(1/2), sqrt(2)); returns m and sets e. For x positive and finite.
+RZ_VEC_INLINE Vf SplitMantissa(Vf x, Vf& e) { return Vf{SplitMantissaHalf(x.lo, e.lo), SplitMantissaHalf(x.hi, e.hi)}; }
+
+}  // namespace VecMathDetail
+
+#endif
+
+
 namespace VecMathDetail {
 
 // e^r - 1 for |r| <= 0.35: r + r^2 P(r), the classic single-precision minimax polynomial.
@@ -103,19 +256,6 @@ RZ_VEC_INLINE Vf Expm1Poly(Vf r) {
 }
 
 RZ_VEC_INLINE Vf ExpPoly(Vf r) { return Expm1Poly(r) + 1.0f; }
-
-// p 2^n for integral n in [-160, 250], in two normal factors so that results that are subnormal or
-// overflow round once, as the scalar functions do.
-RZ_VEC_INLINE __m128 Scale2Half(__m128 p, __m128 n) {
-    const __m128i ni = _mm_cvtps_epi32(n);
-    const __m128i n1 = _mm_srai_epi32(ni, 1);
-    const __m128i n2 = _mm_sub_epi32(ni, n1);
-    const __m128i bias = _mm_set1_epi32(127);
-    const __m128 s1 = _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n1, bias), 23));
-    const __m128 s2 = _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(n2, bias), 23));
-    return _mm_mul_ps(_mm_mul_ps(p, s1), s2);
-}
-RZ_VEC_INLINE Vf Scale2(Vf p, Vf n) { return Vf{Scale2Half(p.lo, n.lo), Scale2Half(p.hi, n.hi)}; }
 
 }  // namespace VecMathDetail
 
@@ -153,24 +293,6 @@ RZ_VEC_INLINE Vf Expm1(Vf x) {
 }
 
 namespace VecMathDetail {
-
-RZ_VEC_INLINE __m128 SplitMantissaHalf(__m128 x, __m128& e) {
-    // Subnormals: scale into the normal range first.
-    const __m128 tiny = _mm_cmplt_ps(x, _mm_set1_ps(std::numeric_limits<float>::min()));
-    x = _mm_blendv_ps(x, _mm_mul_ps(x, _mm_set1_ps(8388608.0f)), tiny);
-    const __m128i xi = _mm_castps_si128(x);
-    __m128 ex = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_srli_epi32(xi, 23), _mm_set1_epi32(126)));
-    __m128 m = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(xi, _mm_set1_epi32(0x007fffff)), _mm_set1_epi32(0x3f000000)));
-    // m in [0.5, 1): below sqrt(1/2) double it and take one from the exponent.
-    const __m128 low = _mm_cmplt_ps(m, _mm_set1_ps(0.707106781187f));
-    ex = _mm_sub_ps(ex, _mm_and_ps(low, _mm_set1_ps(1.0f)));
-    m = _mm_sub_ps(_mm_add_ps(m, _mm_and_ps(low, m)), _mm_set1_ps(1.0f));
-    e = _mm_add_ps(ex, _mm_and_ps(tiny, _mm_set1_ps(-23.0f)));
-    return m;
-}
-
-// x = (1 + m) 2^e with 1 + m in [sqrt(1/2), sqrt(2)); returns m and sets e. For x positive and finite.
-RZ_VEC_INLINE Vf SplitMantissa(Vf x, Vf& e) { return Vf{SplitMantissaHalf(x.lo, e.lo), SplitMantissaHalf(x.hi, e.hi)}; }
 
 // log(1 + m) - m + m^2/2 for m in [-0.3, 0.42], the classic single-precision minimax polynomial.
 RZ_VEC_INLINE Vf LogPoly(Vf m, Vf m2) {
@@ -260,14 +382,5 @@ private:
     Vf negSign_;
 };
 
-// The processor's approximate reciprocal (relative error below 1.5 x 2^-12).
-RZ_VEC_INLINE Vf RcpApprox(Vf x) { return Vf{_mm_rcp_ps(x.lo), _mm_rcp_ps(x.hi)}; }
-
-// Loads and stores of two pixels, unaligned.
-RZ_VEC_INLINE Vf VLoad(const float* p) { return Vf{_mm_loadu_ps(p), _mm_loadu_ps(p + 4)}; }
-RZ_VEC_INLINE void VStore(float* p, Vf v) {
-    _mm_storeu_ps(p, v.lo);
-    _mm_storeu_ps(p + 4, v.hi);
-}
-
+}  // inline namespace RZ_SIMD_NS
 }  // namespace Imaging

@@ -1,0 +1,232 @@
+#pragma once
+// The vector bodies of the transfer kernels, defined here because they are built twice: included once
+// by CpuIO.cpp (the SSE4 build) and once by CpuIOAvx2.cpp (the AVX2 build, its own inline namespace);
+// the entry points in CpuIO.cpp pick one. Include nowhere else.
+#include <array>
+#include <utility>
+
+#include "CpuRender/CpuIO.h"
+#include "CpuRender/PixelLoop.h"
+#include "platform/imaging/VecMath.h"
+
+namespace CpuIOVector {
+inline namespace RZ_SIMD_NS {
+
+using namespace Imaging;
+
+namespace {
+
+constexpr int kSrgb = 1, kSetup = 2, kStretch = 4, kRoll = 8, kBoost = 16;
+
+inline float AtLeast(float v, float floor) { return v > floor ? v : floor; }
+
+// One step of a transfer: constants built once per call, applied to two pixels. Thresholds pick by
+// per-channel masks, so NaN and infinity pass by ordinary float rules.
+
+struct GammaOp {
+    PowConst pow;
+    explicit GammaOp(float exponent) : pow(exponent) {}
+    RZ_VEC_INLINE Vf operator()(Vf v) const { return pow(v); }
+};
+
+// The sRGB curve with the short constants the video tools have always used (0.0774 for 1 / 12.92,
+// 0.94787 for 1 / 1.055, 0.41667 for 1 / 2.4), so graded values match older renders.
+struct SrgbFwdOp {
+    RZ_VEC_INLINE Vf operator()(Vf v) const {
+        const Vf power = PowNonNeg(VMax((v + 0.055f) * 0.94787f, VZero()), VSet(2.4f));
+        return VSelect(v < 0.04045f, v * 0.0774f, power);
+    }
+};
+
+struct SrgbInvOp {
+    RZ_VEC_INLINE Vf operator()(Vf v) const {
+        const Vf power = PowNonNeg(v, VSet(0.41667f)) * 1.055f - 0.055f;
+        return VSelect(v < 0.0031308f, v * 12.92f, power);
+    }
+};
+
+// Studio levels (BT.601 setup): black at 16, white at 235 of 255.
+struct VideoFwdOp {
+    RZ_VEC_INLINE Vf operator()(Vf v) const { return VMax(v - 16.0f / 255.0f, VZero()) * (255.0f / 219.0f); }
+};
+
+struct VideoInvOp {
+    RZ_VEC_INLINE Vf operator()(Vf v) const { return v * (219.0f / 255.0f) + 16.0f / 255.0f; }
+};
+
+// Black stretch: lifts values below the break B by K t (1 - t)^2, t = v / B; slope 1 + 3C at 0,
+// joining the identity at B with slope 1.
+struct StretchConsts {
+    Vf b, invB, k;
+    StretchConsts(float breakPoint, float amount)
+        : b(VSet(breakPoint)), invB(VSet(1.0f / breakPoint)), k(VSet(3.0f * amount * breakPoint)) {}
+    RZ_VEC_INLINE Vf Lift(Vf v) const {
+        const Vf t = VClamp(v * invB, VZero(), VSet(1.0f));
+        const Vf u = 1.0f - t;
+        return k * (t * (u * u));
+    }
+};
+
+struct StretchFwdOp : StretchConsts {
+    using StretchConsts::StretchConsts;
+    RZ_VEC_INLINE Vf operator()(Vf v) const { return VSelect(v < b, v + Lift(v), v); }
+};
+
+// v^2 / stretched(v): close to the inverse, not exact; the approximate reciprocal as the encode has
+// always used. 0 stays 0 (the reciprocal of 0 is infinite).
+struct StretchInvOp : StretchConsts {
+    using StretchConsts::StretchConsts;
+    RZ_VEC_INLINE Vf operator()(Vf v) const {
+        const Vf r = (v * v) * RcpApprox(v + Lift(v));
+        return VSelect(v < b, VSelect(v == 0.0f, VZero(), r), v);
+    }
+};
+
+// Highlight roll: above the knee N the exponential (decode) or its inverse logarithm (encode), both
+// joining the identity at N with slope 1. expm1 and log1p keep values just above a knee of 0 exact.
+struct RollConsts {
+    Vf knee, s, invS;
+    explicit RollConsts(float amount) {
+        const float kneeValue = 1.0f - amount > 0.0f ? 1.0f - amount : 0.0f;
+        const float steep = 12.0f * (amount - 1.0f) * (amount - 1.0f) + 0.5f;
+        knee = VSet(kneeValue);
+        s = VSet(steep);
+        invS = VSet(1.0f / steep);
+    }
+};
+
+struct RollFwdOp : RollConsts {
+    using RollConsts::RollConsts;
+    RZ_VEC_INLINE Vf operator()(Vf v) const { return VSelect(v > knee, knee + Expm1(s * (v - knee)) * invS, v); }
+};
+
+struct RollInvOp : RollConsts {
+    using RollConsts::RollConsts;
+    RZ_VEC_INLINE Vf operator()(Vf v) const { return VSelect(v > knee, knee + Log1p(s * (v - knee)) * invS, v); }
+};
+
+// White boost: v (1 + W t^3), t rising from 0 at the boost point P to 1 at P + 1 / Q.
+struct BoostFwdOp {
+    Vf p, q, w;
+    BoostFwdOp(float point, float amount)
+        : p(VSet(point)),
+          q(VSet(1.0f / (1.0f - (point < 0.99f ? point : 0.99f)))),
+          w(VSet(static_cast<float>(3.0 * static_cast<double>(amount) * (1.0 - static_cast<double>(point))))) {}
+    RZ_VEC_INLINE Vf operator()(Vf v) const {
+        const Vf t = VClamp((v - p) * q, VZero(), VSet(1.0f));
+        return v * (1.0f + w * (t * t * t));
+    }
+};
+
+struct DecodeSteps {
+    VideoFwdOp video;
+    StretchFwdOp stretch;
+    SrgbFwdOp srgb;
+    GammaOp gamma;
+    RollFwdOp roll;
+    BoostFwdOp boost;
+    explicit DecodeSteps(const VideoEncoding& e)
+        : stretch(e.stretchBreak, e.blackStretch), gamma(e.gamma), roll(e.highlightRoll), boost(e.boostPoint, e.whiteBoost) {}
+};
+
+struct EncodeSteps {
+    RollInvOp roll;
+    SrgbInvOp srgb;
+    GammaOp gamma;
+    StretchInvOp stretch;
+    VideoInvOp video;
+    explicit EncodeSteps(const VideoEncoding& e)
+        : roll(e.highlightRoll), gamma(1.0f / e.gamma), stretch(e.stretchBreak, e.blackStretch) {}
+};
+
+// One loop per case, holding exactly that case's steps.
+template <int Case>
+void DecodeCase(const KernelRegion& region, const DecodeSteps& st) {
+    CpuPixels::MapPixels(region, [&st](Vf v) __attribute__((always_inline)) {
+        if constexpr ((Case & kSetup) != 0) v = st.video(v);
+        if constexpr ((Case & kStretch) != 0) v = st.stretch(v);
+        if constexpr ((Case & kSrgb) != 0) v = st.srgb(v);
+        else v = st.gamma(v);
+        if constexpr ((Case & kRoll) != 0) v = st.roll(v);
+        if constexpr ((Case & kBoost) != 0) v = st.boost(v);
+        return v;
+    });
+}
+
+template <int Case>
+void EncodeCase(const KernelRegion& region, const EncodeSteps& st) {
+    CpuPixels::MapPixels(region, [&st](Vf v) __attribute__((always_inline)) {
+        if constexpr ((Case & kRoll) != 0) v = st.roll(v);
+        if constexpr ((Case & kSrgb) != 0) v = st.srgb(v);
+        else v = st.gamma(v);
+        if constexpr ((Case & kStretch) != 0) v = st.stretch(v);
+        if constexpr ((Case & kSetup) != 0) v = st.video(v);
+        return v;
+    });
+}
+
+template <class Steps, template <int> class Loop, size_t... I>
+constexpr auto CaseTable(std::index_sequence<I...>) {
+    return std::array<void (*)(const KernelRegion&, const Steps&), sizeof...(I)>{&Loop<static_cast<int>(I)>::Run...};
+}
+
+template <int Case>
+struct DecodeLoop {
+    static void Run(const KernelRegion& r, const DecodeSteps& st) { DecodeCase<Case>(r, st); }
+};
+template <int Case>
+struct EncodeLoop {
+    static void Run(const KernelRegion& r, const EncodeSteps& st) { EncodeCase<Case>(r, st); }
+};
+
+}  // namespace
+
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc) {
+    static constexpr auto table = CaseTable<DecodeSteps, DecodeLoop>(std::make_index_sequence<32>{});
+    table[static_cast<size_t>(ToLinearCase(enc))](region, DecodeSteps(enc));
+}
+
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc) {
+    static constexpr auto table = CaseTable<EncodeSteps, EncodeLoop>(std::make_index_sequence<16>{});
+    table[static_cast<size_t>(FromLinearCase(enc))](region, EncodeSteps(enc));
+}
+
+namespace {
+
+struct CineonConsts {
+    Vf slope;  // per channel, alpha 1
+    Vf lad;
+    Vf middleGray;
+    Vf log10Gray;
+    CineonConsts(const CineonLog& log, bool encode) {
+        float sl[3];
+        for (int c = 0; c < 3; ++c) {
+            const float g = AtLeast(log.filmGamma[c], 0.001f);
+            sl[c] = encode ? g / 0.002f : 0.002f / g;
+        }
+        slope = VSet4(sl[0], sl[1], sl[2], 1.0f);
+        lad = VSet(log.lad);
+        const float m = AtLeast(log.middleGray, 0.0001f);
+        middleGray = VSet(m);
+        log10Gray = Log10(VSet(m));
+    }
+};
+
+}  // namespace
+
+void CineonOutput(const KernelRegion& region, const CineonLog& log) {
+    const CineonConsts k(log, true);
+    CpuPixels::MapPixels(region, [&k](Vf v) __attribute__((always_inline)) {
+        return ((Log10(v) - k.log10Gray) * k.slope + k.lad) * (1.0f / 1023.0f);
+    });
+}
+
+void CineonInput(const KernelRegion& region, const CineonLog& log) {
+    const CineonConsts k(log, false);
+    CpuPixels::MapPixels(region, [&k](Vf v) __attribute__((always_inline)) {
+        return k.middleGray * Exp10((v * 1023.0f - k.lad) * k.slope);
+    });
+}
+
+}  // inline namespace RZ_SIMD_NS
+}  // namespace CpuIOVector
