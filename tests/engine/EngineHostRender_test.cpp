@@ -1,6 +1,7 @@
 // A host that loads the engine library and renders a look file onto frames of every format; the
 // results must be the Pipeline's own processor render of the same look.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,8 @@ double Sample(const BufferDesc& d, int x, int y, int index) {
 
 TEST(EngineHostRender, LookFileOnEveryFormatEqualsThePipelinesOwnRender) {
     TestSupport::ScopedUserFolders folders;
+    // The link's named objects of this run stay apart from any other test process's.
+    TestSupport::ScopedEnv names("RADIVARO_IPC_NAMESPACE", "rz_test_" + std::to_string(getpid()));
     TestSupport::TempDir dir;
     const Library engine;
     ASSERT_NE(engine.handle, nullptr) << dlerror();
