@@ -125,7 +125,8 @@ TEST(CpuContext, TemporaryAndExtraBuffers) {
 TEST(CpuContext, ErrorRingKeepsTheNewestEightMessages) {
     CpuContext ctx;
     for (int i = 1; i <= 9; ++i) ctx.PushError(("step " + std::to_string(i)).c_str(), i == 9 ? 0 : i);
-    // Nine pushes without a pop: the ninth overwrote the first slot and the reader sees only it.
+    // Nine pushes without a pop: the ninth overwrote the first slot; the lapped reader sees the newest eight.
+    for (int i = 2; i <= 8; ++i) EXPECT_EQ(std::string(ctx.PopError()), "(step " + std::to_string(i) + ": " + std::to_string(i) + ")");
     EXPECT_STREQ(ctx.PopError(), "(step 9)");
     EXPECT_EQ(ctx.PopError(), nullptr);
     ctx.PushError("Can't allocate render buffer", 14);
