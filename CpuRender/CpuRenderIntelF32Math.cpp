@@ -1,12 +1,11 @@
 // Point arithmetic, colour matrices and combinations with further images.
-#include <smmintrin.h>
-
 #include <cmath>
 #include <type_traits>
 
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "CpuRender/KernelLoop.h"
 #include "platform/imaging/RowOps.h"
+#include "platform/imaging/VecMathLibm.h"
 
 namespace CpuRender {
 
@@ -23,30 +22,30 @@ void MapPixels(const KernelRegion& r, PixelFn&& fn) {
     });
 }
 
-// The same with the pixels of further images at the same place.
-template <class PixelFn>
+// The same with the pixels of further images at the same place; which of them take part is fixed at
+// compile time, so the pixel loop has no branches. An image that takes no part reads as 0.
+template <bool HasA, bool HasB, bool HasC, class PixelFn>
 void MapPixelsWith(const KernelRegion& r, const FloatBufferRGBA* a, const FloatBufferRGBA* b, const FloatBufferRGBA* c,
                    PixelFn&& fn) {
     ForRows(r, [&](int y) {
         const float* s = SrcRow(r, y);
-        const float* pa = a ? ImageRow(*a, y, r.x0) : nullptr;
-        const float* pb = b ? ImageRow(*b, y, r.x0) : nullptr;
-        const float* pc = c ? ImageRow(*c, y, r.x0) : nullptr;
+        const float* pa = HasA ? ImageRow(*a, y, r.x0) : nullptr;
+        const float* pb = HasB ? ImageRow(*b, y, r.x0) : nullptr;
+        const float* pc = HasC ? ImageRow(*c, y, r.x0) : nullptr;
         float* d = DstRow(r, y);
         const int n = r.Width();
         for (int i = 0; i < n; ++i) {
-            const V4 va = a ? Load(pa + 4 * i) : V4{}, vb = b ? Load(pb + 4 * i) : V4{}, vc = c ? Load(pc + 4 * i) : V4{};
+            V4 va{}, vb{}, vc{};
+            if constexpr (HasA) va = Load(pa + 4 * i);
+            if constexpr (HasB) vb = Load(pb + 4 * i);
+            if constexpr (HasC) vc = Load(pc + 4 * i);
             Store(d + 4 * i, fn(Load(s + 4 * i), va, vb, vc));
         }
     });
 }
 
-template <class F>
-V4 PerLane(V4 a, V4 b, F&& f) {
-    return V4{f(a[0], b[0]), f(a[1], b[1]), f(a[2], b[2]), f(a[3], b[3])};
-}
-
-inline float PowF(float base, float e) { return std::pow(base, e); }
+// The four-float power of the C library's vector math.
+inline V4 Pow(V4 base, V4 e) { return static_cast<V4>(Imaging::Pow4(static_cast<__m128>(base), static_cast<__m128>(e))); }
 
 constexpr float kPowFloor = 9.99999997e-07f;
 
@@ -79,7 +78,7 @@ void AddMulVec(const KernelRegion& region, const float a[4], const float m[4]) {
 void PowVec(const KernelRegion& region, const float e[4]) {
     const KernelRegion r = Inside(region, region.source);
     const V4 ve = Load(e), floor = Broadcast(kPowFloor);
-    MapPixels(r, [=](V4 s) { return PerLane(Max(s, floor), ve, PowF); });
+    MapPixels(r, [=](V4 s) { return Pow(Max(s, floor), ve); });
 }
 
 void Saturate(const KernelRegion& region, float lo, float hi) {
@@ -91,13 +90,16 @@ void Saturate(const KernelRegion& region, float lo, float hi) {
 void DotProduct(const CpuKernels& k, const KernelRegion& region, const float w[4]) {
     const KernelRegion r = Inside(region, region.source);
     if (k.cpuLevel >= 3) {
-        const __m128 vw = _mm_loadu_ps(w);
-        const __m128 one = _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f);
-        const __m128 rgbMask = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        // The sums of the dot-product instruction, in its order ((p0 + p1) + (p2 + p3)), broadcast to
+        // R, G, B with alpha 0; formed from shuffles because the instruction itself is slow on some
+        // current cores.
+        const V4 vw = Load(w), one{0, 0, 0, 1.0f};
+        constexpr I4 kColour = {-1, -1, -1, 0};
         MapPixels(r, [=](V4 s) {
-            // (R, G, B, 1): the pixel's alpha stands in for the constant term's 1.
-            const __m128 in = _mm_or_ps(_mm_and_ps(static_cast<__m128>(s), rgbMask), one);
-            return static_cast<V4>(_mm_dp_ps(in, vw, 0xF7));
+            const V4 p = (kColour ? s : one) * vw;
+            const V4 pairs = p + __builtin_shuffle(p, I4{1, 0, 3, 2});
+            const V4 sum = pairs + __builtin_shuffle(pairs, I4{2, 3, 0, 1});
+            return kColour ? sum : V4{};
         });
         return;
     }
@@ -133,17 +135,17 @@ void Contrast(const KernelRegion& region, const float g[4], float pivot, float s
     const KernelRegion r = Inside(region, region.source);
     const float p = std::fmax(pivot, 0.001f);
     const float scale = p * std::exp2(stops);
-    const float g0 = g[0], g1 = g[1], g2 = g[2], ga = g[3];
-    MapPixels(r, [=](V4 s) {
-        auto colour = [&](float v, float e) { return std::fmin(scale * PowF(std::fmax(v / p, kPowFloor), e), 999.999f); };
-        return V4{colour(s[0], g0), colour(s[1], g1), colour(s[2], g2), std::fmin(PowF(std::fmax(s[3], 0.0f), ga), 1.0f)};
-    });
+    // Alpha rides along in the same vectors: divided by 1, floored at 0, scaled by 1, capped at 1.
+    const V4 divisor{p, p, p, 1.0f}, floor{kPowFloor, kPowFloor, kPowFloor, 0.0f};
+    const V4 gain{scale, scale, scale, 1.0f}, cap{999.999f, 999.999f, 999.999f, 1.0f};
+    const V4 ve = Load(g);
+    MapPixels(r, [=](V4 s) { return Min(gain * Pow(Max(s / divisor, floor), ve), cap); });
 }
 
 void MulAddBuffer(const KernelRegion& region, const float m[4], const FloatBufferRGBA& b, const float n[4]) {
     const KernelRegion r = Inside(region, region.source, &b);
     const V4 vm = Load(m), vn = Load(n);
-    MapPixelsWith(r, &b, nullptr, nullptr, [=](V4 s, V4 vb, V4, V4) { return s * vm + vb * vn; });
+    MapPixelsWith<true, false, false>(r, &b, nullptr, nullptr, [=](V4 s, V4 vb, V4, V4) { return s * vm + vb * vn; });
 }
 
 void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b,
@@ -154,7 +156,8 @@ void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, con
     const V4 vg = gain ? Load(gain) : Broadcast(1.0f);
     // One loop per combination, so the pixel loop has no branches.
     auto run = [&](auto hasM, auto hasB, auto hasGain, auto hasC) {
-        MapPixelsWith(r, hasM ? m : nullptr, hasB ? b : nullptr, hasC ? c : nullptr, [=](V4 s, V4 vm, V4 vb, V4 vc) {
+        constexpr bool kM = decltype(hasM)::value, kB = decltype(hasB)::value, kC = decltype(hasC)::value;
+        MapPixelsWith<kM, kB, kC>(r, m, b, c, [=](V4 s, V4 vm, V4 vb, V4 vc) {
             V4 x = s;
             if constexpr (decltype(hasM)::value) x = s * vm;
             if constexpr (decltype(hasB)::value) x = decltype(hasGain)::value ? x + vb * vg : x + vb;
@@ -184,9 +187,9 @@ void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, fl
     const float t = std::fmin(f, 1.0f) * (1.0f - k);
     const float e = l + 1.0f;
     const V4 one = Broadcast(1.0f);
-    MapPixelsWith(r, &o, nullptr, nullptr, [=](V4 s, V4 vo, V4, V4) {
+    MapPixelsWith<true, false, false>(r, &o, nullptr, nullptr, [=](V4 s, V4 vo, V4, V4) {
         const V4 w = s * vu;
-        const V4 glow = V4{PowF(w[0], e), PowF(w[1], e), PowF(w[2], e), PowF(w[3], e)};
+        const V4 glow = Pow(w, Broadcast(e));
         return vo * (one - t * (one - l * (one - Min(w, one)))) + f * glow;
     });
 }

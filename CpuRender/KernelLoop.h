@@ -21,6 +21,7 @@ inline V4 Load(const float* p) {
 }
 inline void Store(float* p, V4 v) { std::memcpy(p, &v, sizeof v); }
 inline V4 Broadcast(float f) { return V4{f, f, f, f}; }
+// Lane by lane; a NaN in a gives b, so clamps send NaN to their bound.
 inline V4 Max(V4 a, V4 b) { return a > b ? a : b; }
 inline V4 Min(V4 a, V4 b) { return a < b ? a : b; }
 

@@ -2,6 +2,10 @@
 #include <omp.h>
 
 #include <algorithm>
+#if defined(__SANITIZE_THREAD__)
+#include <thread>
+#include <vector>
+#endif
 
 namespace Imaging {
 
@@ -25,13 +29,23 @@ void ParallelRows(int y0, int y1, RowsFn&& rows) {
         rows(y0, y1);
         return;
     }
-#pragma omp parallel num_threads(threads)
-    {
-        const long t = omp_get_thread_num(), n = omp_get_num_threads();
+    auto share = [&](long t, long n) {
         const int begin = y0 + static_cast<int>(count * t / n);
         const int end = y0 + static_cast<int>(count * (t + 1) / n);
         if (begin < end) rows(begin, end);
-    }
+    };
+#if defined(__SANITIZE_THREAD__)
+    // libgomp is not built for ThreadSanitizer, which then cannot see its fork and barrier; plain
+    // threads with the same shares let it check what matters here, that the row functions write
+    // disjoint memory.
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(share, t, threads);
+    share(0, threads);
+    for (std::thread& th : pool) th.join();
+#else
+#pragma omp parallel num_threads(threads)
+    share(omp_get_thread_num(), omp_get_num_threads());
+#endif
 }
 
 }  // namespace Imaging

@@ -47,18 +47,18 @@ private:
     std::optional<std::string> old_;
 };
 
-// Points every per-user folder (configuration, data, cache) into one temporary folder, so tests
-// never touch the user's own.
+// Points every per-user folder (configuration, data, cache, and the home folder they fall back on)
+// into one temporary folder, so tests never touch the user's own.
 class ScopedUserFolders {
 public:
     ScopedUserFolders()
-        : config_("XDG_CONFIG_HOME", dir_ / "config"), data_("XDG_DATA_HOME", dir_ / "data"),
+        : home_("HOME", dir_ / "home"), config_("XDG_CONFIG_HOME", dir_ / "config"), data_("XDG_DATA_HOME", dir_ / "data"),
           cache_("XDG_CACHE_HOME", dir_ / "cache") {}
     const TempDir& Dir() const { return dir_; }
 
 private:
     TempDir dir_;
-    ScopedEnv config_, data_, cache_;
+    ScopedEnv home_, config_, data_, cache_;
 };
 
 }  // namespace TestSupport

@@ -1,0 +1,141 @@
+#include "ofx/VTVodiruPlugin.h"
+
+#include <cmath>
+
+#include "ofx/RendererAPI.h"
+#include "ofx/support/Suites.h"
+
+VTVodiruPlugin::VTVodiruPlugin(OfxImageEffectHandle handle)
+    : OFX::ImageEffect(handle),
+      outputClip_(fetchClip(kOfxImageEffectOutputClipName)),
+      sourceClip_(fetchClip(kOfxImageEffectSimpleSourceClipName)),
+      lookParam_(fetchCustomParam("customLookData")),
+      hiddenSwitch_(fetchBooleanParam("linearGamma")) {
+    std::string text;
+    lookParam_->getValue(text);
+    look_.FromText(text);
+}
+
+VTVodiruPlugin::~VTVodiruPlugin() = default;
+
+void VTVodiruPlugin::ShowMessage(const std::string& text) const { sendMessage(kOfxMessageError, "", text); }
+
+void VTVodiruPlugin::render(const OFX::RenderArguments& args) {
+    std::unique_ptr<OFX::Image> source = sourceClip_->fetchImage(args.time);
+    if (!source) return;
+    std::unique_ptr<OFX::Image> output = outputClip_->fetchImage(args.time);
+    if (!output || output->getPixelDepth() != source->getPixelDepth() ||
+        output->getPixelComponents() != source->getPixelComponents())
+        return;
+
+    const HostImageLayout sourceLayout = LayoutOf(*source), outputLayout = LayoutOf(*output);
+    if (!CanDescribe(sourceLayout) || !CanDescribe(outputLayout)) {
+        // Rendering would address the host's pixels with the wrong size: refuse, and say why.
+        const std::string text = "Ziduvori Radivaro cannot render images of depth " + source->getPixelDepthToken() +
+                                 " with components " + source->getPixelComponentsToken() + ".";
+        ShowMessage(text);
+        throw OFX::SuiteError{kOfxStatErrImageFormat, text};
+    }
+
+    RendererAPI& api = RendererAPI::Instance();
+    std::lock_guard<RendererAPI> hold(api);
+    try {
+        RenderWithEngine(sourceLayout, outputLayout, args.time);
+    } catch (...) {
+        // The output stays as far as the engine got; a render failure is not reported.
+    }
+}
+
+void VTVodiruPlugin::RenderWithEngine(const HostImageLayout& source, const HostImageLayout& output, double time) {
+    lastRenderTime_ = time;
+    // Truncated toward zero; the cast of a value outside int is undefined, so clamp first.
+    const int frame = static_cast<int>(std::trunc(std::fmax(-2147483648.0, std::fmin(2147483647.0, time))));
+
+    BufferDesc sourceDesc, outputDesc;
+    bool sourceAscending = true, outputAscending = true;
+    FillBufferDesc(&source, sourceDesc, sourceAscending);
+    FillBufferDesc(&output, outputDesc, outputAscending);
+
+    if (!look_.HasLook()) {
+        CopyFrame(sourceDesc, outputDesc, sourceAscending != outputAscending);
+        return;
+    }
+    if (!IsUsableFrame(sourceDesc) || !IsUsableFrame(outputDesc)) return;
+    const int flags = kRenderFlags | (sourceAscending ? kRowsAscendingFlag : 0);
+    RendererAPI::Instance().RenderFrame(&sourceDesc, &outputDesc, look_.Bytes(), static_cast<int>(look_.Count()),
+                                        flags, frame);
+}
+
+bool VTVodiruPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
+                                double& identityTime) {
+    if (look_.HasLook()) return false;
+    identityClip = sourceClip_;
+    identityTime = args.time;
+    return true;
+}
+
+bool VTVodiruPlugin::getRegionOfDefinition(const OFX::RegionOfDefinitionArguments& args, OfxRectD& rod) {
+    rod = sourceClip_->getRegionOfDefinition(args.time);
+    return true;
+}
+
+void VTVodiruPlugin::getRegionsOfInterest(const OFX::RegionsOfInterestArguments& args,
+                                          OFX::RegionOfInterestSetter& rois) {
+    rois.setRegionOfInterest(*sourceClip_, args.regionOfInterest);
+}
+
+void VTVodiruPlugin::changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) {
+    lastChangeTime_ = args.time;
+    if (paramName == "customLookData") {
+        std::string text;
+        lookParam_->getValue(text);
+        look_.FromText(text);
+    } else if (paramName == "editButton" && args.reason == kOfxChangeUserEdited) {
+        DoModalUI();
+    }
+}
+
+void VTVodiruPlugin::changedClip(const OFX::InstanceChangedArgs& args, const std::string&) {
+    lastChangeTime_ = args.time;
+}
+
+void VTVodiruPlugin::DoModalUI() {
+    double time = timeLineGetTime();
+    if (time == 0) time = lastRenderTime_;
+    if (time == 0) time = lastChangeTime_;
+
+    std::unique_ptr<OFX::Image> image = sourceClip_->fetchImage(time);
+    TempFrameBuffer frame;
+    if (image) {
+        const HostImageLayout layout = LayoutOf(*image);
+        frame.Fill(&layout);
+    }
+    if (!IsUsableFrame(frame)) {
+        ShowMessage("Sorry, unable to create a suitable preview frame for Radivaro.");
+        return;
+    }
+
+    RendererAPI& api = RendererAPI::Instance();
+    const int result = api.DoModalUI(&frame, look_.Bytes(), static_cast<int>(look_.Count()), 2);
+    if (result == 10) {
+        ShowMessage("Sorry, unable to launch the Radivaro application.");
+        return;
+    }
+    if (result != 1) return;
+
+    const int size = api.GetSessionDataSize();
+    LookDataBuffer edited;
+    if (size > 0) {
+        uint8_t* bytes = edited.Resize(static_cast<uint32_t>(size));
+        // A count without bytes (the engine could not copy the editor's look) must not become the
+        // look: keep the one we have.
+        if (!bytes || api.GetSessionData(bytes, size) != 1) return;
+    }
+    std::string text;
+    edited.ToText(text);
+    look_.Swap(edited);
+    lookParam_->setValue(text);
+    bool linear = false;
+    hiddenSwitch_->getValue(linear);
+    hiddenSwitch_->setValue(!linear);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The plug-in's factory: load and unload of the engine, the descriptor, and new instances.
+#include "ofx/support/PluginFactory.h"
+
+class VTVodiruPluginFactory : public OFX::PluginFactoryHelper<VTVodiruPluginFactory> {
+public:
+    VTVodiruPluginFactory(const std::string& id, unsigned int major, unsigned int minor)
+        : OFX::PluginFactoryHelper<VTVodiruPluginFactory>(id, major, minor) {}
+
+    void load() override;
+    void unload() override;
+    void describe(OFX::ImageEffectDescriptor& desc) override;
+    void describeInContext(OFX::ImageEffectDescriptor& desc, OFX::ContextEnum context) override;
+    OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum context) override;
+};
+
+// Puts the OpenMP run-time's variables into the environment unless they already hold our values.
+void SetOpenMPEnvironment();
+
+// Initialises the engine; a failure is shown to the user once per process.
+void ReportInitFailure();

@@ -1,0 +1,19 @@
+#pragma once
+/* The optional time-line suite: the host's current time. */
+#include "ofx/api/OfxCore.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define kOfxTimeLineSuite "OfxTimeLineSuite"
+
+typedef struct OfxTimeLineSuiteV1 {
+    OfxStatus (*getTime)(void* instance, double* time);
+    OfxStatus (*gotoTime)(void* instance, double time);
+    OfxStatus (*getTimeBounds)(void* instance, double* firstTime, double* lastTime);
+} OfxTimeLineSuiteV1;
+
+#ifdef __cplusplus
+}
+#endif
