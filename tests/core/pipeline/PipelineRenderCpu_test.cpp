@@ -300,3 +300,31 @@ TEST(PipelineRenderCpu, AFailingRenderLeavesNoLockHeld) {
     p.Render(false, true, &result.desc);
     ExpectSame(source, result, 2e-4, true, "after the failure");
 }
+
+TEST(PipelineRenderCpu, LinearSourceIsEncodedOnLoad) {
+    ProcessorPipeline p;
+    p.ioToolsHidden = true;
+    p.linearSource = 1;  // the sRGB encode on load and the hidden tools' decode cancel
+    p.linearOutput = 1;  // the hidden tools' encode and the decode of the result cancel
+    FloatFrame source, result(kW, kH, false);
+    p.RenderFloat(source, result);
+    ExpectSame(source, result, 2e-4, false, "linear in and out");
+}
+
+TEST(PipelineRenderCpu, ProxyRenderIsFlaggedAsAPreview) {
+    ProcessorPipeline p;
+    FloatFrame source(700, 715);  // 500,500 pixels: a proxy reduced by 2
+    p.SetSourceImage(&source.desc, false, false, true, false, 1.0);
+    p.ResizeDisplayImage(700, 715);
+    p.Render(true, false, nullptr);
+    EXPECT_EQ(p.resultScale, 2.0);
+    EXPECT_EQ(p.renderWidth, 358);
+    EXPECT_TRUE(p.TestAndClearChange(Pipeline::kChangePreviewShown, false));
+    int32_t w = 0, h = 0;
+    p.GetScaledImageSize(&w, &h);
+    EXPECT_EQ(w, 350);
+    EXPECT_EQ(h, 358);
+    p.Render(false, false, nullptr);
+    EXPECT_EQ(p.resultScale, 1.0);
+    EXPECT_FALSE(p.TestAndClearChange(Pipeline::kChangePreviewShown, false));
+}

@@ -175,3 +175,21 @@ TEST(IOToolsCpu, DensityAndIntermediate) {
         ExpectCurve(f, 1, [](double v) { return 0.25 * v * v + 0.75 * v; }, 1e-5, "target 3");
     }
 }
+
+TEST(IOToolsCpu, HueTurnsByDegrees) {
+    Fixture f;
+    f.context.fullImage.Row(0)[1] = {0.8f, 0.2f, 0.2f, 0.6f};  // red
+    std::unique_ptr<PipelineScope::ToolBase> hue(CreateTool('huer'));
+    hue->values = {0.0};
+    hue->RenderCpu(f.pipeline, f.context);
+    EXPECT_EQ(f.context.CurrentImage(), &f.context.fullImage);  // no turn, no pass
+    hue->values = {120.0};  // red becomes green; alpha kept
+    hue->RenderCpu(f.pipeline, f.context);
+    EXPECT_NEAR(f.Out(1).r, 0.2f, 1e-5);
+    EXPECT_NEAR(f.Out(1).g, 0.8f, 1e-5);
+    EXPECT_EQ(f.Out(1).a, 0.6f);
+    hue->values = {240.0};  // a full turn in all
+    hue->RenderCpu(f.pipeline, f.context);
+    EXPECT_NEAR(f.Out(1).r, 0.8f, 1e-5);
+    EXPECT_NEAR(f.Out(1).g, 0.2f, 1e-5);
+}
