@@ -1,8 +1,10 @@
 // 'lggn' LiftGammaGain: processor render.
 #include "core/tools/lggn_LiftGammaGain.h"
 
+#include "render/cpu/ColorCorrectorCommon.h"
+
 namespace Algorithm {
 
-void LiftGammaGain::RenderCpu(Pipeline&, CpuContext&) {}
+void LiftGammaGain::RenderCpu(Pipeline&, CpuContext& context) { ColorCorrector::LiftGammaGain(*this, context, false); }
 
 }  // namespace Algorithm

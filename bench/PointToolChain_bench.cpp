@@ -1,0 +1,105 @@
+// Ten point tools rendered on the processor over a UHD frame, against ten plain copies of the frame:
+// the tools should cost little more than the memory traffic the copies measure.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CpuRender/CpuRenderIntelF32.h"
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+#include "render/cpu/CpuContext.h"
+
+namespace {
+
+constexpr int kWidth = 3840, kHeight = 2160;
+
+struct Frame {
+    Pipeline pipeline;
+    CpuContext context;
+    Frame() {
+        context.fullImage.AllocatePixels(kWidth, kHeight, true);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                context.fullImage.Row(y)[x] = {0.001f * (x % 997), 0.0003f * (y % 1999), 0.5f, 1.0f};
+    }
+};
+
+struct Tool {
+    ToolId id;
+    std::vector<double> values;
+};
+
+const Tool kTools[] = {
+    {'expo', {0.5}},
+    {'cont', {0.3, 0.18, 0.2}},
+    {'satu', {80, 0, 0.3086, 0.6094, 0.082}},
+    {'blby', {40, 0}},
+    {'fltr', {1, 0.9, 0.8, 0}},
+    {'vign', {0, 0, 0.8, 0.4, 0.5, 60, 0, 0, 0, 0}},
+    {'grad', {0, -50, 0, 10, 0.5, 50, 0, 0.6, 0.7, 1}},
+    {'wmcl', {0.2, -0.1, 0}},
+    {'spex', {0.5, 10, 10, 0.4, 0.5, 0.5, 80, 1, 1, 1}},
+    {'grex', {-0.5, 0, -50, 0, 20, 0.5, 100, 1, 1, 1}},
+};
+
+void BM_TenPointTools(benchmark::State& state) {
+    Frame f;
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> chain;
+    for (const Tool& t : kTools) {
+        chain.emplace_back(CreateTool(t.id));
+        chain.back()->values = t.values;
+    }
+    auto render = [&] {
+        f.context.BeginFrame(false);
+        for (auto& tool : chain) tool->RenderCpu(f.pipeline, f.context);
+    };
+    render();  // the pool's buffers are allocated and touched once, as in a running session
+    for (auto _ : state) {
+        render();
+        benchmark::DoNotOptimize(f.context.CurrentImage()->pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_TenPointTools)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_TenCopies(benchmark::State& state) {
+    Frame f;
+    auto copies = [&] {
+        f.context.BeginFrame(false);
+        for (int i = 0; i < 10; ++i) {
+            KernelRegion region;
+            f.context.BeginOp(region, false);
+            CpuRender::CopyBuffer(region, false);
+        }
+    };
+    copies();
+    for (auto _ : state) {
+        copies();
+        benchmark::DoNotOptimize(f.context.CurrentImage()->pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_TenCopies)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// One tool at a time (argument: index into kTools), to see where the chain's time goes.
+void BM_OnePointTool(benchmark::State& state) {
+    Frame f;
+    const Tool& t = kTools[state.range(0)];
+    std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(t.id));
+    tool->values = t.values;
+    auto render = [&] {
+        f.context.BeginFrame(false);
+        f.context.MulScalar(1.0);  // the tool then works in place, as inside a chain
+        tool->RenderCpu(f.pipeline, f.context);
+    };
+    render();
+    for (auto _ : state) render();
+    state.SetLabel(std::string(1, char(t.id >> 24)) + char(t.id >> 16) + char(t.id >> 8) + char(t.id) + " (after one copy)");
+}
+BENCHMARK(BM_OnePointTool)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

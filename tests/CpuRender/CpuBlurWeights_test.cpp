@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CpuRender/CpuWeights.h"
+#include "platform/imaging/ParallelRows.h"
+#include "tests/support/FloatImageFixture.h"
+
+namespace {
+
+using Fixture::Near;
+
+double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+double Shape(double w, double k) {
+    const double q = std::fabs(k - 0.5) * 5 + 2.5;
+    return w <= k ? k * std::pow(w / k, q) : 1 - (1 - k) * std::pow((1 - w) / (1 - k), q);
+}
+
+double LinearWeight(int x, int y, double x0, double y0, double x1, double y1, double a) {
+    const double dx = (x1 - x0) * a, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    if (len2 == 0) return 1;
+    return Clamp01(1 - (dx * (x - x0) * a + dy * (y - y0)) / len2);
+}
+
+double RadialWeight(int x, int y, double cx, double cy, double radius, double a, double soft) {
+    const double r = std::hypot((x - cx) * a, y - cy) / std::max(radius, 0.1);
+    soft = std::max(soft, 0.01);
+    return Clamp01((1 - Clamp01(r)) * (soft < 1 ? 1 / soft : 1));
+}
+
+struct Case {
+    std::string name;
+    std::function<void(const KernelRegion&)> run;
+    std::function<void(int x, int y, const double p[4], double o[4])> expect;
+};
+
+TEST(CpuBlurWeights, EverySpatialKernelMatchesItsFormulaOnEveryPixel) {
+    static const float gain[4] = {2.0f, 0.5f, 1.5f, 0.0f}, colour[4] = {0.2f, 0.6f, 1.0f, 0.8f};
+    const double g[4] = {2.0, 0.5, 1.5, 0.0}, col[4] = {0.2, 0.6, 1.0, 0.8};
+    auto mix = [](const double p[4], const double q[4], double s, double o[4]) {
+        for (int c = 0; c < 4; ++c) o[c] = q[c] + (p[c] - q[c]) * (1 - s);
+    };
+    const std::vector<Case> cases = {
+        {"GradMul",
+         [&](const KernelRegion& r) { CpuRender::GradMul(r, 1.0f, 1.5f, 5.5f, 3.0f, 1.3f, 0.3f, 0.8f, gain); },
+         [&](int x, int y, const double p[4], double o[4]) {
+             const double s = Shape(LinearWeight(x, y, 1, 1.5, 5.5, 3, 1.3), 0.3);
+             double q[4];
+             for (int c = 0; c < 4; ++c) q[c] = p[c] + (g[c] * p[c] - p[c]) * s;
+             mix(p, q, 0.8, o);
+         }},
+        {"Gradient",
+         [&](const KernelRegion& r) { CpuRender::Gradient(r, 6.0f, 0.0f, 0.0f, 4.0f, 1.0f, 0.7f, 1.0f, colour); },
+         [&](int x, int y, const double p[4], double o[4]) {
+             const double s = Shape(LinearWeight(x, y, 6, 0, 0, 4, 1.0), 0.7);
+             for (int c = 0; c < 4; ++c) o[c] = (s * (col[c] - 1) + 1) * p[c];
+         }},
+        {"SpotMul",
+         [&](const KernelRegion& r) { CpuRender::SpotMul(r, 3.0f, 2.0f, 3.5f, 0.9f, 0.6f, 0.5f, 0.75f, gain); },
+         [&](int x, int y, const double p[4], double o[4]) {
+             const double s = Shape(RadialWeight(x, y, 3, 2, 3.5, 0.9, 0.6), 0.5);
+             double q[4];
+             for (int c = 0; c < 4; ++c) q[c] = p[c] + (g[c] * p[c] - p[c]) * s;
+             mix(p, q, 0.75, o);
+         }},
+        {"SpotMulSmallestRadiusAndKnee",
+         [&](const KernelRegion& r) { CpuRender::SpotMul(r, 2.0f, 2.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, gain); },
+         [&](int x, int y, const double p[4], double o[4]) {
+             const double s = Shape(RadialWeight(x, y, 2, 2, 0.1, 1, 0.01), 0.001);
+             for (int c = 0; c < 4; ++c) o[c] = p[c] + (g[c] * p[c] - p[c]) * s;
+         }},
+        {"VignetteLinearFalloff",
+         [&](const KernelRegion& r) { CpuRender::Vignette(r, 3.5f, 2.5f, 4.0f, 1.1f, 2.0f, 0.4f, 0.9f, colour); },
+         [&](int x, int y, const double p[4], double o[4]) {
+             const double s = Shape(RadialWeight(x, y, 3.5, 2.5, 4, 1.1, 1.0), 0.4);
+             double q[4];
+             for (int c = 0; c < 4; ++c) q[c] = (s * (1 - col[c]) + col[c]) * p[c];
+             mix(p, q, 0.9, o);
+         }},
+        {"GradMulStartIsEnd",
+         [&](const KernelRegion& r) { CpuRender::GradMul(r, 2.0f, 2.0f, 2.0f, 2.0f, 1.0f, 0.5f, 1.0f, gain); },
+         [&](int, int, const double p[4], double o[4]) {
+             for (int c = 0; c < 4; ++c) o[c] = g[c] * p[c];
+         }},
+        {"StrengthZero",
+         [&](const KernelRegion& r) { CpuRender::Vignette(r, 0.0f, 0.0f, 2.0f, 1.0f, 0.5f, 0.5f, 0.0f, colour); },
+         [&](int, int, const double p[4], double o[4]) { std::copy(p, p + 4, o); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloatBufferRGBA src, dst;
+        Fixture::Make(src, 7, 5, Fixture::Varied);
+        Fixture::Make(dst, 7, 5, [](int, int) { return FloatPixelRGBA{9, 9, 9, 9}; });
+        c.run(Fixture::Whole(src, dst));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const FloatPixelRGBA s = src.Row(y)[x];
+                const double p[4] = {s.r, s.g, s.b, s.a};
+                double o[4];
+                c.expect(x, y, p, o);
+                const float want[4] = {float(o[0]), float(o[1]), float(o[2]), float(o[3])};
+                EXPECT_TRUE(Near(dst.Row(y)[x], want, 2e-5f)) << "at " << x << ", " << y;
+            }
+    }
+}
+
+TEST(CpuBlurWeights, ShapeCurveHitsItsKnee) {
+    for (float k : {0.001f, 0.2f, 0.5f, 0.8f, 0.999f}) {
+        EXPECT_NEAR(CpuRender::ShapeCurve(k, k), k, 1e-6f);
+        EXPECT_NEAR(CpuRender::ShapeCurve(0.0f, k), 0.0f, 1e-6f);
+        EXPECT_NEAR(CpuRender::ShapeCurve(1.0f, k), 1.0f, 1e-6f);
+    }
+}
+
+TEST(CpuBlurWeights, FilmGrainMatchesItsFormula) {
+    FloatBufferRGBA src, grain, dst;
+    Fixture::Make(src, 7, 5, Fixture::Varied);
+    Fixture::Make(src, 7, 5, [](int x, int y) {
+        FloatPixelRGBA p = Fixture::Varied(x, y);
+        if (x == 6) p = {1.2f, 1.1f, 1.3f, 1.0f};  // luma above 1: no grain with highlight amount 1
+        return p;
+    });
+    Fixture::Make(grain, 7, 5, [](int x, int y) { return FloatPixelRGBA{0.3f - 0.1f * x, 0.05f * y, -0.2f, 0.1f}; });
+    Fixture::Make(dst, 7, 5, [](int, int) { return FloatPixelRGBA{}; });
+    const double amp[4] = {0.5, 0.8, 1.2, 1.0};
+    struct Row {
+        float sa, so, ha, hp;
+    };
+    for (const Row& r : {Row{0.7f, 0.3f, 1.0f, 0.6f}, Row{1.0f, 0.0f, 0.5f, 1.0f}}) {
+        const float a[4] = {0.5f, 0.8f, 1.2f, 7.0f};
+        CpuRender::FilmGrain(Fixture::Whole(src, dst), &grain, true, a, nullptr, r.sa, r.so, r.ha, r.hp);
+        const double so = std::max(double(r.so), 0.001), hp = std::min(double(r.hp), 0.999);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const FloatPixelRGBA e = src.Row(y)[x], c = grain.Row(y)[x];
+                const double lum = 0.2126 * e.r + 0.7152 * e.g + 0.0722 * e.b;
+                const double l = Clamp01(1 - (so - lum) * r.sa / so), o = Clamp01(1 - (lum - hp) / (1 - hp));
+                const double q = Clamp01(r.ha * o * o * o + (1 - r.ha));
+                const double ee[4] = {e.r, e.g, e.b, e.a}, cc[4] = {c.r, c.g, c.b, c.a};
+                float want[4];
+                for (int ch = 0; ch < 4; ++ch) want[ch] = float(ee[ch] * std::exp2(cc[ch] * amp[ch] * l * l * q));
+                EXPECT_TRUE(Near(dst.Row(y)[x], want, 2e-6f)) << "at " << x << ", " << y;
+                if (x == 6 && r.ha == 1.0f) {
+                    EXPECT_EQ(dst.Row(y)[x].r, e.r);
+                }
+            }
+    }
+    Fixture::Make(grain, 7, 5, [](int, int) { return FloatPixelRGBA{}; });
+    const float ones[4] = {1, 1, 1, 1};
+    CpuRender::FilmGrain(Fixture::Whole(src, dst), &grain, true, ones, nullptr, 1, 0.5f, 1, 0.5f);
+    EXPECT_TRUE(Fixture::SameBytes(src, dst)) << "no grain, no change";
+}
+
+TEST(CpuBlurWeights, ThreadCountAndPartialRegionDoNotChangeResults) {
+    FloatBufferRGBA src, one, many;
+    Fixture::Make(src, 41, 19, [](int x, int y) { return Fixture::Varied(x % 7, y % 5); });
+    for (FloatBufferRGBA* d : {&one, &many}) {
+        Imaging::SetThreadCount(d == &one ? 1 : 6);
+        Fixture::Make(*d, 41, 19, [](int, int) { return FloatPixelRGBA{-7, -7, -7, -7}; });
+        KernelRegion r = Fixture::Whole(src, *d);
+        r.x0 = 2, r.y0 = 1, r.x1 = 39, r.y1 = 17;
+        const float g1[4] = {2, 1, 0.5f, 1}, g2[4] = {0.5f, 1, 2, 1};
+        CpuRender::SpotMul(r, 20, 9, 12, 1.2f, 0.4f, 0.3f, 0.9f, g1);
+        r.source = d;
+        CpuRender::Gradient(r, 0, 0, 40, 18, 0.9f, 0.6f, 0.7f, g2);
+    }
+    Imaging::SetThreadCount(0);
+    EXPECT_TRUE(Fixture::SameBytes(one, many));
+    EXPECT_EQ(many.Row(0)[5].r, -7.0f);
+    EXPECT_EQ(many.Row(17)[5].r, -7.0f);
+    EXPECT_EQ(many.Row(5)[39].r, -7.0f);
+    EXPECT_EQ(many.Row(5)[1].r, -7.0f);
+}
+
+}  // namespace

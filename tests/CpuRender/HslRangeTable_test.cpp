@@ -1,0 +1,47 @@
+#include "CpuRender/HslRangeTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+float Blue(const float* t, int row, int i) { return t[(row * 8192 + i) * 4 + 2]; }
+float Green(const float* t, int row, int i) { return t[(row * 8192 + i) * 4 + 1]; }
+float Wrapped(float d) { return d > 0.5f ? d - 1.0f : d < -0.5f ? d + 1.0f : d; }
+
+TEST(HslRangeTable, NoChangeIsTheIdentityHueMap) {
+    const double zero[8] = {};
+    HslRangeTable::Update(zero, zero, zero);
+    const float* t = HslRangeTable::Data();
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 8192; i += 37) {
+        EXPECT_FLOAT_EQ(Blue(t, 0, i), i / 8192.0f);
+        EXPECT_EQ(Blue(t, 1, i), 0.0f);
+        EXPECT_EQ(Blue(t, 2, i), 0.0f);
+    }
+    EXPECT_FALSE(HslRangeTable::MakeMonotonic(2, 0)) << "nothing runs backwards";
+    // Red wraps round 0 (its widened top is at 0.985); green (band 3) is flat round 0.3.
+    EXPECT_GT(Green(t, 0, 0), 0.9f);
+    EXPECT_NEAR(Green(t, 0, 8069), 1.0f, 1e-5f);
+    EXPECT_EQ(Green(t, 3, 2458), 1.0f);
+    EXPECT_EQ(Green(t, 3, 0), 0.0f);
+    // The fixed lookups: acos in alpha, the cosine ratio in red.
+    EXPECT_NEAR(t[3], 0.5f, 1e-6f);
+    EXPECT_NEAR(t[(65535 / 2) * 4 + 3], 0.25f, 1e-4f);
+    EXPECT_NEAR(t[0], 2.0f, 1e-5f) << "cos 0 / cos(pi/3)";
+}
+
+TEST(HslRangeTable, FoldsAreFlattenedAndAMissingArrayChangesNothing) {
+    // Red pushed forwards and orange pulled back: the map would run backwards between them.
+    const double shifts[8] = {0.12, -0.12, 0, 0, 0, 0, 0, 0}, sat[8] = {0, 0, 0, 0.5, 0, 0, 0, 0}, lum[8] = {};
+    HslRangeTable::Update(shifts, sat, lum);
+    const float* t = HslRangeTable::Data();
+    for (int i = 0; i < 8192; ++i) EXPECT_GE(Wrapped(Blue(t, 0, (i + 1) % 8192) - Blue(t, 0, i)), -2e-6f) << "at " << i;
+    EXPECT_NEAR(Blue(t, 1, 2458), 0.5f, 1e-6f);
+    const float before = Blue(t, 1, 2458);
+    HslRangeTable::Update(shifts, nullptr, lum);
+    EXPECT_EQ(Blue(t, 1, 2458), before);
+}
+
+}  // namespace
