@@ -56,6 +56,9 @@ struct EngineState {
     std::atomic<bool> renderThreadFailed{false};
     // A render thread that did not stop in time still works on the Pipeline, which must then stay.
     bool renderThreadAbandoned = false;
+    // A frame the render thread had not finished when its host stopped waiting; the next frame waits
+    // for it before it touches the working copies.
+    bool renderOutstanding = false;
 
     uint32_t hostWindow = 0;
     std::string tempRoot;
@@ -64,3 +67,6 @@ struct EngineState {
 // The process's engine state. It is made when the library loads and never destroyed, so exports
 // called from a host's exit handlers still find it.
 EngineState& Engine();
+
+// The render step of the frame held in the working copies, on the render thread or the caller's.
+void RenderHeldFrame();

@@ -84,9 +84,6 @@ void CreateNamedEvents(EngineState& s) {
         throw App::ExceptionInfo(App::ExceptionInfo::kResource, "Can't create plugin event.");
 }
 
-// Filled by the frame renderer: renders the frame held in the engine's working copies.
-void RenderHeldFrame() {}
-
 void RenderThreadProc() {
     EngineState& s = Engine();
     Platform::SetCurrentThreadName(EngineState::kRenderThreadName);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/tools/GenericWorld.h"
+#include "engine/BufferDesc.h"
 
 // One engine object per export front end; everything else is process-wide (EngineState).
 class RenderEngine {
@@ -28,6 +29,31 @@ public:
 
     // Fills the editor program path (key selector 1: this system's editor).
     const char* FindUIProgram(bool keySelector);
+
+    // Renders the look onto one host frame: 0 rendered (or nothing to do), 10 the graphics card
+    // cannot take the frame size, -1 the look bytes were refused or the render thread timed out.
+    int RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session, int sessionSize,
+                    int flags, int frameNumber);
+
+    // Session data: the look stream of a look file, held by the caller.
+    // True when the look was applied. Bytes that do not read as a whole look are refused (false) and
+    // leave the Pipeline's look and strength as they were.
+    bool ApplySessionData(const void* data, int32_t size, bool allParts, bool useLookStrength);
+    int LoadSessionFile(const char* path, int allParts);  // 1 loaded, 0 not
+    int LoadCurrentSession(int allParts);
+    int GetSessionIcon(const void* data, int size, BufferDesc* icon);  // 1 icon found, 0 not
+    int GetSessionDataSize() const { return storedLookBytes; }
+    int GetSessionData(void* out, int size) const;  // 1 copied, 0 not
+    // out receives sizeA bytes: a, with the values of matching tool and strength chunks blended
+    // towards b by t.
+    void InterpolateSessionData(const void* a, int sizeA, const void* b, int sizeB, double t, void* out) const;
+
+    // Tool-chain calls on the shared Pipeline.
+    void BeginToolChain();
+    int AddToolToChain(int toolId);  // 0 appended, -1 not
+    void SetToolParameterValue(int toolIndex, int parameterIndex, double value);
+    void SetTopLevelMaskParameterValue(int parameterIndex, double value);
+    void EnableFeature(int feature, int value);
 
     bool initialised = false;
     GenericWorld<Int8PixelARGB> iconImage;

@@ -319,6 +319,14 @@ void PresetFile::ReadImage() {
     imageFound = true;
 }
 
+bool PresetFile::Check(const XFileSpec& spec, uint32_t mask) {
+    try {
+        return ReadLook(spec, mask);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool PresetFile::LoadToolsInto(const XFileSpec& spec, PipelineScope::ToolList& target) {
     try {
         if (!ReadLook(spec, kTools)) return false;

@@ -58,6 +58,8 @@ public:
     // Pipeline's chain a copy of its tools and hands it the I/O tools read. False leaves the
     // Pipeline as it was: a missing, foreign or damaged stream never replaces the user's look.
     bool Load(const XFileSpec& spec, uint32_t mask);
+    // True when the stream reads as a whole look under the mask; nothing outside this object changes.
+    bool Check(const XFileSpec& spec, uint32_t mask);
     // Load with the tools alone; the Pipeline's I/O tools stay.
     bool LoadTools(const XFileSpec& spec);
     // As Load with the tools alone, into the given list instead of the Pipeline.

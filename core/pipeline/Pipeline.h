@@ -178,6 +178,26 @@ public:
         if (aspect > 0.0) pixelAspect_ = aspect;
     }
 
+    // ---- Engine-only operations (the render engine's host calls). Each takes renderLock itself, so a
+    // host thread building a chain never races a frame rendering on another.
+    // A tool of that kind at its defaults appended to the chain; null (chain unchanged) for an unknown id.
+    ToolBase* AddToolById(ToolId id);
+    // Tool index kStrengthTool with parameter 0 sets the look strength; indices out of range do nothing.
+    // The value is stored as given: no step, no range, no change record.
+    void SetToolParameter(int32_t toolIndex, int32_t paramIndex, double value);
+    // The top-level mask is made on first use; on only for true, bypassed otherwise.
+    void EnableTopLevelMask(bool on);
+    void SetTopLevelMaskParameter(int32_t paramIndex, double value);
+    // The look strength, clamped to 0..1 (NaN counts as 1: no blend).
+    void SetStrength(double strength);
+    // True when the I/O tools are the default video tools, each at its defaults.
+    bool VideoToolsAtDefaults();
+    // Fresh 'vidi', 'vido' and 'vidp' tools in place of the current ones; one that cannot be made
+    // leaves the old tool.
+    void ResetVideoTools();
+    // Deletes the processor renderer; the next use makes it again.
+    void ReleaseCpuContext();
+
     // Render state, under renderLock.
     bool masterBypass = false;
     double lookStrength = 1.0;  // 0..1 blend of the graded result over the ungraded one

@@ -18,3 +18,8 @@ CpuContext* Pipeline::GetCpuContext() {
 }
 
 void Pipeline::CpuContextDeleter::operator()(CpuContext* context) const { delete context; }
+
+void Pipeline::ReleaseCpuContext() {
+    CriticalSectionLock lock(renderLock);
+    cpuContext_.reset();
+}

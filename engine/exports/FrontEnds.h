@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/RenderEngine.h"
+
 class RenderEngine;
 
 // The engine object of each export front end; null without one.
@@ -12,3 +14,24 @@ void ExitEngine(RenderEngine*& engine);
 
 // True when the engine exists and so does the shared Pipeline it works on.
 bool EngineReady(const RenderEngine* engine);
+
+// Runs an operation of a front end's engine: the fallback without an engine or shared Pipeline, and
+// also when the operation throws, since no exception may leave an export.
+template <class Result, class Operation>
+Result WithEngine(RenderEngine* engine, Result fallback, Operation&& operation) {
+    if (!EngineReady(engine)) return fallback;
+    try {
+        return operation(*engine);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+template <class Operation>
+void WithEngine(RenderEngine* engine, Operation&& operation) {
+    if (!EngineReady(engine)) return;
+    try {
+        operation(*engine);
+    } catch (...) {
+    }
+}

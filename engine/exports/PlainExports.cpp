@@ -9,7 +9,12 @@ int InitRenderer(int flags) { return InitPlainEngine(flags); }
 
 void ExitRenderer() { ExitEngine(PlainEngine()); }
 
-int RenderFrame(const BufferDesc*, const BufferDesc*, const void*, int, int, int) { return -1; }
+int RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session, int sessionSize,
+                int flags, int frameNumber) {
+    return WithEngine(PlainEngine(), -1, [&](RenderEngine& e) {
+        return e.RenderFrame(source, destination, session, sessionSize, flags, frameNumber);
+    });
+}
 
 int DoModalUI(const BufferDesc*, const void*, int) { return EngineReady(PlainEngine()) ? 10 : 0; }
 
@@ -19,26 +24,48 @@ int QueryRenderFrame(int, int, const void*, int) { return 0; }
 
 int TiledRenderProcess(void*, int) { return 0; }
 
-int LoadSessionFile(const char*, int) { return 0; }
+int LoadSessionFile(const char* path, int flag) {
+    return WithEngine(PlainEngine(), 0, [&](RenderEngine& e) { return e.LoadSessionFile(path, flag); });
+}
 
-int LoadCurrentSession(int) { return 0; }
+int LoadCurrentSession(int flag) {
+    return WithEngine(PlainEngine(), 0, [&](RenderEngine& e) { return e.LoadCurrentSession(flag); });
+}
 
-int GetSessionDataSize() { return 0; }
+int GetSessionDataSize() {
+    return WithEngine(PlainEngine(), 0, [](RenderEngine& e) { return e.GetSessionDataSize(); });
+}
 
-int GetSessionData(void*, int) { return 0; }
+int GetSessionData(void* out, int size) {
+    return WithEngine(PlainEngine(), 0, [&](RenderEngine& e) { return e.GetSessionData(out, size); });
+}
 
-int GetSessionIcon(const void*, int, BufferDesc*) { return 0; }
+int GetSessionIcon(const void* session, int sessionSize, BufferDesc* icon) {
+    return WithEngine(PlainEngine(), 0, [&](RenderEngine& e) { return e.GetSessionIcon(session, sessionSize, icon); });
+}
 
-void InterpolateSessionData(const void*, int, const void*, int, double, void*) {}
+void InterpolateSessionData(const void* sessionA, int sizeA, const void* sessionB, int sizeB, double t, void* out) {
+    WithEngine(PlainEngine(), [&](RenderEngine& e) { e.InterpolateSessionData(sessionA, sizeA, sessionB, sizeB, t, out); });
+}
 
-void BeginToolChain() {}
+void BeginToolChain() {
+    WithEngine(PlainEngine(), [](RenderEngine& e) { e.BeginToolChain(); });
+}
 
-int AddToolToChain(int) { return -1; }
+int AddToolToChain(int toolId) {
+    return WithEngine(PlainEngine(), -1, [&](RenderEngine& e) { return e.AddToolToChain(toolId); });
+}
 
-void SetToolParameterValue(int, int, double) {}
+void SetToolParameterValue(int toolIndex, int parameterIndex, double value) {
+    WithEngine(PlainEngine(), [&](RenderEngine& e) { e.SetToolParameterValue(toolIndex, parameterIndex, value); });
+}
 
-void SetTopLevelMaskParameterValue(int, double) {}
+void SetTopLevelMaskParameterValue(int parameterIndex, double value) {
+    WithEngine(PlainEngine(), [&](RenderEngine& e) { e.SetTopLevelMaskParameterValue(parameterIndex, value); });
+}
 
-void EnableFeature(int, int) {}
+void EnableFeature(int feature, int on) {
+    WithEngine(PlainEngine(), [&](RenderEngine& e) { e.EnableFeature(feature, on); });
+}
 
 }  // extern "C"

@@ -1,0 +1,224 @@
+// Rendering one host frame: the choice of renderer, the look, the working copies of the two frame
+// descriptors and the render step the render thread or the calling thread runs.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/pipeline/Pipeline.h"
+#include "engine/EditorLocation.h"
+#include "engine/EngineState.h"
+#include "engine/RenderEngine.h"
+#include "lookfiles/PresetFile.h"
+#include "render/cpu/CpuContext.h"
+#include "render/gpu/OGLContext.h"
+
+namespace {
+
+enum FrameFlag : int {
+    kFinalOutput = 1 << 0,
+    kFlipRows = 1 << 3,
+    kClearChain = 1 << 4,
+    kResetVideoTools = 1 << 5,
+    kReleaseAfter = 1 << 6,
+    kFloatMode = 1 << 7,
+    kFixedConversion = 1 << 8,
+    kLinearFrames = 1 << 9,
+    kEditorSettings = 1 << 10,  // also: the look's own strength
+    kKeepTarget = 1 << 11,
+    kProcessorOnATI = 1 << 12,
+};
+
+constexpr uint32_t kRenderWaitMs = 100000;
+constexpr uint32_t kCleanupWaitMs = 1000;
+constexpr int kMinCardSide = 256;
+constexpr int kMaxCardSide = 2048;
+constexpr uint32_t kFullLook = LookPreset::PresetFile::kTools | LookPreset::PresetFile::kInputTool |
+                               LookPreset::PresetFile::kOutputTool | LookPreset::PresetFile::kPreviewTool;
+
+bool IsHalfFloat(int32_t format) { return format == 7 || format == 8 || format == 9 || format == 15; }
+
+// The destination copy takes the base layout and the order that writes the caller's layout; integer
+// frames are clamped to 0..1. The target format is the graphics card's, changed only without bit 11.
+void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget) {
+    struct Row {
+        int32_t format, order;  // -1: unchanged
+        bool unitRange;
+        int32_t target;  // 0: unchanged
+    };
+    static constexpr Row kTable[kBufferFormatCount] = {
+        {-1, -1, true, 0},  {-1, -1, true, 0},  {1, 3, true, 0},   {1, 4, true, 0},
+        {-1, -1, true, GL_RGBA16}, {-1, -1, true, GL_RGBA16}, {5, 3, true, GL_RGBA16},
+        {-1, -1, false, OGLContext::kHalfFloatType}, {-1, -1, false, OGLContext::kHalfFloatType},
+        {-1, 3, false, OGLContext::kHalfFloatType},
+        {-1, -1, false, GL_FLOAT}, {-1, -1, false, GL_FLOAT}, {-1, 3, false, GL_FLOAT},
+        {-1, -1, true, 0}, {-1, -1, true, GL_RGBA16}, {-1, -1, false, OGLContext::kHalfFloatType},
+        {-1, -1, false, GL_FLOAT}, {-1, 4, false, GL_FLOAT},
+    };
+    if (d.format < 0 || d.format >= kBufferFormatCount) return;
+    const Row& row = kTable[d.format];
+    if (row.format >= 0) d.format = row.format;
+    if (row.order >= 0) d.channelOrder = row.order;
+    if (row.unitRange) {
+        d.rangeMin = 0.0f;
+        d.rangeMax = 1.0f;
+    }
+    if (!keepTarget && row.target != 0) target = row.target;
+}
+
+// A host that grades 16-bit alpha-first frames at half gain gets the source's first sample back and
+// no colour sample above 32768.
+void AlphaFirst16PostStep(const BufferDesc& src, const BufferDesc& dst) {
+    if (dst.format != kFormatARGB16 || dst.gain != 0.5f || BytesPerPixel(src.format) != 8) return;
+    if (!src.HoldsFrame() || !dst.HoldsFrame()) return;
+    const int rows = std::min(src.height, dst.height), cols = std::min(src.width, dst.width);
+    for (int y = 0; y < rows; ++y) {
+        const auto* in = reinterpret_cast<const uint16_t*>(src.Row(y));
+        auto* out = reinterpret_cast<uint16_t*>(dst.Row(y));
+        for (int x = 0; x < cols; ++x) {
+            out[4 * x] = in[4 * x];
+            for (int c = 1; c < 4; ++c) out[4 * x + c] = std::min<uint16_t>(out[4 * x + c], 32768);
+        }
+    }
+}
+
+void ResetWorkingCopy(BufferDesc& d) {
+    d.gain = 1.0f;
+    d.pixels = nullptr;
+    d.width = d.height = d.stride = 0;
+    d.channelOrder = 0;
+    d.reserved1 = nullptr;
+    d.reserved2 = 0;
+}
+
+bool ChooseProcessor(EngineState& s, Pipeline& pipeline, const BufferDesc& source, int flags) {
+    bool advanced = false;
+    try {
+        advanced = pipeline.GetCpuContext()->HasAdvancedCpu();
+    } catch (const App::ExceptionInfo&) {
+    }
+    bool processor = false;
+    if (advanced || s.gpuStatus != EngineState::kGpuUsable) {
+        const auto w = static_cast<uint32_t>(source.width), h = static_cast<uint32_t>(source.height);
+        processor = s.gpuStatus != EngineState::kGpuUsable || w > kMaxCardSide || h > kMaxCardSide ||
+                    w < kMinCardSide || h < kMinCardSide ||
+                    ReadProgramSetting((flags & kEditorSettings) ? 1 : 0, "RenderMethod") == 1;
+    }
+    if ((flags & kProcessorOnATI) && pipeline.GraphicsContext()->IsVendorATI()) processor = true;
+    return processor;
+}
+
+}  // namespace
+
+void RenderHeldFrame() {
+    EngineState& s = Engine();
+    Pipeline& pipeline = Pipeline::Instance();
+    const bool processor = pipeline.RendersOnProcessor();
+    // A source that cannot be loaded must not be graded: the renderer still holds the last frame.
+    const bool loadable = s.source.HoldsFrame() && !(processor && IsHalfFloat(s.source.format));
+    if (!loadable) return;
+    pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0);
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.noiseSeed = s.frameNumber + 1;
+    }
+    if (s.destination.pixels) pipeline.Render(false, s.finalOutput, &s.destination);
+}
+
+int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session,
+                              int sessionSize, int flags, int frameNumber) {
+    EngineState& s = Engine();
+    CriticalSectionLock engineLock(s.engineLock);
+    Pipeline& pipeline = Pipeline::Instance();
+    const BufferDesc none;
+    const BufferDesc& src = source ? *source : none;
+    const BufferDesc& dst = destination ? *destination : none;
+
+    // A render abandoned by an earlier time-out may still use the working copies.
+    if (s.renderOutstanding) {
+        if (!s.finishEvent || !s.finishEvent->Wait(kRenderWaitMs)) return -1;
+        s.renderOutstanding = false;
+    }
+
+    const bool hasLook = session && sessionSize > 4;
+    const bool processor = ChooseProcessor(s, pipeline, src, flags);
+    pipeline.SetRenderMethod(processor ? 1 : 0, false);
+    if (!processor && (s.maxTextureSize < src.width || s.maxTextureSize < src.height)) return 10;
+
+    // Look bytes come from the host: they are read whole before anything of the current look changes.
+    if (hasLook) {
+        LookPreset::PresetFile probe;
+        if (!probe.Check(XFileSpec(const_cast<void*>(session), static_cast<uint32_t>(sessionSize)), kFullLook)) return -1;
+    }
+    if (flags & kClearChain) {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+    }
+    if (flags & kResetVideoTools) {
+        if (!pipeline.VideoToolsAtDefaults()) pipeline.ResetVideoTools();
+        CriticalSectionLock lock(pipeline.renderLock);
+        if (pipeline.InputTool()) pipeline.InputTool()->bypassed = false;
+        if (pipeline.OutputTool()) pipeline.OutputTool()->bypassed = false;
+    }
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ioToolsHidden = (flags & kFixedConversion) != 0;
+        pipeline.linearSource = pipeline.linearOutput = (flags & kLinearFrames) ? 1 : 0;
+        pipeline.SetStrength(1.0);
+    }
+    if (hasLook && !ApplySessionData(session, sessionSize, true, (flags & kEditorSettings) != 0)) return -1;
+
+    s.source = src;
+    s.frameNumber = frameNumber;
+    pipeline.SetPixelAspect(src.pixelAspect);
+    s.floatMode = (flags & kFloatMode) != 0;
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.rowsAscending = (flags & kFlipRows) ? 1 : 0;
+        pipeline.GraphicsContext()->SetOpaque(s.floatMode);
+        pipeline.GraphicsContext()->SetNoContextPbuffer(s.floatMode);
+    }
+    s.destination = dst;
+    s.finalOutput = (flags & kFinalOutput) != 0;
+    s.targetFormat = s.floatMode ? GL_FLOAT : GL_RGBA8;
+    AdjustDestination(s.destination, s.targetFormat, (flags & kKeepTarget) != 0);
+
+    int result = 0;
+    if (s.renderThread) {
+        s.renderEvent->Set();
+        if (!s.finishEvent->Wait(kRenderWaitMs)) {
+            s.renderOutstanding = true;
+            result = -1;
+        }
+    } else {
+        try {
+            if (processor) {
+                RenderHeldFrame();
+            } else {
+                GLContextGuard guard;
+                RenderHeldFrame();
+            }
+        } catch (...) {
+            // A failed frame leaves the destination as it was; the host sees no error code for it.
+        }
+    }
+
+    if ((flags & kReleaseAfter) && !s.renderOutstanding) {
+        if (!processor) {
+            if (s.renderThread) {
+                s.cleanupEvent->Set();
+                s.finishEvent->Wait(kCleanupWaitMs);
+            } else {
+                pipeline.GraphicsContext()->ReleaseResources();
+            }
+        }
+        pipeline.ReleaseCpuContext();
+    }
+    if (result == 0) AlphaFirst16PostStep(src, dst);
+    if (!s.renderOutstanding) {
+        ResetWorkingCopy(s.source);
+        ResetWorkingCopy(s.destination);
+    }
+    return result;
+}

@@ -1,0 +1,131 @@
+// Chains built call by call, and two sessions of one look blended value by value.
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "engine/EngineState.h"
+#include "engine/RenderEngine.h"
+#include "tests/engine/EngineTestLook.h"
+
+using namespace EngineTest;
+
+namespace {
+
+class EngineChain : public ::testing::Test {
+protected:
+    RenderEngine engine;
+    Pipeline& pipeline = Pipeline::Instance();
+};
+
+double ReadDouble(const std::vector<uint8_t>& b, size_t at) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = v << 8 | b[at + static_cast<size_t>(i)];
+    return std::bit_cast<double>(v);
+}
+
+}  // namespace
+
+TEST_F(EngineChain, ChainBuiltCallByCallEqualsTheSameLookFromAFile) {
+    BuildLook(pipeline, 0.2, -0.5, 0.4);
+    const std::vector<uint8_t> fromFile = SaveLook();
+
+    BuildLook(pipeline, 0.0, 0.0, 1.0);
+    engine.BeginToolChain();
+    EXPECT_EQ(pipeline.ToolCount(), 0);
+    for (ToolId id : {'inga', 'dens', 'expo', 'ouga'}) EXPECT_EQ(engine.AddToolToChain(static_cast<int>(id)), 0);
+    EXPECT_EQ(engine.AddToolToChain(0), -1);
+    EXPECT_EQ(pipeline.ToolCount(), 4);
+    engine.SetToolParameterValue(0, 0, 2.2);
+    engine.SetToolParameterValue(0, 1, 0.0);
+    engine.SetToolParameterValue(3, 1, 0.0);
+    engine.SetToolParameterValue(1, 0, 0.2);
+    engine.SetToolParameterValue(1, 1, -0.5);
+    engine.SetToolParameterValue(3, 0, 1.8);
+    engine.SetToolParameterValue(10000, 0, 0.4);
+    // Out of range: ignored.
+    engine.SetToolParameterValue(4, 0, 9.0);
+    engine.SetToolParameterValue(1, 99, 9.0);
+    engine.SetToolParameterValue(-1, 0, 9.0);
+    engine.SetToolParameterValue(10000, 1, 9.0);
+    EXPECT_EQ(SaveLook(), fromFile);
+
+    // The strength clamps; the stored values do not.
+    engine.SetToolParameterValue(10000, 0, 1.5);
+    EXPECT_EQ(pipeline.lookStrength, 1.0);
+    engine.SetToolParameterValue(10000, 0, -0.2);
+    EXPECT_EQ(pipeline.lookStrength, 0.0);
+}
+
+TEST_F(EngineChain, FeaturesSwitchTheIOToolsAndTheTopLevelMask) {
+    EXPECT_EQ(pipeline.topLevelMask, nullptr);
+    engine.SetTopLevelMaskParameterValue(0, 0.25);
+    ASSERT_NE(pipeline.topLevelMask, nullptr);
+    EXPECT_EQ(pipeline.topLevelMask->toolId, ToolId('mask'));
+    EXPECT_EQ(pipeline.topLevelMask->values[0], 0.25);
+    engine.SetTopLevelMaskParameterValue(1000, 1.0);
+
+    struct Case {
+        int feature, value;
+        bool inputBypassed, outputBypassed, maskBypassed;
+    };
+    const Case cases[] = {
+        {0, 0, true, false, false},  {0, 2, false, false, false}, {1, 0, false, true, false},
+        {1, -3, false, false, false}, {2, 2, false, false, true},  {2, 1, false, false, false},
+        {2, 0, false, false, true},  {7, 0, false, false, true},  {-1, 0, false, false, true},
+    };
+    engine.EnableFeature(2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "feature " << c.feature << " value " << c.value);
+        engine.EnableFeature(c.feature, c.value);
+        EXPECT_EQ(pipeline.InputTool()->bypassed, c.inputBypassed);
+        EXPECT_EQ(pipeline.OutputTool()->bypassed, c.outputBypassed);
+        EXPECT_EQ(pipeline.topLevelMask->bypassed, c.maskBypassed);
+    }
+}
+
+TEST_F(EngineChain, InterpolationBlendsToolValuesAndStrengthOnly) {
+    BuildLook(pipeline, 0.0, 0.0, 1.0);
+    const std::vector<uint8_t> a = SaveLook();
+    BuildLook(pipeline, 2.0, -1.0, 0.0);
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ToolAt(1)->bypassed = true;  // flags differ: a's stay
+        pipeline.InputTool()->values[0] += 0.5;  // I/O tools are a's whatever t is
+    }
+    const std::vector<uint8_t> b = SaveLook();
+    ASSERT_EQ(a.size(), b.size());
+    const int n = static_cast<int>(a.size());
+    const size_t dens = FindChunk(a, 'tool', 1) + 20;  // the second tool's values
+    const size_t strn = FindChunk(a, 'strn') + 8;
+    ASSERT_GT(dens, 20u);
+
+    std::vector<uint8_t> out(a.size());
+    engine.InterpolateSessionData(a.data(), n, b.data(), n, 0.0, out.data());
+    EXPECT_EQ(out, a);
+    engine.InterpolateSessionData(a.data(), n, b.data(), n, 0.5, out.data());
+    EXPECT_EQ(ReadDouble(out, dens), 1.0);
+    EXPECT_EQ(ReadDouble(out, dens + 8), -0.5);
+    EXPECT_EQ(ReadDouble(out, strn), 0.5);
+    engine.InterpolateSessionData(a.data(), n, b.data(), n, 0.25, out.data());
+    EXPECT_EQ(ReadDouble(out, strn), 0.75);
+    engine.InterpolateSessionData(a.data(), n, b.data(), n, 1.0, out.data());
+    for (size_t i = 0; i < a.size(); ++i) {
+        const bool blended = (i >= dens && i < dens + 16) || (i >= strn && i < strn + 8);
+        if (!blended) {
+            ASSERT_EQ(out[i], a[i]) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(ReadDouble(out, dens), 2.0);
+    EXPECT_EQ(ReadDouble(out, strn), 0.0);
+
+    // Sizes that differ give a; so do value counts that run past the data, without a write beyond it.
+    std::vector<uint8_t> longer = b;
+    longer.resize(b.size() + 8);
+    engine.InterpolateSessionData(a.data(), n, longer.data(), n + 8, 0.5, out.data());
+    EXPECT_EQ(out, a);
+    std::vector<uint8_t> hostileA = a, hostileB = b;
+    for (auto* h : {&hostileA, &hostileB}) (*h)[FindChunk(a, 'tool') + 16] = 0x7F;  // value count
+    engine.InterpolateSessionData(hostileA.data(), n, hostileB.data(), n, 0.5, out.data());
+    EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + static_cast<long>(dens - 20)),
+              std::vector<uint8_t>(hostileA.begin(), hostileA.begin() + static_cast<long>(dens - 20)));
+}
