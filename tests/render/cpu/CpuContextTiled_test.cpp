@@ -1,8 +1,13 @@
 // Band loops over disk-paged scratch images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+#include "core/tools/ashl_AutoShoulder.h"
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/TiledBands.h"
@@ -139,4 +144,41 @@ TEST_F(CpuContextTiled, ReducedCopyAndFactor) {
     // Outside a loop the factor follows the whole image the engine keeps in scratch image 0.
     ASSERT_TRUE(whole.CreateTiles(5000, 3000, 0, 0));
     EXPECT_EQ(context.DownsampleFactor(), 4);
+}
+
+// AutoShoulder's two sweeps over the bands equal its render of the whole frame bit for bit, though
+// the brightest pixel sits in one band only.
+TEST_F(CpuContextTiled, AutoShoulderBandsEqualTheWholeFrame) {
+    FloatBufferRGBA picture;
+    ASSERT_TRUE(picture.AllocatePixels(kW, kH, false));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const float v = 0.03f * static_cast<float>((x * 7 + y * 3) % 41);
+            picture.Row(y)[x] = {v, 0.9f * v, 1.1f * v, 0.5f};
+        }
+    picture.Row(30)[4] = {2.5f, 1.0f, 0.2f, 1.0f};
+    std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool('ashl'));
+    tool->values[0] = 80.0;
+    Pipeline pipeline;
+
+    CpuContext whole;
+    ASSERT_TRUE(whole.fullImage.AllocatePixels(kW, kH, true));
+    for (int y = 0; y < kH; ++y) std::copy_n(picture.Row(y), kW, whole.fullImage.Row(y));
+    whole.BeginFrame(false);
+    tool->RenderCpu(pipeline, whole);
+    const FloatBufferRGBA& expected = *whole.CurrentImage();
+
+    VirtualImageBuffer& scratch = *context.ScratchImage(0);
+    ASSERT_TRUE(scratch.CreateTiles(kW, kH, 1, 1));
+    ASSERT_TRUE(scratch.GetTile(0, 0)->Store(picture, 0, 0));
+    tool->RenderTiled(pipeline, context, nullptr, 0.0, 1.0);
+    EXPECT_EQ(static_cast<Algorithm::AutoShoulder&>(*tool).peakLevel, 2.5f);
+    FloatBufferRGBA banded;
+    ASSERT_TRUE(scratch.ReadRegion({0, 0, kW, kH}, banded));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const FloatPixelRGBA& a = expected.Row(y)[x];
+            const FloatPixelRGBA& b = banded.Row(y)[x];
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << x << ", " << y;
+        }
 }
