@@ -8,7 +8,7 @@
 #include <new>
 
 #include "platform/files/PrivateFiles.h"
-#include "platform/paths/XdgFolders.h"
+#include "platform/paths/Paths.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ VirtualImageBuffer::~VirtualImageBuffer() { Clear(); }
 const std::string& VirtualImageBuffer::TempRoot() {
     std::string& root = TempRootStorage();
     if (root.empty()) {
-        const std::string cache = Platform::CacheHome();
+        const std::string cache = Platform::GetKnownFolder(Platform::KnownFolder::ProgramData, false);
         if (!cache.empty()) root = cache + "/Revivazero/Temp";
     }
     return root;
