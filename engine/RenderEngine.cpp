@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/imaging/VirtualImageBuffer.h"
 #include "core/pipeline/Pipeline.h"
 #include "engine/EditorLocation.h"
 #include "engine/EngineState.h"
@@ -16,6 +17,7 @@
 #include "render/gpu/GLExtensions.h"
 #include "render/gpu/GraphicsProbe.h"
 #include "render/gpu/OGLContext.h"
+#include "render/cpu/TiledBands.h"
 
 namespace {
 
@@ -234,6 +236,9 @@ int RenderEngine::Init(int flags) {
 
     s.tempRoot = EngineTempRoot();
     EmptyTempFolder(s.tempRoot);
+    // The engine's whole-image passes page into the folder it just emptied, in its larger bands.
+    VirtualImageBuffer::SetTempRoot(s.tempRoot);
+    SetBandPixelBudget(kEngineBandBudget);
 
     initialised = s.initialised;
     return result;
