@@ -7,7 +7,9 @@ LiftGammaGain::LiftGammaGain() : ToolBase(kId, kValueCount, 0) {}
 
 PipelineScope::ToolBase* LiftGammaGain::Clone() const { return CloneByConstruction(*this); }
 
-double LiftGammaGain::DefaultValue(int index) const {
+double LiftGammaGain::DefaultValue(int index) const { return LiftGammaGainDefault(index); }
+
+double LiftGammaGainDefault(int index) {
     switch (index) {
         case 0: return 2.2;  // gamma space
         case 1: return 100.0;  // strength, percent

@@ -17,4 +17,7 @@ public:
     double DefaultValue(int index) const override;
 };
 
+// The defaults of the lift/gamma/gain layout, which OffsetGammaGain shares.
+double LiftGammaGainDefault(int index);
+
 }  // namespace Algorithm
