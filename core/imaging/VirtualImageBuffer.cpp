@@ -149,7 +149,7 @@ void VirtualImageBuffer::MakeFolder() {
     folderName_ = NumberedName("VTVodiruImageTemp", ++folderCounter);
     folder = JoinPath(root, folderName_);
     // Missing parents are made too: on a fresh system no installer has made them.
-    if (root.empty() || !Platform::MakeFolders(root)) return;
+    if (root.empty() || root[0] != '/' || Platform::EnsureDirectoryTree(root) < 0) return;
     rootHandle_ = Platform::OpenPrivateFolder(root);
     if (rootHandle_ < 0) return;
     for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {

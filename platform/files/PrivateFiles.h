@@ -10,9 +10,6 @@ namespace Platform {
 
 inline constexpr int kNoHandle = -1;
 
-// Creates every missing folder of an absolute path with mode 0700; folders that exist are left alone.
-// True when the path then names a folder.
-bool MakeFolders(const std::string& path);
 // Opens a folder for use as a private parent: it must be a real folder (not a link) owned by this
 // user; group and other rights are removed. kNoHandle otherwise.
 int OpenPrivateFolder(const std::string& path);
