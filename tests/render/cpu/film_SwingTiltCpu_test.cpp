@@ -124,7 +124,8 @@ TEST(SwingTiltCpu, BandsEqualTheWholeRenderBeyondTheFirstStep) {
     h.RenderWhole(*tool, picture, whole);
     h.RenderTiled(*tool, picture, banded);
     for (int y = 0; y < kH; ++y) {
-        if (y <= 16 || y >= 24) EXPECT_EQ(RowDifference(whole, banded, y), 0.0f) << y;
+        if (y > 16 && y < 24) continue;
+        EXPECT_EQ(RowDifference(whole, banded, y), 0.0f) << y;
     }
     EXPECT_LT(RowDifference(banded, picture, 20), 1e-6f);
     EXPECT_EQ(static_cast<Algorithm::SwingTilt&>(*tool).tileContext, nullptr);
