@@ -100,3 +100,21 @@ TEST(FilmGrainCpu, BandsEqualTheWholeRenderWithoutReduction) {
     EXPECT_TRUE(Fixture::SameBytes(whole, banded));
     EXPECT_EQ(static_cast<Algorithm::FilmGrain&>(*tool).tileContext, nullptr) << "the pass context lives for one pass";
 }
+
+// A frame wider than 2048 is reduced by 2 for the noise; every band, the odd last one included,
+// gets its part of it scaled back up.
+TEST(FilmGrainCpu, EveryBandOfAReducedFrameGetsGrain) {
+    WholeImage::Harness h(2050 * 3);  // bands of 2 rows
+    FloatBufferRGBA picture, banded;
+    Fixture::Make(picture, 2050, 9, [](int x, int y) {
+        const float v = 0.1f + 0.0002f * static_cast<float>(x) + 0.05f * static_cast<float>(y);
+        return FloatPixelRGBA{v, v, v, 1.0f};
+    });
+    auto tool = Grain(80.0);
+    h.RenderTiled(*tool, picture, banded);
+    for (int y = 0; y < 9; ++y) {
+        int changed = 0;
+        for (int x = 0; x < 2050; ++x) changed += banded.Row(y)[x].g != picture.Row(y)[x].g;
+        EXPECT_GT(changed, 1900) << "row " << y;
+    }
+}

@@ -130,3 +130,20 @@ TEST(SwingTiltCpu, BandsEqualTheWholeRenderBeyondTheFirstStep) {
     EXPECT_LT(RowDifference(banded, picture, 20), 1e-6f);
     EXPECT_EQ(static_cast<Algorithm::SwingTilt&>(*tool).tileContext, nullptr);
 }
+
+// Rows stored bottom first: the points' vertical values are negated, so the flipped render of a
+// look equals the plain render with them negated.
+TEST(SwingTiltCpu, BottomFirstRowsNegateThePointsRows) {
+    WholeImage::Harness h(1 << 21);
+    FloatBufferRGBA picture, flipped, negated;
+    TestImages::FillNoise(picture, kW, kH, 3);
+    auto tool = Tilt();
+    tool->values = {40.0, 3.0, -10.0, -30.0, 20.0, 10.0, 40.0};
+    h.pipeline.rowsAscending = 1;
+    h.RenderWhole(*tool, picture, flipped);
+    h.pipeline.rowsAscending = 0;
+    tool->values[3] = 30.0;
+    tool->values[5] = -10.0;
+    h.RenderWhole(*tool, picture, negated);
+    EXPECT_TRUE(TestImages::SameBits(flipped, negated));
+}
