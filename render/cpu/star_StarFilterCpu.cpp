@@ -91,9 +91,10 @@ void TurnAbout(double m[16], const StarFrame& fr, double scale, double turn) {
 
 // One streak of direction phi: the image turned so that phi runs along the rows, blurred along the
 // rows only, and turned back. The turn shrinks the frame by f so that the whole turned frame fits,
-// corners included; enlarging by f instead would keep only the middle of the frame and drop every
-// highlight outside it. `from` is the image to turn (null: the current image); it then takes the
-// current image's place as the warp's destination.
+// corners included (the blur thus reaches f times as far in the frame); enlarging by f instead would
+// keep only the middle of the frame and drop every highlight outside it. `from` is the image to
+// turn, written over the current image, which is no longer needed; null turns the current image
+// into a new one.
 void Streak(CpuContext& context, const StarFrame& fr, double size, double phi, const FloatBufferRGBA* from) {
     const int w = static_cast<int>(fr.width), h = static_cast<int>(fr.height);
     double m[16];
