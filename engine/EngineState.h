@@ -60,13 +60,19 @@ struct EngineState {
     // for it before it touches the working copies.
     bool renderOutstanding = false;
 
-    uint32_t hostWindow = 0;
+    uint32_t hostWindow = 0;  // no host windows here: the word stays 0
+    int editorChildPid = 0;   // the editor this engine started, until it is collected
     std::string tempRoot;
 };
 
 // The process's engine state. It is made when the library loads and never destroyed, so exports
 // called from a host's exit handlers still find it.
 EngineState& Engine();
+
+// The working copy of a destination descriptor: the base layout with the channel order that writes
+// the caller's layout, integer frames limited to 0..1; the graphics card's target format follows the
+// frame's unless keepTarget.
+void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget);
 
 // The render step of the frame held in the working copies, on the render thread or the caller's.
 void RenderHeldFrame();

@@ -136,6 +136,31 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
     }
 }
 
+bool CpuContext::CopyToBufferDesc(const BufferDesc& desc, int x, int y) {
+    try {
+        Kernels();
+        if (!CheckDescriptor(desc)) return false;
+        const Carry carry = CarryOf(desc.format);
+        if (carry == Carry::Refused) return false;
+        KernelRegion region;
+        region.source = region.destination = CurrentImage();
+        // Image pixel (x + i, y + j) goes to descriptor pixel (i, j); only what both hold is written.
+        SetRect(region, Intersect({x, y, x + desc.width, y + desc.height}, {0, 0, region.source->width, region.source->height}));
+        if (!region.IsValid()) return true;
+        const int posX = region.x0 - x, posY = region.y0 - y;
+        switch (carry) {
+            case Carry::Integer: CpuRender::ConvertToInt(region, desc, posX, posY); break;
+            case Carry::FloatRGB: CpuRender::CopyToRGB(region, desc, posX, posY); break;
+            case Carry::FloatRGBA: CpuRender::CopyToRGBA(region, desc, posX, posY); break;
+            case Carry::FloatLum: CpuRender::CopyToLum(region, desc, posX, posY); break;
+            case Carry::Refused: return false;
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void CpuContext::CopyAlpha() {
     if (!currentDestination_) return;
     Kernels();
