@@ -241,3 +241,64 @@ TEST_F(Tiled, ResizePhaseChoosesAveragingOnlyWhenShrinkingBothWays) {
     ASSERT_EQ(engine.TiledRenderProcess(&r, kResize), 0);
     EXPECT_EQ(bytes, std::vector<uint8_t>(33 * 33 * 4, 9)) << "formats differ: nothing written";
 }
+
+TEST_F(Tiled, OutputTilesWriteEachFormatAsTheWholeFramePhaseDoes) {
+    const std::vector<uint8_t> look = LookOf({'expo', 'cont'});
+    const int W = 37, H = 23;
+    FloatFrame source(W, H);
+    source.FillRamp();
+    const auto render = [&](int32_t format, bool tiled) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(W) * H * 16, 0xEE);
+        BufferDesc d;
+        d.format = format;
+        d.pixels = bytes.data();
+        d.width = d.stride = W;
+        d.height = H;
+        d.gain = 0.9f;
+        TiledRenderContext r = Record(look, W, H, W, H);
+        r.source = source.Desc();
+        r.destination = d;
+        r.outputRight = W;
+        r.outputBottom = H;
+        if (tiled) {
+            EXPECT_EQ(engine.TiledRenderProcess(&r, kLoadTile), 0);
+            EXPECT_EQ(engine.TiledRenderProcess(&r, kOutputTile), 0);
+            EXPECT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+        } else {
+            EXPECT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
+        }
+        return bytes;
+    };
+    // Alpha goes through the chain's tools in the tiled path and is the source's in the whole-frame
+    // path; a pow of 1 approximated may move it by an ulp, hence one unit of 16-bit and 1e-5 of float.
+    const auto differ = [](int32_t format, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); i += static_cast<size_t>(SampleBytes(format))) {
+            if (SampleBytes(format) == 1) {
+                count += a[i] != b[i];
+            } else if (SampleBytes(format) == 2) {
+                uint16_t x, y;
+                std::memcpy(&x, &a[i], 2);
+                std::memcpy(&y, &b[i], 2);
+                count += std::abs(int{x} - int{y}) > 1;
+            } else {
+                float x, y;
+                std::memcpy(&x, &a[i], 4);
+                std::memcpy(&y, &b[i], 4);
+                count += !(std::abs(x - y) <= 1e-5f);
+            }
+        }
+        return count;
+    };
+    for (int32_t format : {kFormatRGBA8, kFormatARGB8, kFormatBGRA8, kFormatRGB16, kFormatARGB16, kFormatRGBFloat,
+                           kFormatARGBFloat, kFormatBGRAFloat, kFormatGray8, kFormatGrayFloat}) {
+        EXPECT_EQ(differ(format, render(format, true), render(format, false)), 0) << "format " << format;
+    }
+    // Alpha-first bytes are the RGBA bytes turned by one place.
+    const std::vector<uint8_t> rgba = render(kFormatRGBA8, true), argb = render(kFormatARGB8, true);
+    for (size_t i = 0; i < static_cast<size_t>(W) * H * 4; i += 4) {
+        ASSERT_EQ(argb[i], rgba[i + 3]) << i;
+        ASSERT_EQ(argb[i + 1], rgba[i]) << i;
+        ASSERT_EQ(argb[i + 3], rgba[i + 2]) << i;
+    }
+}
