@@ -147,6 +147,7 @@ TEST_F(ModalLink, EndingsOtherThanAConfirmationKeepTheStoredLook) {
         {"bogus", 0},      // a result code that means nothing is no confirmation
         {"oversize", 10},  // more bytes claimed than the session block holds: not fetched
         {"die", 0},        // the editor vanished mid-session: the wait ends, nothing was confirmed
+        {"quit", 0},       // the editor was closed: it cleared its window word and said so
     };
     for (const Case& c : cases) {
         ScopedEnv mode("RZ_STANDIN_MODE", c.mode);
@@ -157,6 +158,17 @@ TEST_F(ModalLink, EndingsOtherThanAConfirmationKeepTheStoredLook) {
         TearDown();
         Engine().editorChildPid = 0;
     }
+}
+
+TEST_F(ModalLink, ThePlainVariantUsesItsOwnWindowWordEventAndSessionBlock) {
+    ScopedEnv mode("RZ_STANDIN_MODE", "confirm");
+    ScopedEnv variant("RZ_STANDIN_VARIANT", "plain");
+    ASSERT_TRUE(Platform::WriteSettingString("Software\\Kestrune Software\\ZiduvoriVodiru", "AppPath", STANDIN_EDITOR_PATH));
+    ASSERT_EQ(Session(kLineMode, look.data(), static_cast<int>(look.size())), 1);
+    EXPECT_EQ(Stored().size(), look.size() + 8);
+    EXPECT_NE(Block::Load(ControlBlock().plainEditorWindow), 0u);
+    EXPECT_EQ(Block::Load(ControlBlock().altEditorWindow), 0u);
+    Block::Store(ControlBlock().plainEditorRequest, Block::kRequestClose);
 }
 
 TEST_F(ModalLink, NoEditorOrNoUsableFrameFailsTheSession) {

@@ -6,6 +6,8 @@
 //   hide      never shows its window
 //   oversize  claims more look bytes than its session block holds
 //   bogus     stores a result code that means nothing
+//   quit      takes the frame, then exits as a closed editor does
+// With RZ_STANDIN_VARIANT=plain it answers the plain variant of the link instead of the alternate one.
 // It writes the mode word and the frame block it received to RZ_STANDIN_REPORT.
 #include <signal.h>
 #include <unistd.h>
@@ -66,39 +68,43 @@ bool TakeFrame(Block& block, std::vector<uint8_t>& look) {
 
 int main() {
     const std::string mode = Env("RZ_STANDIN_MODE");
+    const bool plain = Env("RZ_STANDIN_VARIANT") == "plain";
     SharedSegment segment;
     if (segment.Map() != 0) return 2;
     Block& block = *segment.View();
+    uint32_t& window = plain ? block.plainEditorWindow : block.altEditorWindow;
+    uint32_t& request = plain ? block.plainEditorRequest : block.altEditorRequest;
     const auto self = static_cast<uint32_t>(getpid());
     Block::Store(block.editorProcessId, self);
 
     Platform::NamedEvent frameEvent, pluginEvent;
-    if (!frameEvent.Create(EngineState::kAltFrameEventName, true, false) ||
+    if (!frameEvent.Create(plain ? EngineState::kFrameEventName : EngineState::kAltFrameEventName, true, false) ||
         !pluginEvent.Create(EngineState::kPluginEventName, false, false))
         return 3;
     if (mode == "hide") {
         std::this_thread::sleep_for(std::chrono::seconds(20));
         return 0;
     }
-    Block::Store(block.altEditorWindow, self);
+    Block::Store(window, self);
 
     Platform::SharedMemory sessionBlock;  // kept until the next hand-back, as the editor keeps it
     const auto idleLimit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < idleLimit) {
-        if (Block::Load(block.altEditorRequest) == Block::kRequestClose) break;
-        if (Block::Load(block.altEditorRequest) == Block::kRequestShowMaximized) Block::Store(block.altEditorRequest, 0);
+        if (Block::Load(request) == Block::kRequestClose) break;
+        if (Block::Load(request) == Block::kRequestShowMaximized) Block::Store(request, 0);
         if (frameEvent.Wait(50) != Platform::NamedEvent::WaitResult::Signalled) continue;
         std::vector<uint8_t> look;
         const bool taken = TakeFrame(block, look);
         frameEvent.Reset();
         if (mode == "die") kill(getpid(), SIGKILL);
+        if (mode == "quit") break;
 
         uint32_t result = Block::kResultCancelled, bytes = 0;
         sessionBlock.Close();
         if (taken && (mode.empty() || mode == "confirm" || mode == "oversize" || mode == "bogus")) {
             const uint8_t edit[8] = {'e', 'd', 'i', 't', 0, 0, 0, 0};
             look.insert(look.end(), edit, edit + 8);
-            if (!sessionBlock.Create(Block::kAltSessionBlockName, look.size())) return 4;
+            if (!sessionBlock.Create(plain ? Block::kPlainSessionBlockName : Block::kAltSessionBlockName, look.size())) return 4;
             std::memcpy(sessionBlock.Data(), look.data(), look.size());
             result = mode == "bogus" ? 7 : Block::kResultConfirmed;
             bytes = static_cast<uint32_t>(look.size()) + (mode == "oversize" ? 4096 : 0);
@@ -109,8 +115,8 @@ int main() {
     }
     // Exit as the editor does: clear its words and tell a waiting host.
     Block::Store(block.editorProcessId, 0);
-    Block::Store(block.altEditorWindow, 0);
-    Block::Store(block.altEditorRequest, 0);
+    Block::Store(window, 0);
+    Block::Store(request, 0);
     if (Block::Load(block.hostProcessId) != 0) pluginEvent.Set();
     return 0;
 }
