@@ -98,7 +98,13 @@ struct ModalLink : ::testing::Test {
 
 TEST_F(ModalLink, ConfirmedSessionHandsTheFrameOverAndStoresTheEditedLook) {
     ScopedEnv mode("RZ_STANDIN_MODE", "confirm");
-    ASSERT_EQ(Session(kAlternate | kLineMode, look.data(), static_cast<int>(look.size())), 1);
+    // The host's memory ends with the last pixel of the last row: nothing past it may be read.
+    const int bpp = 4, rowBytes = EngineTest::Frame::kStride * bpp;
+    const size_t span = static_cast<size_t>(rowBytes) * (EngineTest::Frame::kHeight - 1) + EngineTest::Frame::kWidth * bpp;
+    std::vector<uint8_t> tight(frame.bytes.begin(), frame.bytes.begin() + static_cast<ptrdiff_t>(span));
+    BufferDesc host = frame.Desc();
+    host.pixels = tight.data();
+    ASSERT_EQ(engine.DoModalUI(&host, look.data(), static_cast<int>(look.size()), kAlternate | kLineMode), 1);
 
     std::vector<uint8_t> edited = look;
     for (char c : {'e', 'd', 'i', 't', '\0', '\0', '\0', '\0'}) edited.push_back(static_cast<uint8_t>(c));
@@ -106,7 +112,6 @@ TEST_F(ModalLink, ConfirmedSessionHandsTheFrameOverAndStoresTheEditedLook) {
 
     // What the editor received: the mode word, then the frame block.
     const std::vector<uint8_t> got = ReadReport();
-    const int bpp = 4, rowBytes = EngineTest::Frame::kStride * bpp;
     const size_t imageBytes = static_cast<size_t>(rowBytes) * EngineTest::Frame::kHeight;
     ASSERT_EQ(got.size(), 4 + sizeof(FrameBlockHeader) + imageBytes + look.size());
     uint32_t modeWord = 0;
@@ -125,6 +130,8 @@ TEST_F(ModalLink, ConfirmedSessionHandsTheFrameOverAndStoresTheEditedLook) {
     const uint8_t* pixels = got.data() + 4 + sizeof h;
     for (int y = 0; y < EngineTest::Frame::kHeight; ++y)
         ASSERT_EQ(std::memcmp(pixels + y * rowBytes, frame.bytes.data() + y * rowBytes, EngineTest::Frame::kWidth * bpp), 0) << y;
+    EXPECT_EQ(std::vector<uint8_t>(pixels + span, pixels + imageBytes), std::vector<uint8_t>(imageBytes - span, 0))
+        << "the last row's padding is sent as zeros";
     EXPECT_EQ(std::vector<uint8_t>(got.end() - static_cast<ptrdiff_t>(look.size()), got.end()), look);
 
     // The link is free again; the editor stays and takes the next frame without being started anew.
