@@ -20,8 +20,12 @@ struct Recorder : LookDataParser {
     std::vector<std::string> calls;
 
     static std::string Values(int count, const std::vector<double>& values) {
-        std::string s = std::to_string(count) + ":";
-        for (double v : values) s += " " + std::to_string(v);
+        std::string s = std::to_string(count);
+        s += ':';
+        for (double v : values) {
+            s += ' ';
+            s += std::to_string(v);
+        }
         return s;
     }
     void OnToolCount(uint32_t count) override { calls.push_back("count " + std::to_string(count)); }
