@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/BufferDesc.h"
@@ -62,6 +63,9 @@ struct EngineState {
 
     uint32_t hostWindow = 0;  // no host windows here: the word stays 0
     int editorChildPid = 0;   // the editor this engine started, until it is collected
+    // One modal session per process: the link has one control block and one frame block, and a
+    // second session of the same process would pass the claim test and clear the first one's words.
+    std::mutex modalSession;
     std::string tempRoot;
 };
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -148,6 +149,8 @@ uint32_t RenderEngine::StartEditor(bool alternate, SharedControlBlock& block, ui
 
 int RenderEngine::DoModalUI(const BufferDesc* frame, const void* session, int sessionSize, int flags) {
     EngineState& s = Engine();
+    std::unique_lock<std::mutex> only(s.modalSession, std::try_to_lock);
+    if (!only.owns_lock()) return kResultFailed;  // as for another host in session
     const Variant& v = (flags & kAlternateLink) ? kAlternate : kPlain;
     // A look of fewer than 5 bytes holds no chunk: it is sent as no look.
     if (!session || sessionSize < 5) sessionSize = 0;

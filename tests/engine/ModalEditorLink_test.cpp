@@ -167,6 +167,26 @@ TEST_F(ModalLink, EndingsOtherThanAConfirmationKeepTheStoredLook) {
     }
 }
 
+TEST_F(ModalLink, ASecondSessionOfTheSameProcessIsRefusedAndLeavesTheFirstAlone) {
+    ScopedEnv mode("RZ_STANDIN_MODE", "hold");
+    ASSERT_EQ(Engine().segment->Map(), 0);  // mapped before the session's thread looks at it
+    int first = -1;
+    std::thread session([&] { first = Session(kAlternate, look.data(), static_cast<int>(look.size())); });
+    // The editor holds the first session open until told to go on.
+    bool loaded = false;
+    for (int i = 0; i < 1000 && !loaded; ++i) {
+        loaded = Block::Load(ControlBlock().frameState) == 2;
+        if (!loaded) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(Session(kAlternate, look.data(), static_cast<int>(look.size())), 10);
+    EXPECT_EQ(Block::Load(ControlBlock().hostProcessId), static_cast<uint32_t>(getpid())) << "the first session's claim stands";
+    std::ofstream(dir / "report.go") << "go";
+    session.join();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(Stored().size(), look.size() + 8);
+}
+
 TEST_F(ModalLink, ThePlainVariantUsesItsOwnWindowWordEventAndSessionBlock) {
     ScopedEnv mode("RZ_STANDIN_MODE", "confirm");
     ScopedEnv variant("RZ_STANDIN_VARIANT", "plain");

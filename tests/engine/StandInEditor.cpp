@@ -7,6 +7,7 @@
 //   oversize  claims more look bytes than its session block holds
 //   bogus     stores a result code that means nothing
 //   quit      takes the frame, then exits as a closed editor does
+//   hold      takes the frame, then confirms only once the file RZ_STANDIN_REPORT.go exists
 // With RZ_STANDIN_VARIANT=plain it answers the plain variant of the link instead of the alternate one.
 // It writes the mode word and the frame block it received to RZ_STANDIN_REPORT.
 #include <signal.h>
@@ -98,10 +99,15 @@ int main() {
         frameEvent.Reset();
         if (mode == "die") kill(getpid(), SIGKILL);
         if (mode == "quit") break;
+        if (mode == "hold") {
+            const std::string go = Env("RZ_STANDIN_REPORT") + ".go";
+            for (int i = 0; i < 1000 && access(go.c_str(), F_OK) != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
 
         uint32_t result = Block::kResultCancelled, bytes = 0;
         sessionBlock.Close();
-        if (taken && (mode.empty() || mode == "confirm" || mode == "oversize" || mode == "bogus")) {
+        if (taken && (mode.empty() || mode == "confirm" || mode == "hold" || mode == "oversize" || mode == "bogus")) {
             const uint8_t edit[8] = {'e', 'd', 'i', 't', 0, 0, 0, 0};
             look.insert(look.end(), edit, edit + 8);
             if (!sessionBlock.Create(plain ? Block::kPlainSessionBlockName : Block::kAltSessionBlockName, look.size())) return 4;
