@@ -23,6 +23,13 @@ KernelRegion OpenStepOrThrow(CpuContext& context) {
     return region;
 }
 
+KernelRegion OpenNewStepOrThrow(CpuContext& context) {
+    context.Kernels();
+    KernelRegion region;
+    if (!context.BeginOp(region, false)) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    return region;
+}
+
 double FrameGeometry::Diagonal() const { return std::sqrt(width * aspect * width * aspect + height * height); }
 
 FrameGeometry Geometry(Pipeline& pipeline, CpuContext& context) {

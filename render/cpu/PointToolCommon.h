@@ -14,6 +14,8 @@ void ExposureStep(CpuContext& context, double stops);
 bool OpenStep(CpuContext& context, KernelRegion& region);
 // The same for the steps whose failure ends the render with App::ExceptionInfo {14}.
 KernelRegion OpenStepOrThrow(CpuContext& context);
+// A step into a new destination (kernels that read another image than they write), or {14}.
+KernelRegion OpenNewStepOrThrow(CpuContext& context);
 
 // Where a tool's geometry lands in the image the context works on. Positions are percent of the
 // whole picture from its centre; a tile or a proxy sees them in its own pixels.
