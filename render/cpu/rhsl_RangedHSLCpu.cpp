@@ -2,6 +2,7 @@
 #include "core/tools/rhsl_RangedHSL.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "CpuRender/CpuKeys.h"
 #include "CpuRender/HslRangeTable.h"
@@ -26,10 +27,12 @@ void RangedHSL::RenderCpu(Pipeline&, CpuContext& context) {
         lightness[band] = Value(19 + band) * 0.01;
     }
     HslRangeTable::Update(hue, saturation, lightness);
+    // Whole turns change nothing, and the kernel wraps its hue one turn at a time: an offset of many
+    // turns (or an infinite one) would never come back into the circle.
+    const double hueOffset = std::fmod(Value(0) * 0.01, 1.0);
     KernelRegion region;
     if (!PointTool::OpenStep(context, region)) return;
-    CpuRender::RangedHSL(region, static_cast<float>(Value(0) * 0.01), hue, saturation, lightness, HslRangeTable::Data(),
-                         2.2f);
+    CpuRender::RangedHSL(region, static_cast<float>(hueOffset), hue, saturation, lightness, HslRangeTable::Data(), 2.2f);
 }
 
 }  // namespace Algorithm
