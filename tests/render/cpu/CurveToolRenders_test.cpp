@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/tools/curv_CustomCurve.h"
 #include "core/tools/shfl_ShadowFill.h"
@@ -98,6 +99,28 @@ TEST(SpotShadowFillCpu, SpotSitsAtItsCentreAndStrengthZeroChangesNothing) {
     tool->values[6] = 0.0;
     const FloatBufferRGBA& still = h.Render(*tool);
     EXPECT_TRUE(TestImages::SameBits(still, picture));
+}
+
+TEST(SpotShadowFillCpu, ATileSeesTheSpotWhereTheWholeFrameHasIt) {
+    FloatBufferRGBA whole, tile;
+    auto at = [](int x, int y) { return FloatPixelRGBA{0.02f * x, 0.03f * y, 0.05f, 1.0f}; };
+    TestImages::Fill(whole, 9, 7, at);
+    TestImages::Fill(tile, 5, 4, [&](int x, int y) { return at(x + 4, y + 3); });
+    const std::vector<double> values = {100, 10, -5, 0.4, 0.6, 0.4, 90, 1, 0.5, 0.2};
+    Harness full, part;
+    full.pipeline.SetPixelAspect(1.5);
+    part.pipeline.SetPixelAspect(1.5);
+    full.Load(whole);
+    part.Load(tile, 4, 3, 9, 7);
+    auto a = Make('ssfl', values), b = Make('ssfl', values);
+    const FloatBufferRGBA& fullOut = full.Render(*a);
+    const FloatBufferRGBA& partOut = part.Render(*b);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            for (int c = 0; c < 4; ++c)
+                // Positions differ by the tile origin in single precision: rounding, not placement.
+                EXPECT_NEAR(TestImages::Channel(partOut.Row(y)[x], c), TestImages::Channel(fullOut.Row(y + 3)[x + 4], c), 1e-5)
+                    << x << "," << y << " channel " << c;
 }
 
 }  // namespace
