@@ -65,7 +65,12 @@ bool OwnedPrivately(int fd) {
 std::string SharedObject::PosixName(const std::string& name) {
     if (!IsPlainName(name)) return {};
     // Per user: two users running the engine and the editor side by side never meet.
-    return "/" + NamePrefix() + name + ".u" + std::to_string(geteuid());
+    std::string posix = "/";
+    posix += NamePrefix();
+    posix += name;
+    posix += ".u";
+    posix += std::to_string(geteuid());
+    return posix;
 }
 
 bool SharedObject::Open(const std::string& name, size_t size, Mode mode) {
