@@ -1,0 +1,159 @@
+// Lens, flare and streak kernels: resampling about a centre, the shutter-streak halves, flares.
+#include <algorithm>
+#include <cmath>
+
+#include "CpuRender/CpuLens.h"
+#include "CpuRender/KernelLoop.h"
+#include "platform/imaging/VecMathLibm.h"
+
+namespace CpuRender {
+
+namespace {
+
+// The two taps and the fraction of one bilinear axis over n samples.
+struct Taps {
+    int i0, i1;
+    float f;
+};
+inline Taps AxisTaps(float position, int n) {
+    const float fl = std::floor(position);
+    // Far outside the image (or NaN) the position may not fit an int; any such tap clamps to an edge
+    // anyway. fmax and fmin take the bound for NaN.
+    const int i = static_cast<int>(std::fmin(std::fmax(fl, -1.0f), static_cast<float>(n)));
+    return {std::clamp(i, 0, n - 1), std::clamp(i + 1, 0, n - 1), position - fl};
+}
+
+inline float Sample(const FloatBufferRGBA& img, int channel, const Taps& tx, const Taps& ty) {
+    const float* top = ImageRow(img, ty.i0, 0);
+    const float* bottom = ImageRow(img, ty.i1, 0);
+    const float t00 = top[4 * tx.i0 + channel], t10 = top[4 * tx.i1 + channel];
+    const float t01 = bottom[4 * tx.i0 + channel], t11 = bottom[4 * tx.i1 + channel];
+    const float t = t00 + (t10 - t00) * tx.f;
+    const float b = t01 + (t11 - t01) * tx.f;
+    return t + (b - t) * ty.f;
+}
+
+inline V4 Pow(V4 base, V4 e) { return static_cast<V4>(Imaging::Pow4(static_cast<__m128>(base), static_cast<__m128>(e))); }
+
+}  // namespace
+
+void ChromAb(const KernelRegion& region, float cx, float cy, float scaleR, float scaleG, float scaleB) {
+    const KernelRegion r = Inside(region);
+    if (!r.IsValid()) return;
+    const FloatBufferRGBA& src = *r.source;
+    const float inv[3] = {1.0f / std::fmax(scaleR, 1.0f), 1.0f / std::fmax(scaleG, 1.0f), 1.0f / std::fmax(scaleB, 1.0f)};
+    ForRows(r, [&](int y) {
+        float* d = DstRow(r, y);
+        Taps ty[3];
+        for (int c = 0; c < 3; ++c) ty[c] = AxisTaps((static_cast<float>(y) - cy) * inv[c] + cy, src.height);
+        for (int x = r.x0; x < r.x1; ++x) {
+            float* p = d + 4 * (x - r.x0);
+            for (int c = 0; c < 3; ++c)
+                p[c] = Sample(src, c, AxisTaps((static_cast<float>(x) - cx) * inv[c] + cx, src.width), ty[c]);
+        }
+    });
+}
+
+void ScaleAboutCenter(const KernelRegion& region, int channel, const FloatBufferRGBA& sampled, float sx, float sy,
+                      float cx, float cy) {
+    const KernelRegion r = Inside(region, region.source);
+    if (!r.IsValid()) return;
+    const bool replace = channel >= 0 && channel < 4 && sampled.pixels && sampled.width > 0 && sampled.height > 0;
+    const float invX = 1.0f / sx, invY = 1.0f / sy;
+    ForRows(r, [&](int y) {
+        const float* s = SrcRow(r, y);
+        float* d = DstRow(r, y);
+        const int n = r.Width();
+        for (int i = 0; i < n; ++i) Store(d + 4 * i, Load(s + 4 * i));
+        if (!replace) return;
+        const Taps ty = AxisTaps((static_cast<float>(y) - cy) * invY + cy, sampled.height);
+        for (int i = 0; i < n; ++i) {
+            const Taps tx = AxisTaps((static_cast<float>(r.x0 + i) - cx) * invX + cx, sampled.width);
+            d[4 * i + channel] = Sample(sampled, channel, tx, ty);
+        }
+    });
+}
+
+void PreStreak(const KernelRegion& region, int rows) {
+    const KernelRegion r = Inside(region);
+    if (!r.IsValid()) return;
+    const int third = rows / 3, secondStart = (2 * rows) / 3;
+    // The row count is also bounded by the source, so a count beyond it reads the last row again.
+    const int last = std::max(std::min(rows, r.source->height) - 1, 0);
+    const V4 kThird = Broadcast(0.33333334f);
+    ForRows(r, [&](int y) {
+        float* d = DstRow(r, y);
+        const int n = r.Width();
+        if (y >= third && y < secondStart) {
+            for (int i = 0; i < n; ++i) Store(d + 4 * i, V4{});
+            return;
+        }
+        const int k = y < third ? y : y - secondStart;
+        const float* s0 = ImageRow(*r.source, std::clamp(3 * k, 0, last), r.x0);
+        const float* s1 = ImageRow(*r.source, std::clamp(3 * k + 1, 0, last), r.x0);
+        const float* s2 = ImageRow(*r.source, std::clamp(3 * k + 2, 0, last), r.x0);
+        for (int i = 0; i < n; ++i) Store(d + 4 * i, (Load(s0 + 4 * i) + Load(s1 + 4 * i) + Load(s2 + 4 * i)) * kThird);
+    });
+}
+
+void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int rows, float gain, float exponent) {
+    const KernelRegion r = Inside(region, &added);
+    if (!r.IsValid()) return;
+    const int last = std::max(std::min(rows, r.source->height) - 1, 0);
+    const float offset = static_cast<float>(rows) / 3.0f;
+    const V4 vk = Broadcast(gain), ve = Broadcast(exponent);
+    ForRows(r, [&](int y) {
+        const float h = static_cast<float>(y) / 3.0f + offset;
+        const Taps ty = AxisTaps(h, last + 1);
+        const V4 f = Broadcast(ty.f);
+        const float* s0 = ImageRow(*r.source, ty.i0, r.x0);
+        const float* s1 = ImageRow(*r.source, ty.i1, r.x0);
+        const float* a = ImageRow(added, y, r.x0);
+        float* d = DstRow(r, y);
+        const int n = r.Width();
+        for (int i = 0; i < n; ++i) {
+            const V4 v0 = Load(s0 + 4 * i);
+            const V4 v = v0 + (Load(s1 + 4 * i) - v0) * f;
+            Store(d + 4 * i, Pow(v, ve) * vk + Load(a + 4 * i));
+        }
+    });
+}
+
+void FlareThreshold(const KernelRegion& region, float low, float high, float gain) {
+    const KernelRegion r = Inside(region, region.source);
+    const float c = std::fmax(high - low, 0.001f);
+    const V4 vlow = Broadcast(low), invC = Broadcast(1.0f / c), zero{}, one = Broadcast(1.0f), two = Broadcast(2.0f);
+    const V4 half = Broadcast(0.5f * gain);
+    ForRows(r, [&](int y) {
+        const float* s = SrcRow(r, y);
+        float* d = DstRow(r, y);
+        const int n = r.Width();
+        for (int i = 0; i < n; ++i) {
+            const V4 x = Load(s + 4 * i);
+            const V4 g = Min(Max((x - vlow) * invC, zero), one);
+            const V4 l = Min(Max(two - two * g, zero), one);
+            const V4 g2 = Min(two * g, one);
+            Store(d + 4 * i, x * (one - l * l + g2 * g2) * half);
+        }
+    });
+}
+
+void FlareReflection(const KernelRegion& region, float own, float mirrored, int width, int height) {
+    const KernelRegion r = Inside(region, region.source);
+    if (!r.IsValid()) return;
+    const V4 va = Broadcast(own), vm = Broadcast(mirrored);
+    const int lastX = r.source->width - 1, lastY = r.source->height - 1;
+    ForRows(r, [&](int y) {
+        const int my = static_cast<int>(std::clamp(std::min<long long>(height - 1LL - y, height - 1LL), 0LL, 0LL + lastY));
+        const float* s = SrcRow(r, y);
+        const float* m = ImageRow(*r.source, my, 0);
+        float* d = DstRow(r, y);
+        for (int x = r.x0; x < r.x1; ++x) {
+            const int mx = static_cast<int>(std::clamp(std::min<long long>(width - 1LL - x, width - 1LL), 0LL, 0LL + lastX));
+            const int i = x - r.x0;
+            Store(d + 4 * i, Load(s + 4 * i) * va + Load(m + 4 * mx) * vm);
+        }
+    });
+}
+
+}  // namespace CpuRender
