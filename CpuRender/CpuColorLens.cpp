@@ -1,6 +1,7 @@
 // Lens, flare and streak kernels: resampling about a centre, the shutter-streak halves, flares.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "CpuRender/CpuLens.h"
 #include "CpuRender/KernelLoop.h"
@@ -75,7 +76,7 @@ void ScaleAboutCenter(const KernelRegion& region, int channel, const FloatBuffer
 }
 
 void PreStreak(const KernelRegion& region, int rows) {
-    const KernelRegion r = Inside(region);
+    const KernelRegion r = Inside(region, region.source);
     if (!r.IsValid()) return;
     const int third = rows / 3, secondStart = (2 * rows) / 3;
     // The row count is also bounded by the source, so a count beyond it reads the last row again.
@@ -97,26 +98,32 @@ void PreStreak(const KernelRegion& region, int rows) {
 }
 
 void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int rows, float gain, float exponent) {
-    const KernelRegion r = Inside(region, &added);
+    const KernelRegion r = Inside(region, region.source, &added);
     if (!r.IsValid()) return;
     const int last = std::max(std::min(rows, r.source->height) - 1, 0);
     const float offset = static_cast<float>(rows) / 3.0f;
     const V4 vk = Broadcast(gain), ve = Broadcast(exponent);
-    ForRows(r, [&](int y) {
-        const float h = static_cast<float>(y) / 3.0f + offset;
-        const Taps ty = AxisTaps(h, last + 1);
-        const V4 f = Broadcast(ty.f);
-        const float* s0 = ImageRow(*r.source, ty.i0, r.x0);
-        const float* s1 = ImageRow(*r.source, ty.i1, r.x0);
-        const float* a = ImageRow(added, y, r.x0);
-        float* d = DstRow(r, y);
-        const int n = r.Width();
-        for (int i = 0; i < n; ++i) {
-            const V4 v0 = Load(s0 + 4 * i);
-            const V4 v = v0 + (Load(s1 + 4 * i) - v0) * f;
-            Store(d + 4 * i, Pow(v, ve) * vk + Load(a + 4 * i));
-        }
-    });
+    auto run = [&](auto raise) {
+        ForRows(r, [&](int y) {
+            const float h = static_cast<float>(y) / 3.0f + offset;
+            const Taps ty = AxisTaps(h, last + 1);
+            const V4 f = Broadcast(ty.f);
+            const float* s0 = ImageRow(*r.source, ty.i0, r.x0);
+            const float* s1 = ImageRow(*r.source, ty.i1, r.x0);
+            const float* a = ImageRow(added, y, r.x0);
+            float* d = DstRow(r, y);
+            const int n = r.Width();
+            for (int i = 0; i < n; ++i) {
+                const V4 v0 = Load(s0 + 4 * i);
+                V4 v = v0 + (Load(s1 + 4 * i) - v0) * f;
+                if constexpr (decltype(raise)::value) v = Pow(v, ve);
+                Store(d + 4 * i, v * vk + Load(a + 4 * i));
+            }
+        });
+    };
+    // The library's power returns v itself for the exponent 1, bit for bit over every float.
+    if (exponent == 1.0f) run(std::false_type{});
+    else run(std::true_type{});
 }
 
 void FlareThreshold(const KernelRegion& region, float low, float high, float gain) {

@@ -187,11 +187,18 @@ void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, fl
     const float t = std::fmin(f, 1.0f) * (1.0f - k);
     const float e = l + 1.0f;
     const V4 one = Broadcast(1.0f);
-    MapPixelsWith<true, false, false>(r, &o, nullptr, nullptr, [=](V4 s, V4 vo, V4, V4) {
-        const V4 w = s * vu;
-        const V4 glow = Pow(w, Broadcast(e));
-        return vo * (one - t * (one - l * (one - Min(w, one)))) + f * glow;
-    });
+    auto run = [&](auto raise) {
+        MapPixelsWith<true, false, false>(r, &o, nullptr, nullptr, [=](V4 s, V4 vo, V4, V4) {
+            const V4 w = s * vu;
+            V4 glow = w;
+            if constexpr (decltype(raise)::value) glow = Pow(w, Broadcast(e));
+            return vo * (one - t * (one - l * (one - Min(w, one)))) + f * glow;
+        });
+    };
+    // The library's power gives w itself for the exponent 1, bit for bit (checked over every float),
+    // and is most of this kernel's cost: without highlights-only it is left out.
+    if (e == 1.0f) run(std::false_type{});
+    else run(std::true_type{});
 }
 
 }  // namespace CpuRender

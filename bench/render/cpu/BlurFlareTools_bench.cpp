@@ -1,7 +1,7 @@
 // Whole-frame processor renders of the blur and streak tools on a UHD float RGBA frame (3840 x 2160),
 // in milliseconds per frame, beside a plain copy of the frame and the two Gaussian passes of the same
 // blur. Target: Diffusion within twice the Gaussian of its size.
-// Run on a Release build: build-rel/bench/blur_flare_tools_bench --benchmark_min_time=1s
+// Run on a Release build: build-rel/bench/blur_flare_tools_bench --benchmark_min_time=1
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -45,6 +45,9 @@ void Render(benchmark::State& state, ToolId id, const std::vector<double>& value
     Frame& f = F();
     std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(id));
     tool->values = values;
+    // The context's pooled work images are made by the first frame and reused by the next ones.
+    f.context.BeginFrame(false);
+    tool->RenderCpu(f.pipeline, f.context);
     for (auto _ : state) {
         f.context.BeginFrame(false);
         tool->RenderCpu(f.pipeline, f.context);
@@ -65,6 +68,8 @@ void BM_PlainCopy(benchmark::State& state) {
 // Diffusion's size 10 blurs with sigma 3840 x 0.018, in two passes through the context, as the tool does.
 void BM_GaussianOfDiffusionSize(benchmark::State& state) {
     Frame& f = F();
+    f.context.BeginFrame(false);
+    f.context.RecursiveGaussian(0.1, false, false);
     for (auto _ : state) {
         f.context.BeginFrame(false);
         f.context.RecursiveGaussian(0.1, false, false);
