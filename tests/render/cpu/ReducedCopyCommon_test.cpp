@@ -90,10 +90,11 @@ void Progress(double f) { progressSeen.push_back(f); }
 
 // A picture wider than 2048 is reduced by 4 (4100 -> 2050 -> 1025), blurred once and scaled back up
 // band by band: on a smooth picture the result follows the whole-picture render closely, a flat
-// picture stays flat, and progress runs through both halves in order.
+// picture stays flat, and progress runs through both halves in order. The last band, one row at
+// row 16, rounds to no row of the 4-row reduced copy and takes its last one.
 TEST(ReducedCopyPass, LargePicturesBlurOnceAtAQuarter) {
-    constexpr int w = 4100, h = 16;
-    Renderer renderer(int64_t{w} * 4);  // four bands
+    constexpr int w = 4100, h = 17;
+    Renderer renderer(int64_t{w} * 4);  // bands of four rows
     FloatBufferRGBA smooth, flat, whole, tiled;
     Picture(smooth, w, h, [](int x, int y) {
         const float v = 0.3f + 0.6f * std::sin(x * 0.0015f) * std::sin(x * 0.0015f) + 0.002f * y;
