@@ -11,7 +11,7 @@ namespace Algorithm {
 namespace {
 
 // Each colour channel of the region becomes B O + (O - B O) f: the picture O times its blur B,
-// mixed back by 1 - strength. Alpha stays O's.
+// mixed back by 1 - strength. Alpha becomes the product of both alphas.
 void Combine(const Telecine& tool, const KernelRegion& region, const FloatBufferRGBA& own) {
     const float f = static_cast<float>(1.0 - tool.Value(1) * 0.01);
     const float mix[4] = {f, f, f, 0.0f};
