@@ -100,6 +100,16 @@ void RecursiveX(const KernelRegion& region, const Recursive& c) {
 // stays in a core's L2 cache between the forward and the backward walk, which then reads no memory.
 constexpr int kStrip = 8;
 
+// Rows are a frame's width apart, beyond what the hardware prefetchers follow, so the walks fetch
+// the strip's rows this far ahead themselves.
+constexpr int kAhead = 6;
+inline void Prefetch(const float* s, const float* d) {
+    __builtin_prefetch(s);
+    __builtin_prefetch(s + 16);
+    __builtin_prefetch(d, 1);
+    __builtin_prefetch(d + 16, 1);
+}
+
 template <bool AlphaOnly>
 void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coefficients) {
     const Recursive c = coefficients;
@@ -114,6 +124,7 @@ void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coeffi
     for (int y = r.y0; y < r.y1; ++y) {
         const float* s = ImageRow(*r.source, y, x);
         float* d = ImageRow(*r.destination, y, x);
+        if (y + kAhead < r.y1) Prefetch(ImageRow(*r.source, y + kAhead, x), ImageRow(*r.destination, y + kAhead, x));
         for (int k = 0; k < w; ++k) {
             const V4 raw = Load(s + 4 * k), in = raw - base[k];
             const V4 out = (c.a0 * in + c.a1 * xp[k] - c.b2 * yb[k]) - c.b1 * yp[k];
@@ -134,6 +145,7 @@ void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coeffi
     for (int y = r.y1 - 1; y >= r.y0; --y) {
         const float* s = ImageRow(*r.source, y, x);
         float* d = ImageRow(*r.destination, y, x);
+        if (y - kAhead >= r.y0) Prefetch(ImageRow(*r.source, y - kAhead, x), ImageRow(*r.destination, y - kAhead, x));
         for (int k = 0; k < w; ++k) {
             const V4 out = (c.a2 * xn[k] + c.a3 * xa[k] - c.b2 * ya[k]) - c.b1 * yn[k];
             const V4 forward = Load(d + 4 * k);
@@ -201,18 +213,42 @@ void BinomialX(const KernelRegion& region) {
     });
 }
 
-// Row by row rather than column by column: each output row reads 2R + 1 whole source rows, which
-// streams through memory; every pixel gets the same sum either way.
+// kBinomialRows output rows per step from the source rows they share, each loaded once; each thread
+// walks its rows in column strips narrow enough that those rows stay in the first-level cache from
+// one step to the next. Every pixel gets the same sum as a column-by-column walk would give it.
+constexpr int kBinomialStrip = 256;
+constexpr int kBinomialRows = 4;
+
 template <int R>
 void BinomialY(const KernelRegion& region) {
     const KernelRegion r = Inside(region, region.source);
+    if (!r.IsValid()) return;
     const int last = r.source->height - 1;
-    ForRows(r, [&](int y) {
-        const float* rows[2 * R + 1];
-        for (int k = -R; k <= R; ++k) rows[k + R] = ImageRow(*r.source, std::clamp(y + k, 0, last), r.x0);
-        float* d = DstRow(r, y);
-        const int n = r.Width();
-        for (int i = 0; i < n; ++i) Store(d + 4 * i, BinomialAt<R>([&](int k) { return Load(rows[k + R] + 4 * i); }));
+    constexpr int kTaps = 2 * R + kBinomialRows;
+    Imaging::ParallelRows(r.y0, r.y1, [&](int yBegin, int yEnd) {
+        for (int x0 = r.x0; x0 < r.x1; x0 += kBinomialStrip) {
+            const int n = std::min(kBinomialStrip, r.x1 - x0);
+            for (int y = yBegin; y < yEnd; y += kBinomialRows) {
+                const float* rows[kTaps];
+                for (int k = 0; k < kTaps; ++k) rows[k] = ImageRow(*r.source, std::clamp(y - R + k, 0, last), x0);
+                if (y + kBinomialRows > yEnd) {
+                    // The last rows of the thread's share, one at a time.
+                    for (int m = 0; y + m < yEnd; ++m) {
+                        float* d = ImageRow(*r.destination, y + m, x0);
+                        for (int i = 0; i < n; ++i)
+                            Store(d + 4 * i, BinomialAt<R>([&](int k) { return Load(rows[R + m + k] + 4 * i); }));
+                    }
+                    break;
+                }
+                float* d[kBinomialRows];
+                for (int m = 0; m < kBinomialRows; ++m) d[m] = ImageRow(*r.destination, y + m, x0);
+                for (int i = 0; i < n; ++i) {
+                    V4 v[kTaps];
+                    for (int k = 0; k < kTaps; ++k) v[k] = Load(rows[k] + 4 * i);
+                    for (int m = 0; m < kBinomialRows; ++m) Store(d[m] + 4 * i, BinomialAt<R>([&](int k) { return v[R + m + k]; }));
+                }
+            }
+        }
     });
 }
 

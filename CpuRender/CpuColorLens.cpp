@@ -1,11 +1,20 @@
 // Lens, flare and streak kernels: resampling about a centre, the shutter-streak halves, flares.
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "CpuRender/CpuLens.h"
 #include "CpuRender/KernelLoop.h"
-#include "platform/imaging/VecMathLibm.h"
+#include "platform/imaging/CpuFeatures.h"
+
+// The power kernels' vector bodies in their two builds (CpuRenderIntelF32Math.cpp, CpuMathAvx2.cpp).
+namespace CpuMathVector {
+namespace sse4 {
+void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int last, float offset, float gain, float exponent);
+}
+namespace avx2 {
+void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int last, float offset, float gain, float exponent);
+}
+}  // namespace CpuMathVector
 
 namespace CpuRender {
 
@@ -33,8 +42,6 @@ inline float Sample(const FloatBufferRGBA& img, int channel, const Taps& tx, con
     const float b = t01 + (t11 - t01) * tx.f;
     return t + (b - t) * ty.f;
 }
-
-inline V4 Pow(V4 base, V4 e) { return static_cast<V4>(Imaging::Pow4(static_cast<__m128>(base), static_cast<__m128>(e))); }
 
 }  // namespace
 
@@ -102,28 +109,8 @@ void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int ro
     if (!r.IsValid()) return;
     const int last = std::max(std::min(rows, r.source->height) - 1, 0);
     const float offset = static_cast<float>(rows) / 3.0f;
-    const V4 vk = Broadcast(gain), ve = Broadcast(exponent);
-    auto run = [&](auto raise) {
-        ForRows(r, [&](int y) {
-            const float h = static_cast<float>(y) / 3.0f + offset;
-            const Taps ty = AxisTaps(h, last + 1);
-            const V4 f = Broadcast(ty.f);
-            const float* s0 = ImageRow(*r.source, ty.i0, r.x0);
-            const float* s1 = ImageRow(*r.source, ty.i1, r.x0);
-            const float* a = ImageRow(added, y, r.x0);
-            float* d = DstRow(r, y);
-            const int n = r.Width();
-            for (int i = 0; i < n; ++i) {
-                const V4 v0 = Load(s0 + 4 * i);
-                V4 v = v0 + (Load(s1 + 4 * i) - v0) * f;
-                if constexpr (decltype(raise)::value) v = Pow(v, ve);
-                Store(d + 4 * i, v * vk + Load(a + 4 * i));
-            }
-        });
-    };
-    // The library's power returns v itself for the exponent 1, bit for bit over every float.
-    if (exponent == 1.0f) run(std::false_type{});
-    else run(std::true_type{});
+    if (Imaging::UseWideVectors()) CpuMathVector::avx2::PostStreak(r, added, last, offset, gain, exponent);
+    else CpuMathVector::sse4::PostStreak(r, added, last, offset, gain, exponent);
 }
 
 void FlareThreshold(const KernelRegion& region, float low, float high, float gain) {

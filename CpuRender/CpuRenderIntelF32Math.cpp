@@ -5,7 +5,15 @@
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "CpuRender/KernelLoop.h"
 #include "platform/imaging/RowOps.h"
-#include "platform/imaging/VecMathLibm.h"
+#include "CpuRender/CpuMathVector.h"
+#include "platform/imaging/CpuFeatures.h"
+
+// The AVX2 build of the power kernels (CpuMathAvx2.cpp).
+namespace CpuMathVector::avx2 {
+void PowVec(const KernelRegion& region, const float e[4]);
+void Contrast(const KernelRegion& region, const float g[4], float pivot, float scale);
+void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]);
+}  // namespace CpuMathVector::avx2
 
 namespace CpuRender {
 
@@ -44,11 +52,6 @@ void MapPixelsWith(const KernelRegion& r, const FloatBufferRGBA* a, const FloatB
     });
 }
 
-// The four-float power of the C library's vector math.
-inline V4 Pow(V4 base, V4 e) { return static_cast<V4>(Imaging::Pow4(static_cast<__m128>(base), static_cast<__m128>(e))); }
-
-constexpr float kPowFloor = 9.99999997e-07f;
-
 }  // namespace
 
 void MulVec(const KernelRegion& region, const float m[4]) {
@@ -77,8 +80,8 @@ void AddMulVec(const KernelRegion& region, const float a[4], const float m[4]) {
 
 void PowVec(const KernelRegion& region, const float e[4]) {
     const KernelRegion r = Inside(region, region.source);
-    const V4 ve = Load(e), floor = Broadcast(kPowFloor);
-    MapPixels(r, [=](V4 s) { return Pow(Max(s, floor), ve); });
+    if (Imaging::UseWideVectors()) CpuMathVector::avx2::PowVec(r, e);
+    else CpuMathVector::sse4::PowVec(r, e);
 }
 
 void Saturate(const KernelRegion& region, float lo, float hi) {
@@ -135,11 +138,8 @@ void Contrast(const KernelRegion& region, const float g[4], float pivot, float s
     const KernelRegion r = Inside(region, region.source);
     const float p = std::fmax(pivot, 0.001f);
     const float scale = p * std::exp2(stops);
-    // Alpha rides along in the same vectors: divided by 1, floored at 0, scaled by 1, capped at 1.
-    const V4 divisor{p, p, p, 1.0f}, floor{kPowFloor, kPowFloor, kPowFloor, 0.0f};
-    const V4 gain{scale, scale, scale, 1.0f}, cap{999.999f, 999.999f, 999.999f, 1.0f};
-    const V4 ve = Load(g);
-    MapPixels(r, [=](V4 s) { return Min(gain * Pow(Max(s / divisor, floor), ve), cap); });
+    if (Imaging::UseWideVectors()) CpuMathVector::avx2::Contrast(r, g, p, scale);
+    else CpuMathVector::sse4::Contrast(r, g, p, scale);
 }
 
 void MulAddBuffer(const KernelRegion& region, const float m[4], const FloatBufferRGBA& b, const float n[4]) {
@@ -183,22 +183,8 @@ void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, con
 
 void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]) {
     const KernelRegion r = Inside(region, region.source, &o);
-    const V4 vu = Load(u);
-    const float t = std::fmin(f, 1.0f) * (1.0f - k);
-    const float e = l + 1.0f;
-    const V4 one = Broadcast(1.0f);
-    auto run = [&](auto raise) {
-        MapPixelsWith<true, false, false>(r, &o, nullptr, nullptr, [=](V4 s, V4 vo, V4, V4) {
-            const V4 w = s * vu;
-            V4 glow = w;
-            if constexpr (decltype(raise)::value) glow = Pow(w, Broadcast(e));
-            return vo * (one - t * (one - l * (one - Min(w, one)))) + f * glow;
-        });
-    };
-    // The library's power gives w itself for the exponent 1, bit for bit (checked over every float),
-    // and is most of this kernel's cost: without highlights-only it is left out.
-    if (e == 1.0f) run(std::false_type{});
-    else run(std::true_type{});
+    if (Imaging::UseWideVectors()) CpuMathVector::avx2::Diffusion(r, o, f, l, k, u);
+    else CpuMathVector::sse4::Diffusion(r, o, f, l, k, u);
 }
 
 }  // namespace CpuRender

@@ -20,6 +20,13 @@ RZ_VEC_INLINE void StoreOne(FloatPixelRGBA* p, Vf v) { _mm_storeu_ps(&p->r, Imag
 template <class PixelOp>
 RZ_VEC_INLINE void MapRow(const FloatPixelRGBA* s, FloatPixelRGBA* d, int width, const PixelOp& op) {
     int x = 0;
+    // Two independent pairs per step: the maths of one overlaps the other's latency.
+    for (; x + 3 < width; x += 4) {
+        const Vf a = op(LoadPair(s + x));
+        const Vf b = op(LoadPair(s + x + 2));
+        StorePair(d + x, a);
+        StorePair(d + x + 2, b);
+    }
     for (; x + 1 < width; x += 2) StorePair(d + x, op(LoadPair(s + x)));
     if (x < width) StoreOne(d + x, op(LoadOne(s + x)));
 }

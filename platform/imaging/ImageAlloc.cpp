@@ -1,26 +1,40 @@
 #include "platform/imaging/ImageAlloc.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 
 namespace Imaging {
 
 namespace {
 constexpr size_t kAlignment = 64;  // a cache line; also satisfies every vector width used
+
+// Large images on 2 MB pages: a column walk touches a new row, so a new 4 KB page, every step, and
+// a UHD frame spans more 4 KB pages than the translation caches hold.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+void* AllocBlock(size_t bytes) {
+    if (bytes < 2 * kHugePage) return std::aligned_alloc(kAlignment, (bytes + kAlignment - 1) / kAlignment * kAlignment);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, rounded);
+    // Only advice: the kernel may still give small pages.
+    if (block) (void)madvise(block, rounded, MADV_HUGEPAGE);
+    return block;
 }
+}  // namespace
 
 float* AllocFloatC4(int width, int height, int* rowBytes) {
     if (width <= 0 || height <= 0) return nullptr;
     const int step = FloatC4RowBytes(width);
     const size_t bytes = static_cast<size_t>(step) * static_cast<size_t>(height);
-    void* block = std::aligned_alloc(kAlignment, (bytes + kAlignment - 1) / kAlignment * kAlignment);
+    void* block = AllocBlock(bytes);
     if (!block) return nullptr;
     if (rowBytes) *rowBytes = step;
     return static_cast<float*>(block);
 }
 
 void* AllocBytes(size_t bytes) {
-    if (bytes == 0) bytes = 1;
-    return std::aligned_alloc(kAlignment, (bytes + kAlignment - 1) / kAlignment * kAlignment);
+    return AllocBlock(bytes == 0 ? 1 : bytes);
 }
 
 void FreeImage(void* pixels) { std::free(pixels); }

@@ -86,6 +86,8 @@ RZ_VEC_INLINE Vf VMax(Vf x, Vf lo) { return Vf{_mm256_max_ps(lo.v, x.v)}; }
 RZ_VEC_INLINE Vf VMin(Vf x, Vf hi) { return Vf{_mm256_min_ps(hi.v, x.v)}; }
 RZ_VEC_INLINE Vf VClamp(Vf x, Vf lo, Vf hi) { return VMin(VMax(x, lo), hi); }
 RZ_VEC_INLINE Vf VClampNaNLow(Vf x, Vf lo, Vf hi) { return Vf{_mm256_min_ps(_mm256_max_ps(x.v, lo.v), hi.v)}; }
+RZ_VEC_INLINE Vf VMaxNaNLow(Vf x, Vf lo) { return Vf{_mm256_max_ps(x.v, lo.v)}; }
+RZ_VEC_INLINE Vf VMinNaNHigh(Vf x, Vf hi) { return Vf{_mm256_min_ps(x.v, hi.v)}; }
 RZ_VEC_INLINE Vf VAbs(Vf x) { return Vf{_mm256_andnot_ps(_mm256_set1_ps(-0.0f), x.v)}; }
 RZ_VEC_INLINE Vf VRound(Vf x) { return Vf{_mm256_round_ps(x.v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)}; }
 RZ_VEC_INLINE Vf VFloor(Vf x) { return Vf{_mm256_floor_ps(x.v)}; }
@@ -181,6 +183,9 @@ RZ_VEC_INLINE Vf VClamp(Vf x, Vf lo, Vf hi) { return VMin(VMax(x, lo), hi); }
 RZ_VEC_INLINE Vf VClampNaNLow(Vf x, Vf lo, Vf hi) {
     return Vf{_mm_min_ps(_mm_max_ps(x.lo, lo.lo), hi.lo), _mm_min_ps(_mm_max_ps(x.hi, lo.hi), hi.hi)};
 }
+// One bound, NaN turned into it.
+RZ_VEC_INLINE Vf VMaxNaNLow(Vf x, Vf lo) { return Vf{_mm_max_ps(x.lo, lo.lo), _mm_max_ps(x.hi, lo.hi)}; }
+RZ_VEC_INLINE Vf VMinNaNHigh(Vf x, Vf hi) { return Vf{_mm_min_ps(x.lo, hi.lo), _mm_min_ps(x.hi, hi.hi)}; }
 RZ_VEC_INLINE Vf VAbs(Vf x) {
     const __m128 sign = _mm_set1_ps(-0.0f);
     return Vf{_mm_andnot_ps(sign, x.lo), _mm_andnot_ps(sign, x.hi)};
@@ -244,15 +249,17 @@ RZ_VEC_INLINE Vf SplitMantissa(Vf x, Vf& e) { return Vf{SplitMantissaHalf(x.lo, 
 
 namespace VecMathDetail {
 
-// e^r - 1 for |r| <= 0.35: r + r^2 P(r), the classic single-precision minimax polynomial.
+// e^r - 1 for |r| <= 0.35: r + r^2 P(r), the classic single-precision minimax polynomial. P is
+// evaluated in pairs (Estrin's scheme) so that its chain is short: the pixel loops are bound by the
+// latency of these chains, not by the number of operations.
 RZ_VEC_INLINE Vf Expm1Poly(Vf r) {
-    Vf p = VSet(1.9875691500e-4f);
-    p = p * r + 1.3981999507e-3f;
-    p = p * r + 8.3334519073e-3f;
-    p = p * r + 4.1665795894e-2f;
-    p = p * r + 1.6666665459e-1f;
-    p = p * r + 5.0000001201e-1f;
-    return p * (r * r) + r;
+    const Vf r2 = r * r;
+    const Vf r4 = r2 * r2;
+    const Vf p01 = r * 1.6666665459e-1f + 5.0000001201e-1f;
+    const Vf p23 = r * 8.3334519073e-3f + 4.1665795894e-2f;
+    const Vf p45 = r * 1.9875691500e-4f + 1.3981999507e-3f;
+    const Vf p = (p01 + r2 * p23) + r4 * p45;
+    return p * r2 + r;
 }
 
 RZ_VEC_INLINE Vf ExpPoly(Vf r) { return Expm1Poly(r) + 1.0f; }
@@ -294,17 +301,17 @@ RZ_VEC_INLINE Vf Expm1(Vf x) {
 
 namespace VecMathDetail {
 
-// log(1 + m) - m + m^2/2 for m in [-0.3, 0.42], the classic single-precision minimax polynomial.
+// log(1 + m) - m + m^2/2 for m in [-0.3, 0.42], the classic single-precision minimax polynomial,
+// evaluated in pairs like Expm1Poly.
 RZ_VEC_INLINE Vf LogPoly(Vf m, Vf m2) {
-    Vf p = VSet(7.0376836292e-2f);
-    p = p * m + -1.1514610310e-1f;
-    p = p * m + 1.1676998740e-1f;
-    p = p * m + -1.2420140846e-1f;
-    p = p * m + 1.4249322787e-1f;
-    p = p * m + -1.6668057665e-1f;
-    p = p * m + 2.0000714765e-1f;
-    p = p * m + -2.4999993993e-1f;
-    p = p * m + 3.3333331174e-1f;
+    const Vf m4 = m2 * m2;
+    const Vf q0 = m * -2.4999993993e-1f + 3.3333331174e-1f;
+    const Vf q1 = m * -1.6668057665e-1f + 2.0000714765e-1f;
+    const Vf q2 = m * -1.2420140846e-1f + 1.4249322787e-1f;
+    const Vf q3 = m * -1.1514610310e-1f + 1.1676998740e-1f;
+    const Vf s0 = q0 + m2 * q1;
+    const Vf s1 = q2 + m2 * q3;
+    const Vf p = (s0 + m4 * s1) + (m4 * m4) * 7.0376836292e-2f;
     return p * m * m2;
 }
 

@@ -37,8 +37,9 @@ TEST(Arithmetic, GainsOffsetsAndPowers) {
 
     const float e[4] = {2, 2, 0.5f, 3};
     const FloatPixelRGBA p = One(Px(0, -1, 4, 0.5f), [&](auto r) { CpuRender::PowVec(r, e); });
-    EXPECT_FLOAT_EQ(p.r, 1e-12f) << "the floor squared, not 0";
-    EXPECT_FLOAT_EQ(p.g, 1e-12f);
+    // Within the vector power's stated accuracy (about 5e-6 relative this far from 1).
+    EXPECT_NEAR(p.r, 1e-12f, 5e-18f) << "the floor squared, not 0";
+    EXPECT_NEAR(p.g, 1e-12f, 5e-18f);
     EXPECT_FLOAT_EQ(p.b, 2.0f);
     EXPECT_FLOAT_EQ(p.a, 0.125f);
 
