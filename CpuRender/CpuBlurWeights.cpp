@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "CpuRender/CpuWeights.h"
 #include "CpuRender/KernelLoop.h"
@@ -149,6 +150,59 @@ void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, c
             const float q = std::min(std::max(highlightAmount * o * o * o + (1.0f - highlightAmount), 0.0f), 1.0f);
             const __m128 k = static_cast<__m128>(Load(g + 4 * i) * amp * (l * l * q));
             Store(d + 4 * i, e * static_cast<V4>(Imaging::Exp2(Imaging::Vf{k, k}).lo));
+        }
+    });
+}
+
+namespace {
+
+constexpr uint64_t kModulus = 2147483647;  // 2^31 - 1
+constexpr uint64_t kMultiplier = 16807;
+
+// a x mod 2^31 - 1 for a, x below 2^31: the product's high part folded onto its low 31 bits.
+inline uint64_t MulMod(uint64_t a, uint64_t x) {
+    const uint64_t p = a * x;
+    const uint64_t r = (p & kModulus) + (p >> 31);
+    return r >= kModulus ? r - kModulus : r;
+}
+
+uint64_t PowMod(uint64_t base, uint64_t exponent) {
+    uint64_t result = 1;
+    for (; exponent; exponent >>= 1) {
+        if (exponent & 1) result = MulMod(result, base);
+        base = MulMod(base, base);
+    }
+    return result;
+}
+
+}  // namespace
+
+void GrainNoise(FloatBufferRGBA& image, int32_t seed, bool colorGrain, float q) {
+    if (!image.pixels || image.width <= 0 || image.height <= 0) return;
+    int64_t start = static_cast<int64_t>(seed) % static_cast<int64_t>(kModulus);
+    if (start < 0) start += static_cast<int64_t>(kModulus);
+    if (start == 0) start = 1;
+    // The 256 values a byte can give, computed as the per-pixel formula would.
+    float level[256];
+    for (int b = 0; b < 256; ++b) level[b] = (static_cast<float>(b) / 255.0f - 0.5f) / q;
+    const int width = image.width;
+    Imaging::ParallelRows(0, image.height, [&](int yBegin, int yEnd) {
+        uint64_t x = MulMod(PowMod(kMultiplier, static_cast<uint64_t>(yBegin) * static_cast<uint64_t>(width)),
+                            static_cast<uint64_t>(start));
+        for (int y = yBegin; y < yEnd; ++y) {
+            FloatPixelRGBA* row = image.Row(y);
+            if (colorGrain) {
+                for (int i = 0; i < width; ++i) {
+                    x = MulMod(kMultiplier, x);
+                    row[i] = {level[x & 255], level[(x >> 8) & 255], level[(x >> 16) & 255], level[x >> 24]};
+                }
+            } else {
+                for (int i = 0; i < width; ++i) {
+                    x = MulMod(kMultiplier, x);
+                    const float v = level[x & 255];
+                    row[i] = {v, v, v, v};
+                }
+            }
         }
     });
 }

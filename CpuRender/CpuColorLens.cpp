@@ -1,4 +1,4 @@
-// Lens, flare and streak kernels: resampling about a centre, the shutter-streak halves, flares.
+// Flare and streak kernels: the shutter-streak halves and the flares.
 #include <algorithm>
 #include <cmath>
 
@@ -17,70 +17,6 @@ void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int la
 }  // namespace CpuMathVector
 
 namespace CpuRender {
-
-namespace {
-
-// The two taps and the fraction of one bilinear axis over n samples.
-struct Taps {
-    int i0, i1;
-    float f;
-};
-inline Taps AxisTaps(float position, int n) {
-    const float fl = std::floor(position);
-    // Far outside the image (or NaN) the position may not fit an int; any such tap clamps to an edge
-    // anyway. fmax and fmin take the bound for NaN.
-    const int i = static_cast<int>(std::fmin(std::fmax(fl, -1.0f), static_cast<float>(n)));
-    return {std::clamp(i, 0, n - 1), std::clamp(i + 1, 0, n - 1), position - fl};
-}
-
-inline float Sample(const FloatBufferRGBA& img, int channel, const Taps& tx, const Taps& ty) {
-    const float* top = ImageRow(img, ty.i0, 0);
-    const float* bottom = ImageRow(img, ty.i1, 0);
-    const float t00 = top[4 * tx.i0 + channel], t10 = top[4 * tx.i1 + channel];
-    const float t01 = bottom[4 * tx.i0 + channel], t11 = bottom[4 * tx.i1 + channel];
-    const float t = t00 + (t10 - t00) * tx.f;
-    const float b = t01 + (t11 - t01) * tx.f;
-    return t + (b - t) * ty.f;
-}
-
-}  // namespace
-
-void ChromAb(const KernelRegion& region, float cx, float cy, float scaleR, float scaleG, float scaleB) {
-    const KernelRegion r = Inside(region);
-    if (!r.IsValid()) return;
-    const FloatBufferRGBA& src = *r.source;
-    const float inv[3] = {1.0f / std::fmax(scaleR, 1.0f), 1.0f / std::fmax(scaleG, 1.0f), 1.0f / std::fmax(scaleB, 1.0f)};
-    ForRows(r, [&](int y) {
-        float* d = DstRow(r, y);
-        Taps ty[3];
-        for (int c = 0; c < 3; ++c) ty[c] = AxisTaps((static_cast<float>(y) - cy) * inv[c] + cy, src.height);
-        for (int x = r.x0; x < r.x1; ++x) {
-            float* p = d + 4 * (x - r.x0);
-            for (int c = 0; c < 3; ++c)
-                p[c] = Sample(src, c, AxisTaps((static_cast<float>(x) - cx) * inv[c] + cx, src.width), ty[c]);
-        }
-    });
-}
-
-void ScaleAboutCenter(const KernelRegion& region, int channel, const FloatBufferRGBA& sampled, float sx, float sy,
-                      float cx, float cy) {
-    const KernelRegion r = Inside(region, region.source);
-    if (!r.IsValid()) return;
-    const bool replace = channel >= 0 && channel < 4 && sampled.pixels && sampled.width > 0 && sampled.height > 0;
-    const float invX = 1.0f / sx, invY = 1.0f / sy;
-    ForRows(r, [&](int y) {
-        const float* s = SrcRow(r, y);
-        float* d = DstRow(r, y);
-        const int n = r.Width();
-        for (int i = 0; i < n; ++i) Store(d + 4 * i, Load(s + 4 * i));
-        if (!replace) return;
-        const Taps ty = AxisTaps((static_cast<float>(y) - cy) * invY + cy, sampled.height);
-        for (int i = 0; i < n; ++i) {
-            const Taps tx = AxisTaps((static_cast<float>(r.x0 + i) - cx) * invX + cx, sampled.width);
-            d[4 * i + channel] = Sample(sampled, channel, tx, ty);
-        }
-    });
-}
 
 void PreStreak(const KernelRegion& region, int rows) {
     const KernelRegion r = Inside(region, region.source);

@@ -1,23 +1,12 @@
 #pragma once
-// Lens, flare and streak kernels: each destination pixel reads the source (or a further image) at
-// other places, so source and destination must be different images. Rows of the destination are
+// Flare and streak kernels: each destination pixel reads the source (or a further image) at other
+// places, so source and destination must be different images (FlareThreshold excepted: in place is
+// allowed). Rows of the destination are
 // split among threads; results do not depend on the thread count. Sizes handed in (W, H, row
 // counts) are also cut to the images' own, so no argument makes a kernel read outside an image.
-//
-// Bilinear samples: the taps at floor(X), floor(X) + 1 (and likewise in Y) are clamped to the
-// sampled image, so positions beyond an edge repeat the edge pixel; the fractions are not clamped.
 #include "CpuRender/KernelFrame.h"
 
 namespace CpuRender {
-
-// Each of R, G, B read at ((x - cx) / s + cx, (y - cy) / s + cy) with s = max(scale, 1): colour
-// channels magnified about the centre by their own factors. Alpha is not written.
-void ChromAb(const KernelRegion& region, float cx, float cy, float scaleR, float scaleG, float scaleB);
-
-// The source pixel, with channel n (0..3) replaced by channel n of `sampled` read at
-// ((x - cx) / sx + cx, (y - cy) / sy + cy). A channel outside 0..3 leaves the copy alone.
-void ScaleAboutCenter(const KernelRegion& region, int channel, const FloatBufferRGBA& sampled, float sx, float sy,
-                      float cx, float cy);
 
 // Two vertically reduced copies of the first `rows` source rows, with black between: destination
 // row y < rows / 3 is the mean of source rows 3y .. 3y + 2; rows up to 2 rows / 3 are 0; row y from

@@ -34,4 +34,11 @@ void Vignette(const KernelRegion& region, float cx, float cy, float radius, floa
 void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool colorGrain, const float amplitude[4],
                const float unused[4], float shadowAmount, float shadowPoint, float highlightAmount, float highlightPoint);
 
+// The grain noise: every pixel of the image's whole buffer, rows from the top, gets one step of the
+// Park-Miller minimal standard generator (x := 16807 x mod 2^31 - 1, started from `seed`), its low
+// byte (colour: byte c for channel c) made (byte / 255 - 0.5) / q. A seed that is 0 modulo 2^31 - 1
+// starts from 1, since the generator would stay at 0. The stream is the one serial sequence whatever
+// the thread count: each thread's rows start from the seed jumped ahead by the pixels before them.
+void GrainNoise(FloatBufferRGBA& image, int32_t seed, bool colorGrain, float q);
+
 }  // namespace CpuRender

@@ -12,21 +12,12 @@
 #include "core/tools/ToolCatalogue.h"
 #include "engine/BufferDesc.h"
 #include "render/cpu/CpuContext.h"
+#include "UhdToolFrame.h"
 
 namespace {
 
-constexpr int kWidth = 3840, kHeight = 2160;
-
-struct Frame {
-    Pipeline pipeline;
-    CpuContext context;
-    Frame() {
-        context.fullImage.AllocatePixels(kWidth, kHeight, true);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                context.fullImage.Row(y)[x] = {0.001f * (x % 997), 0.0003f * (y % 1999), 0.5f, 1.0f};
-    }
-};
+constexpr int kWidth = UhdToolFrame::kWidth, kHeight = UhdToolFrame::kHeight;
+using Frame = UhdToolFrame;
 
 struct Tool {
     ToolId id;
@@ -53,35 +44,16 @@ void BM_TenPointTools(benchmark::State& state) {
         chain.emplace_back(CreateTool(t.id));
         chain.back()->values = t.values;
     }
-    auto render = [&] {
+    f.Time(state, [&] {
         f.context.BeginFrame(false);
         for (auto& tool : chain) tool->RenderCpu(f.pipeline, f.context);
-    };
-    render();  // the pool's buffers are allocated and touched once, as in a running session
-    for (auto _ : state) {
-        render();
-        benchmark::DoNotOptimize(f.context.CurrentImage()->pixels);
-    }
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    });
 }
 BENCHMARK(BM_TenPointTools)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_TenCopies(benchmark::State& state) {
     Frame f;
-    auto copies = [&] {
-        f.context.BeginFrame(false);
-        for (int i = 0; i < 10; ++i) {
-            KernelRegion region;
-            f.context.BeginOp(region, false);
-            CpuRender::CopyBuffer(region, false);
-        }
-    };
-    copies();
-    for (auto _ : state) {
-        copies();
-        benchmark::DoNotOptimize(f.context.CurrentImage()->pixels);
-    }
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    f.Time(state, [&] { f.Copies(10); });
 }
 BENCHMARK(BM_TenCopies)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

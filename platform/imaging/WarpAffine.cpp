@@ -1,5 +1,7 @@
 #include "platform/imaging/WarpAffine.h"
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +38,13 @@ Status WarpAffineBilinearC4(const float* src, int srcWidth, int srcHeight, int s
                 const float fx = static_cast<float>(xs - ix), fy = static_cast<float>(ys - iy);
                 const float* r0 = reinterpret_cast<const float*>(srcBytes + static_cast<ptrdiff_t>(iy) * srcStep);
                 const float* r1 = reinterpret_cast<const float*>(srcBytes + static_cast<ptrdiff_t>(iy1) * srcStep);
-                for (int ch = 0; ch < 4; ++ch) {
-                    const float a = r0[4 * ix + ch], b = r0[4 * ix1 + ch];
-                    const float cc = r1[4 * ix + ch], dd = r1[4 * ix1 + ch];
-                    const float top = a + (b - a) * fx, bottom = cc + (dd - cc) * fx;
-                    d[4 * x + ch] = top + (bottom - top) * fy;
-                }
+                // The four channels side by side, each with the same single-precision steps.
+                const __m128 vx = _mm_set1_ps(fx), vy = _mm_set1_ps(fy);
+                const __m128 a = _mm_loadu_ps(r0 + 4 * ix), b = _mm_loadu_ps(r0 + 4 * ix1);
+                const __m128 cc = _mm_loadu_ps(r1 + 4 * ix), dd = _mm_loadu_ps(r1 + 4 * ix1);
+                const __m128 top = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), vx));
+                const __m128 bottom = _mm_add_ps(cc, _mm_mul_ps(_mm_sub_ps(dd, cc), vx));
+                _mm_storeu_ps(d + 4 * x, _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), vy)));
             }
         }
     });

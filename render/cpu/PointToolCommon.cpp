@@ -12,14 +12,14 @@ void ExposureStep(CpuContext& context, double stops) {
     if (stops != 0.0) context.MulScalar(std::exp2(stops));
 }
 
-bool OpenStep(CpuContext& context, KernelRegion& region) {
+bool OpenStep(CpuContext& context, KernelRegion& region, bool inPlace) {
     context.Kernels();  // a kernel object that cannot be made ends the render, before any step
-    return context.BeginOp(region, true);
+    return context.BeginOp(region, inPlace);
 }
 
-KernelRegion OpenStepOrThrow(CpuContext& context) {
+KernelRegion OpenStepOrThrow(CpuContext& context, bool inPlace) {
     KernelRegion region;
-    if (!OpenStep(context, region)) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    if (!OpenStep(context, region, inPlace)) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
     return region;
 }
 

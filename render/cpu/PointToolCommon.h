@@ -9,11 +9,11 @@ namespace PointTool {
 // 2^stops on red, green and blue through one pass; no pass at all for 0 stops.
 void ExposureStep(CpuContext& context, double stops);
 
-// Opens a kernel step in place; false when the context has no image or no buffer (the caller
-// skips or stops, as its tool asks).
-bool OpenStep(CpuContext& context, KernelRegion& region);
+// Opens a kernel step, in place unless asked for a new image; false when the context has no image or
+// no buffer (the caller skips or stops, as its tool asks).
+bool OpenStep(CpuContext& context, KernelRegion& region, bool inPlace = true);
 // The same for the steps whose failure ends the render with App::ExceptionInfo {14}.
-KernelRegion OpenStepOrThrow(CpuContext& context);
+KernelRegion OpenStepOrThrow(CpuContext& context, bool inPlace = true);
 
 // Where a tool's geometry lands in the image the context works on. Positions are percent of the
 // whole picture from its centre; a tile or a proxy sees them in its own pixels.

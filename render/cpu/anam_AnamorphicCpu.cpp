@@ -10,7 +10,7 @@
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
-#include "render/cpu/ReducedCopyCommon.h"
+#include "render/cpu/ReducedPassCommon.h"
 
 namespace Algorithm {
 
@@ -33,7 +33,7 @@ void Streaks(const Anamorphic& tool, CpuContext& context, double blurSize) {
         CpuRender::FlareReflection(mirror, static_cast<float>(boost), static_cast<float>(std::exp2(tool.Value(5))),
                                    static_cast<int>(w), static_cast<int>(h));
     }
-    ReducedCopy::Blur(context, blurSize, true, false);
+    ReducedPass::Blur(context, blurSize, true, false);
 }
 
 // The region's source holds the streaks: streaks x colour + the picture O.
@@ -46,14 +46,14 @@ void AddStreaks(const Anamorphic& tool, const KernelRegion& region, const FloatB
 
 void CombineBand(CpuContext& tile, void* data) {
     const auto& tool = *static_cast<const Anamorphic*>(data);
-    const FloatBufferRGBA& own = ReducedCopy::ReadOwnBand(tile);
-    AddStreaks(tool, ReducedCopy::ScaleUpReduced(tile, tool.tileContext, tool.tileDownsample), own);
+    const FloatBufferRGBA& own = ReducedPass::ReadOwnBand(tile);
+    AddStreaks(tool, ReducedPass::ScaleUpIntoStep(tile, tool.tileContext, tool.tileDownsample), own);
 }
 
 }  // namespace
 
 void Anamorphic::RenderCpu(Pipeline&, CpuContext& context) {
-    FloatBufferRGBA& own = ReducedCopy::FreshTempBuffer(context);
+    FloatBufferRGBA& own = ReducedPass::FreshTempBuffer(context);
     context.CopyInto(&own);
     // The matte the threshold picks, for the panel while the threshold is being set.
     if (shownParameter >= 0 && ValueCount() > 9 && Value(9) == 1.0) {
@@ -66,7 +66,7 @@ void Anamorphic::RenderCpu(Pipeline&, CpuContext& context) {
 }
 
 void Anamorphic::RenderTiled(Pipeline&, CpuContext& context, TileProgressFn progress, double from, double to) {
-    ReducedCopy::Run({tileContext, tileDownsample}, context, progress, from, to,
+    ReducedPass::RunOrThrow(context, tileContext, tileDownsample, progress, from, to,
                      [this](CpuContext& reduced) { Streaks(*this, reduced, Value(0) / 100); }, &CombineBand, this);
 }
 

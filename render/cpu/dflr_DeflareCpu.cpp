@@ -4,7 +4,7 @@
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
-#include "render/cpu/ReducedCopyCommon.h"
+#include "render/cpu/ReducedPassCommon.h"
 
 namespace Algorithm {
 
@@ -22,8 +22,8 @@ void Combine(const Deflare& tool, KernelRegion region, FloatBufferRGBA& own, con
 
 void CombineBand(CpuContext& tile, void* data) {
     const auto& tool = *static_cast<const Deflare*>(data);
-    FloatBufferRGBA& own = ReducedCopy::ReadOwnBand(tile);
-    const KernelRegion region = ReducedCopy::ScaleUpReduced(tile, tool.tileContext, tool.tileDownsample);
+    FloatBufferRGBA& own = ReducedPass::ReadOwnBand(tile);
+    const KernelRegion region = ReducedPass::ScaleUpIntoStep(tile, tool.tileContext, tool.tileDownsample);
     Combine(tool, region, own, *region.source);
     PointTool::ExposureStep(tile, tool.Value(2));
 }
@@ -31,9 +31,9 @@ void CombineBand(CpuContext& tile, void* data) {
 }  // namespace
 
 void Deflare::RenderCpu(Pipeline&, CpuContext& context) {
-    FloatBufferRGBA& own = ReducedCopy::FreshTempBuffer(context);
+    FloatBufferRGBA& own = ReducedPass::FreshTempBuffer(context);
     context.CopyInto(&own);
-    ReducedCopy::Blur(context, Value(0) * 0.01, false, false);
+    ReducedPass::Blur(context, Value(0) * 0.01, false, false);
     const KernelRegion region = PointTool::OpenStepOrThrow(context);
     Combine(*this, region, own, *region.destination);
     PointTool::ExposureStep(context, Value(2));
@@ -41,8 +41,8 @@ void Deflare::RenderCpu(Pipeline&, CpuContext& context) {
 
 void Deflare::RenderTiled(Pipeline&, CpuContext& context, TileProgressFn progress, double from, double to) {
     const double size = Value(0) / 100;
-    ReducedCopy::Run({tileContext, tileDownsample}, context, progress, from, to,
-                     [size](CpuContext& reduced) { ReducedCopy::Blur(reduced, size, false, false); }, &CombineBand, this);
+    ReducedPass::RunOrThrow(context, tileContext, tileDownsample, progress, from, to,
+                     [size](CpuContext& reduced) { ReducedPass::Blur(reduced, size, false, false); }, &CombineBand, this);
 }
 
 }  // namespace Algorithm

@@ -5,7 +5,7 @@
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
-#include "render/cpu/ReducedCopyCommon.h"
+#include "render/cpu/ReducedPassCommon.h"
 
 namespace Algorithm {
 
@@ -44,7 +44,7 @@ void Finish(const Diffusion& tool, CpuContext& context, const Bias& bias) {
 void CombineBand(CpuContext& tile, void* data) {
     const auto& tool = *static_cast<const Diffusion*>(data);
     const Bias bias(tool.Value(4));
-    FloatBufferRGBA& sharp = ReducedCopy::ReadOwnBand(tile);
+    FloatBufferRGBA& sharp = ReducedPass::ReadOwnBand(tile);
     // The sharp band carries the same bias as the reduced copy.
     if (bias.on) {
         KernelRegion own;
@@ -52,7 +52,7 @@ void CombineBand(CpuContext& tile, void* data) {
         own.ClipToBuffers();
         Power(own, bias.before);
     }
-    const KernelRegion region = ReducedCopy::ScaleUpReduced(tile, tool.tileContext, tool.tileDownsample);
+    const KernelRegion region = ReducedPass::ScaleUpIntoStep(tile, tool.tileContext, tool.tileDownsample);
     Glow(tool, region, sharp);
     Finish(tool, tile, bias);
 }
@@ -62,9 +62,9 @@ void CombineBand(CpuContext& tile, void* data) {
 void Diffusion::RenderCpu(Pipeline&, CpuContext& context) {
     const Bias bias(Value(4));
     if (bias.on) Power(PointTool::OpenStepOrThrow(context), bias.before);
-    FloatBufferRGBA& sharp = ReducedCopy::FreshTempBuffer(context);
+    FloatBufferRGBA& sharp = ReducedPass::FreshTempBuffer(context);
     context.CopyInto(&sharp);
-    ReducedCopy::Blur(context, Value(0) * 0.01, false, false);
+    ReducedPass::Blur(context, Value(0) * 0.01, false, false);
     Glow(*this, PointTool::OpenStepOrThrow(context), sharp);
     Finish(*this, context, bias);
 }
@@ -72,12 +72,12 @@ void Diffusion::RenderCpu(Pipeline&, CpuContext& context) {
 void Diffusion::RenderTiled(Pipeline&, CpuContext& context, TileProgressFn progress, double from, double to) {
     const Bias bias(Value(4));
     const double size = Value(0) / 100;
-    ReducedCopy::Run(
-        {tileContext, tileDownsample}, context, progress, from, to,
+    ReducedPass::RunOrThrow(
+        context, tileContext, tileDownsample, progress, from, to,
         [&](CpuContext& reduced) {
             if (bias.on && !reduced.PowVec(bias.before, bias.before, bias.before, 1.0))
                 throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-            ReducedCopy::Blur(reduced, size, false, false);
+            ReducedPass::Blur(reduced, size, false, false);
         },
         &CombineBand, this);
 }

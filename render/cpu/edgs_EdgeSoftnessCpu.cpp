@@ -9,7 +9,7 @@
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
-#include "render/cpu/ReducedCopyCommon.h"
+#include "render/cpu/ReducedPassCommon.h"
 
 namespace Algorithm {
 
@@ -79,7 +79,7 @@ void Soften(CpuContext& context, const Rings& rings) {
     context.CopyInto(unsoftened);
     context.CopyInto(composite);
     for (int k = 1;; ++k) {
-        ReducedCopy::Blur(context, rings.BlurSize(k), false, false);
+        ReducedPass::Blur(context, rings.BlurSize(k), false, false);
         rings.Mask(PointTool::OpenStepOrThrow(context), *composite, k);
         if (k >= rings.count) return;
         context.CopyInto(composite);
@@ -91,8 +91,8 @@ void CombineBand(CpuContext& tile, void* data) {
     try {
         const auto& tool = *static_cast<const EdgeSoftness*>(data);
         const Rings rings(tool, PointTool::Geometry(Pipeline::Instance(), tile));
-        const FloatBufferRGBA& own = ReducedCopy::ReadOwnBand(tile);
-        const KernelRegion region = ReducedCopy::ScaleUpReduced(tile, tool.tileContext, tool.tileDownsample);
+        const FloatBufferRGBA& own = ReducedPass::ReadOwnBand(tile);
+        const KernelRegion region = ReducedPass::ScaleUpIntoStep(tile, tool.tileContext, tool.tileDownsample);
         // The sharp centre from the band's own full-resolution pixels.
         rings.Mask(region, own, 1);
     } catch (...) {
@@ -124,7 +124,7 @@ void EdgeSoftness::RenderCpu(Pipeline& pipeline, CpuContext& context) {
 
 void EdgeSoftness::RenderTiled(Pipeline& pipeline, CpuContext& context, TileProgressFn progress, double from, double to) {
     if (!(Value(0) > 0.0)) return;
-    ReducedCopy::Run({tileContext, tileDownsample}, context, progress, from, to,
+    ReducedPass::RunOrThrow(context, tileContext, tileDownsample, progress, from, to,
                      [&](CpuContext& reduced) {
                          try {
                              Soften(reduced, Rings(*this, PointTool::Geometry(pipeline, reduced)));

@@ -8,7 +8,7 @@
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
-#include "render/cpu/ReducedCopyCommon.h"
+#include "render/cpu/ReducedPassCommon.h"
 
 namespace Algorithm {
 
@@ -31,7 +31,7 @@ int WorkingHeight(const CpuContext& context) {
 void Smear(const ShutterStreak& tool, CpuContext& context, int height) {
     CpuRender::PreStreak(NewImageStep(context), height);
     // A third of the scale of the other blurs: the smear runs over a picture reduced by three.
-    ReducedCopy::Blur(context, tool.Value(0) / 300, false, true);
+    ReducedPass::Blur(context, tool.Value(0) / 300, false, true);
 }
 
 // The streaks shaped by the falloff, boosted and added to `added` (which may be the destination).
@@ -43,8 +43,8 @@ void Shape(const ShutterStreak& tool, const KernelRegion& region, const FloatBuf
 
 void CombineBand(CpuContext& tile, void* data) {
     const auto& tool = *static_cast<const ShutterStreak*>(data);
-    const FloatBufferRGBA& own = ReducedCopy::ReadOwnBand(tile);
-    const KernelRegion region = ReducedCopy::ScaleUpReduced(tile, tool.tileContext, tool.tileDownsample);
+    const FloatBufferRGBA& own = ReducedPass::ReadOwnBand(tile);
+    const KernelRegion region = ReducedPass::ScaleUpIntoStep(tile, tool.tileContext, tool.tileDownsample);
     CpuRender::MulAddBlendBuffer(region, nullptr, &own, nullptr, nullptr, nullptr);
 }
 
@@ -52,14 +52,14 @@ void CombineBand(CpuContext& tile, void* data) {
 
 void ShutterStreak::RenderCpu(Pipeline&, CpuContext& context) {
     const int height = WorkingHeight(context);
-    FloatBufferRGBA& own = ReducedCopy::FreshTempBuffer(context);
+    FloatBufferRGBA& own = ReducedPass::FreshTempBuffer(context);
     context.CopyInto(&own);
     Smear(*this, context, height);
     Shape(*this, NewImageStep(context), own, height);
 }
 
 void ShutterStreak::RenderTiled(Pipeline&, CpuContext& context, TileProgressFn progress, double from, double to) {
-    ReducedCopy::Run({tileContext, tileDownsample}, context, progress, from, to,
+    ReducedPass::RunOrThrow(context, tileContext, tileDownsample, progress, from, to,
                      [this](CpuContext& reduced) {
                          const int height = WorkingHeight(reduced);
                          Smear(*this, reduced, height);

@@ -4,7 +4,7 @@
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
-#include "render/cpu/ReducedCopyCommon.h"
+#include "render/cpu/ReducedPassCommon.h"
 
 namespace Algorithm {
 
@@ -20,8 +20,8 @@ void Combine(const Telecine& tool, const KernelRegion& region, const FloatBuffer
 
 void CombineBand(CpuContext& tile, void* data) {
     const auto& tool = *static_cast<const Telecine*>(data);
-    const FloatBufferRGBA& own = ReducedCopy::ReadOwnBand(tile);
-    const KernelRegion region = ReducedCopy::ScaleUpReduced(tile, tool.tileContext, tool.tileDownsample);
+    const FloatBufferRGBA& own = ReducedPass::ReadOwnBand(tile);
+    const KernelRegion region = ReducedPass::ScaleUpIntoStep(tile, tool.tileContext, tool.tileDownsample);
     Combine(tool, region, own);
     PointTool::ExposureStep(tile, tool.Value(2));
 }
@@ -29,17 +29,17 @@ void CombineBand(CpuContext& tile, void* data) {
 }  // namespace
 
 void Telecine::RenderCpu(Pipeline&, CpuContext& context) {
-    FloatBufferRGBA& own = ReducedCopy::FreshTempBuffer(context);
+    FloatBufferRGBA& own = ReducedPass::FreshTempBuffer(context);
     context.CopyInto(&own);
-    ReducedCopy::Blur(context, Value(0) * 0.01, false, false);
+    ReducedPass::Blur(context, Value(0) * 0.01, false, false);
     Combine(*this, PointTool::OpenStepOrThrow(context), own);
     PointTool::ExposureStep(context, Value(2));
 }
 
 void Telecine::RenderTiled(Pipeline&, CpuContext& context, TileProgressFn progress, double from, double to) {
     const double size = Value(0) / 100;
-    ReducedCopy::Run({tileContext, tileDownsample}, context, progress, from, to,
-                     [size](CpuContext& reduced) { ReducedCopy::Blur(reduced, size, false, false); }, &CombineBand, this);
+    ReducedPass::RunOrThrow(context, tileContext, tileDownsample, progress, from, to,
+                     [size](CpuContext& reduced) { ReducedPass::Blur(reduced, size, false, false); }, &CombineBand, this);
 }
 
 }  // namespace Algorithm

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -178,3 +179,60 @@ TEST(CpuBlurWeights, ThreadCountAndPartialRegionDoNotChangeResults) {
 }
 
 }  // namespace
+
+// The grain noise is the minimal standard generator's one serial stream, row after row, whatever
+// the thread count; each pixel takes one step.
+TEST(CpuBlurWeights, GrainNoiseIsTheMinimalStandardStreamOnAnyThreadCount) {
+    constexpr int kW = 37, kH = 29;  // odd sizes: thread shares start mid-stream
+    struct Case {
+        int32_t seed;
+        bool colour;
+        float q;
+    };
+    const Case cases[] = {{42, true, 1.0f}, {42, false, 1.0f}, {987654321, true, 2.0f}, {1, false, 4.0f}};
+    for (const Case& c : cases) {
+        std::minstd_rand0 reference(static_cast<std::minstd_rand0::result_type>(c.seed));
+        FloatBufferRGBA expected;
+        Fixture::Make(expected, kW, kH, [&](int, int) {
+            const auto x = reference();
+            auto level = [&](int byte) { return (static_cast<float>((x >> (8 * byte)) & 255) / 255.0f - 0.5f) / c.q; };
+            if (!c.colour) return FloatPixelRGBA{level(0), level(0), level(0), level(0)};
+            return FloatPixelRGBA{level(0), level(1), level(2), level(3)};
+        });
+        for (int threads : {1, 3, 8}) {
+            Imaging::SetThreadCount(threads);
+            FloatBufferRGBA noise;
+            Fixture::Make(noise, kW, kH, [](int, int) { return FloatPixelRGBA{}; });
+            CpuRender::GrainNoise(noise, c.seed, c.colour, c.q);
+            EXPECT_TRUE(Fixture::SameBytes(expected, noise)) << "seed " << c.seed << ", " << threads << " threads";
+        }
+    }
+    Imaging::SetThreadCount(0);
+
+    // Seed 42: the first step gives 705894, bytes 102, 197, 10, 0.
+    FloatBufferRGBA first;
+    Fixture::Make(first, 1, 1, [](int, int) { return FloatPixelRGBA{}; });
+    CpuRender::GrainNoise(first, 42, true, 1.0f);
+    EXPECT_NEAR(first.Row(0)[0].r, -0.1f, 1e-6);
+    EXPECT_NEAR(first.Row(0)[0].g, 0.27255f, 1e-5);
+    EXPECT_NEAR(first.Row(0)[0].b, -0.46078f, 1e-5);
+    EXPECT_EQ(first.Row(0)[0].a, -0.5f);
+}
+
+// A seed of 0 (a frame numbered -1) or 2^31 - 1 would hold the generator at 0: flat noise, no grain.
+// Such seeds start where the standard engine does, from 1; negative seeds follow the generator's
+// own arithmetic, 16807 x taken modulo 2^31 - 1.
+TEST(CpuBlurWeights, GrainNoiseSeedsThatWouldStallAndNegativeSeeds) {
+    FloatBufferRGBA stalled, one, negative;
+    for (FloatBufferRGBA* img : {&stalled, &one, &negative}) Fixture::Make(*img, 5, 3, [](int, int) { return FloatPixelRGBA{}; });
+    CpuRender::GrainNoise(stalled, 0, true, 1.0f);
+    CpuRender::GrainNoise(one, 1, true, 1.0f);
+    EXPECT_TRUE(Fixture::SameBytes(stalled, one));
+    CpuRender::GrainNoise(stalled, 2147483647, true, 1.0f);
+    EXPECT_TRUE(Fixture::SameBytes(stalled, one));
+    // -1 is 2^31 - 2 modulo 2^31 - 1.
+    CpuRender::GrainNoise(negative, -1, true, 1.0f);
+    std::minstd_rand0 reference(2147483646u);
+    const auto x = reference();
+    EXPECT_EQ(negative.Row(0)[0].r, (static_cast<float>(x & 255) / 255.0f - 0.5f));
+}

@@ -1,4 +1,4 @@
-// Lens resampling, the shutter-streak halves and the flare kernels.
+// The shutter-streak halves and the flare kernels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,8 +36,6 @@ TEST(LensKernels, ThreadCountAndRectangle) {
         }
     // Each kernel into a separate image, which the check's in-place copy stands in for by reading src.
     const std::vector<std::pair<const char*, std::function<void(const KernelRegion&)>>> kernels = {
-        {"ChromAb", [&](const KernelRegion& r) { KernelRegion k = r; k.source = &src; CpuRender::ChromAb(k, 6.5f, 20.0f, 1.2f, 1.0f, 1.7f); }},
-        {"ScaleAboutCenter", [&](const KernelRegion& r) { KernelRegion k = r; k.source = &src; CpuRender::ScaleAboutCenter(k, 2, other, 1.3f, 0.8f, 6.0f, 19.0f); }},
         {"PreStreak", [&](const KernelRegion& r) { KernelRegion k = r; k.source = &src; CpuRender::PreStreak(k, 41); }},
         {"PostStreak", [&](const KernelRegion& r) { KernelRegion k = r; k.source = &src; CpuRender::PostStreak(k, other, 41, 1.5f, 1.3f); }},
         {"FlareThreshold", [&](const KernelRegion& r) { CpuRender::FlareThreshold(r, 0.2f, 0.9f, 1.7f); }},
@@ -124,40 +122,6 @@ TEST(PostStreak, MiddleThirdStretchedShapedAndAdded) {
     // A row count beyond the image reads its last row.
     CpuRender::PostStreak(Whole(&src, &dst), added, 100000, 1.0f, 1.0f);
     EXPECT_NEAR(dst.Row(0)[0].r, 4.5f, 1e-5f);
-}
-
-TEST(ChromAb, ScalesMagnifyEachColourAboutTheCentre) {
-    FloatBufferRGBA_IPP src, dst;
-    FillNoise(src, 9, 7);
-    FillConstant(dst, 9, 7, {0, 0, 0, -3});
-    // Scales of 1 (and below, which count as 1) copy R, G and B exactly; alpha is never written.
-    CpuRender::ChromAb(Whole(&src, &dst), 4.3f, 2.9f, 1.0f, 0.5f, -2.0f);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 9; ++x) {
-            EXPECT_TRUE(Eq(dst.Row(y)[x], FloatPixelRGBA{src.Row(y)[x].r, src.Row(y)[x].g, src.Row(y)[x].b, -3})) << x << "," << y;
-        }
-    // Green magnified twice about (4, 3): pixel (6, 5) reads (5, 4), pixel (5, 3) reads (4.5, 3).
-    CpuRender::ChromAb(Whole(&src, &dst), 4.0f, 3.0f, 1.0f, 2.0f, 1.0f);
-    EXPECT_EQ(dst.Row(5)[6].g, src.Row(4)[5].g);
-    EXPECT_FLOAT_EQ(dst.Row(3)[5].g, 0.5f * (src.Row(3)[4].g + src.Row(3)[5].g));
-    EXPECT_EQ(dst.Row(5)[6].r, src.Row(5)[6].r);
-}
-
-TEST(ScaleAboutCenter, OneChannelFromTheSampledImageClampedAtItsEdge) {
-    FloatBufferRGBA_IPP src, sampled, dst;
-    FillNoise(src, 6, 5);
-    FillNoise(sampled, 3, 3, 5);
-    FillConstant(dst, 6, 5, {0, 0, 0, 0});
-    // Column scale 2, row scale 1 about (0, 0): pixel (x, y) reads (x / 2, y) of a 3 x 3 image.
-    CpuRender::ScaleAboutCenter(Whole(&src, &dst), 1, sampled, 2.0f, 1.0f, 0.0f, 0.0f);
-    EXPECT_EQ(dst.Row(1)[2].g, sampled.Row(1)[1].g);
-    EXPECT_FLOAT_EQ(dst.Row(1)[1].g, 0.5f * (sampled.Row(1)[0].g + sampled.Row(1)[1].g));
-    EXPECT_EQ(dst.Row(4)[5].g, sampled.Row(2)[2].g) << "beyond the sampled image: its edge pixel";
-    EXPECT_EQ(dst.Row(4)[5].r, src.Row(4)[5].r);
-    EXPECT_EQ(dst.Row(4)[5].a, src.Row(4)[5].a);
-    // A channel outside 0..3 leaves the plain copy.
-    CpuRender::ScaleAboutCenter(Whole(&src, &dst), 9, sampled, 2.0f, 1.0f, 0.0f, 0.0f);
-    EXPECT_TRUE(TestImages::SameBits(src, dst));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/render/cpu/ReducedCopyTools.h"
+#include "tests/render/cpu/ReducedPassTools.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(BlurCombineRenders, FlatPicturesStayFlat) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto tool = Make(c.id, c.values);
-        renderer.Whole(*tool, picture, out);
+        renderer.RenderWhole(*tool, picture, out);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) ASSERT_NEAR(out.Row(y)[x].r, c.expected, 2e-5) << x << "," << y;
     }
@@ -59,9 +59,9 @@ TEST(BlurCombineRenders, AnImpulseSpreadsAsTheGaussian) {
     Impulse(picture, 1.0f);
     Blurred(picture, 0.3, false, false, blur);
     auto deflare = Make('dflr', {30, 100, 0});
-    renderer.Whole(*deflare, picture, deflared);
+    renderer.RenderWhole(*deflare, picture, deflared);
     auto diffusion = Make('diff', {30, 3, 100, 0, 0, 0, 1.0, 0.5, 0.25});
-    renderer.Whole(*diffusion, picture, glow);
+    renderer.RenderWhole(*diffusion, picture, glow);
     double total = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -84,7 +84,7 @@ TEST(FlareStreakRenders, ImpulsesStreakAlongOneAxis) {
     FloatBufferRGBA picture, out;
     Impulse(picture, 4.0f);
     auto anamorphic = Make('anam', {60, 0.5, 0, 0, 0, 0, 1, 1, 1, 0});
-    renderer.Whole(*anamorphic, picture, out);
+    renderer.RenderWhole(*anamorphic, picture, out);
     double added = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -97,7 +97,7 @@ TEST(FlareStreakRenders, ImpulsesStreakAlongOneAxis) {
     EXPECT_NEAR(out.Row(kCy)[kCx + 6].r, out.Row(kCy)[kCx - 6].r, 1e-6);
 
     auto streak = Make('strk', {300, 0, 0});
-    renderer.Whole(*streak, picture, out);
+    renderer.RenderWhole(*streak, picture, out);
     bool streaked = false;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -118,7 +118,7 @@ TEST(FlareStreakRenders, AnamorphicColourReflectionAndMatteView) {
     // Black streaks leave the colour as it was; alpha gains the streak's alpha (0.5 is below the
     // threshold, so the streak's alpha is 0).
     auto black = Make('anam', {60, 1.0, 0, 0, 0, 0, 0, 0, 0, 0});
-    renderer.Whole(*black, picture, out);
+    renderer.RenderWhole(*black, picture, out);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             ASSERT_EQ(out.Row(y)[x].r, picture.Row(y)[x].r);
@@ -128,9 +128,9 @@ TEST(FlareStreakRenders, AnamorphicColourReflectionAndMatteView) {
 
     // The reflection adds the highlight turned by 180 degrees: a streak on row H - 1 - 5.
     auto plainTool = Make('anam', {60, 1.0, 0, 0, 0, 0, 1, 1, 1, 0});
-    renderer.Whole(*plainTool, picture, plain);
+    renderer.RenderWhole(*plainTool, picture, plain);
     auto reflected = Make('anam', {60, 1.0, 0, 0, 1, 0, 1, 1, 1, 0});
-    renderer.Whole(*reflected, picture, out);
+    renderer.RenderWhole(*reflected, picture, out);
     EXPECT_EQ(plain.Row(kH - 1 - 5)[kW - 1 - 10].r, 0.2f);
     EXPECT_GT(out.Row(kH - 1 - 5)[kW - 1 - 10].r, 0.3f);
     EXPECT_NEAR(out.Row(5)[10].r, plain.Row(5)[10].r, 1e-6) << "own gain 2^0 = 1: the highlight itself as before";
@@ -146,7 +146,7 @@ TEST(FlareStreakRenders, AnamorphicColourReflectionAndMatteView) {
         auto tool = Make('anam', {60, 1.0, 0, 0, 0, 0, 1, 1, 1, v.matteSwitch});
         tool->values.resize(static_cast<size_t>(v.count));
         tool->shownParameter = v.shown;
-        renderer.Whole(*tool, picture, out);
+        renderer.RenderWhole(*tool, picture, out);
         // The highlight matte: (Y - 1) / 1 clamped, so 1 at the bright pixel and 0 elsewhere.
         const bool isMatte = out.Row(5)[10].r == 1.0f && out.Row(0)[0].r == 0.0f;
         EXPECT_EQ(isMatte, v.matte) << v.shown << " " << v.count << " " << v.matteSwitch;
@@ -158,9 +158,9 @@ TEST(FlareStreakRenders, ShutterStreakFalloffShapesTheStreak) {
     Renderer renderer(kEditorBandBudget);
     FloatBufferRGBA picture, linear, squared, rooted;
     Picture(picture, kW, kH, [](int, int y) { return y >= kH - 3 ? FloatPixelRGBA{1, 1, 1, 1} : FloatPixelRGBA{0, 0, 0, 0}; });
-    renderer.Whole(*Make('strk', {100, 0, 0}), picture, linear);
-    renderer.Whole(*Make('strk', {100, 0, 1}), picture, squared);
-    renderer.Whole(*Make('strk', {100, 0, -1}), picture, rooted);
+    renderer.RenderWhole(*Make('strk', {100, 0, 0}), picture, linear);
+    renderer.RenderWhole(*Make('strk', {100, 0, 1}), picture, squared);
+    renderer.RenderWhole(*Make('strk', {100, 0, -1}), picture, rooted);
     // Light from the bottom rows runs into the top of the frame; falloff 1 squares it, -1 takes the root.
     const float v = linear.Row(0)[5].r;
     ASSERT_GT(v, 0.0f);

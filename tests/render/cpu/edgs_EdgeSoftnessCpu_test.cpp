@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/render/cpu/ReducedCopyTools.h"
+#include "tests/render/cpu/ReducedPassTools.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(EdgeSoftnessRender, SharpInsideOneFullBlurOutside) {
     for (const Case& c : {Case{8, 3, 0.5}, Case{27, 3, 0.3}, Case{40, 0, 0}, Case{40, -2, 0}}) {
         SCOPED_TRACE(testing::Message() << c.size << " " << c.quality << " " << c.spread);
         auto tool = Make('edgs', {c.size, c.quality, 0, 0, 0.5, c.spread});
-        renderer.Whole(*tool, picture, out);
+        renderer.RenderWhole(*tool, picture, out);
         FloatBufferRGBA blur;
         Blurred(picture, c.size * 0.01, false, false, blur);
         const double outer = OuterRadius(0.5);
@@ -77,7 +77,7 @@ TEST(EdgeSoftnessRender, PanelPictureShowsTheZone) {
     Picture(picture, kW, kH, Stripes);
     auto tool = Make('edgs', {20, 3, 0, 0, 0.5, 0.5});
     tool->thumbnailFlags = 1;
-    renderer.Whole(*tool, picture, out);
+    renderer.RenderWhole(*tool, picture, out);
     const double outer = OuterRadius(0.5), inner = outer * 0.5;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -95,11 +95,11 @@ TEST(EdgeSoftnessRender, PanelPictureShowsTheZone) {
     auto down = Make('edgs', {20, 3, 0, 20, 0.3, 0.5});
     down->thumbnailFlags = 1;
     renderer.pipeline.rowsAscending = 1;
-    renderer.Whole(*down, picture, flipped);
+    renderer.RenderWhole(*down, picture, flipped);
     renderer.pipeline.rowsAscending = 0;
     auto up = Make('edgs', {20, 3, 0, -20, 0.3, 0.5});
     up->thumbnailFlags = 1;
-    renderer.Whole(*up, picture, mirrored);
+    renderer.RenderWhole(*up, picture, mirrored);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) ASSERT_TRUE(Same(flipped.Row(y)[x], mirrored.Row(y)[x])) << x << "," << y;
 }
@@ -112,10 +112,10 @@ TEST(EdgeSoftnessRender, NoBlurSizeLeavesThePicture) {
     Picture(picture, kW, kH, Stripes);
     for (double size : {0.0, -5.0, std::numeric_limits<double>::quiet_NaN()}) {
         auto tool = Make('edgs', {size, 3, 0, 0, 0.5, 0.5});
-        renderer.Whole(*tool, picture, out);
+        renderer.RenderWhole(*tool, picture, out);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) ASSERT_TRUE(Same(out.Row(y)[x], picture.Row(y)[x])) << size;
-        renderer.Tiled(*tool, picture, out);
+        renderer.RenderTiled(*tool, picture, out);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) ASSERT_TRUE(Same(out.Row(y)[x], picture.Row(y)[x])) << size;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The tools with a reduced-copy whole-image pass, rendered whole (RenderCpu on a loaded picture) and
-// band by band (RenderTiled over scratch image 0), for the tests that compare the two.
+// The blur, flare, streak and edge-softness tools of the reduced-copy pass, for the tests that render
+// them whole and band by band (WholeImageHarness.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,8 +18,7 @@
 #include "core/tools/strk_ShutterStreak.h"
 #include "core/tools/tele_Telecine.h"
 #include "render/cpu/CpuContext.h"
-#include "render/cpu/TiledBands.h"
-#include "tests/support/TempHome.h"
+#include "tests/render/cpu/WholeImageHarness.h"
 
 namespace ReducedTest {
 
@@ -52,34 +51,8 @@ inline PassState StateOf(PipelineScope::ToolBase& tool) {
     return {nullptr, 0};
 }
 
-// One pipeline (so Pipeline::Instance exists for the band callbacks) and a private paged-image folder.
-struct Renderer {
-    TempHome home;
-    Pipeline pipeline;
-
-    explicit Renderer(int64_t bandBudget) { SetBandPixelBudget(bandBudget); }
-    ~Renderer() { SetBandPixelBudget(kEditorBandBudget); }
-
-    void Whole(PipelineScope::ToolBase& tool, const FloatBufferRGBA& picture, FloatBufferRGBA& out) {
-        CpuContext context;
-        ASSERT_TRUE(context.fullImage.AllocatePixels(picture.width, picture.height, true));
-        for (int y = 0; y < picture.height; ++y) std::copy_n(picture.Row(y), picture.width, context.fullImage.Row(y));
-        context.BeginFrame(false);
-        tool.RenderCpu(pipeline, context);
-        const FloatBufferRGBA& result = *context.CurrentImage();
-        Picture(out, picture.width, picture.height, [&](int x, int y) { return result.Row(y)[x]; });
-    }
-
-    void Tiled(PipelineScope::ToolBase& tool, const FloatBufferRGBA& picture, FloatBufferRGBA& out,
-               TileProgressFn progress = nullptr) {
-        CpuContext context;
-        VirtualImageBuffer& whole = *context.ScratchImage(0);
-        ASSERT_TRUE(whole.CreateTiles(picture.width, picture.height, 1, 1));
-        ASSERT_TRUE(whole.GetTile(0, 0)->Store(picture, 0, 0));
-        tool.RenderTiled(pipeline, context, progress, 0.0, 1.0);
-        ASSERT_TRUE(whole.ReadRegion({0, 0, picture.width, picture.height}, out));
-    }
-};
+// The band loops find Pipeline::Instance through the harness's pipeline.
+using Renderer = WholeImage::Harness;
 
 // The picture blurred as the tools blur it: the context's Gaussian of the given size.
 inline void Blurred(const FloatBufferRGBA& picture, double size, bool skipY, bool skipX, FloatBufferRGBA& out) {

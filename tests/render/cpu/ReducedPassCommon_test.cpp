@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/ExceptionInfo.h"
-#include "render/cpu/ReducedCopyCommon.h"
-#include "tests/render/cpu/ReducedCopyTools.h"
+#include "render/cpu/ReducedPassCommon.h"
+#include "tests/render/cpu/ReducedPassTools.h"
 
 namespace {
 
@@ -54,15 +54,15 @@ bool OutsideFirstRing(int x, int y) {
 
 // At factor 1 the reduced copy is the picture itself, blurred whole: every band combines with
 // exactly its own part of the whole-picture blur, seams and all.
-TEST(ReducedCopyPass, FactorOneBandsEqualTheWholePicture) {
+TEST(ReducedPass, FactorOneBandsEqualTheWholePicture) {
     Renderer renderer(kBudget);
     FloatBufferRGBA picture, whole, tiled;
     Picture(picture, kW, kH, Varied);
     for (const ToolCase& c : kTools) {
         SCOPED_TRACE(c.name);
         auto tool = Make(c.id, c.values);
-        renderer.Whole(*tool, picture, whole);
-        renderer.Tiled(*tool, picture, tiled);
+        renderer.RenderWhole(*tool, picture, whole);
+        renderer.RenderTiled(*tool, picture, tiled);
         EXPECT_EQ(StateOf(*tool).factor, 1);
         EXPECT_EQ(StateOf(*tool).context, nullptr) << "the pass context lives only as long as the pass";
         int compared = 0;
@@ -92,7 +92,7 @@ void Progress(double f) { progressSeen.push_back(f); }
 // band by band: on a smooth picture the result follows the whole-picture render closely, a flat
 // picture stays flat, and progress runs through both halves in order. The last band, one row at
 // row 16, rounds to no row of the 4-row reduced copy and takes its last one.
-TEST(ReducedCopyPass, LargePicturesBlurOnceAtAQuarter) {
+TEST(ReducedPass, LargePicturesBlurOnceAtAQuarter) {
     constexpr int w = 4100, h = 17;
     Renderer renderer(int64_t{w} * 4);  // bands of four rows
     FloatBufferRGBA smooth, flat, whole, tiled;
@@ -105,7 +105,7 @@ TEST(ReducedCopyPass, LargePicturesBlurOnceAtAQuarter) {
         SCOPED_TRACE(c.name);
         auto tool = Make(c.id, c.values);
         progressSeen.clear();
-        renderer.Tiled(*tool, smooth, tiled, &Progress);
+        renderer.RenderTiled(*tool, smooth, tiled, &Progress);
         EXPECT_EQ(StateOf(*tool).factor, 4);
         EXPECT_EQ(StateOf(*tool).context, nullptr);
         ASSERT_GE(progressSeen.size(), 4u);
@@ -114,12 +114,12 @@ TEST(ReducedCopyPass, LargePicturesBlurOnceAtAQuarter) {
         EXPECT_TRUE(std::is_sorted(progressSeen.begin(), progressSeen.end()));
         EXPECT_NE(std::find(progressSeen.begin(), progressSeen.end(), 0.5), progressSeen.end());
         if (c.id == 'strk') continue;  // its streaks come from the top and bottom thirds: no smooth counterpart
-        renderer.Whole(*tool, smooth, whole);
+        renderer.RenderWhole(*tool, smooth, whole);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; x += 7) ASSERT_NEAR(whole.Row(y)[x].r, tiled.Row(y)[x].r, 0.02) << x << "," << y;
 
-        renderer.Whole(*tool, flat, whole);
-        renderer.Tiled(*tool, flat, tiled);
+        renderer.RenderWhole(*tool, flat, whole);
+        renderer.RenderTiled(*tool, flat, tiled);
         const FloatPixelRGBA expected = whole.Row(0)[0];
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; x += 3) {
@@ -132,7 +132,7 @@ TEST(ReducedCopyPass, LargePicturesBlurOnceAtAQuarter) {
 
 // Sizes, lengths, counts and radii a look file may hold but no panel offers: each render returns,
 // whole and banded, with a finite picture. A ring count of 10^12 would take days unbounded.
-TEST(ReducedCopyPass, HostileValuesAreBounded) {
+TEST(ReducedPass, HostileValuesAreBounded) {
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
     const ToolCase hostile[] = {
         {"Telecine, infinite size", 'tele', {inf, 50, 0}},
@@ -152,25 +152,25 @@ TEST(ReducedCopyPass, HostileValuesAreBounded) {
     for (const ToolCase& c : hostile) {
         SCOPED_TRACE(c.name);
         auto tool = Make(c.id, c.values);
-        renderer.Whole(*tool, picture, out);
+        renderer.RenderWhole(*tool, picture, out);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) ASSERT_TRUE(Finite(out.Row(y)[x])) << x << "," << y;
-        renderer.Tiled(*tool, picture, out);
+        renderer.RenderTiled(*tool, picture, out);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) ASSERT_TRUE(Finite(out.Row(y)[x])) << x << "," << y;
     }
 }
 
-TEST(ReducedCopyPass, BlurSizeLimit) {
-    EXPECT_EQ(ReducedCopy::LimitBlurSize(0.25), 0.25);
-    EXPECT_EQ(ReducedCopy::LimitBlurSize(-3.0), -3.0);
-    EXPECT_EQ(ReducedCopy::LimitBlurSize(1e300), ReducedCopy::kMaxBlurSize);
-    EXPECT_EQ(ReducedCopy::LimitBlurSize(std::numeric_limits<double>::infinity()), ReducedCopy::kMaxBlurSize);
-    EXPECT_EQ(ReducedCopy::LimitBlurSize(std::numeric_limits<double>::quiet_NaN()), 0.0);
+TEST(ReducedPass, BlurSizeLimit) {
+    EXPECT_EQ(ReducedPass::LimitBlurSize(0.25), 0.25);
+    EXPECT_EQ(ReducedPass::LimitBlurSize(-3.0), -3.0);
+    EXPECT_EQ(ReducedPass::LimitBlurSize(1e300), ReducedPass::kMaxBlurSize);
+    EXPECT_EQ(ReducedPass::LimitBlurSize(std::numeric_limits<double>::infinity()), ReducedPass::kMaxBlurSize);
+    EXPECT_EQ(ReducedPass::LimitBlurSize(std::numeric_limits<double>::quiet_NaN()), 0.0);
 }
 
 // A band loop that cannot run (no whole picture in scratch image 0) is reported, not passed off as done.
-TEST(ReducedCopyPass, AFailedPassThrows) {
+TEST(ReducedPass, AFailedPassThrows) {
     Renderer renderer(kBudget);
     auto tool = Make('tele', {10, 50, 0});
     CpuContext context;
