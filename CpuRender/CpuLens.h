@@ -1,9 +1,9 @@
 #pragma once
-// Flare and streak kernels: each destination pixel reads the source (or a further image) at other
-// places, so source and destination must be different images (FlareThreshold excepted: in place is
-// allowed). Rows of the destination are
-// split among threads; results do not depend on the thread count. Sizes handed in (W, H, row
-// counts) are also cut to the images' own, so no argument makes a kernel read outside an image.
+// Flare and streak kernels. The streak and reflection routines read the source at other places, so
+// their source and destination must be different images; FlareThreshold may run in place. Rows of
+// the destination are split among threads; results do not depend on the thread count. Sizes handed
+// in (W, H, row counts) are also cut to the images' own, so no argument makes a kernel read outside
+// an image.
 #include "CpuRender/KernelFrame.h"
 
 namespace CpuRender {
