@@ -33,27 +33,22 @@ Widened& WidenedState() {
 }
 
 // Each transition between neighbouring bands is widened by up to 2.2 times and moved by at most the
-// flat top it eats into; the four edges of a band stay in order.
+// flat top it eats into; the four edges of a band stay in order. Only widths enter the widening, so the
+// edges stay where the band table puts them (red reaching past 1, orange starting just below 0); the
+// weights read every edge round the circle.
 void Widen() {
     Widened& w = WidenedState();
     if (w.done) return;
     constexpr double kMaxWiden = static_cast<double>(2.2f);
     for (int d = 0; d < 8; ++d) {
         const double* p = kBaseEdges + ((d + 7) % 8) * 4;
+        const double* e = kBaseEdges + d * 4;
         const double* n = kBaseEdges + ((d + 1) % 8) * 4;
-        double e[4];
-        std::copy(kBaseEdges + d * 4, kBaseEdges + d * 4 + 4, e);
-        if (p[2] - e[0] > 0.5)
-            for (double& v : e) v += 1.0;
-        const double hp = (p[2] - p[1]) / 2, hd = (e[2] - e[1]) / 2, wp = p[3] - p[2];
+        const double hp = (p[2] - p[1]) / 2, hd = (e[2] - e[1]) / 2, hn = (n[2] - n[1]) / 2;
+        const double wp = p[3] - p[2], wd = e[3] - e[2];
         const double c = std::min(kMaxWiden, (hp + hd) / wp + 1);
         const double t = wp / 2 * (c - 1);
         const double u = std::min(std::max(0.0, t - hp), hd - t);
-        double nn[4];
-        std::copy(n, n + 4, nn);
-        if (e[2] - nn[0] > 0.5)
-            for (double& v : nn) v += 1.0;
-        const double hn = (nn[2] - nn[1]) / 2, wd = e[3] - e[2];
         const double m = std::min(kMaxWiden, (hd + hn) / wd + 1);
         const double f = wd / 2 * (m - 1);
         const double v = std::min(std::max(0.0, f - hd), hn - f);

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/BufferDesc.h"
@@ -60,13 +61,22 @@ struct EngineState {
     // for it before it touches the working copies.
     bool renderOutstanding = false;
 
-    uint32_t hostWindow = 0;
+    uint32_t hostWindow = 0;  // no host windows here: the word stays 0
+    int editorChildPid = 0;   // the editor this engine started, until it is collected
+    // One modal session per process: the link has one control block and one frame block, and a
+    // second session of the same process would pass the claim test and clear the first one's words.
+    std::mutex modalSession;
     std::string tempRoot;
 };
 
 // The process's engine state. It is made when the library loads and never destroyed, so exports
 // called from a host's exit handlers still find it.
 EngineState& Engine();
+
+// The working copy of a destination descriptor: the base layout with the channel order that writes
+// the caller's layout, integer frames limited to 0..1; the graphics card's target format follows the
+// frame's unless keepTarget.
+void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget);
 
 // The render step of the frame held in the working copies, on the render thread or the caller's.
 void RenderHeldFrame();

@@ -39,34 +39,6 @@ constexpr uint32_t kFullLook = LookPreset::PresetFile::kTools | LookPreset::Pres
 
 bool IsHalfFloat(int32_t format) { return format == 7 || format == 8 || format == 9 || format == 15; }
 
-// The destination copy takes the base layout and the order that writes the caller's layout; integer
-// frames are clamped to 0..1. The target format is the graphics card's, changed only without bit 11.
-void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget) {
-    struct Row {
-        int32_t format, order;  // -1: unchanged
-        bool unitRange;
-        int32_t target;  // 0: unchanged
-    };
-    static constexpr Row kTable[kBufferFormatCount] = {
-        {-1, -1, true, 0},  {-1, -1, true, 0},  {1, 3, true, 0},   {1, 4, true, 0},
-        {-1, -1, true, GL_RGBA16}, {-1, -1, true, GL_RGBA16}, {5, 3, true, GL_RGBA16},
-        {-1, -1, false, OGLContext::kHalfFloatType}, {-1, -1, false, OGLContext::kHalfFloatType},
-        {-1, 3, false, OGLContext::kHalfFloatType},
-        {-1, -1, false, GL_FLOAT}, {-1, -1, false, GL_FLOAT}, {-1, 3, false, GL_FLOAT},
-        {-1, -1, true, 0}, {-1, -1, true, GL_RGBA16}, {-1, -1, false, OGLContext::kHalfFloatType},
-        {-1, -1, false, GL_FLOAT}, {-1, 4, false, GL_FLOAT},
-    };
-    if (d.format < 0 || d.format >= kBufferFormatCount) return;
-    const Row& row = kTable[d.format];
-    if (row.format >= 0) d.format = row.format;
-    if (row.order >= 0) d.channelOrder = row.order;
-    if (row.unitRange) {
-        d.rangeMin = 0.0f;
-        d.rangeMax = 1.0f;
-    }
-    if (!keepTarget && row.target != 0) target = row.target;
-}
-
 // A host that grades 16-bit alpha-first frames at half gain gets the source's first sample back and
 // no colour sample above 32768.
 void AlphaFirst16PostStep(const BufferDesc& src, const BufferDesc& dst) {
@@ -110,6 +82,34 @@ bool ChooseProcessor(EngineState& s, Pipeline& pipeline, const BufferDesc& sourc
 }
 
 }  // namespace
+
+// The destination copy takes the base layout and the order that writes the caller's layout; integer
+// frames are clamped to 0..1. The target format is the graphics card's, changed only without bit 11.
+void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget) {
+    struct Row {
+        int32_t format, order;  // -1: unchanged
+        bool unitRange;
+        int32_t target;  // 0: unchanged
+    };
+    static constexpr Row kTable[kBufferFormatCount] = {
+        {-1, -1, true, 0},  {-1, -1, true, 0},  {1, 3, true, 0},   {1, 4, true, 0},
+        {-1, -1, true, GL_RGBA16}, {-1, -1, true, GL_RGBA16}, {5, 3, true, GL_RGBA16},
+        {-1, -1, false, OGLContext::kHalfFloatType}, {-1, -1, false, OGLContext::kHalfFloatType},
+        {-1, 3, false, OGLContext::kHalfFloatType},
+        {-1, -1, false, GL_FLOAT}, {-1, -1, false, GL_FLOAT}, {-1, 3, false, GL_FLOAT},
+        {-1, -1, true, 0}, {-1, -1, true, GL_RGBA16}, {-1, -1, false, OGLContext::kHalfFloatType},
+        {-1, -1, false, GL_FLOAT}, {-1, 4, false, GL_FLOAT},
+    };
+    if (d.format < 0 || d.format >= kBufferFormatCount) return;
+    const Row& row = kTable[d.format];
+    if (row.format >= 0) d.format = row.format;
+    if (row.order >= 0) d.channelOrder = row.order;
+    if (row.unitRange) {
+        d.rangeMin = 0.0f;
+        d.rangeMax = 1.0f;
+    }
+    if (!keepTarget && row.target != 0) target = row.target;
+}
 
 void RenderHeldFrame() {
     EngineState& s = Engine();

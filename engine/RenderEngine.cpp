@@ -13,6 +13,7 @@
 #include "engine/SharedSegment.h"
 #include "engine/TempFolder.h"
 #include "platform/ExceptionInfo.h"
+#include "platform/process/Process.h"
 #include "platform/thread/ThreadName.h"
 #include "render/gpu/GLExtensions.h"
 #include "render/gpu/GraphicsProbe.h"
@@ -283,6 +284,9 @@ void RenderEngine::Exit(bool releaseGraphics) {
         if (SharedControlBlock::Load(block->altEditorWindow))
             SharedControlBlock::Store(block->altEditorRequest, SharedControlBlock::kRequestClose);
     }
+
+    // An editor we started that has ended is collected; one still running is left to end on its own.
+    if (s.editorChildPid > 0 && Platform::ReapProcess(s.editorChildPid)) s.editorChildPid = 0;
 
     ReleaseGLExtensionList();
     s.initialised = false;

@@ -5,6 +5,8 @@
 #include "core/tools/GenericWorld.h"
 #include "engine/BufferDesc.h"
 
+struct SharedControlBlock;
+
 // One engine object per export front end; everything else is process-wide (EngineState).
 class RenderEngine {
 public:
@@ -35,6 +37,20 @@ public:
     int RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session, int sessionSize,
                     int flags, int frameNumber);
 
+    // Edits the look in the editor program on one host frame: 1 confirmed (the edited look is then
+    // stored), 0 cancelled or the editor closed, 10 when the session could not be set up or the
+    // confirmed look could not be fetched. Flag bit 0: the frame holds linear light; bit 1: the
+    // alternate link variant (this system's editor).
+    int DoModalUI(const BufferDesc* frame, const void* session, int sessionSize, int flags);
+    // How long a started editor gets to show its window: checks, and the pause after each.
+    int editorPollChecks = 20;
+    uint32_t editorPollIntervalMs = 1000;
+
+    // What the engine can do with a frame of that size and look (the query bits).
+    int QueryRenderFrame(int width, int height, const void* session, int sessionSize);
+    // One phase of a tiled render driven by the host's context record: 0 done, 1 failed.
+    int TiledRenderProcess(void* hostContext, int phases);
+
     // Session data: the look stream of a look file, held by the caller.
     // True when the look was applied. Bytes that do not read as a whole look are refused (false) and
     // leave the Pipeline's look and strength as they were.
@@ -62,6 +78,12 @@ public:
     char currentSessionPath[301] = {};
     char editorProgramPath[301] = {};
     char editorWorkingFolder[301] = {};
+
+private:
+    // Starts the editor and waits for its window word: the editor's token, 0 when it did not appear.
+    uint32_t StartEditor(bool alternate, SharedControlBlock& block, uint32_t SharedControlBlock::*windowWord);
+    // Replaces the stored look by the session block's first bytes; false when they cannot be had.
+    bool TakeEditedLook(const char* blockName, uint32_t bytes);
 };
 
 // Records the calling thread's current GL context and makes it current again when it goes.

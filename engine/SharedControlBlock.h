@@ -10,8 +10,18 @@ struct SharedControlBlock {
     static constexpr const char* kSemaphoreName = "VU5_Vedovuvir";
     static constexpr size_t kSize = 4096;
 
+    // The session block the editor writes the edited look into, by link variant.
+    static constexpr const char* kAltSessionBlockName = "ZI5DuvUvuziraZeze";
+    static constexpr const char* kPlainSessionBlockName = "VU5SessionData";
+
+    // Mode words. 'line': the frame holds linear light, which the editor encodes for display as
+    // the Pipeline's linear-source flag does (it is no vertical flip). 'base': the simplified start-up.
     static constexpr uint32_t kModeBase = 0x62617365;  // 'base'
     static constexpr uint32_t kModeLine = 0x6C696E65;  // 'line'
+
+    // Result codes the editor stores at hand-back.
+    static constexpr uint32_t kResultCancelled = 0;
+    static constexpr uint32_t kResultConfirmed = 1;
 
     // Requests to an editor window, written into the block's unused tail and served by the editor on
     // its timer: there are no window messages between processes here.
@@ -36,6 +46,10 @@ struct SharedControlBlock {
     // The peer writes the same words at any time; each word is read and written whole.
     static uint32_t Load(const uint32_t& word) { return std::atomic_ref<const uint32_t>(word).load(std::memory_order_acquire); }
     static void Store(uint32_t& word, uint32_t value) { std::atomic_ref<uint32_t>(word).store(value, std::memory_order_release); }
+    // Sets the word to desired only while it holds expected; false (expected updated) otherwise.
+    static bool Exchange(uint32_t& word, uint32_t& expected, uint32_t desired) {
+        return std::atomic_ref<uint32_t>(word).compare_exchange_strong(expected, desired, std::memory_order_acq_rel);
+    }
 };
 
 static_assert(sizeof(SharedControlBlock) == SharedControlBlock::kSize);

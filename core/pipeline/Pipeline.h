@@ -197,6 +197,12 @@ public:
     void ResetVideoTools();
     // Deletes the processor renderer; the next use makes it again.
     void ReleaseCpuContext();
+    // The look over the processor renderer's scratch image 0, which holds a whole frame: runs of
+    // tileable tools go piece by piece in one pass, each other tool runs its own whole-image pass.
+    // Always from the input tool to the output tool (then back to linear light when the frame is
+    // linear); no strength blend, no top-level mask. Stops after the first failed pass; true when
+    // every pass succeeded.
+    bool RenderTiled(ProgressFn progress);
 
     // Render state, under renderLock.
     bool masterBypass = false;

@@ -140,11 +140,12 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         const int32_t count = ToolCount();
         for (int32_t i = 0; i < count; ++i) {
             ToolBase* tool = chain_[static_cast<size_t>(i)];
-            if (tool->bypassed) continue;
-            tool->RenderCpu(*this, *context);
-            if (tool->shownParameter >= 0) {
-                stopped = true;
-                break;
+            if (!tool->bypassed) {
+                tool->RenderCpu(*this, *context);
+                if (tool->shownParameter >= 0) {
+                    stopped = true;
+                    break;
+                }
             }
             ReportProgress(progress, (i + 0.5) / count);
         }

@@ -1,5 +1,4 @@
-// The class front end. Operations whose machinery is not in this build answer as the engine does
-// when that operation fails.
+// The class front end.
 #include "engine/exports/FrontEnds.h"
 #include "engine/exports/RadivaroRenderer.h"
 
@@ -21,11 +20,17 @@ int QVN_API::RenderFrame(const BufferDesc* source, const BufferDesc* destination
     });
 }
 
-int QVN_API::DoModalUI(const BufferDesc*, const void*, int, int) { return EngineReady(ClassEngine()) ? 10 : -1; }
+int QVN_API::DoModalUI(const BufferDesc* frame, const void* session, int sessionSize, int flags) {
+    return WithEngine(ClassEngine(), -1, [&](RenderEngine& e) { return e.DoModalUI(frame, session, sessionSize, flags); });
+}
 
-int QVN_API::QueryRenderer(int, int, const void*, int) { return 0; }
+int QVN_API::QueryRenderer(int width, int height, const void* session, int sessionSize) {
+    return WithEngine(ClassEngine(), 0, [&](RenderEngine& e) { return e.QueryRenderFrame(width, height, session, sessionSize); });
+}
 
-int QVN_API::TiledRenderProcess(void*, int) { return 0; }
+int QVN_API::TiledRenderProcess(void* hostContext, int phases) {
+    return WithEngine(ClassEngine(), 0, [&](RenderEngine& e) { return e.TiledRenderProcess(hostContext, phases); });
+}
 
 int QVN_API::LoadSessionFile(const char* path, int flag) {
     return WithEngine(ClassEngine(), 0, [&](RenderEngine& e) { return e.LoadSessionFile(path, flag); });

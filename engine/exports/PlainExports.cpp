@@ -1,5 +1,4 @@
-// The plain front end. Operations whose machinery is not in this build answer as the engine does
-// when that operation fails.
+// The plain front end.
 #include "engine/exports/FrontEnds.h"
 #include "engine/exports/RadivaroRenderer.h"
 
@@ -16,13 +15,21 @@ int RenderFrame(const BufferDesc* source, const BufferDesc* destination, const v
     });
 }
 
-int DoModalUI(const BufferDesc*, const void*, int) { return EngineReady(PlainEngine()) ? 10 : 0; }
+int DoModalUI(const BufferDesc* frame, const void* session, int sessionSize) {
+    return WithEngine(PlainEngine(), 0, [&](RenderEngine& e) { return e.DoModalUI(frame, session, sessionSize, 0); });
+}
 
-int DoModalUI2(const BufferDesc*, const void*, int, int) { return EngineReady(PlainEngine()) ? 10 : 0; }
+int DoModalUI2(const BufferDesc* frame, const void* session, int sessionSize, int flags) {
+    return WithEngine(PlainEngine(), 0, [&](RenderEngine& e) { return e.DoModalUI(frame, session, sessionSize, flags); });
+}
 
-int QueryRenderFrame(int, int, const void*, int) { return 0; }
+int QueryRenderFrame(int width, int height, const void* session, int sessionSize) {
+    return WithEngine(PlainEngine(), 0, [&](RenderEngine& e) { return e.QueryRenderFrame(width, height, session, sessionSize); });
+}
 
-int TiledRenderProcess(void*, int) { return 0; }
+int TiledRenderProcess(void* hostContext, int phases) {
+    return WithEngine(PlainEngine(), 0, [&](RenderEngine& e) { return e.TiledRenderProcess(hostContext, phases); });
+}
 
 int LoadSessionFile(const char* path, int flag) {
     return WithEngine(PlainEngine(), 0, [&](RenderEngine& e) { return e.LoadSessionFile(path, flag); });

@@ -53,19 +53,35 @@ bool IsPlainName(const std::string& name) {
     return name != "." && name != "..";
 }
 
+// Only objects of this user, reachable by nobody else, are used: shared-memory names are one flat
+// space for every user of the machine, so another user could make an object of our name first.
+bool OwnedPrivately(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 }  // namespace
+
+std::string SharedObject::PosixName(const std::string& name) {
+    if (!IsPlainName(name)) return {};
+    // Per user: two users running the engine and the editor side by side never meet.
+    return "/" + NamePrefix() + name + ".u" + std::to_string(geteuid());
+}
 
 bool SharedObject::Open(const std::string& name, size_t size, Mode mode) {
     Close();
-    if (!IsPlainName(name)) return false;
-    posixName_.assign(1, '/');
-    posixName_.append(NamePrefix()).append(name);
+    posixName_ = PosixName(name);
+    if (posixName_.empty()) return false;
     const bool create = mode == Mode::CreateOrOpen;
 
     // A few rounds at most: each retry means a last holder removed the object under us.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const int fd = shm_open(posixName_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
+        const int fd = shm_open(posixName_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
         if (fd < 0) return false;
+        if (!OwnedPrivately(fd)) {
+            close(fd);
+            return false;
+        }
 
         if (LockByte0(fd, F_WRLCK, false)) {
             // Nobody holds it: it is new, or left by a holder that is gone.

@@ -28,6 +28,11 @@ public:
     size_t Size() const { return size_; }
     bool Created() const { return created_; }
 
+    // The POSIX name behind a name (per user, in the test namespace when one is set); empty for a
+    // name that is not a plain name. An object of that name is used only when this user owns it and
+    // nobody else may open it.
+    static std::string PosixName(const std::string& name);
+
 private:
     int fd_ = -1;
     size_t size_ = 0;

@@ -88,6 +88,10 @@ public:
     bool PowVec(double r, double g, double b, double a);
     bool DotProduct(double w0, double w1, double w2);
     bool SetAlpha(float alpha);
+    // Channel order code as in BufferDesc (1 from alpha first, 2 and 4 swap red and blue, 3 to alpha first).
+    bool Swizzle(int order);
+    // Every channel limited to [low, high].
+    bool Saturate(double low, double high);
     bool ToLinear(double gamma, double stretchBreak, double blackStretch, double boostPoint, double whiteBoost,
                   double highlightRollOn, bool srgb, bool setup);
     bool FromLinear(double gamma, double stretchBreak, double blackStretch, double highlightRollOff, bool srgb,
@@ -122,6 +126,10 @@ public:
     bool GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect);
     void CopyAlpha();
     bool CopyTo(FloatBufferRGBA& target, const PixelRect& rect);
+    // The current image from (x, y) on, the descriptor's width by height, written by its format alone:
+    // no gain, channel order or clamp (the caller has applied what it wants). False for a format the
+    // processor cannot write or a descriptor that cannot hold its frame.
+    bool CopyToBufferDesc(const BufferDesc& desc, int x, int y);
 
     // ---- Whole-image passes (CpuContextTiled.cpp): disk-paged scratch images 0..3, band loops ----
     // A band loop's tile callback; it works on the band in fullImage like on any frame.
@@ -129,6 +137,8 @@ public:
     static constexpr int kScratchCount = 4;
     // Made on first use; null for an index outside 0..3.
     VirtualImageBuffer* ScratchImage(int index);
+    // Deletes every scratch image with its tile files.
+    void ReleaseScratchImages();
     // Every band of scratch image source read into fullImage, given to callback and written to the
     // destination: the source itself when equal, scratch image destination (first made a copy of
     // the source), or nowhere when negative. While it runs, wholeSize is the source's size and

@@ -76,6 +76,22 @@ bool CpuContext::DotProduct(double w0, double w1, double w2) {
     return true;
 }
 
+bool CpuContext::Swizzle(int order) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    CpuRender::Swizzle(region, order);
+    return true;
+}
+
+bool CpuContext::Saturate(double low, double high) {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    CpuRender::Saturate(region, F(low), F(high));
+    return true;
+}
+
 bool CpuContext::SetAlpha(float alpha) {
     Kernels();
     KernelRegion region;

@@ -20,6 +20,10 @@ VirtualImageBuffer* CpuContext::ScratchImage(int index) {
     return scratch_[index].get();
 }
 
+void CpuContext::ReleaseScratchImages() {
+    for (auto& image : scratch_) image.reset();
+}
+
 bool CpuContext::ForEachTile(int source, int destination, TileCallback callback, void* userData, TileProgressFn progress,
                              double from, double to) {
     if (source < 0 || source >= kScratchCount || destination >= kScratchCount) return false;

@@ -36,6 +36,18 @@ void SetRect(KernelRegion& r, const PixelRect& q) {
     r.y1 = q.y1;
 }
 
+// The region into the descriptor by its format; image (x, y) goes to descriptor
+// (x + posX - region.x0, y + posY - region.y0). Integer frames must be clamped to 0..1 first.
+void WriteFrame(const KernelRegion& region, const BufferDesc& desc, Carry carry, int posX, int posY) {
+    switch (carry) {
+        case Carry::Integer: CpuRender::ConvertToInt(region, desc, posX, posY); break;
+        case Carry::FloatRGB: CpuRender::CopyToRGB(region, desc, posX, posY); break;
+        case Carry::FloatRGBA: CpuRender::CopyToRGBA(region, desc, posX, posY); break;
+        case Carry::FloatLum: CpuRender::CopyToLum(region, desc, posX, posY); break;
+        case Carry::Refused: break;
+    }
+}
+
 }  // namespace
 
 bool CpuContext::CheckDescriptor(const BufferDesc& desc) {
@@ -120,16 +132,26 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
             CpuRender::MulVec(region, m);
         }
         if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
-        switch (carry) {
-            case Carry::Integer:
-                CpuRender::Saturate(region, 0.0f, 1.0f);
-                CpuRender::ConvertToInt(region, desc, region.x0, region.y0);
-                break;
-            case Carry::FloatRGB: CpuRender::CopyToRGB(region, desc, region.x0, region.y0); break;
-            case Carry::FloatRGBA: CpuRender::CopyToRGBA(region, desc, region.x0, region.y0); break;
-            case Carry::FloatLum: CpuRender::CopyToLum(region, desc, region.x0, region.y0); break;
-            case Carry::Refused: return false;
-        }
+        if (carry == Carry::Integer) CpuRender::Saturate(region, 0.0f, 1.0f);
+        WriteFrame(region, desc, carry, region.x0, region.y0);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CpuContext::CopyToBufferDesc(const BufferDesc& desc, int x, int y) {
+    const Carry carry = CarryOf(desc.format);
+    if (carry == Carry::Refused) return false;
+    try {
+        Kernels();
+        if (!CheckDescriptor(desc)) return false;
+        FloatBufferRGBA* image = CurrentImage();
+        KernelRegion region;
+        region.source = region.destination = image;
+        // Image pixel (x + i, y + j) goes to descriptor pixel (i, j); only what both hold is written.
+        SetRect(region, Intersect({x, y, x + desc.width, y + desc.height}, {0, 0, image->width, image->height}));
+        if (region.IsValid()) WriteFrame(region, desc, carry, region.x0 - x, region.y0 - y);
         return true;
     } catch (...) {
         return false;

@@ -1,19 +1,19 @@
 // 'intr' Intermediate: processor render.
 #include "core/tools/intr_Intermediate.h"
 #include "render/cpu/CpuContext.h"
+#include "render/cpu/ToolValues.h"
 
 namespace Algorithm {
 
 namespace {
 constexpr int kStore = 0, kBlend = 1;
-int Rounded(double v) { return static_cast<int>(v + 0.5); }
 }  // namespace
 
 // Value 0 the target (0 the frame's loaded image, 1 and 2 the context's extra buffers 0 and 1),
 // value 1 the function (0 store, 1 blend), value 2 the blend amount. A store earlier in the chain and
 // a blend later in it meet in the same extra buffer, which the Pipeline releases after the chain.
 void Intermediate::RenderCpu(Pipeline&, CpuContext& context) {
-    const int target = Rounded(Value(0)), function = Rounded(Value(1));
+    const int target = ToolValues::Rounded(Value(0)), function = ToolValues::Rounded(Value(1));
     const double amount = Value(2);
     if (function == kBlend && target == 0) {
         context.BlendWithBuffer(amount, nullptr);

@@ -1,8 +1,38 @@
 // 'rhsl' RangedHSL: processor render.
 #include "core/tools/rhsl_RangedHSL.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "CpuRender/CpuKeys.h"
+#include "CpuRender/HslRangeTable.h"
+#include "render/cpu/CpuContext.h"
+#include "render/cpu/PointToolCommon.h"
+
 namespace Algorithm {
 
-void RangedHSL::RenderCpu(Pipeline&, CpuContext&) {}
+// Per band (red, orange, yellow, green, cyan, blue, purple, magenta) a hue shift (values 3..10), a
+// saturation (11..18) and a lightness change (19..26), in percent, spread over the hue circle by the
+// process-wide table; value 0 turns every hue. Master Sat and Master Lum (1, 2) are not rendered.
+void RangedHSL::RenderCpu(Pipeline&, CpuContext& context) {
+    const double* widened = HslRangeTable::WidenedEdges();
+    double hue[8], saturation[8], lightness[8];
+    for (int band = 0; band < 8; ++band) {
+        // At +-100 percent the centre of the band's top reaches its widened outer edge.
+        const double v = std::clamp(Value(3 + band) * 0.01, -1.0, 1.0);
+        const double* e = widened + band * 4;
+        const double centre = (e[1] + e[2]) / 2;
+        hue[band] = v < 0.0 ? v * (centre - e[0]) : v * (e[3] - centre);
+        saturation[band] = Value(11 + band) * 0.01;
+        lightness[band] = Value(19 + band) * 0.01;
+    }
+    HslRangeTable::Update(hue, saturation, lightness);
+    // Whole turns change nothing, and the kernel wraps its hue one turn at a time: an offset of many
+    // turns (or an infinite one) would never come back into the circle.
+    const double hueOffset = std::fmod(Value(0) * 0.01, 1.0);
+    KernelRegion region;
+    if (!PointTool::OpenStep(context, region)) return;
+    CpuRender::RangedHSL(region, static_cast<float>(hueOffset), hue, saturation, lightness, HslRangeTable::Data(), 2.2f);
+}
 
 }  // namespace Algorithm

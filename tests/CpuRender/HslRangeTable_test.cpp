@@ -45,3 +45,21 @@ TEST(HslRangeTable, FoldsAreFlattenedAndAMissingArrayChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each widened band's outer edges reach its neighbours' inner edges; red keeps its place past 1 and
+// orange starts just below 0.
+TEST(HslRangeTable, WidenedRedAndOrangeBands) {
+    const double* e = HslRangeTable::WidenedEdges();
+    const double red[4] = {0.865, 0.985, 0.985, 1.0752}, orange[4] = {-0.015, 0.0752, 0.0936, 0.164};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(e[i], red[i], 1e-4) << "red edge " << i;
+        EXPECT_NEAR(e[4 + i], orange[i], 1e-4) << "orange edge " << i;
+    }
+    EXPECT_GT(e[2], e[1]) << "edges stay in order";
+    for (int band = 0; band < 8; ++band)
+        for (int i = 0; i < 3; ++i) EXPECT_LT(e[band * 4 + i], e[band * 4 + i + 1]) << "band " << band;
+}
+
+}  // namespace

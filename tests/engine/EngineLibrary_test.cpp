@@ -43,6 +43,8 @@ using RenderFn = int (*)(const BufferDesc*, const BufferDesc*, const void*, int,
 using ModalFn = int (*)(const BufferDesc*, const void*, int);
 using Modal2Fn = int (*)(const BufferDesc*, const void*, int, int);
 using AddToolFn = int (*)(int);
+using QueryFn = int (*)(int, int, const void*, int);
+using TiledFn = int (*)(void*, int);
 
 struct Library {
     void* handle = dlopen(RADIVARO_ENGINE_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -105,6 +107,11 @@ TEST(EngineLibrary, WithoutAnEngineEachExportGivesItsFixedResult) {
     EXPECT_EQ(Engine().Get<Modal2Fn>("DoModalUI2")(&frame, look, 3, 2), 0);
     EXPECT_EQ(Engine().Get<Modal2Fn>(kClassExports[4])(&frame, look, 3, 2), -1);
     EXPECT_EQ(Engine().Get<AddToolFn>("AddToolToChain")('expo'), -1);
+    EXPECT_EQ(Engine().Get<QueryFn>("QueryRenderFrame")(1920, 1080, nullptr, 0), 0);
+    EXPECT_EQ(Engine().Get<QueryFn>(kClassExports[5])(1920, 1080, nullptr, 0), 0);
+    char record[256] = {};
+    EXPECT_EQ(Engine().Get<TiledFn>("TiledRenderProcess")(record, 2), 0);
+    EXPECT_EQ(Engine().Get<TiledFn>(kClassExports[6])(record, 2), 0);
     EXPECT_EQ(Engine().Get<IntFn>(kClassExports[2])(), 0);
     EXPECT_EQ(Engine().Get<IntFn>("GetSessionDataSize")(), 0);
     EXPECT_EQ(Engine().Get<IntFn>(kClassExports[8])(), 0);
@@ -153,6 +160,9 @@ TEST(EngineLibrary, InitialisesOncePerProcessThroughBothFrontEndsAndAgainAfterEx
         EXPECT_EQ(isInitialised(), 1);
         EXPECT_EQ(RenderThreads(), expectedThreads);
         EXPECT_TRUE(fs::exists(temp / "VTVodiruImageTemp0001"));
+
+        EXPECT_EQ(Engine().Get<QueryFn>("QueryRenderFrame")(1920, 1080, nullptr, 0) & 0x3e, 0x2e)
+            << "the processor can take the frame, whole or in tiles";
 
         BufferDesc frame;
         EXPECT_EQ(modalPlain(&frame, nullptr, 0), 10) << "with an engine: a session that cannot be set up";

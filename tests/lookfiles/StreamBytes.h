@@ -34,6 +34,10 @@ struct StreamBytes {
         bytes.insert(bytes.end(), n, 0);
         return *this;
     }
+    StreamBytes& Append(const StreamBytes& more) {
+        bytes.insert(bytes.end(), more.bytes.begin(), more.bytes.end());
+        return *this;
+    }
     StreamBytes& Header(uint32_t type = 'VU5p', uint32_t creator = 8) { return U32(type).U32(creator); }
     StreamBytes& Chunk(uint32_t id, const StreamBytes& data) {
         U32(id).U32(static_cast<uint32_t>(data.bytes.size()));

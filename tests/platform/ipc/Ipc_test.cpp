@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include "platform/ipc/NamedSemaphore.h"
 #include "platform/ipc/ProcessAlive.h"
 #include "platform/ipc/SharedMemory.h"
+#include "platform/ipc/SharedObject.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -213,4 +217,26 @@ TEST(NamedObjects, ANamespaceKeepsSideBySideRunsApart) {
     TestSupport::ScopedEnv bad("RADIVARO_IPC_NAMESPACE", "../escape");
     ASSERT_TRUE(other.Create(Name("spaced"), 16));
     EXPECT_TRUE(other.Created()) << "a namespace that is not a plain token is ignored";
+}
+
+TEST(NamedObjects, NamesArePerUserAndAnObjectOthersCanReachIsRefused) {
+    const std::string posix = Platform::SharedObject::PosixName(Name("squat"));
+    EXPECT_NE(posix.find(".u" + std::to_string(geteuid())), std::string::npos) << posix;
+    EXPECT_EQ(Platform::SharedObject::PosixName("a/b"), "");
+
+    // Made first by someone else's rules: readable and writable by every user.
+    const int fd = shm_open(posix.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchmod(fd, 0666), 0);
+    ASSERT_EQ(ftruncate(fd, 64), 0);
+    SharedMemory block;
+    EXPECT_FALSE(block.Create(Name("squat"), 64));
+    EXPECT_FALSE(block.Open(Name("squat"), false));
+    NamedEvent event;
+    EXPECT_FALSE(event.Create(Name("squat"), true, false));
+    ASSERT_EQ(fchmod(fd, 0600), 0);
+    EXPECT_TRUE(block.Open(Name("squat"), false) || block.Create(Name("squat"), 64)) << "private again: usable";
+    block.Close();
+    close(fd);
+    shm_unlink(posix.c_str());
 }

@@ -349,4 +349,29 @@ TEST(CpuContextTransfer, CopyAlphaAndCopyTo) {
     EXPECT_FALSE(ctx.CopyTo(target, PixelRect{-1, 0, 2, 2}));
 }
 
+
+TEST(CpuContextTransfer, CopyToBufferDescTakesItsPlaceFromTheOffsetAndNothingElse) {
+    CpuContext ctx;
+    TestImages::Fill(ctx.fullImage, 6, 4, [](int x, int y) { return FloatPixelRGBA{0.1f * x, 0.2f * y, 1.5f, -0.5f}; });
+    ctx.BeginFrame(false);
+    // Descriptor pixel (i, j) is image pixel (i + 4, j + 1); what lies outside the image stays.
+    HostFrame out(kFormatRGBAFloat, 3, 2, 4);
+    ASSERT_TRUE(ctx.CopyToBufferDesc(out.desc, 4, 1));
+    float px[4];
+    std::memcpy(px, out.At(1, 1), sizeof px);
+    EXPECT_FLOAT_EQ(px[0], 0.5f);
+    EXPECT_FLOAT_EQ(px[1], 0.4f);
+    EXPECT_FLOAT_EQ(px[2], 1.5f) << "no clamp";
+    EXPECT_FLOAT_EQ(px[3], -0.5f);
+    EXPECT_EQ(out.At(2, 0)[0], kSentinel) << "column 6 is outside the image";
+    EXPECT_EQ(out.At(3, 0)[0], kSentinel) << "row padding";
+
+    // A negative offset: the descriptor's first rows and columns have no image pixel.
+    HostFrame before(kFormatRGB8, 2, 2, 2);
+    ASSERT_TRUE(ctx.CopyToBufferDesc(before.desc, -1, -1));
+    EXPECT_EQ(before.At(0, 0)[0], kSentinel);
+    EXPECT_EQ(before.At(1, 1)[2], 255) << "image (0, 0); blue 1.5 saturates";
+    EXPECT_FALSE(ctx.CopyToBufferDesc(HostFrame(kFormatRGBAHalf, 2, 2, 2).desc, 0, 0));
+}
+
 }  // namespace

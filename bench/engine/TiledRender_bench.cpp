@@ -1,0 +1,117 @@
+// The engine's tiled rendering beside its whole-frame phase on a 3840 x 2160 float frame (tiles of
+// 512 x 512 in, the chain over the paged image, tiles out), and its frame resize halving and
+// doubling 8-bit and float frames.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+#include "engine/RenderEngine.h"
+#include "engine/ResizeFrame.h"
+#include "engine/TiledRenderContext.h"
+#include "lookfiles/PresetFile.h"
+
+namespace {
+
+constexpr int kWidth = 3840, kHeight = 2160, kTile = 512;
+
+std::vector<uint8_t> Look() {
+    Pipeline& pipeline = Pipeline::Instance();
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+        for (ToolId id : {'inga', 'expo', 'dens', 'cont', 'satu', 'vign', 'ouga'}) pipeline.AppendTool(CreateTool(id));
+    }
+    LookPreset::PresetFile file;
+    const int32_t size = file.SaveSize(29, nullptr, nullptr, nullptr, nullptr, 0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    file.Save(XFileSpec(bytes.data(), static_cast<uint32_t>(size)), 29, nullptr, nullptr, nullptr, nullptr, 0);
+    return bytes;
+}
+
+BufferDesc Part(std::vector<float>& frame, int x, int y, int w, int h) {
+    BufferDesc d;
+    d.format = kFormatRGBAFloat;
+    d.pixels = frame.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+    d.width = w;
+    d.height = h;
+    d.stride = kWidth;
+    return d;
+}
+
+void Render4K(benchmark::State& state) {
+    const bool tiled = state.range(0) != 0;
+    RenderEngine engine;
+    const std::vector<uint8_t> look = Look();
+    std::vector<float> src(static_cast<size_t>(kWidth) * kHeight * 4), dst(src.size());
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<float>(i % 1021) / 1020.0f;
+    for (auto _ : state) {
+        TiledRenderContext r{};
+        r.fullWidth = kWidth;
+        r.fullHeight = kHeight;
+        r.tileWidth = r.tileHeight = kTile;
+        r.look = look.data();
+        r.lookBytes = static_cast<uint32_t>(look.size());
+        r.renderFlags = 1;
+        if (!tiled) {
+            r.source = Part(src, 0, 0, kWidth, kHeight);
+            r.destination = Part(dst, 0, 0, kWidth, kHeight);
+            engine.TiledRenderProcess(&r, 2);
+            continue;
+        }
+        for (int phase : {4, 8}) {
+            for (int y = 0; y < kHeight; y += kTile) {
+                for (int x = 0; x < kWidth; x += kTile) {
+                    const int w = std::min(kTile, kWidth - x), h = std::min(kTile, kHeight - y);
+                    r.tileColumn = x / kTile;
+                    r.tileRow = y / kTile;
+                    r.tileX = x;
+                    r.tileY = y;
+                    r.source = Part(src, x, y, w, h);
+                    r.destination = Part(dst, x, y, w, h);
+                    r.outputRight = w;
+                    r.outputBottom = h;
+                    engine.TiledRenderProcess(&r, phase);
+                }
+            }
+        }
+        engine.TiledRenderProcess(&r, 16);
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(Render4K)->Arg(0)->Arg(1)->ArgNames({"tiled"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Resize(benchmark::State& state) {
+    const int32_t format = static_cast<int32_t>(state.range(0));
+    const bool shrink = state.range(1) != 0;
+    const int sw = shrink ? kWidth : kWidth / 2, sh = shrink ? kHeight : kHeight / 2;
+    const int dw = shrink ? kWidth / 2 : kWidth, dh = shrink ? kHeight / 2 : kHeight;
+    std::vector<uint8_t> src(static_cast<size_t>(sw) * sh * BytesPerPixel(format), 77), dst(static_cast<size_t>(dw) * dh * BytesPerPixel(format));
+    BufferDesc s, d;
+    s.format = d.format = format;
+    s.pixels = src.data();
+    d.pixels = dst.data();
+    s.width = s.stride = sw;
+    s.height = sh;
+    d.width = d.stride = dw;
+    d.height = dh;
+    for (auto _ : state) {
+        ResizeFrame(s, d, 0.0, 0.0);
+        benchmark::DoNotOptimize(dst.data());
+    }
+    state.SetItemsProcessed(state.iterations() * dw * dh);
+}
+BENCHMARK(Resize)
+    ->Args({kFormatRGBA8, 1})
+    ->Args({kFormatRGBA8, 0})
+    ->Args({kFormatRGBAFloat, 1})
+    ->Args({kFormatRGBAFloat, 0})
+    ->ArgNames({"format", "shrink"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,76 @@
+// The render engine's whole-frame chain over a disk-paged image: frames too large to hold at once.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/Tileability.h"
+#include "core/tools/ToolCatalogue.h"
+#include "render/cpu/CpuContext.h"
+
+namespace {
+
+using Pending = std::vector<std::unique_ptr<Pipeline::ToolBase>>;
+
+struct PieceWork {
+    Pipeline* pipeline;
+    Pending* tools;
+};
+
+// Runs the pending tools on the piece the pass has loaded; the pass writes the result back.
+void RenderPiece(CpuContext& context, void* userData) {
+    const auto* work = static_cast<const PieceWork*>(userData);
+    for (const auto& tool : *work->tools) tool->RenderCpu(*work->pipeline, context);
+    context.FreeTempBuffers();
+    context.FreeExtraBuffers();
+}
+
+void AddClone(Pending& pending, const Pipeline::ToolBase& tool) {
+    // A tool that cannot be copied is left out of the render rather than failing the frame.
+    if (Pipeline::ToolBase* copy = tool.Clone()) pending.emplace_back(copy);
+}
+
+}  // namespace
+
+bool Pipeline::RenderTiled(ProgressFn progress) {
+    CriticalSectionLock render(renderLock);
+    CpuContext* context = GetCpuContext();
+    for (ToolBase* tool : chain_) tool->shownParameter = -1;
+    SyncOutputFromInput();
+    SyncPreviewFromOutput();
+
+    Pending pending;
+    PieceWork work{this, &pending};
+    const auto runPending = [&](double from, double to) {
+        if (pending.empty()) return true;
+        const bool ok = context->ForEachTile(0, 0, &RenderPiece, &work, progress, from, to);
+        pending.clear();
+        return ok;
+    };
+
+    if (input_ && !input_->bypassed) AddClone(pending, *input_);
+    const int32_t n = ToolCount();
+    const double parts = n + 1.0;
+    int32_t done = 0;
+    bool ok = true;
+    for (int32_t i = 0; i < n && ok; ++i) {
+        ToolBase* tool = chain_[static_cast<size_t>(i)];
+        if (tool->bypassed) continue;
+        if (TileabilityTable(tool->toolId)) {
+            AddClone(pending, *tool);
+            continue;
+        }
+        ok = runPending(done / parts, (i + 0.5) / parts);
+        // The tool whose turn ran the failed pass still runs its own; the walk ends after it.
+        tool->RenderTiled(*this, *context, progress, (i + 0.5) / parts, (i + 1) / parts);
+        done = i + 1;
+    }
+    if (ok) {
+        if (output_ && !output_->bypassed) AddClone(pending, *output_);
+        if (linearOutput == 1) {
+            if (ToolBase* toLinear = CreateTool('inga')) pending.emplace_back(toLinear);
+        }
+        ok = runPending(std::min(done, n) / parts, 1.0);
+    }
+    return ok;
+}

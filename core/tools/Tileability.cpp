@@ -1,0 +1,17 @@
+#include "core/tools/Tileability.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Sorted, for the binary search.
+constexpr ToolId kWholeImageTools[] = {'anam', 'ashl', 'chab', 'dflr', 'diff', 'edgs',
+                                       'fgrn', 'film', 'star', 'strk', 'tele'};
+static_assert(std::is_sorted(std::begin(kWholeImageTools), std::end(kWholeImageTools)));
+
+}  // namespace
+
+bool TileabilityTable(ToolId id) {
+    return !std::binary_search(std::begin(kWholeImageTools), std::end(kWholeImageTools), id);
+}

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+#include "engine/RenderEngine.h"
+#include "engine/TiledRenderContext.h"
+#include "render/cpu/TiledBands.h"
+#include "tests/engine/EngineTestLook.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+constexpr int kResize = 1, kWholeFrame = 2, kLoadTile = 4, kOutputTile = 8, kRelease = 16;
+constexpr uint32_t kFinalOutput = 1;
+
+// A float RGBA frame of its own memory.
+struct FloatFrame {
+    int width, height;
+    std::vector<float> samples;
+    FloatFrame(int w, int h) : width(w), height(h), samples(static_cast<size_t>(w) * h * 4, -7.0f) {}
+
+    // The part at (x, y) of w x h, as a host describes one tile of a frame.
+    BufferDesc Desc(int x = 0, int y = 0, int w = -1, int h = -1) {
+        BufferDesc d;
+        d.format = kFormatRGBAFloat;
+        d.pixels = samples.data() + (static_cast<size_t>(y) * width + x) * 4;
+        d.width = w < 0 ? width : w;
+        d.height = h < 0 ? height : h;
+        d.stride = width;
+        return d;
+    }
+    void FillRamp() {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    samples[(static_cast<size_t>(y) * width + x) * 4 + c] =
+                        static_cast<float>(std::fmod(0.03 + 0.0011 * x + 0.0017 * y + 0.23 * c, 1.0));
+    }
+};
+
+std::vector<uint8_t> LookOf(std::initializer_list<ToolId> ids) {
+    Pipeline& p = Pipeline::Instance();
+    {
+        CriticalSectionLock lock(p.renderLock);
+        p.ClearTools();
+        for (ToolId id : ids) p.AppendTool(CreateTool(id));
+        p.lookStrength = 1.0;
+    }
+    return EngineTest::SaveLook();
+}
+
+TiledRenderContext Record(const std::vector<uint8_t>& look, int fullWidth, int fullHeight, int tileWidth, int tileHeight) {
+    TiledRenderContext r{};
+    r.fullWidth = fullWidth;
+    r.fullHeight = fullHeight;
+    r.tileWidth = tileWidth;
+    r.tileHeight = tileHeight;
+    r.look = look.data();
+    r.lookBytes = static_cast<uint32_t>(look.size());
+    r.renderFlags = kFinalOutput;
+    r.frameNumber = 5;
+    return r;
+}
+
+std::vector<double> progressSeen;
+void NoteProgress(double fraction) { progressSeen.push_back(fraction); }
+
+struct Tiled : ::testing::Test {
+    TempHome home;
+    RenderEngine engine;
+    void TearDown() override { SetBandPixelBudget(kEditorBandBudget); }
+};
+
+}  // namespace
+
+TEST_F(Tiled, QueryAnswersByFrameSizeAndLook) {
+    const std::vector<uint8_t> plain = LookOf({'expo'});
+    const std::vector<uint8_t> spreading = LookOf({'expo', 'diff'});
+    const auto query = [&](int w, int h, const std::vector<uint8_t>* look) {
+        return engine.QueryRenderFrame(w, h, look ? look->data() : nullptr, look ? static_cast<int>(look->size()) : 0);
+    };
+    // No graphics card in this engine (it was never initialised); the processor is advanced.
+    EXPECT_EQ(query(1920, 1080, &plain), 0x3e);
+    EXPECT_EQ(query(1920, 1080, &spreading), 0x2e);
+    EXPECT_EQ(query(1920, 1080, nullptr), 0x2e);
+    EXPECT_EQ(query(2048, 2048, &plain) & 4, 4);
+    EXPECT_EQ(query(2049, 100, &plain) & 4, 0);
+    EXPECT_EQ(query(-1, 100, &plain) & 4, 0) << "sizes compare unsigned";
+}
+
+TEST_F(Tiled, TileByTileEqualsTheWholeFrame) {
+    // Bands far smaller than the frame, tiles that do not divide it, a tool that depends on where it is.
+    SetBandPixelBudget(1 << 14);
+    Pipeline& p = Pipeline::Instance();
+    std::vector<uint8_t> look;
+    {
+        look = LookOf({'inga', 'dens', 'vign', 'cont', 'ouga'});
+        CriticalSectionLock lock(p.renderLock);
+        p.ToolAt(1)->values[0] = 0.15;
+        p.ToolAt(2)->values[3] = 0.6;
+    }
+    look = EngineTest::SaveLook();
+    const int W = 301, H = 203, TW = 128, TH = 96;
+    FloatFrame source(W, H), whole(W, H), tiled(W, H);
+    source.FillRamp();
+
+    TiledRenderContext r = Record(look, W, H, TW, TH);
+    r.source = source.Desc();
+    r.destination = whole.Desc();
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
+    EXPECT_EQ(r.state, 0u) << "a single call keeps no state";
+
+    r = Record(look, W, H, TW, TH);
+    r.progress = &NoteProgress;
+    for (int pass : {kLoadTile, kOutputTile}) {
+        for (int row = 0; row * TH < H; ++row) {
+            for (int column = 0; column * TW < W; ++column) {
+                const int x = column * TW, y = row * TH, w = std::min(TW, W - x), h = std::min(TH, H - y);
+                r.tileColumn = column;
+                r.tileRow = row;
+                r.tileX = x;
+                r.tileY = y;
+                r.source = source.Desc(x, y, w, h);
+                r.destination = tiled.Desc(x, y, w, h);
+                r.outputLeft = r.outputTop = 0;
+                r.outputRight = w;
+                r.outputBottom = h;
+                ASSERT_EQ(engine.TiledRenderProcess(&r, pass), 0) << pass << " " << column << "," << row;
+            }
+        }
+    }
+    EXPECT_EQ(r.state, TiledRenderContext::kTiledPassDone);
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+
+    int differ = 0;
+    for (size_t i = 0; i < whole.samples.size(); ++i)
+        if (std::abs(whole.samples[i] - tiled.samples[i]) > 1e-5f) ++differ;
+    EXPECT_EQ(differ, 0);
+    ASSERT_FALSE(progressSeen.empty());
+    EXPECT_EQ(progressSeen.back(), 1.0);
+    for (size_t i = 1; i < progressSeen.size(); ++i) EXPECT_GE(progressSeen[i], progressSeen[i - 1]) << i;
+}
+
+TEST_F(Tiled, WholeImageToolsRunBetweenTiledPasses) {
+    const std::vector<uint8_t> look = LookOf({'expo', 'diff', 'cont'});
+    FloatFrame source(64, 48), out(64, 48);
+    source.FillRamp();
+    TiledRenderContext r = Record(look, 64, 48, 64, 48);
+    r.source = source.Desc();
+    r.destination = out.Desc();
+    r.outputRight = 64;
+    r.outputBottom = 48;
+    progressSeen.clear();
+    r.progress = &NoteProgress;
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kLoadTile), 0);
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kOutputTile), 0);
+    EXPECT_EQ(progressSeen.back(), 1.0);
+    EXPECT_NE(out.samples[0], -7.0f) << "the tile was delivered";
+    // The input tool with 'expo' in one pass up to (1 + 0.5) / 4, 'diff' on its own up to 2 / 4,
+    // 'cont' with the output tool in the last pass.
+    EXPECT_NE(std::find(progressSeen.begin(), progressSeen.end(), 0.375), progressSeen.end());
+    EXPECT_NE(std::find(progressSeen.begin(), progressSeen.end(), 0.5), progressSeen.end());
+    EXPECT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+}
+
+TEST_F(Tiled, HostileRecordsFailThePhase) {
+    const std::vector<uint8_t> look = LookOf({'expo'});
+    FloatFrame source(32, 16), out(32, 16);
+    source.FillRamp();
+    const auto record = [&] {
+        TiledRenderContext r = Record(look, 32, 16, 16, 16);
+        r.source = source.Desc(0, 0, 16, 16);
+        r.destination = out.Desc(0, 0, 16, 16);
+        r.outputRight = r.outputBottom = 16;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        int phase;
+        void (*spoil)(TiledRenderContext&);
+    } cases[] = {
+        {"tile size 0", kLoadTile, [](TiledRenderContext& r) { r.tileWidth = 0; }},
+        {"negative frame size", kLoadTile, [](TiledRenderContext& r) { r.fullHeight = -16; }},
+        {"tile column outside", kLoadTile, [](TiledRenderContext& r) { r.tileColumn = 2; }},
+        {"negative tile row", kLoadTile, [](TiledRenderContext& r) { r.tileRow = -1; }},
+        {"source without pixels", kLoadTile, [](TiledRenderContext& r) { r.source.pixels = nullptr; }},
+        {"half-float source", kWholeFrame, [](TiledRenderContext& r) { r.source.format = kFormatRGBAHalf; }},
+        {"output rectangle without area", kOutputTile, [](TiledRenderContext& r) { r.outputRight = 0; }},
+        {"look that does not read", kWholeFrame, [](TiledRenderContext& r) { r.lookBytes = 9; }},
+    };
+    for (const Case& c : cases) {
+        TiledRenderContext r = record();
+        if (c.phase == kOutputTile) {
+            ASSERT_EQ(engine.TiledRenderProcess(&r, kLoadTile), 0);
+        }
+        c.spoil(r);
+        EXPECT_EQ(engine.TiledRenderProcess(&r, c.phase), 1) << c.what;
+        engine.TiledRenderProcess(&r, kRelease);
+    }
+    EXPECT_EQ(engine.TiledRenderProcess(nullptr, kWholeFrame), 1);
+
+    // Only the lowest phase asked for is served.
+    TiledRenderContext r = record();
+    r.source = source.Desc();
+    r.destination = out.Desc();
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kWholeFrame | kLoadTile), 0);
+    EXPECT_EQ(r.state, 0u);
+    EXPECT_NE(out.samples[0], -7.0f);
+    EXPECT_EQ(engine.TiledRenderProcess(&r, 0), 0);
+}
+
+TEST_F(Tiled, ResizePhaseChoosesAveragingOnlyWhenShrinkingBothWays) {
+    // A one-pixel checkerboard: averaging 3 x 3 cells gives 4/9 or 5/9; linear sampling lands on
+    // cell centres and keeps 0 or 1.
+    FloatFrame checker(99, 99);
+    for (int y = 0; y < 99; ++y)
+        for (int x = 0; x < 99; ++x)
+            for (int c = 0; c < 4; ++c) checker.samples[(static_cast<size_t>(y) * 99 + x) * 4 + c] = static_cast<float>((x + y) % 2);
+    FloatFrame small(33, 33), tall(33, 297);
+    TiledRenderContext r{};
+    r.source = checker.Desc();
+    r.destination = small.Desc();
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kResize), 0);
+    EXPECT_NEAR(small.samples[0], 4.0 / 9.0, 1e-5);
+    EXPECT_NEAR(small.samples[4], 5.0 / 9.0, 1e-5);
+
+    r.destination = tall.Desc();
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kResize), 0);
+    EXPECT_EQ(tall.samples[0], 1.0f) << "source (1, 0)";
+    EXPECT_EQ(tall.samples[4], 0.0f) << "source (4, 0)";
+
+    std::vector<uint8_t> bytes(33 * 33 * 4, 9);
+    r.destination.format = kFormatRGBA8;
+    r.destination.pixels = bytes.data();
+    r.destination.width = r.destination.height = r.destination.stride = 33;
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kResize), 0);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(33 * 33 * 4, 9)) << "formats differ: nothing written";
+}
+
+TEST_F(Tiled, OutputTilesWriteEachFormatAsTheWholeFramePhaseDoes) {
+    const std::vector<uint8_t> look = LookOf({'expo', 'cont'});
+    const int W = 37, H = 23;
+    FloatFrame source(W, H);
+    source.FillRamp();
+    const auto render = [&](int32_t format, bool tiled) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(W) * H * 16, 0xEE);
+        BufferDesc d;
+        d.format = format;
+        d.pixels = bytes.data();
+        d.width = d.stride = W;
+        d.height = H;
+        d.gain = 0.9f;
+        TiledRenderContext r = Record(look, W, H, W, H);
+        r.source = source.Desc();
+        r.destination = d;
+        r.outputRight = W;
+        r.outputBottom = H;
+        if (tiled) {
+            EXPECT_EQ(engine.TiledRenderProcess(&r, kLoadTile), 0);
+            EXPECT_EQ(engine.TiledRenderProcess(&r, kOutputTile), 0);
+            EXPECT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+        } else {
+            EXPECT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
+        }
+        return bytes;
+    };
+    // Alpha goes through the chain's tools in the tiled path and is the source's in the whole-frame
+    // path; a pow of 1 approximated may move it by an ulp, hence one unit of 16-bit and 1e-5 of float.
+    const auto differ = [](int32_t format, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.size(); i += static_cast<size_t>(SampleBytes(format))) {
+            if (SampleBytes(format) == 1) {
+                count += a[i] != b[i];
+            } else if (SampleBytes(format) == 2) {
+                uint16_t x, y;
+                std::memcpy(&x, &a[i], 2);
+                std::memcpy(&y, &b[i], 2);
+                count += std::abs(int{x} - int{y}) > 1;
+            } else {
+                float x, y;
+                std::memcpy(&x, &a[i], 4);
+                std::memcpy(&y, &b[i], 4);
+                count += !(std::abs(x - y) <= 1e-5f);
+            }
+        }
+        return count;
+    };
+    for (int32_t format : {kFormatRGBA8, kFormatARGB8, kFormatBGRA8, kFormatRGB16, kFormatARGB16, kFormatRGBFloat,
+                           kFormatARGBFloat, kFormatBGRAFloat, kFormatGray8, kFormatGrayFloat}) {
+        EXPECT_EQ(differ(format, render(format, true), render(format, false)), 0) << "format " << format;
+    }
+    // Alpha-first bytes are the RGBA bytes turned by one place.
+    const std::vector<uint8_t> rgba = render(kFormatRGBA8, true), argb = render(kFormatARGB8, true);
+    for (size_t i = 0; i < static_cast<size_t>(W) * H * 4; i += 4) {
+        ASSERT_EQ(argb[i], rgba[i + 3]) << i;
+        ASSERT_EQ(argb[i + 1], rgba[i]) << i;
+        ASSERT_EQ(argb[i + 3], rgba[i + 2]) << i;
+    }
+}
