@@ -7,7 +7,6 @@
 #include "CpuRender/CpuKeys.h"
 #include "CpuRender/CpuLens.h"
 #include "CpuRender/CpuRenderIntelF32.h"
-#include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
 #include "render/cpu/ReducedPassCommon.h"
@@ -28,10 +27,8 @@ void Streaks(const Anamorphic& tool, CpuContext& context, double blurSize) {
     if (reflection) {
         double w = 0.0, h = 0.0;
         context.GetWorkingSize(w, h);
-        KernelRegion mirror;
-        if (!context.BeginOp(mirror, false)) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-        CpuRender::FlareReflection(mirror, static_cast<float>(boost), static_cast<float>(std::exp2(tool.Value(5))),
-                                   static_cast<int>(w), static_cast<int>(h));
+        CpuRender::FlareReflection(PointTool::OpenStepOrThrow(context, false), static_cast<float>(boost),
+                                   static_cast<float>(std::exp2(tool.Value(5))), static_cast<int>(w), static_cast<int>(h));
     }
     ReducedPass::Blur(context, blurSize, true, false);
 }

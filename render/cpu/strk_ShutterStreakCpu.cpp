@@ -5,7 +5,6 @@
 
 #include "CpuRender/CpuLens.h"
 #include "CpuRender/CpuRenderIntelF32.h"
-#include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
 #include "render/cpu/ReducedPassCommon.h"
@@ -13,12 +12,6 @@
 namespace Algorithm {
 
 namespace {
-
-KernelRegion NewImageStep(CpuContext& context) {
-    KernelRegion region;
-    if (!context.BeginOp(region, false)) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    return region;
-}
 
 int WorkingHeight(const CpuContext& context) {
     double w = 0.0, h = 0.0;
@@ -29,7 +22,7 @@ int WorkingHeight(const CpuContext& context) {
 // The picture reduced by three and packed twice with black between, then smeared vertically: light
 // from the bottom of the frame runs into the black from above, light from the top from below.
 void Smear(const ShutterStreak& tool, CpuContext& context, int height) {
-    CpuRender::PreStreak(NewImageStep(context), height);
+    CpuRender::PreStreak(PointTool::OpenStepOrThrow(context, false), height);
     // A third of the scale of the other blurs: the smear runs over a picture reduced by three.
     ReducedPass::Blur(context, tool.Value(0) / 300, false, true);
 }
@@ -55,7 +48,7 @@ void ShutterStreak::RenderCpu(Pipeline&, CpuContext& context) {
     FloatBufferRGBA& own = ReducedPass::FreshTempBuffer(context);
     context.CopyInto(&own);
     Smear(*this, context, height);
-    Shape(*this, NewImageStep(context), own, height);
+    Shape(*this, PointTool::OpenStepOrThrow(context, false), own, height);
 }
 
 void ShutterStreak::RenderTiled(Pipeline&, CpuContext& context, TileProgressFn progress, double from, double to) {
@@ -64,7 +57,7 @@ void ShutterStreak::RenderTiled(Pipeline&, CpuContext& context, TileProgressFn p
                          const int height = WorkingHeight(reduced);
                          Smear(*this, reduced, height);
                          // The streaks alone, on black: each band adds its own full-resolution pixels.
-                         const KernelRegion region = NewImageStep(reduced);
+                         const KernelRegion region = PointTool::OpenStepOrThrow(reduced, false);
                          CpuRender::Zero(region);
                          Shape(*this, region, *region.destination, height);
                      },
