@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "CpuRender/KernelFrame.h"
 #include "platform/imaging/ParallelRows.h"

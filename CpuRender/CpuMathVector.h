@@ -3,7 +3,9 @@
 // CpuRenderIntelF32Math.cpp (the SSE4 build) and once by CpuMathAvx2.cpp (the AVX2 build, its own
 // inline namespace); the entry points pick one. Include nowhere else. Clamps send NaN to their bound,
 // as the four-float kernels of the same family do.
+#include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "CpuRender/KernelFrame.h"
 #include "CpuRender/PixelLoop.h"
@@ -36,16 +38,57 @@ void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, fl
     const Vf vu = VSet4(u[0], u[1], u[2], u[3]), one = VSet(1.0f), vf = VSet(f), vl = VSet(l);
     const Vf t = VSet((f < 1.0f ? f : 1.0f) * (1.0f - k));
     const PowConst glowPow(l + 1.0f);
-    auto pixels = [=](Vf s, Vf vo) __attribute__((always_inline)) {
-        const Vf w = s * vu;
-        return vo * (one - t * (one - vl * (one - VMinNaNHigh(w, one)))) + vf * glowPow(w);
+    auto run = [&](auto raise) {
+        auto pixels = [=](Vf s, Vf vo) __attribute__((always_inline)) {
+            const Vf w = s * vu;
+            Vf glow = w;
+            if constexpr (decltype(raise)::value) glow = glowPow(w);
+            return vo * (one - t * (one - vl * (one - VMinNaNHigh(w, one)))) + vf * glow;
+        };
+        CpuPixels::MapRows(region, [&](int y, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
+            const FloatPixelRGBA* po = const_cast<FloatBufferRGBA&>(o).Row(y) + region.x0;
+            int x = 0;
+            for (; x + 1 < width; x += 2) CpuPixels::StorePair(d + x, pixels(CpuPixels::LoadPair(s + x), CpuPixels::LoadPair(po + x)));
+            if (x < width) CpuPixels::StoreOne(d + x, pixels(CpuPixels::LoadOne(s + x), CpuPixels::LoadOne(po + x)));
+        });
     };
-    CpuPixels::MapRows(region, [&](int y, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
-        const FloatPixelRGBA* po = const_cast<FloatBufferRGBA&>(o).Row(y) + region.x0;
-        int x = 0;
-        for (; x + 1 < width; x += 2) CpuPixels::StorePair(d + x, pixels(CpuPixels::LoadPair(s + x), CpuPixels::LoadPair(po + x)));
-        if (x < width) CpuPixels::StoreOne(d + x, pixels(CpuPixels::LoadOne(s + x), CpuPixels::LoadOne(po + x)));
-    });
+    // The power of exponent 1 gives w back bit for bit and is most of the cost: without
+    // highlights-only (l = 0) it is left out.
+    if (l + 1.0f == 1.0f) run(std::false_type{});
+    else run(std::true_type{});
+}
+
+// Rows y of the streak image read linearly at y / 3 + offset (rows 0..last), shaped by the power,
+// scaled by gain and added to `added` (which may be the destination). For the exponent 1 the power,
+// which gives its base back bit for bit, is left out.
+void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int last, float offset, float gain, float exponent) {
+    const Vf vk = VSet(gain);
+    const PowConst shape(exponent);
+    auto run = [&](auto raise) {
+        CpuPixels::MapRows(region, [&](int y, const FloatPixelRGBA*, FloatPixelRGBA* d, int width) {
+            const float h = static_cast<float>(y) / 3.0f + offset;
+            const float fl = std::floor(h);
+            // fmax and fmin keep a far (or NaN) position inside int range; the taps clamp to the rows.
+            const int i = static_cast<int>(std::fmin(std::fmax(fl, -1.0f), static_cast<float>(last + 1)));
+            const int i0 = i < 0 ? 0 : i > last ? last : i, i1 = i + 1 < 0 ? 0 : i + 1 > last ? last : i + 1;
+            const Vf f = VSet(h - fl);
+            const FloatPixelRGBA* s0 = region.source->Row(i0) + region.x0;
+            const FloatPixelRGBA* s1 = region.source->Row(i1) + region.x0;
+            const FloatPixelRGBA* a = const_cast<FloatBufferRGBA&>(added).Row(y) + region.x0;
+            auto pixels = [&](Vf v0, Vf v1, Vf va) __attribute__((always_inline)) {
+                Vf v = v0 + (v1 - v0) * f;
+                if constexpr (decltype(raise)::value) v = shape(v);
+                return v * vk + va;
+            };
+            int x = 0;
+            for (; x + 1 < width; x += 2)
+                CpuPixels::StorePair(d + x, pixels(CpuPixels::LoadPair(s0 + x), CpuPixels::LoadPair(s1 + x), CpuPixels::LoadPair(a + x)));
+            if (x < width)
+                CpuPixels::StoreOne(d + x, pixels(CpuPixels::LoadOne(s0 + x), CpuPixels::LoadOne(s1 + x), CpuPixels::LoadOne(a + x)));
+        });
+    };
+    if (exponent == 1.0f) run(std::false_type{});
+    else run(std::true_type{});
 }
 
 }  // inline namespace RZ_SIMD_NS

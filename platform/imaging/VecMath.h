@@ -360,7 +360,11 @@ RZ_VEC_INLINE Vf Log1p(Vf x) {
 
 // x^y for x >= 0 (and NaN); pow(x, 0) = 1 and pow(1, y) = 1 whatever the other operand is, pow(x, 1) = x.
 RZ_VEC_INLINE Vf PowNonNeg(Vf x, Vf y) {
-    const Vf r = Exp2(y * Log2(x));
+    // 0^y for y > 0 is 0, which the general route reaches through an underflow below the smallest
+    // subnormal: several times slower on x86 cores, and black pixels (or an alpha weighted by 0) make
+    // such lanes common. Those lanes take 1 through it and get their +0 after.
+    const Vm zero = (x == 0.0f) & (y > 0.0f);
+    const Vf r = VSelect(zero, VZero(), Exp2(y * Log2(VSelect(zero, VSet(1.0f), x))));
     const Vf exact = VSelect(y == 1.0f, x, r);
     return VSelect((y == 0.0f) | (x == 1.0f), VSet(1.0f), exact);
 }

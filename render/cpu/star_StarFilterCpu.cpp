@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "CpuRender/CpuKeys.h"
+#include "CpuRender/CpuLens.h"
 #include "CpuRender/CpuRenderIntelF32.h"
-#include "CpuRender/KernelLoop.h"
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
@@ -15,29 +15,6 @@
 namespace Algorithm {
 
 namespace {
-
-using CpuRender::V4;
-
-// Per channel x: g = clamp((x - low) / max(high - low, 0.001), 0, 1); x gain 2 g^2 up to g = 0.5
-// and x gain (1 - 2 (1 - g)^2) above, written as x (1 - l^2 + g2^2) gain / 2 with l = clamp(2 - 2g)
-// and g2 = clamp(2g). All four channels.
-void FlareThreshold(const KernelRegion& region, float low, float high, float gain) {
-    const KernelRegion r = CpuRender::Inside(region, region.source);
-    const float inv = 1.0f / std::max(high - low, 0.001f);
-    const V4 zero = CpuRender::Broadcast(0.0f), one = CpuRender::Broadcast(1.0f), two = CpuRender::Broadcast(2.0f);
-    const V4 lo = CpuRender::Broadcast(low), halfGain = CpuRender::Broadcast(0.5f * gain);
-    auto clamp01 = [&](V4 v) { return CpuRender::Min(CpuRender::Max(v, zero), one); };
-    CpuRender::ForRows(r, [&](int y) {
-        const float* s = CpuRender::SrcRow(r, y);
-        float* d = CpuRender::DstRow(r, y);
-        for (int i = 0; i < r.Width(); ++i) {
-            const V4 x = CpuRender::Load(s + 4 * i);
-            const V4 g = clamp01((x - lo) * inv);
-            const V4 l = clamp01(two - two * g), g2 = clamp01(two * g);
-            CpuRender::Store(d + 4 * i, x * (one - l * l + g2 * g2) * halfGain);
-        }
-    });
-}
 
 struct StarSettings {
     double size;      // blur size of the streaks
@@ -122,7 +99,7 @@ Buffers TwoTempBuffers(CpuContext& context) {
 
 // The highlights of the current image, kept in b, and the first streak made from them.
 void FirstStreak(CpuContext& context, const StarSettings& s, const StarFrame& fr, const Buffers& t) {
-    FlareThreshold(PointTool::OpenStepOrThrow(context), s.low, s.high, s.gain);
+    CpuRender::FlareThreshold(PointTool::OpenStepOrThrow(context), s.low, s.high, s.gain);
     context.CopyInto(t.b);
     Streak(context, fr, s.size, s.angle, nullptr);
 }

@@ -1,5 +1,7 @@
-// FilmGrain and StarFilter rendered on the processor over a UHD float frame, beside one plain copy
-// of the frame (the memory traffic of a single pass), and the grain noise alone.
+// Whole-image tools rendered on the processor over a UHD float frame, beside one plain copy of the
+// frame (the memory traffic of a single pass), the grain noise alone and the context's Gaussian of
+// Diffusion's size (target: Diffusion within twice that Gaussian).
+// Run on a Release build: build-rel/bench/whole_image_tools_bench
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,6 +43,34 @@ void BM_GrainNoise(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * UhdToolFrame::kWidth * UhdToolFrame::kHeight);
 }
 BENCHMARK(BM_GrainNoise)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Diffusion: plain, with highlights only (the glow's power), and with a highlight bias as well (two
+// power passes more).
+void BM_Diffusion(benchmark::State& state) { RenderTool(state, 'diff', {10, 3, 50, 0, 0, 0, 1, 1, 1}); }
+BENCHMARK(BM_Diffusion)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_DiffusionHighlights(benchmark::State& state) { RenderTool(state, 'diff', {10, 3, 50, 20, 0, 0, 1, 1, 1}); }
+BENCHMARK(BM_DiffusionHighlights)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_DiffusionBiased(benchmark::State& state) { RenderTool(state, 'diff', {10, 3, 50, 20, 0.5, 0.5, 1, 0.9, 0.8}); }
+BENCHMARK(BM_DiffusionBiased)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Diffusion's size 10 (sigma 3840 x 0.018), both passes through the context, as the tool blurs.
+void BM_GaussianOfDiffusionSize(benchmark::State& state) {
+    UhdToolFrame f;
+    f.Time(state, [&] {
+        f.context.BeginFrame(false);
+        f.context.RecursiveGaussian(0.1, false, false);
+    });
+}
+BENCHMARK(BM_GaussianOfDiffusionSize)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// ShutterStreak with a falloff (the streak's power) and without.
+void BM_ShutterStreak(benchmark::State& state) { RenderTool(state, 'strk', {10, 1, 0.5}); }
+BENCHMARK(BM_ShutterStreak)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_ShutterStreakNoFalloff(benchmark::State& state) { RenderTool(state, 'strk', {10, 1, 0}); }
+BENCHMARK(BM_ShutterStreakNoFalloff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_OneCopy(benchmark::State& state) {
     UhdToolFrame f;

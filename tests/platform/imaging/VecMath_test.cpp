@@ -99,6 +99,12 @@ TEST(VecMath, SpecialValuesFollowTheCLibrary) {
                 {inf, 2.0f, inf},   {-2.0f, 2.0f, 4.0f}, {-2.0f, 3.0f, -8.0f}, {-0.5f, 1.0f, -0.5f}, {4.0f, 0.5f, 2.0f}};
     for (const auto& p : pows) EXPECT_FLOAT_EQ(Imaging::PowConst(p.e)(VSet(p.x))[0], p.want) << p.x << "^" << p.e;
     EXPECT_TRUE(std::isnan(Imaging::PowConst(2.2f)(VSet(-0.5f))[0])) << "no real power";
+    // Zero bases, which take a short way round the underflow: +0 for every positive exponent.
+    for (float e : {1e-3f, 0.5f, 1.2f, 2.0f, 7.0f, 1e30f, inf}) {
+        const float r = Imaging::PowNonNeg(VSet(0.0f), VSet(e))[0];
+        EXPECT_EQ(r, 0.0f) << e;
+        EXPECT_FALSE(std::signbit(r)) << e;
+    }
 }
 
 }  // namespace

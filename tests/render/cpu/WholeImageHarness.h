@@ -32,12 +32,13 @@ struct Harness {
         for (int y = 0; y < out.height; ++y) std::copy_n(out.Row(y), out.width, result.Row(y));
     }
 
-    void RenderTiled(PipelineScope::ToolBase& tool, const FloatBufferRGBA& picture, FloatBufferRGBA& result) {
+    void RenderTiled(PipelineScope::ToolBase& tool, const FloatBufferRGBA& picture, FloatBufferRGBA& result,
+                     TileProgressFn progress = nullptr) {
         CpuContext engine;
         VirtualImageBuffer& frame = *engine.ScratchImage(0);
         ASSERT_TRUE(frame.CreateTiles(picture.width, picture.height, 1, 1));
         ASSERT_TRUE(frame.GetTile(0, 0)->Store(picture, 0, 0));
-        tool.RenderTiled(pipeline, engine, nullptr, 0.0, 1.0);
+        tool.RenderTiled(pipeline, engine, progress, 0.0, 1.0);
         ASSERT_TRUE(frame.ReadRegion({0, 0, picture.width, picture.height}, result));
     }
 };
