@@ -6,12 +6,16 @@
 #include "CpuRender/KernelLoop.h"
 #include "platform/imaging/CpuFeatures.h"
 
-// The power kernels' vector bodies in their two builds (CpuRenderIntelF32Math.cpp, CpuMathAvx2.cpp).
+// The power kernels' vector bodies in their builds (CpuRenderIntelF32Math.cpp, CpuMathAvx2.cpp,
+// CpuMathAvx512.cpp).
 namespace CpuMathVector {
 namespace sse4 {
 void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int last, float offset, float gain, float exponent);
 }
 namespace avx2 {
+void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int last, float offset, float gain, float exponent);
+}
+namespace avx512 {
 void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int last, float offset, float gain, float exponent);
 }
 }  // namespace CpuMathVector
@@ -45,7 +49,8 @@ void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int ro
     if (!r.IsValid()) return;
     const int last = std::max(std::min(rows, r.source->height) - 1, 0);
     const float offset = static_cast<float>(rows) / 3.0f;
-    if (Imaging::UseWideVectors()) CpuMathVector::avx2::PostStreak(r, added, last, offset, gain, exponent);
+    if (Imaging::UseWidestVectors()) CpuMathVector::avx512::PostStreak(r, added, last, offset, gain, exponent);
+    else if (Imaging::UseWideVectors()) CpuMathVector::avx2::PostStreak(r, added, last, offset, gain, exponent);
     else CpuMathVector::sse4::PostStreak(r, added, last, offset, gain, exponent);
 }
 

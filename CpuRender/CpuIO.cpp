@@ -11,6 +11,14 @@ void CineonOutput(const KernelRegion& region, const CineonLog& log);
 void CineonInput(const KernelRegion& region, const CineonLog& log);
 }  // namespace CpuIOVector::avx2
 
+// The AVX-512 build (CpuIOAvx512.cpp).
+namespace CpuIOVector::avx512 {
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc);
+void CineonOutput(const KernelRegion& region, const CineonLog& log);
+void CineonInput(const KernelRegion& region, const CineonLog& log);
+}  // namespace CpuIOVector::avx512
+
 namespace {
 
 constexpr int kSrgb = 1, kSetup = 2, kStretch = 4, kRoll = 8, kBoost = 16;
@@ -34,22 +42,26 @@ TransferCase ToLinearCase(const VideoEncoding& enc) { return CommonCase(enc) | (
 TransferCase FromLinearCase(const VideoEncoding& enc) { return CommonCase(enc); }
 
 void ToLinear(const KernelRegion& region, const VideoEncoding& enc) {
-    if (Imaging::UseWideVectors()) CpuIOVector::avx2::ToLinear(region, enc);
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::ToLinear(region, enc);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::ToLinear(region, enc);
     else CpuIOVector::sse4::ToLinear(region, enc);
 }
 
 void FromLinear(const KernelRegion& region, const VideoEncoding& enc) {
-    if (Imaging::UseWideVectors()) CpuIOVector::avx2::FromLinear(region, enc);
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::FromLinear(region, enc);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::FromLinear(region, enc);
     else CpuIOVector::sse4::FromLinear(region, enc);
 }
 
 void CineonOutput(const KernelRegion& region, const CineonLog& log) {
-    if (Imaging::UseWideVectors()) CpuIOVector::avx2::CineonOutput(region, log);
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::CineonOutput(region, log);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::CineonOutput(region, log);
     else CpuIOVector::sse4::CineonOutput(region, log);
 }
 
 void CineonInput(const KernelRegion& region, const CineonLog& log) {
-    if (Imaging::UseWideVectors()) CpuIOVector::avx2::CineonInput(region, log);
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::CineonInput(region, log);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::CineonInput(region, log);
     else CpuIOVector::sse4::CineonInput(region, log);
 }
 

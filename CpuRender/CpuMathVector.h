@@ -47,9 +47,10 @@ void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, fl
         };
         CpuPixels::MapRows(region, [&](int y, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
             const FloatPixelRGBA* po = const_cast<FloatBufferRGBA&>(o).Row(y) + region.x0;
+            using namespace CpuPixels;
             int x = 0;
-            for (; x + 1 < width; x += 2) CpuPixels::StorePair(d + x, pixels(CpuPixels::LoadPair(s + x), CpuPixels::LoadPair(po + x)));
-            if (x < width) CpuPixels::StoreOne(d + x, pixels(CpuPixels::LoadOne(s + x), CpuPixels::LoadOne(po + x)));
+            for (; x + kGroup <= width; x += kGroup) StorePair(d + x, pixels(LoadPair(s + x), LoadPair(po + x)));
+            if (x < width) StorePart(d + x, pixels(LoadPart(s + x, width - x), LoadPart(po + x, width - x)), width - x);
         });
     };
     // The power of exponent 1 gives w back bit for bit and is most of the cost: without
@@ -80,11 +81,13 @@ void PostStreak(const KernelRegion& region, const FloatBufferRGBA& added, int la
                 if constexpr (decltype(raise)::value) v = shape(v);
                 return v * vk + va;
             };
+            using namespace CpuPixels;
             int x = 0;
-            for (; x + 1 < width; x += 2)
-                CpuPixels::StorePair(d + x, pixels(CpuPixels::LoadPair(s0 + x), CpuPixels::LoadPair(s1 + x), CpuPixels::LoadPair(a + x)));
-            if (x < width)
-                CpuPixels::StoreOne(d + x, pixels(CpuPixels::LoadOne(s0 + x), CpuPixels::LoadOne(s1 + x), CpuPixels::LoadOne(a + x)));
+            for (; x + kGroup <= width; x += kGroup) StorePair(d + x, pixels(LoadPair(s0 + x), LoadPair(s1 + x), LoadPair(a + x)));
+            if (x < width) {
+                const int n = width - x;
+                StorePart(d + x, pixels(LoadPart(s0 + x, n), LoadPart(s1 + x, n), LoadPart(a + x, n)), n);
+            }
         });
     };
     if (exponent == 1.0f) run(std::false_type{});

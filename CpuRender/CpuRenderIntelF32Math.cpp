@@ -15,6 +15,13 @@ void Contrast(const KernelRegion& region, const float g[4], float pivot, float s
 void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]);
 }  // namespace CpuMathVector::avx2
 
+// The AVX-512 build (CpuMathAvx512.cpp).
+namespace CpuMathVector::avx512 {
+void PowVec(const KernelRegion& region, const float e[4]);
+void Contrast(const KernelRegion& region, const float g[4], float pivot, float scale);
+void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]);
+}  // namespace CpuMathVector::avx512
+
 namespace CpuRender {
 
 namespace {
@@ -80,7 +87,8 @@ void AddMulVec(const KernelRegion& region, const float a[4], const float m[4]) {
 
 void PowVec(const KernelRegion& region, const float e[4]) {
     const KernelRegion r = Inside(region, region.source);
-    if (Imaging::UseWideVectors()) CpuMathVector::avx2::PowVec(r, e);
+    if (Imaging::UseWidestVectors()) CpuMathVector::avx512::PowVec(r, e);
+    else if (Imaging::UseWideVectors()) CpuMathVector::avx2::PowVec(r, e);
     else CpuMathVector::sse4::PowVec(r, e);
 }
 
@@ -138,7 +146,8 @@ void Contrast(const KernelRegion& region, const float g[4], float pivot, float s
     const KernelRegion r = Inside(region, region.source);
     const float p = std::fmax(pivot, 0.001f);
     const float scale = p * std::exp2(stops);
-    if (Imaging::UseWideVectors()) CpuMathVector::avx2::Contrast(r, g, p, scale);
+    if (Imaging::UseWidestVectors()) CpuMathVector::avx512::Contrast(r, g, p, scale);
+    else if (Imaging::UseWideVectors()) CpuMathVector::avx2::Contrast(r, g, p, scale);
     else CpuMathVector::sse4::Contrast(r, g, p, scale);
 }
 
@@ -183,7 +192,8 @@ void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, con
 
 void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]) {
     const KernelRegion r = Inside(region, region.source, &o);
-    if (Imaging::UseWideVectors()) CpuMathVector::avx2::Diffusion(r, o, f, l, k, u);
+    if (Imaging::UseWidestVectors()) CpuMathVector::avx512::Diffusion(r, o, f, l, k, u);
+    else if (Imaging::UseWideVectors()) CpuMathVector::avx2::Diffusion(r, o, f, l, k, u);
     else CpuMathVector::sse4::Diffusion(r, o, f, l, k, u);
 }
 

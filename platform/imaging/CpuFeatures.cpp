@@ -16,6 +16,7 @@ int DetectCpuLevel() {
 
 std::atomic<int> levelOverride{-1};
 std::atomic<bool> wideAllowed{true};
+std::atomic<bool> widestAllowed{true};
 
 bool DetectAvx2() {
     __builtin_cpu_init();
@@ -37,6 +38,16 @@ bool UseWideVectors() {
 }
 
 void SetWideVectors(bool allowed) { wideAllowed.store(allowed, std::memory_order_relaxed); }
+
+bool UseWidestVectors() {
+    static const bool detected = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
+    return detected && UseWideVectors() && widestAllowed.load(std::memory_order_relaxed);
+}
+
+void SetWidestVectors(bool allowed) { widestAllowed.store(allowed, std::memory_order_relaxed); }
 
 void SetCpuLevelOverride(int level) { levelOverride.store(level < 0 ? -1 : (level > 3 ? 3 : level), std::memory_order_relaxed); }
 

@@ -12,4 +12,9 @@ void SetCpuLevelOverride(int level);
 bool UseWideVectors();
 void SetWideVectors(bool allowed);
 
+// Whether the kernels that have one run their AVX-512 build: when wide vectors are in use and the
+// processor has AVX-512, unless SetWidestVectors(false) (tests compare the builds) turned it off.
+bool UseWidestVectors();
+void SetWidestVectors(bool allowed);
+
 }  // namespace Imaging

@@ -1,8 +1,9 @@
 #pragma once
 // Vector forms of exp, log and pow for the pixel loops. glibc's vector functions are only reached with
 // -ffast-math, so these are our own: branch-free, two RGBA pixels at a time, as two SSE4.1 registers
-// (the floor of every machine we ship to) or one AVX2 register. Both builds do the same float
-// operations in the same order (no fused multiply-add), so they give the same results.
+// (the floor of every machine we ship to) or one AVX2 register, or four pixels in one AVX-512
+// register (the power passes only). Every build does the same float operations in the same order
+// (no fused multiply-add), so they all give the same results.
 // Accuracy against the correctly rounded float result:
 //   Exp, Exp2, Exp10    within 2e-7 relative for normal results; subnormal results kept, overflow to +inf;
 //   Log, Log2, Log10    within 2e-7 relative, or 1e-7 absolute near 1; subnormal inputs handled;
@@ -20,10 +21,14 @@
 // Forced inline: the pixel loops only run fast when the whole sequence is one straight block.
 #define RZ_VEC_INLINE inline __attribute__((always_inline))
 
-// Built twice: for the SSE4.2 floor, and in the kernels' wide variants, which define RZ_BUILD_AVX2
-// and include this under "#pragma GCC target("avx2")" (the pragma defines no __AVX2__). Each build
-// lives in its own inline namespace so the two never meet at link time.
-#if defined(__AVX2__) || defined(RZ_BUILD_AVX2)
+// Built for the SSE4.2 floor, and in the kernels' wide variants, which define RZ_BUILD_AVX2 or
+// RZ_BUILD_AVX512 and include this under "#pragma GCC target(...)" (the pragma defines no __AVX2__).
+// Each build lives in its own inline namespace so they never meet at link time.
+#if defined(RZ_BUILD_AVX512)
+#define RZ_VEC_AVX512 1
+#include <immintrin.h>
+#define RZ_SIMD_NS avx512
+#elif defined(__AVX2__) || defined(RZ_BUILD_AVX2)
 #define RZ_VEC_AVX2 1
 #include <immintrin.h>
 #define RZ_SIMD_NS avx2
@@ -34,7 +39,107 @@
 namespace Imaging {
 inline namespace RZ_SIMD_NS {
 
-#if defined(RZ_VEC_AVX2)
+#if defined(RZ_VEC_AVX512)
+
+// Sixteen floats: four RGBA pixels, channel c of pixel k in lane 4k + c, one AVX-512 register; Vm is
+// a mask register. The same float operations as the narrower builds, so the same results.
+struct Vf {
+    __m512 v;
+    float operator[](int i) const {
+        alignas(64) float f[16];
+        _mm512_store_ps(f, v);
+        return f[i];
+    }
+};
+struct Vm {
+    __mmask16 m;
+};
+
+RZ_VEC_INLINE Vf VSet(float v) { return Vf{_mm512_set1_ps(v)}; }
+RZ_VEC_INLINE Vf VSet4(float r, float g, float b, float a) { return Vf{_mm512_setr_ps(r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a)}; }
+RZ_VEC_INLINE Vf VZero() { return Vf{_mm512_setzero_ps()}; }
+
+#define RZ_VF_BINARY(op, fn)                                                                              \
+    RZ_VEC_INLINE Vf operator op(Vf a, Vf b) { return Vf{fn(a.v, b.v)}; }                               \
+    RZ_VEC_INLINE Vf operator op(Vf a, float b) { return a op VSet(b); }                                \
+    RZ_VEC_INLINE Vf operator op(float a, Vf b) { return VSet(a) op b; }
+RZ_VF_BINARY(+, _mm512_add_ps)
+RZ_VF_BINARY(-, _mm512_sub_ps)
+RZ_VF_BINARY(*, _mm512_mul_ps)
+RZ_VF_BINARY(/, _mm512_div_ps)
+#undef RZ_VF_BINARY
+
+#define RZ_VF_COMPARE(op, pred)                                                                           \
+    RZ_VEC_INLINE Vm operator op(Vf a, Vf b) { return Vm{_mm512_cmp_ps_mask(a.v, b.v, pred)}; }         \
+    RZ_VEC_INLINE Vm operator op(Vf a, float b) { return a op VSet(b); }
+RZ_VF_COMPARE(<, _CMP_LT_OS)
+RZ_VF_COMPARE(<=, _CMP_LE_OS)
+RZ_VF_COMPARE(>, _CMP_GT_OS)
+RZ_VF_COMPARE(>=, _CMP_GE_OS)
+RZ_VF_COMPARE(==, _CMP_EQ_OQ)
+RZ_VF_COMPARE(!=, _CMP_NEQ_UQ)
+#undef RZ_VF_COMPARE
+
+RZ_VEC_INLINE Vm operator|(Vm a, Vm b) { return Vm{static_cast<__mmask16>(a.m | b.m)}; }
+RZ_VEC_INLINE Vm operator&(Vm a, Vm b) { return Vm{static_cast<__mmask16>(a.m & b.m)}; }
+RZ_VEC_INLINE Vm VIsNaN(Vf a) { return Vm{_mm512_cmp_ps_mask(a.v, a.v, _CMP_UNORD_Q)}; }
+RZ_VEC_INLINE Vf VSelect(Vm mask, Vf ifTrue, Vf ifFalse) { return Vf{_mm512_mask_blend_ps(mask.m, ifFalse.v, ifTrue.v)}; }
+// maxps and minps return their second operand when either is NaN, as the narrower forms do.
+RZ_VEC_INLINE Vf VMax(Vf x, Vf lo) { return Vf{_mm512_max_ps(lo.v, x.v)}; }
+RZ_VEC_INLINE Vf VMin(Vf x, Vf hi) { return Vf{_mm512_min_ps(hi.v, x.v)}; }
+RZ_VEC_INLINE Vf VClamp(Vf x, Vf lo, Vf hi) { return VMin(VMax(x, lo), hi); }
+RZ_VEC_INLINE Vf VClampNaNLow(Vf x, Vf lo, Vf hi) { return Vf{_mm512_min_ps(_mm512_max_ps(x.v, lo.v), hi.v)}; }
+RZ_VEC_INLINE Vf VMaxNaNLow(Vf x, Vf lo) { return Vf{_mm512_max_ps(x.v, lo.v)}; }
+RZ_VEC_INLINE Vf VMinNaNHigh(Vf x, Vf hi) { return Vf{_mm512_min_ps(x.v, hi.v)}; }
+RZ_VEC_INLINE Vf VAbs(Vf x) {
+    return Vf{_mm512_castsi512_ps(_mm512_and_epi32(_mm512_castps_si512(x.v), _mm512_set1_epi32(0x7fffffff)))};
+}
+RZ_VEC_INLINE Vf VRound(Vf x) { return Vf{_mm512_roundscale_ps(x.v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)}; }
+RZ_VEC_INLINE Vf VFloor(Vf x) { return Vf{_mm512_roundscale_ps(x.v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)}; }
+RZ_VEC_INLINE Vf VSqrt(Vf x) { return Vf{_mm512_sqrt_ps(x.v)}; }
+// The narrower builds' approximate reciprocal, half by half: AVX-512's own has other roundings.
+RZ_VEC_INLINE Vf RcpApprox(Vf x) {
+    const __m256 lo = _mm256_rcp_ps(_mm512_castps512_ps256(x.v));
+    const __m256 hi = _mm256_rcp_ps(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(x.v), 1)));
+    return Vf{_mm512_castpd_ps(_mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(lo)), _mm256_castps_pd(hi), 1))};
+}
+RZ_VEC_INLINE Vf VLoad(const float* p) { return Vf{_mm512_loadu_ps(p)}; }
+RZ_VEC_INLINE void VStore(float* p, Vf v) { _mm512_storeu_ps(p, v.v); }
+// The first n floats of p, the rest zero; and their store.
+RZ_VEC_INLINE Vf VLoadFirst(const float* p, int n) { return Vf{_mm512_maskz_loadu_ps(static_cast<__mmask16>((1u << n) - 1u), p)}; }
+RZ_VEC_INLINE void VStoreFirst(float* p, Vf v, int n) { _mm512_mask_storeu_ps(p, static_cast<__mmask16>((1u << n) - 1u), v.v); }
+
+namespace VecMathDetail {
+
+RZ_VEC_INLINE Vf Scale2(Vf p, Vf n) {
+    const __m512i ni = _mm512_cvtps_epi32(n.v);
+    const __m512i n1 = _mm512_srai_epi32(ni, 1);
+    const __m512i n2 = _mm512_sub_epi32(ni, n1);
+    const __m512i bias = _mm512_set1_epi32(127);
+    const __m512 s1 = _mm512_castsi512_ps(_mm512_slli_epi32(_mm512_add_epi32(n1, bias), 23));
+    const __m512 s2 = _mm512_castsi512_ps(_mm512_slli_epi32(_mm512_add_epi32(n2, bias), 23));
+    return Vf{_mm512_mul_ps(_mm512_mul_ps(p.v, s1), s2)};
+}
+
+// Masked forms of the narrower builds' and-with-mask steps: a lane left out adds or takes 0 there,
+// which leaves these values unchanged, so the results are the same.
+RZ_VEC_INLINE Vf SplitMantissa(Vf xv, Vf& e) {
+    __m512 x = xv.v;
+    const __mmask16 tiny = _mm512_cmp_ps_mask(x, _mm512_set1_ps(std::numeric_limits<float>::min()), _CMP_LT_OS);
+    x = _mm512_mask_blend_ps(tiny, x, _mm512_mul_ps(x, _mm512_set1_ps(8388608.0f)));
+    const __m512i xi = _mm512_castps_si512(x);
+    __m512 ex = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_srli_epi32(xi, 23), _mm512_set1_epi32(126)));
+    __m512 m = _mm512_castsi512_ps(_mm512_or_epi32(_mm512_and_epi32(xi, _mm512_set1_epi32(0x007fffff)), _mm512_set1_epi32(0x3f000000)));
+    const __mmask16 low = _mm512_cmp_ps_mask(m, _mm512_set1_ps(0.707106781187f), _CMP_LT_OS);
+    ex = _mm512_sub_ps(ex, _mm512_maskz_mov_ps(low, _mm512_set1_ps(1.0f)));
+    m = _mm512_sub_ps(_mm512_add_ps(m, _mm512_maskz_mov_ps(low, m)), _mm512_set1_ps(1.0f));
+    e = Vf{_mm512_add_ps(ex, _mm512_maskz_mov_ps(tiny, _mm512_set1_ps(-23.0f)))};
+    return Vf{m};
+}
+
+}  // namespace VecMathDetail
+
+#elif defined(RZ_VEC_AVX2)
 
 // Eight floats: two RGBA pixels, channel c of pixel k in lane 4k + c, one AVX register. Vm is a lane mask.
 struct Vf {

@@ -60,7 +60,7 @@ inline std::vector<FloatPixelRGBA> OnRow(const std::vector<FloatPixelRGBA>& px, 
     return std::vector<FloatPixelRGBA>(img.Row(0), img.Row(0) + img.width);
 }
 
-// The kernel gives the same bytes on 1 and on 7 threads and in its SSE4 and AVX2 builds, and leaves
+// The kernel gives the same bytes on 1 and on 7 threads and in its SSE4, AVX2 and AVX-512 builds, and leaves
 // pixels outside its rectangle as they were. src should be at least 40 rows high so that the 7 threads all get rows.
 inline void ExpectThreadIndependentAndConfined(const FloatBufferRGBA& src, const std::function<void(const KernelRegion&)>& kernel) {
     const int x0 = 1, y0 = 2, x1 = src.width - 1, y1 = src.height - 1;
@@ -71,12 +71,16 @@ inline void ExpectThreadIndependentAndConfined(const FloatBufferRGBA& src, const
     RunOnCopy(src, many, x0, y0, x1, y1, kernel);
     Imaging::SetThreadCount(0);
     EXPECT_TRUE(SameBytes(one, many)) << "results depend on the thread count";
-    // The SSE4 and the AVX2 builds of a kernel do the same float operations: the same bytes.
-    FloatBufferRGBA narrow;
+    // The SSE4, AVX2 and AVX-512 builds of a kernel do the same float operations: the same bytes.
+    FloatBufferRGBA narrow, wide;
     Imaging::SetWideVectors(false);
     RunOnCopy(src, narrow, x0, y0, x1, y1, kernel);
     Imaging::SetWideVectors(true);
-    EXPECT_TRUE(SameBytes(one, narrow)) << "the SSE4 and AVX2 builds differ";
+    EXPECT_TRUE(SameBytes(one, narrow)) << "the SSE4 build differs from the widest";
+    Imaging::SetWidestVectors(false);
+    RunOnCopy(src, wide, x0, y0, x1, y1, kernel);
+    Imaging::SetWidestVectors(true);
+    EXPECT_TRUE(SameBytes(one, wide)) << "the AVX2 build differs from the widest";
     for (int y = 0; y < src.height; ++y)
         for (int x = 0; x < src.width; ++x) {
             if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
