@@ -205,3 +205,8 @@ void XFile::Move(const std::string& path, const char* newPath) {
 }
 
 bool XFile::CreateFolder(const char* path) { return FileIO::MakeFolder(path) == 0; }
+
+void XFileSpec::SetExtension(const char* extension) {
+    CutShortExtension(path);
+    path += extension;
+}

@@ -1,8 +1,0 @@
-#include "lookfiles/XFileSpec.h"
-
-#include "lookfiles/PathNames.h"
-
-void XFileSpec::SetExtension(const char* extension) {
-    CutShortExtension(path);
-    path += extension;
-}
