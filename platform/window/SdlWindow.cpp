@@ -103,6 +103,7 @@ private:
     Uint32 timerEvent_ = 0;
     std::atomic<bool> timerPending_{false};
     bool captured_ = false;
+    bool initialised_ = false;
     std::map<CursorShape, SDL_Cursor*> cursors_;
 };
 
@@ -112,7 +113,10 @@ SdlWindow::~SdlWindow() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (!initialised_) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    // The last user of SDL also lets it close what it opened on the side (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool SdlWindow::Open(const std::string& title, int width, int height, std::string& error) {
@@ -120,6 +124,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
         error = SDL_GetError();
         return false;
     }
+    initialised_ = true;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -128,8 +133,9 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
         error = SDL_GetError();
         return false;
     }
-    SDL_GetWindowSize(window_, &width_, &height_);
-    if (!MakeTexture(width_, height_)) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!MakeTexture(w, h)) {
         error = SDL_GetError();
         return false;
     }
