@@ -243,6 +243,9 @@ TEST_F(RootTest, RemovingAnAncestorForgetsFocusCaptureHoverAndTabEntriesBelowIt)
     ASSERT_EQ(demo.root->CapturedPane(), grandchild);
     ASSERT_EQ(demo.root->FocusControl(), grandchild);
 
+    demo.root->BringChildToFront(demo.panel);  // a new order only: nothing is forgotten
+    EXPECT_EQ(demo.root->CapturedPane(), grandchild);
+    EXPECT_EQ(demo.root->FocusableIndex(grandchild), 2);
     demo.panel->DeleteChild(group);
     EXPECT_EQ(demo.root->CapturedPane(), nullptr);
     EXPECT_EQ(demo.root->FocusControl(), nullptr);
