@@ -1,0 +1,59 @@
+#include "platform/window/HeadlessWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Platform {
+
+HeadlessWindow::HeadlessWindow(int width, int height) { frame_.Resize(width, height); }
+
+bool HeadlessWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
+    if (!queue_.empty()) {
+        event = queue_.front();
+        queue_.pop_front();
+        live_.Track(event);
+        return true;
+    }
+    const uint32_t wait = static_cast<uint32_t>(std::max(0, timeoutMs));
+    if (timerPeriod_ > 0 && static_cast<int32_t>(nextTimer_ - now_) <= static_cast<int32_t>(wait)) {
+        // A late timer fires once, not once per missed period.
+        if (static_cast<int32_t>(nextTimer_ - now_) > 0) now_ = nextTimer_;
+        nextTimer_ = now_ + static_cast<uint32_t>(timerPeriod_);
+        event = WindowEvent{};
+        event.kind = WindowEventKind::Timer;
+        return true;
+    }
+    now_ += wait;
+    return false;
+}
+
+void HeadlessWindow::Inject(const ScriptStep& step) {
+    if (step.kind == ScriptStep::Resize) frame_.Resize(step.x, step.y);
+    for (const WindowEvent& e : EventsOfStep(step, scriptX_, scriptY_)) queue_.push_back(e);
+}
+
+void HeadlessWindow::StartTimer(int periodMs) {
+    timerPeriod_ = std::max(1, periodMs);
+    nextTimer_ = now_ + static_cast<uint32_t>(timerPeriod_);
+}
+
+void HeadlessWindow::CursorPosition(int& x, int& y) const {
+    x = live_.X();
+    y = live_.Y();
+}
+
+void HeadlessWindow::WarpCursor(int x, int y) {
+    live_.SetPointer(x, y);
+    scriptX_ = x;
+    scriptY_ = y;
+}
+
+bool HeadlessWindow::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
+    pixels = frame_.Pixels();
+    width = frame_.Width();
+    height = frame_.Height();
+    return true;
+}
+
+}  // namespace Platform
