@@ -57,7 +57,9 @@ TEST(FontsTest, RecordsHoldTheirMetricsAndLayout) {
             } else {
                 EXPECT_TRUE(ink) << "character " << i + 32;
             }
-            if (ink) EXPECT_LT(f->inkTop[i], f->inkBottom[i]);
+            if (ink) {
+                EXPECT_LT(f->inkTop[i], f->inkBottom[i]);
+            }
         }
     }
 }

@@ -1,0 +1,56 @@
+#include "app/model/Preferences.h"
+
+#include "app/model/Registry.h"
+#include "core/pipeline/Pipeline.h"
+
+namespace {
+
+// 0 means never set; stored times above the limit (as unsigned, so negatives too) stop at it.
+int32_t TheaterTime(int32_t stored, int32_t fallback, uint32_t limit) {
+    if (stored == 0) return fallback;
+    return static_cast<uint32_t>(stored) >= limit ? static_cast<int32_t>(limit) : stored;
+}
+
+}  // namespace
+
+Preferences& Preferences::Instance() {
+    static Preferences preferences;
+    return preferences;
+}
+
+void Preferences::Load() {
+    ShowIOTabs = ReadRegistryDword("ShowIOTabs") == 1;
+    SampleLook = ReadRegistryDword("SampleLook");
+    AutoShowSpeed = TheaterTime(ReadRegistryDword("AutoShowSpeed"), 30, 100);
+    AutoShowFade = TheaterTime(ReadRegistryDword("AutoShowFade"), 20, 50);
+    RenderMethod = ReadRegistryDword("RenderMethod");
+}
+
+void Preferences::Save(const Preferences& newValues, PreferenceEffects* activeMainPanel) {
+    Pipeline* pipeline = Pipeline::Exists() ? &Pipeline::Instance() : nullptr;
+    if (activeMainPanel) {
+        if (newValues.ShowIOTabs != ShowIOTabs) {
+            ShowIOTabs = newValues.ShowIOTabs;
+            activeMainPanel->ShowTabStrip(ShowIOTabs);
+            if (pipeline) {
+                pipeline->ioToolsHidden = !ShowIOTabs;
+                pipeline->RequestRender(0, 1);
+            }
+        }
+        if (newValues.SampleLook != SampleLook) {
+            SampleLook = newValues.SampleLook;
+            activeMainPanel->RefreshSampleThumbnails();
+        }
+        if (newValues.RenderMethod != RenderMethod) {
+            RenderMethod = newValues.RenderMethod;
+            if (pipeline) pipeline->SetRenderMethod(RenderMethod, true);
+        }
+    }
+    *this = newValues;
+    // As they are: Load's limits apply at the next start.
+    WriteRegistryDword("ShowIOTabs", ShowIOTabs ? 1 : 0);
+    WriteRegistryDword("SampleLook", SampleLook);
+    WriteRegistryDword("AutoShowFade", AutoShowFade);
+    WriteRegistryDword("AutoShowSpeed", AutoShowSpeed);
+    WriteRegistryDword("RenderMethod", RenderMethod);
+}

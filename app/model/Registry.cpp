@@ -1,0 +1,41 @@
+#include "app/model/Registry.h"
+
+#include "platform/settings/Settings.h"
+
+namespace {
+
+const char* const kEditorKey = "Software\\KestruneSoftware\\RozuvodoreZU";
+
+int32_t LittleEndianInt(const uint8_t* bytes) {
+    const uint32_t u = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    return static_cast<int32_t>(u);
+}
+
+}  // namespace
+
+int32_t ReadRegistryDword(const char* name) {
+    Platform::SettingValue value;
+    if (!name || !Platform::ReadSetting(kEditorKey, name, value)) return 0;
+    // As the registry did, the stored type is not checked, but a value of another size is no number.
+    return value.bytes.size() == 4 ? LittleEndianInt(value.bytes.data()) : 0;
+}
+
+void WriteRegistryDword(const char* name, int32_t value) {
+    if (name) Platform::WriteSettingDword(kEditorKey, name, static_cast<uint32_t>(value));
+}
+
+void ReadRegistryIntArray(const char* name, std::vector<int32_t>& list) {
+    list.clear();
+    Platform::SettingValue value;
+    if (!name || !Platform::ReadSetting(kEditorKey, name, value)) return;
+    for (size_t at = 0; at + 4 <= value.bytes.size(); at += 4) list.push_back(LittleEndianInt(value.bytes.data() + at));
+}
+
+void WriteRegistryIntArray(const char* name, const std::vector<int32_t>& list) {
+    if (!name) return;
+    Platform::SettingValue value;
+    value.type = Platform::SettingType::Binary;
+    for (int32_t v : list)
+        for (int i = 0; i < 4; ++i) value.bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    Platform::WriteSetting(kEditorKey, name, value);
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Single values under the editor's settings key ("Software\KestruneSoftware\RozuvodoreZU" in the
+// per-user settings store). Each call opens, reads or writes, and closes; none reports failure.
+
+// A four-byte value; 0 when it is missing or holds any other number of bytes.
+int32_t ReadRegistryDword(const char* name);
+void WriteRegistryDword(const char* name, int32_t value);
+// Empties list, then appends the value's bytes as little-endian 32-bit integers (a tail shorter than
+// four bytes is ignored).
+void ReadRegistryIntArray(const char* name, std::vector<int32_t>& list);
+// One binary value of four bytes per integer; an empty list writes an empty value.
+void WriteRegistryIntArray(const char* name, const std::vector<int32_t>& list);

@@ -1,0 +1,25 @@
+#pragma once
+#include <map>
+#include <string>
+
+// The editor's user-visible texts by key, in an English and a German table. Every caller passes its
+// own English text, which comes back when the current language lacks the key. Texts are UTF-8 and
+// printf-style where they carry placeholders.
+class TextCatalog {
+public:
+    // The catalogue of the process; English, made on first use and never changed afterwards.
+    static TextCatalog& Instance();
+
+    // A catalogue that looks texts up in the given language's table ("en" or "de").
+    explicit TextCatalog(const std::string& language);
+
+    // The table's text for the key, valid for the catalogue's life, or defaultText itself (the same
+    // pointer) when the language or the key is absent. Keys are exact and case-sensitive.
+    const char* Lookup(const char* key, const char* defaultText) const;
+
+private:
+    void FillTable();
+
+    std::map<std::string, std::map<std::string, std::string>> languageTables;
+    std::string currentLanguage;
+};
