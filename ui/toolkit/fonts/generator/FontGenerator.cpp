@@ -11,6 +11,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include "ui/toolkit/fonts/generator/RecordWriter.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -174,21 +176,6 @@ Strip Assemble(const std::vector<Glyph>& glyphs, int height) {
     return s;
 }
 
-void WriteNumbers(FILE* f, const std::vector<int>& values, const char* indent) {
-    std::string line = indent;
-    for (size_t i = 0; i < values.size(); ++i) {
-        std::string item = std::to_string(values[i]) + (i + 1 < values.size() ? "," : "");
-        if (line.size() + item.size() + 1 > 100) {
-            std::fprintf(f, "%s\n", line.c_str());
-            line = indent;
-        } else if (line.size() > std::string(indent).size()) {
-            line += ' ';
-        }
-        line += item;
-    }
-    std::fprintf(f, "%s\n", line.c_str());
-}
-
 std::vector<int> Starts(const std::vector<Glyph>& glyphs) {
     std::vector<int> starts;
     int x = 0;
@@ -280,25 +267,16 @@ void Generate(FT_Library lib, const FontSpec& spec, const std::string& fontDir, 
                  spec.style, spec.size, height, spec.file);
     std::fprintf(f, "// Generated; run the generator again rather than editing it.\n");
     std::fprintf(f, "#include \"ui/toolkit/fonts/FontData.h\"\n\nnamespace FontData {\n\n");
-    std::fprintf(f, "const BitmapFontRecord<%d, %d> kFont%s = {\n    {0, %d, %d, %d,\n", height, spec.stripWidth,
-                 spec.name, spec.size, height, spec.stripWidth);
-    std::vector<int> sideBearing, inkTop, inkBottom;
+    RecordNumbers numbers;
+    numbers.starts = Starts(glyphs);
     for (const Glyph& g : glyphs) {
-        sideBearing.push_back(g.sideBearing);
-        inkTop.push_back(g.inkTop);
-        inkBottom.push_back(g.inkBottom);
+        numbers.sideBearing.push_back(g.sideBearing);
+        numbers.inkTop.push_back(g.inkTop);
+        numbers.inkBottom.push_back(g.inkBottom);
     }
-    std::fprintf(f, "     {\n");
-    WriteNumbers(f, Starts(glyphs), "      ");
-    std::fprintf(f, "     },\n     {\n");
-    WriteNumbers(f, sideBearing, "      ");
-    std::fprintf(f, "     },\n     {\n");
-    WriteNumbers(f, inkTop, "      ");
-    std::fprintf(f, "     },\n     {\n");
-    WriteNumbers(f, inkBottom, "      ");
-    std::fprintf(f, "     }},\n    {\n");
-    WriteNumbers(f, std::vector<int>(strip.pixels.begin(), strip.pixels.end()), "     ");
-    std::fprintf(f, "    }};\n\nnamespace {\nconst uint8_t kSupplementStrip[] = {\n");
+    numbers.strip.assign(strip.pixels.begin(), strip.pixels.end());
+    WriteRecord(f, spec.name, spec.size, height, spec.stripWidth, numbers);
+    std::fprintf(f, "\nnamespace {\nconst uint8_t kSupplementStrip[] = {\n");
     WriteNumbers(f, std::vector<int>(supplement.pixels.begin(), supplement.pixels.end()), "    ");
     std::fprintf(f, "};\n}  // namespace\n\nconst FontSupplement kFont%s%s = {\n    %d,\n    {\n", spec.name, "Latin1",
                  supplement.width);

@@ -8,6 +8,7 @@
 #include "ui/toolkit/PolygonFiller.h"
 #include "ui/toolkit/Rasterizer.h"
 #include "ui/toolkit/VectorPath.h"
+#include "ui/toolkit/fonts/generator/RecordWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,21 +249,6 @@ std::vector<Glyph> Glyphs() {
     return g;
 }
 
-void WriteNumbers(FILE* f, const std::vector<int>& values, const char* indent) {
-    std::string line = indent;
-    for (size_t i = 0; i < values.size(); ++i) {
-        std::string item = std::to_string(values[i]) + (i + 1 < values.size() ? "," : "");
-        if (line.size() + item.size() + 1 > 100) {
-            std::fprintf(f, "%s\n", line.c_str());
-            line = indent;
-        } else if (line.size() > std::string(indent).size()) {
-            line += ' ';
-        }
-        line += item;
-    }
-    std::fprintf(f, "%s\n", line.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,18 +304,8 @@ int main(int argc, char** argv) {
     std::fprintf(f, "// The symbol font of size 10 and height 8: pictograms drawn by fonts/generator/SymbolFontGenerator.\n");
     std::fprintf(f, "// Generated; run the generator again rather than editing it.\n");
     std::fprintf(f, "#include \"ui/toolkit/fonts/FontData.h\"\n\nnamespace FontData {\n\n");
-    std::fprintf(f, "const BitmapFontRecord<%d, %d> kFont10_8 = {\n    {0, 10, %d, %d,\n     {\n", kHeight, kStripWidth,
-                 kHeight, kStripWidth);
-    WriteNumbers(f, starts, "      ");
-    std::fprintf(f, "     },\n     {\n");
-    WriteNumbers(f, bearing, "      ");
-    std::fprintf(f, "     },\n     {\n");
-    WriteNumbers(f, inkTop, "      ");
-    std::fprintf(f, "     },\n     {\n");
-    WriteNumbers(f, inkBottom, "      ");
-    std::fprintf(f, "     }},\n    {\n");
-    WriteNumbers(f, strip, "     ");
-    std::fprintf(f, "    }};\n\n}  // namespace FontData\n");
+    WriteRecord(f, "10_8", 10, kHeight, kStripWidth, {starts, bearing, inkTop, inkBottom, strip});
+    std::fprintf(f, "\n}  // namespace FontData\n");
     std::fclose(f);
 
     if (argc > 2) {
