@@ -77,7 +77,13 @@ void Rasterizer::Prepare(int width, int height) {
 }
 
 void Rasterizer::AddVertex(PathPoint point) {
-    if (vertices_.size() == vertices_.capacity()) vertices_.reserve(vertices_.capacity() + kVertexGrowth);
+    if (vertices_.size() == vertices_.capacity()) {
+        try {
+            vertices_.reserve(vertices_.capacity() + kVertexGrowth);
+        } catch (const std::bad_alloc&) {
+            throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+        }
+    }
     Vertex v{ToSubSamples(point.x), ToSubSamples(point.y)};
     vertices_.push_back(v);
     if (vertexBoundsEmpty_) {

@@ -1,6 +1,10 @@
 #include "ui/toolkit/Rasterizer.h"
 
+#include "ui/toolkit/AlphaMask.h"
+#include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Labeler.h"
+#include "ui/toolkit/PolygonFiller.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +124,41 @@ TEST_F(RasterizerTest, ClipAndBufferEdgesBoundEveryWrite) {
     const Rect outside{20, 20, 30, 30};
     Fill(b, 0xFFFFFF, 256, false, &outside);
     EXPECT_EQ(b.PixelAt(9, 9), 0xFF000000u);
+}
+
+// Rows padded to 8 pixels: a write past the right edge lands in the padding, where no memory
+// checker sees it. Every drawer fills past all four edges of a 5 × 4 buffer, with tables left
+// larger by a bigger buffer drawn first.
+TEST_F(RasterizerTest, NoDrawerWritesIntoTheRowPadding) {
+    ImageBuffer big;
+    big.Allocate(64, 64, false);
+    path.SetEllipse({32, 32}, 40, 40);
+    Fill(big);
+    PolygonFiller filler;
+    const PathPoint bigQuad[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+    filler.Fill(bigQuad, 4, 0xFFFFFF, big, 256, false, nullptr);
+    ImageBuffer b;
+    b.Allocate(5, 4, true);
+    ASSERT_EQ(b.RowBytes(), 8 * 4);
+    path.SetEllipse({2, 2}, 30, 30);
+    Fill(b);
+    Fill(b, 0, 256, true);
+    const PathPoint quad[4] = {{-9, -9}, {20, -9}, {20, 20}, {-9, 20}};
+    filler.Fill(quad, 4, 0xFFFFFF, b, 256, false, nullptr);
+    filler.Fill(quad, 4, 0xFFFFFF, b, 256, true, nullptr);
+    filler.DrawThickLine(-5, 2, 30, 2, 3, 0xFFFFFF, b, 256, false, nullptr);
+    const uint8_t ink[64] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                             255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                             255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                             255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const AlphaMask mask{8, 8, 8, ink};
+    mask.Draw(0, 0, 8, 8, b, 2, -2, 0xFFFFFF, 256, nullptr);
+    Labeler labeler;
+    labeler.SetFont(GetFont17_16());
+    labeler.DrawTextAt(b, "WWW", -3, -4, false, 0xFFFFFF, 0x123456, false, nullptr, 256);
+    labeler.DrawTextAt(b, "MMM", 3, -4, false, 0xFFFFFF, 0x123456, true, nullptr, 256);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 5; x < 8; ++x) EXPECT_EQ(b.Row(y)[x], 0u) << x << "," << y;
 }
 
 TEST_F(RasterizerTest, ShapesThatDrawNothing) {
