@@ -45,12 +45,7 @@ void DoubleParameter::StepBy(double count, bool large) {
     AddToValue(increment * count);
 }
 
-void DoubleParameter::StoreValue(const double& v) {
-    double lo = 0.0, hi = 0.0;
-    GetMin(lo);
-    GetMax(hi);
-    value_ = v < lo ? lo : v > hi ? hi : v;
-}
+void DoubleParameter::StoreValue(const double& v) { value_ = ClampedToRange(v); }
 
 void DoubleParameter::PositionToValue(double position, double& out) const {
     double lo = 0.0, hi = 0.0;

@@ -35,12 +35,7 @@ void IntegerParameter::StepBy(double count, bool large) {
     AddToValue(ToolValues::Truncated(increment * count));
 }
 
-void IntegerParameter::StoreValue(const int32_t& v) {
-    int32_t lo = 0, hi = 0;
-    GetMin(lo);
-    GetMax(hi);
-    value_ = v < lo ? lo : v > hi ? hi : v;
-}
+void IntegerParameter::StoreValue(const int32_t& v) { value_ = ClampedToRange(v); }
 
 void IntegerParameter::PositionToValue(double position, int32_t& out) const {
     const double p = position > 0.0 ? (position < 1.0 ? position : 1.0) : 0.0;  // NaN counts as 0

@@ -120,6 +120,14 @@ protected:
           sliderMin_(other.sliderMin_), sliderMax_(other.sliderMax_), smallIncrement_(other.smallIncrement_),
           largeIncrement_(other.largeIncrement_) {}
 
+    // v held inside [minimum, maximum], for the clamping kinds' StoreValue.
+    T ClampedToRange(const T& v) const {
+        T lo{}, hi{};
+        GetMin(lo);
+        GetMax(hi);
+        return v < lo ? lo : v > hi ? hi : v;
+    }
+
     T CurrentValue() const {
         T v{};
         GetValue(v);
