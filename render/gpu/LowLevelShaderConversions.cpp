@@ -174,7 +174,7 @@ void LowLevelShader::EmitOutputTransfer(double gamma, double stretchBreak, doubl
 }
 
 void LowLevelShader::EmitPanalogInput(bool ituRange) {
-    ReserveRoom(ituRange ? 20 : 16);
+    ReserveRoom(ituRange ? 18 : 14);
     if (ituRange) {
         // Studio levels stretched to 0..1 and clamped at both ends: the table has no entries outside.
         Line("SUB t0.xyz, t0, 0.0627451;\n");
