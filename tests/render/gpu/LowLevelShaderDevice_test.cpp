@@ -71,8 +71,9 @@ struct OnProcessor : Image {
             const float* p = &cpu.Row(y)[x].r;
             const float* s = &source.Row(y)[x].r;
             for (int k = 0; k < 4; ++k) {
-                const bool ok = k < 3 || compareAlpha ? std::fabs(c[k] - p[k]) <= rel * std::fabs(p[k]) + abs
-                                                      : c[k] == s[k];
+                const bool ok = k < 3 || compareAlpha
+                                    ? c[k] == p[k] || std::fabs(c[k] - p[k]) <= rel * std::fabs(p[k]) + abs
+                                    : c[k] == s[k];
                 if (ok) continue;
                 if (++bad <= 5)
                     out << "\n  (" << x << ", " << y << ") channel " << k << ": source " << s[k] << ", card " << c[k]
@@ -83,8 +84,8 @@ struct OnProcessor : Image {
     return ::testing::AssertionFailure() << bad << " values differ" << out.str();
 }
 
-::testing::AssertionResult Run(FloatDevice& d, const Body& body, const FloatBufferRGBA& source, FloatBufferRGBA& out,
-                               const PassSetup& setup = {}) {
+::testing::AssertionResult RunOnCard(FloatDevice& d, const Body& body, const FloatBufferRGBA& source,
+                                     FloatBufferRGBA& out, const PassSetup& setup = {}) {
     return GpuHarness::RunProgram(d.gl, Program(body), source, out, setup);
 }
 
@@ -106,12 +107,12 @@ VideoEncoding Encoding(double gamma, double stretchBreak, double stretch, double
     return e;
 }
 
-struct TransferCase {
+struct Transfer {
     double gamma, stretchBreak, stretch, boostAt, boost, roll;
     bool srgb, itu;
 };
 
-const TransferCase kTransfers[] = {
+const Transfer kTransfers[] = {
     {2.2, 0, 0, 0, 0, 0, true, false},   {2.2, 0, 0, 0, 0, 0, false, false},  {0.45, 0, 0, 0, 0, 0, false, false},
     {2.2, 0, 0, 0, 0, 0, true, true},    {1.0, 0, 0, 0, 0, 0, false, true},   {2.2, 0.2, 0.5, 0, 0, 0, false, false},
     {2.2, 0, 0, 0, 0, 0.5, true, false}, {1.0, 0, 0, 0, 0, 1.0, false, false}, {2.2, 0, 0, 0.8, 0.5, 0, true, false},
@@ -199,7 +200,7 @@ TEST(ProgramsOnCard, EveryEmittedProgramLoads) {
 TEST(ProgramsOnCard, TransfersAgreeWithTheProcessor) {
     FloatDevice d;
     REQUIRE_CARD(d);
-    for (const TransferCase& c : kTransfers) {
+    for (const Transfer& c : kTransfers) {
         const VideoEncoding e = Encoding(c.gamma, c.stretchBreak, c.stretch, c.boostAt, c.boost, c.roll, c.srgb, c.itu);
         SCOPED_TRACE(::testing::Message() << "gamma " << c.gamma << " stretch " << c.stretchBreak << "/" << c.stretch
                                           << " boost " << c.boostAt << "/" << c.boost << " roll " << c.roll << " srgb "
@@ -208,7 +209,7 @@ TEST(ProgramsOnCard, TransfersAgreeWithTheProcessor) {
         const PixelFn codes = Sweep(0.0f, 1.5f);
         const Image encoded(codes);
         FloatBufferRGBA card;
-        ASSERT_TRUE(Run(d, [&](LowLevelShader& s) {
+        ASSERT_TRUE(RunOnCard(d, [&](LowLevelShader& s) {
             s.EmitInputTransfer(c.gamma, c.stretchBreak, c.stretch, c.boostAt, c.boost, c.roll, c.srgb, c.itu);
         }, encoded, card));
         EXPECT_TRUE(Agree(card, OnProcessor(codes, [&](const KernelRegion& r) { ToLinear(r, e); }), encoded, 1e-4, 1e-6));
@@ -216,7 +217,7 @@ TEST(ProgramsOnCard, TransfersAgreeWithTheProcessor) {
         // Encoding: linear light from 0 to 64.
         const PixelFn light = Sweep(0.0f, 64.0f);
         const Image linear(light);
-        ASSERT_TRUE(Run(d, [&](LowLevelShader& s) {
+        ASSERT_TRUE(RunOnCard(d, [&](LowLevelShader& s) {
             s.EmitOutputTransfer(c.gamma, c.stretchBreak, c.stretch, c.roll, c.srgb, c.itu);
         }, linear, card));
         EXPECT_TRUE(Agree(card, OnProcessor(light, [&](const KernelRegion& r) { FromLinear(r, e); }), linear, 1e-4, 1e-6));
@@ -228,7 +229,7 @@ TEST(ProgramsOnCard, VideoRangeExpandAfterCompressIsTheIdentity) {
     REQUIRE_CARD(d);
     const Image linear(Sweep(0.0f, 4.0f));
     FloatBufferRGBA card;
-    ASSERT_TRUE(Run(d, [](LowLevelShader& s) {
+    ASSERT_TRUE(RunOnCard(d, [](LowLevelShader& s) {
         s.EmitOutputTransfer(1.0, 0, 0, 0, false, true);
         s.EmitInputTransfer(1.0, 0, 0, 0, 0, 0, false, true);
     }, linear, card));
@@ -258,15 +259,21 @@ TEST(ProgramsOnCard, PowersAndLogarithmsOfZeroAndBelowAreDefined) {
     };
     for (const Case& c : cases) {
         FloatBufferRGBA card;
-        ASSERT_TRUE(Run(d, c.body, dark, card)) << c.what;
+        ASSERT_TRUE(RunOnCard(d, c.body, dark, card)) << c.what;
+        int undefined = 0, alphaChanged = 0, notExpected = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const FloatPixelRGBA p = card.Row(y)[x];
-                ASSERT_TRUE(std::isfinite(p.r) && std::isfinite(p.g) && std::isfinite(p.b)) << c.what << " at " << x;
-                ASSERT_EQ(p.a, 0.5f) << c.what;
-                if (!std::isnan(c.expectAtZeroAndBelow)) ASSERT_EQ(p.r, c.expectAtZeroAndBelow) << c.what;
+                undefined += !(std::isfinite(p.r) && std::isfinite(p.g) && std::isfinite(p.b));
+                alphaChanged += p.a != 0.5f;
+                notExpected += !std::isnan(c.expectAtZeroAndBelow) && p.r != c.expectAtZeroAndBelow;
             }
-        if (c.blackStays) EXPECT_EQ(card.Row(31)[31].g, 0.0f) << c.what;
+        EXPECT_EQ(undefined, 0) << c.what;
+        EXPECT_EQ(alphaChanged, 0) << c.what;
+        EXPECT_EQ(notExpected, 0) << c.what;
+        if (c.blackStays) {
+            EXPECT_EQ(card.Row(31)[31].g, 0.0f) << c.what;
+        }
     }
 }
 
@@ -286,12 +293,12 @@ TEST(ProgramsOnCard, CineonAgreesWithTheProcessorAndAlphaStays) {
         const PixelFn codes = Sweep(0.0f, 1.5f);
         const Image code(codes);
         FloatBufferRGBA card;
-        ASSERT_TRUE(Run(d, [&](LowLevelShader& s) { s.EmitCineonInput(c.g[0], c.g[1], c.g[2], c.lad, c.gray); }, code, card));
+        ASSERT_TRUE(RunOnCard(d, [&](LowLevelShader& s) { s.EmitCineonInput(c.g[0], c.g[1], c.g[2], c.lad, c.gray); }, code, card));
         EXPECT_TRUE(Agree(card, OnProcessor(codes, [&](const KernelRegion& r) { CineonInput(r, log); }), code, 1e-4, 1e-9));
 
         const PixelFn light = Sweep(1e-4f, 64.0f);
         const Image linear(light);
-        ASSERT_TRUE(Run(d, [&](LowLevelShader& s) { s.EmitCineonOutput(c.g[0], c.g[1], c.g[2], c.lad, c.gray); }, linear, card));
+        ASSERT_TRUE(RunOnCard(d, [&](LowLevelShader& s) { s.EmitCineonOutput(c.g[0], c.g[1], c.g[2], c.lad, c.gray); }, linear, card));
         EXPECT_TRUE(Agree(card, OnProcessor(light, [&](const KernelRegion& r) { CineonOutput(r, log); }), linear, 1e-4, 1e-6));
     }
 }
@@ -320,7 +327,7 @@ TEST(ProgramsOnCard, PanalogReadsTheTableEntryTheProcessorReads) {
         };
         const Image code(codes);
         FloatBufferRGBA card;
-        ASSERT_TRUE(Run(d, [&](LowLevelShader& s) { s.EmitPanalogInput(itu); }, code, card, setup));
+        ASSERT_TRUE(RunOnCard(d, [&](LowLevelShader& s) { s.EmitPanalogInput(itu); }, code, card, setup));
         EXPECT_TRUE(Agree(card,
                           OnProcessor(codes, [&](const KernelRegion& r) {
                               PanalogInput(r, PanalogDecodeTable.data(), kPanalogEntryCount, itu);
@@ -342,7 +349,7 @@ TEST(ProgramsOnCard, SaturationMixAgreesWithTheProcessor) {
     for (const double amount : {0.0, 0.5, 1.0, 2.0, 3.7}) {
         SCOPED_TRACE(amount);
         FloatBufferRGBA card;
-        ASSERT_TRUE(Run(d, [&](LowLevelShader& s) { s.EmitSaturationMix(0, 0, 1, amount, 0.3, 0.59, 0.11); }, source, card));
+        ASSERT_TRUE(RunOnCard(d, [&](LowLevelShader& s) { s.EmitSaturationMix(0, 0, 1, amount, 0.3, 0.59, 0.11); }, source, card));
         EXPECT_TRUE(Agree(card,
                           OnProcessor(colours, [&](const KernelRegion& r) { CpuRender::ASC_Sat(r, amount, 0.3, 0.59, 0.11); }),
                           source, 1e-4, 1e-6, true));
@@ -358,7 +365,7 @@ TEST(ProgramsOnCard, PassesSplitAtTheLimitAndGiveTheSameResult) {
     const Body transfer = [](LowLevelShader& s) { s.EmitOutputTransfer(2.2, 0.2, 0.5, 0.6, true, true); };
 
     FloatBufferRGBA whole;
-    ASSERT_TRUE(Run(d, transfer, linear, whole));
+    ASSERT_TRUE(RunOnCard(d, transfer, linear, whole));
 
     LowLevelShader s;
     s.SetNativeLimit(60);
