@@ -397,3 +397,24 @@ TEST(ProgramsOnCard, PassesSplitAtTheLimitAndGiveTheSameResult) {
     }
     EXPECT_TRUE(Agree(*in, whole, linear, 1e-6, 1e-7));
 }
+
+// One opaque texel in a clear matte spreads along the chosen axis only, by the printed weights.
+TEST(ProgramsOnCard, MatteSoftenSpreadsAlongOneAxis) {
+    FloatDevice d;
+    REQUIRE_CARD(d);
+    const Image dot([](int x, int y) { return FloatPixelRGBA{0.5f, 0.25f, 0.125f, x == 16 && y == 16 ? 1.0f : 0.0f}; });
+    const double sum = 1.0 + 2.0 * (std::exp2(-2.0) + std::exp2(-8.0));
+    for (const bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical);
+        FloatBufferRGBA card;
+        ASSERT_TRUE(RunOnCard(d, [&](LowLevelShader& s) { s.EmitMatteSoften(vertical, 2.0); }, dot, card));
+        for (int i = -3; i <= 3; ++i) {
+            const int x = vertical ? 16 : 16 + i, y = vertical ? 16 + i : 16;
+            const double w = i == 0 ? 1.0 : std::abs(i) == 1 ? std::exp2(-2.0) : std::abs(i) == 2 ? std::exp2(-8.0) : 0.0;
+            EXPECT_NEAR(card.Row(y)[x].a, w / sum, 1e-5) << i;
+            EXPECT_EQ(card.Row(vertical ? 16 : 16 + i)[vertical ? 16 + i : 16].a, i == 0 ? card.Row(16)[16].a : 0.0f)
+                << "nothing across the axis";
+            EXPECT_EQ(card.Row(y)[x].r, 0.5f) << "colour stays";
+        }
+    }
+}
