@@ -47,7 +47,10 @@ void OGLContext::ReleaseTargets() {
 }
 
 bool OGLContext::CreateRenderTargets(int32_t width, int32_t height, bool singleTarget) {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0) {
+        PushError("(%s: bad size %d x %d)", "OGLContext::CreateRenderTargets", width, height);
+        return false;
+    }
     width = std::min(width, maxRectangleSize_);
     height = std::min(height, maxRectangleSize_);
     if (width == width_ && height == height_) return false;

@@ -21,20 +21,19 @@ namespace GpuHarness {
 
 inline constexpr char kNoDisplay[] = "no EGL display can be opened on this machine (surfaceless Mesa): graphics-card test skipped";
 
-// A GL context current on the test thread for as long as the object lives. Devices attached to it
-// are probed as an ATI card (RADIVARO_GL_VENDOR=ati), which runs the whole graphics-card path on Mesa.
+// The GL context of the test program, current on the test thread while a session lives. One context
+// serves every test of a program: Mesa's software rasterizer keeps state across contexts that it
+// can read after a destroyed context freed it, so tests never destroy theirs. Devices attached to
+// it are probed as an ATI card (RADIVARO_GL_VENDOR=ati), which runs the whole graphics-card path on
+// Mesa; each device deletes its GL objects (ReleaseResources) before its session ends.
 class GlSession {
 public:
     GlSession() : vendor_("RADIVARO_GL_VENDOR", "ati") {
-        if (!Platform::OpenGlDisplay()) return;
-        handle_ = Platform::CreateGlContext();
-        if (handle_ && !Platform::MakeGlContextCurrent(handle_)) Platform::DestroyGlContext(handle_);
+        handle_ = SharedContext();
+        if (handle_ && !Platform::MakeGlContextCurrent(handle_)) handle_ = {};
     }
     ~GlSession() {
-        if (!handle_) return;
-        Platform::MakeGlContextCurrent({});
-        Platform::DestroyGlContext(handle_);
-        ReleaseGLExtensionList();
+        if (handle_) Platform::MakeGlContextCurrent({});
     }
     GlSession(const GlSession&) = delete;
     GlSession& operator=(const GlSession&) = delete;
@@ -50,6 +49,12 @@ public:
     }
 
 private:
+    static Platform::GlContextHandle SharedContext() {
+        static const Platform::GlContextHandle context =
+            Platform::OpenGlDisplay() ? Platform::CreateGlContext() : Platform::GlContextHandle{};
+        return context;
+    }
+
     TestSupport::ScopedEnv vendor_;
     Platform::GlContextHandle handle_;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "support/GpuHarness.h"
@@ -212,4 +214,46 @@ TEST(OGLContextPasses, TheErrorRingKeepsTheNewestEight) {
     const char* cut = gl.NextErrorMessage();
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(std::strlen(cut), 255u);
+}
+
+TEST(OGLContextPasses, BadSizesAreRefusedBeforeAnyAllocation) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    OGLContext& gl = d.gl;
+    const int limit = gl.MaxRectangleSize();
+    const float pixel[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    struct Case {
+        int w, h;
+    };
+    // Zero, negative, above the limit, and sizes whose byte count overflows 32 bits.
+    for (const Case c : {Case{0, 10}, Case{10, -3}, Case{limit + 1, 10}, Case{10, limit + 1}, Case{INT32_MAX, INT32_MAX},
+                         Case{65536, 65536}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        gl.CreateGreyTexture(c.w, c.h, 0, 4, kRect);
+        EXPECT_EQ(gl.Slot(4).texture, 0u);
+        const char* message = gl.NextErrorMessage();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(std::strncmp(message, "(OGLContext::CreateGreyTexture: bad size ", 41), 0) << message;
+    }
+    gl.UploadTexture(11, pixel, 0, 1, 1, true, 0, 4, kRect);
+    gl.UploadTexture(11, pixel, 1, 1, -1, true, 0, 4, kRect);
+    gl.UploadTable(pixel, 0, 0, 4);
+    int refused = 0;
+    while (gl.NextErrorMessage()) ++refused;
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(gl.Slot(4).texture, 0u);
+
+    // The device stays usable.
+    gl.CreateGreyTexture(3, 2, 0, 4, kRect);
+    int32_t w = 0, h = 0;
+    gl.TextureSize(4, &w, &h);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    FloatBufferRGBA src, out;
+    ASSERT_TRUE(src.AllocatePixels(2, 2, false));
+    src.Row(0)[0] = {1.0f, 2.0f, 3.0f, 4.0f};
+    const std::string copy = "!!ARBfp1.0\nTEX result.color, fragment.texcoord, texture[0], RECT;\nEND\n";
+    ASSERT_TRUE(GpuHarness::RunProgram(gl, copy, src, out));
+    EXPECT_EQ(out.Row(0)[0].b, 3.0f);
 }

@@ -22,11 +22,15 @@ TEST(OGLContextTargets, SizesFollowTheRequestAndTargetsAreAtLeast256) {
     }
     EXPECT_FALSE(gl.CreateRenderTargets(100, 50, false)) << "same size: nothing to do";
 
-    // Bad sizes keep the old targets.
+    // Bad sizes keep the old targets and say why.
     for (auto [w, h] : {std::pair{0, 100}, {100, 0}, {-5, 50}, {100, -1}}) {
         EXPECT_FALSE(gl.CreateRenderTargets(w, h, false)) << w << " x " << h;
         EXPECT_EQ(gl.ImageWidth(), 100);
         ASSERT_NE(gl.Target(0), nullptr);
+        const char* message = gl.NextErrorMessage();
+        ASSERT_NE(message, nullptr);
+        EXPECT_STREQ(message, ("(OGLContext::CreateRenderTargets: bad size " + std::to_string(w) + " x " +
+                               std::to_string(h) + ")").c_str());
     }
 
     // A size above the limit clamps; asking again is the same size.
