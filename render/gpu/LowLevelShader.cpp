@@ -13,7 +13,7 @@ void LowLevelShader::BeginProgram(int32_t unit, int32_t temps, bool fetch, bool 
     inputUnit_ = unit;
     temps_ = temps;
     count_ = 0;
-    // Each name and each separator counts, as the first cards' budget did: 4n for n names.
+    // Each name and each separator counts 2: n names count 4n.
     for (int32_t i = 0; i < temps; ++i) {
         line_.clear();
         if (i == 0) ProgramText::Append(line_, "TEMP t0");

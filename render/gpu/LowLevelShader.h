@@ -97,8 +97,8 @@ public:
     void EmitMax(double value);
     void EmitMin(double value);
 
-    // ---- Conversions between encodings and linear light on t0 (scratch t1..t3). Alpha is never
-    // changed by them.
+    // ---- Conversions between encodings and linear light on t0 (scratch t1..t3). The transfers and
+    // the log encodings leave alpha as it is; the channel orders move it.
 
     // max(x, 0)^p; nothing for p exactly 1.
     void EmitGammaClamped(double exponent);
@@ -128,7 +128,8 @@ public:
 
     // Weighted sum of src's red, green and blue into every component of dst.
     void EmitDot3(int32_t dst, int32_t src, double wr, double wg, double wb);
-    // luma into l, then d = a colour + (1 - a) luma, then t0 clamped at 0 (3 lines).
+    // luma into l, then d = a colour + (1 - a) luma in all four components, then t0 clamped at 0
+    // (3 lines).
     void EmitSaturationMix(int32_t dst, int32_t colour, int32_t luma, double amount, double wr, double wg, double wb);
 
 private:

@@ -1,7 +1,7 @@
 // The builder's conversions between encodings and linear light, its log film encodings and its luma
-// emitters. They write t0's colour only ("t0.xyz"): alpha is a matte, not an encoded value, and
-// leaves every conversion as it came. Bases of powers and arguments of logarithms are clamped
-// first, because the card leaves POW of a negative base and LG2 of zero or less undefined.
+// emitters. The conversions write t0's colour only ("t0.xyz"): alpha is a matte, not an encoded
+// value, and leaves every conversion as it came. Bases of powers and arguments of logarithms are
+// clamped first, because the card leaves POW of a negative base and LG2 of zero or less undefined.
 #include <algorithm>
 #include <cmath>
 
@@ -229,7 +229,7 @@ void LowLevelShader::EmitDot3(int32_t dst, int32_t src, double wr, double wg, do
 void LowLevelShader::EmitSaturationMix(int32_t dst, int32_t colour, int32_t luma, double amount, double wr, double wg,
                                        double wb) {
     Line("DP3 t%d, t%d, { %1.4f, %1.4f, %1.4f, 0.0 };\n", luma, colour, wr, wg, wb);
-    // The colour channels only: mixing alpha with the luma would change the matte.
-    Line("LRP t%d.xyz, %1.5f, t%d, t%d;\n", dst, amount, colour, luma);
+    // Alpha is mixed too, as the processor's saturation does.
+    Line("LRP t%d, %1.5f, t%d, t%d;\n", dst, amount, colour, luma);
     Line("MAX t0, t0, 0.0;\n");
 }

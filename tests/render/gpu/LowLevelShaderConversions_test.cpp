@@ -190,7 +190,7 @@ TEST(Luma, Dot3AndSaturationMix) {
 
     for (const double amount : {1.0, 2.0}) {
         const Appended mix = Emit([amount](LowLevelShader& s) { s.EmitSaturationMix(0, 0, 1, amount, 0.2126, 0.7152, 0.0722); });
-        EXPECT_EQ(mix.text, std::string("DP3 t1, t0, { 0.2126, 0.7152, 0.0722, 0.0 };\nLRP t0.xyz, ") +
+        EXPECT_EQ(mix.text, std::string("DP3 t1, t0, { 0.2126, 0.7152, 0.0722, 0.0 };\nLRP t0, ") +
                                 (amount == 1.0 ? "1.00000" : "2.00000") + ", t0, t1;\nMAX t0, t0, 0.0;\n");
         EXPECT_EQ(mix.units, 6);
     }
