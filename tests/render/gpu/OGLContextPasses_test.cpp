@@ -179,6 +179,12 @@ TEST(OGLContextPasses, AProgramThatDoesNotLoadIsAFailureWithTheDriversMessage) {
     EXPECT_NE(std::strchr(message, ':'), nullptr) << message;
     EXPECT_EQ(d.gl.NextErrorMessage(), nullptr);
 
+    const std::string vertex = "!!ARBvp1.0\nMOV result.position, nothing;\nEND\n";
+    EXPECT_FALSE(d.gl.LoadProgram(nullptr, 0, vertex.c_str(), static_cast<int32_t>(vertex.size())));
+    message = d.gl.NextErrorMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(std::strncmp(message, "(vertex shader at ", 18), 0) << message;
+
     FloatBufferRGBA src, out;
     ASSERT_TRUE(src.AllocatePixels(2, 2, false));
     EXPECT_FALSE(GpuHarness::RunProgram(d.gl, broken, src, out));
