@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -192,6 +193,13 @@ TEST_F(Tiled, HostileRecordsFailThePhase) {
         {"half-float source", kWholeFrame, [](TiledRenderContext& r) { r.source.format = kFormatRGBAHalf; }},
         {"output rectangle without area", kOutputTile, [](TiledRenderContext& r) { r.outputRight = 0; }},
         {"look that does not read", kWholeFrame, [](TiledRenderContext& r) { r.lookBytes = 9; }},
+        {"tile placed at the int limit", kLoadTile, [](TiledRenderContext& r) { r.tileX = r.tileY = INT32_MAX; }},
+        {"output rectangle across the int range", kOutputTile,
+         [](TiledRenderContext& r) {
+             r.outputLeft = r.outputTop = INT32_MIN;
+             r.outputRight = r.outputBottom = INT32_MAX;
+         }},
+        {"output rectangle up to the int limit", kOutputTile, [](TiledRenderContext& r) { r.outputRight = INT32_MAX; }},
     };
     for (const Case& c : cases) {
         TiledRenderContext r = record();
@@ -212,6 +220,10 @@ TEST_F(Tiled, HostileRecordsFailThePhase) {
     EXPECT_EQ(r.state, 0u);
     EXPECT_NE(out.samples[0], -7.0f);
     EXPECT_EQ(engine.TiledRenderProcess(&r, 0), 0);
+
+    // The last frame number a host can give still seeds the grain.
+    r.frameNumber = INT32_MAX;
+    EXPECT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
 }
 
 TEST_F(Tiled, ResizePhaseChoosesAveragingOnlyWhenShrinkingBothWays) {
