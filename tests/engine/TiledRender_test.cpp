@@ -226,6 +226,32 @@ TEST_F(Tiled, HostileRecordsFailThePhase) {
     EXPECT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
 }
 
+// Linear frames are linear in colour: alpha leaves as it came, whole or tile by tile.
+TEST_F(Tiled, LinearFramesKeepTheirAlpha) {
+    constexpr uint32_t kLinearFrames = 1u << 9;
+    const std::vector<uint8_t> look = LookOf({'expo', 'cont'});
+    FloatFrame source(24, 16), whole(24, 16), tiled(24, 16);
+    source.FillRamp();
+    for (size_t i = 3; i < source.samples.size(); i += 4) source.samples[i] = 0.5f;
+    TiledRenderContext r = Record(look, 24, 16, 24, 16);
+    r.renderFlags |= kLinearFrames;
+    r.source = source.Desc();
+    r.destination = whole.Desc();
+    r.outputRight = 24;
+    r.outputBottom = 16;
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
+    r.destination = tiled.Desc();
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kLoadTile), 0);
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kOutputTile), 0);
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+    for (size_t i = 3; i < source.samples.size(); i += 4) {
+        ASSERT_EQ(whole.samples[i], 0.5f) << i / 4;
+        // The input and output tools decode and encode alpha too on this road, to within rounding.
+        ASSERT_NEAR(tiled.samples[i], 0.5f, 1e-5f) << i / 4;
+    }
+    for (size_t i = 0; i < source.samples.size(); ++i) EXPECT_NEAR(tiled.samples[i], whole.samples[i], 1e-5f) << i;
+}
+
 TEST_F(Tiled, ResizePhaseChoosesAveragingOnlyWhenShrinkingBothWays) {
     // A one-pixel checkerboard: averaging 3 x 3 cells gives 4/9 or 5/9; linear sampling lands on
     // cell centres and keeps 0 or 1.
