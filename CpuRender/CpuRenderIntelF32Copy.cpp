@@ -21,18 +21,21 @@ struct FrameRow {
 // descriptor's width are dropped, so a wrong position can never write outside the host frame.
 class FramePairing {
 public:
+    // In 64 bits: a position may lie anywhere in the int range.
     FramePairing(const KernelRegion& r, const BufferDesc& d, int posX, int posY)
-        : d_(d), bpp_(::BytesPerPixel(d.format)), dy_(posY - r.y0) {
-        const int dx = posX - r.x0;
-        xBegin_ = std::max(r.x0, -dx);
-        xEnd_ = std::min(r.x1, d.width - dx);
-        firstColumn_ = xBegin_ + dx;
+        : d_(d), bpp_(::BytesPerPixel(d.format)), dy_(int64_t{posY} - r.y0) {
+        const int64_t dx = int64_t{posX} - r.x0;
+        const int64_t begin = std::max<int64_t>(r.x0, -dx), end = std::min<int64_t>(r.x1, d.width - dx);
+        if (begin >= end) return;  // no column pairs: empty
+        xBegin_ = static_cast<int>(begin);
+        xEnd_ = static_cast<int>(end);
+        firstColumn_ = begin + dx;
     }
     int BytesPerPixel() const { return bpp_; }
     bool Empty() const { return !d_.pixels || xBegin_ >= xEnd_; }
     // False for an image row whose descriptor row lies outside the frame.
     bool Row(int y, FrameRow* out) const {
-        const int c = y + dy_;
+        const int64_t c = y + dy_;
         if (c < 0 || c >= d_.height) return false;
         const int64_t pixel = static_cast<int64_t>(c) * d_.stride + firstColumn_;
         out->bytes = static_cast<uint8_t*>(d_.pixels) + pixel * bpp_;
@@ -43,7 +46,10 @@ public:
 
 private:
     const BufferDesc& d_;
-    int bpp_, dy_, xBegin_ = 0, xEnd_ = 0, firstColumn_ = 0;
+    int bpp_;
+    int64_t dy_;
+    int xBegin_ = 0, xEnd_ = 0;
+    int64_t firstColumn_ = 0;
 };
 
 template <class RowFn>

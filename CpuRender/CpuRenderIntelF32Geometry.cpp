@@ -78,7 +78,10 @@ void Resize(const FloatBufferRGBA& src, const PixelRect& s, FloatBufferRGBA& dst
 
 int SquareFilter(const KernelRegion& region, int radius) {
     const KernelRegion r = Inside(region, region.source);
-    if (!r.IsValid() || radius < 0 || radius > (1 << 20)) return Imaging::kSizeError;
+    if (!r.IsValid() || radius < 0) return Imaging::kSizeError;
+    // With the border replicated, any radius reaching past the area from every pixel gives the
+    // area's own minimum: the same pixels for a bounded cost, whatever radius was asked for.
+    radius = std::min(radius, std::max(r.Width(), r.Height()));
     const int mask = 2 * radius + 1;
     int bytes = 0;
     const Imaging::Status sizeStatus = Imaging::FilterMinBufferSize(r.Width(), r.Height(), mask, &bytes);

@@ -32,6 +32,8 @@ struct EngineState {
     BufferDesc source;
     BufferDesc destination;
     int32_t frameNumber = 0;
+    // What the render step made of the held frame: 0, or the failure RenderFrame reports.
+    int32_t heldFrameResult = 0;
 
     // The stand-in for the hidden window: a context of the engine's own, and the caller's context
     // saved while the engine's is current on the caller's thread.
@@ -78,5 +80,15 @@ EngineState& Engine();
 // frame's unless keepTarget.
 void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget);
 
-// The render step of the frame held in the working copies, on the render thread or the caller's.
+// The render step of the frame held in the working copies, on the render thread or the caller's;
+// its result goes to heldFrameResult.
 void RenderHeldFrame();
+
+// RenderFrame's result for a source that cannot be rendered (0 when it can): -1 for a descriptor or
+// format the renderer cannot read, 10 for a frame too large for it, as for the graphics card.
+int SourceRefusal(const BufferDesc& source, bool processor);
+
+// The seed of grain and noise patterns for a frame number: the number plus one, wrapping at the top.
+inline int32_t NoiseSeedFor(int32_t frameNumber) {
+    return static_cast<int32_t>(static_cast<uint32_t>(frameNumber) + 1u);
+}

@@ -11,6 +11,7 @@
 #include "engine/EngineState.h"
 #include "engine/RenderEngine.h"
 #include "lookfiles/PresetFile.h"
+#include "platform/imaging/ImageAlloc.h"
 #include "render/cpu/CpuContext.h"
 #include "render/gpu/OGLContext.h"
 
@@ -111,19 +112,27 @@ void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget) {
     if (!keepTarget && row.target != 0) target = row.target;
 }
 
+int SourceRefusal(const BufferDesc& source, bool processor) {
+    if (!source.HoldsFrame() || source.format < 0 || source.format >= kBufferFormatCount) return -1;
+    if (processor && IsHalfFloat(source.format)) return -1;
+    if (processor && !Imaging::FloatC4Fits(source.width, source.height)) return 10;
+    return 0;
+}
+
 void RenderHeldFrame() {
     EngineState& s = Engine();
     Pipeline& pipeline = Pipeline::Instance();
-    const bool processor = pipeline.RendersOnProcessor();
     // A source that cannot be loaded must not be graded: the renderer still holds the last frame.
-    const bool loadable = s.source.HoldsFrame() && !(processor && IsHalfFloat(s.source.format));
-    if (!loadable) return;
-    pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0);
+    s.heldFrameResult = SourceRefusal(s.source, pipeline.RendersOnProcessor());
+    if (s.heldFrameResult != 0) return;
+    s.heldFrameResult = -1;
+    if (!pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0)) return;
     {
         CriticalSectionLock lock(pipeline.renderLock);
-        pipeline.noiseSeed = s.frameNumber + 1;
+        pipeline.noiseSeed = NoiseSeedFor(s.frameNumber);
     }
     if (s.destination.pixels) pipeline.Render(false, s.finalOutput, &s.destination);
+    s.heldFrameResult = 0;
 }
 
 int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session,
@@ -145,6 +154,8 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
     const bool processor = ChooseProcessor(s, pipeline, src, flags);
     pipeline.SetRenderMethod(processor ? 1 : 0, false);
     if (!processor && (s.maxTextureSize < src.width || s.maxTextureSize < src.height)) return 10;
+    // Refused before the look changes anything, as a frame too large for the card is.
+    if (const int refused = SourceRefusal(src, processor)) return refused;
 
     // Look bytes come from the host: they are read whole before anything of the current look changes.
     if (hasLook) {
@@ -185,6 +196,7 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
     AdjustDestination(s.destination, s.targetFormat, (flags & kKeepTarget) != 0);
 
     int result = 0;
+    s.heldFrameResult = -1;  // a render step that throws reports no success
     if (s.renderThread) {
         s.renderEvent->Set();
         if (!s.finishEvent->Wait(kRenderWaitMs)) {
@@ -200,9 +212,10 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
                 RenderHeldFrame();
             }
         } catch (...) {
-            // A failed frame leaves the destination as it was; the host sees no error code for it.
+            // A failed frame leaves the destination as it was.
         }
     }
+    if (!s.renderOutstanding && result == 0) result = s.heldFrameResult;
 
     if ((flags & kReleaseAfter) && !s.renderOutstanding) {
         if (!processor) {

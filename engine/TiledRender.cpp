@@ -68,7 +68,7 @@ void SetUp(RenderEngine& engine, Pipeline& pipeline, const TiledRenderContext& r
     pipeline.SetPixelAspect(record.source.pixelAspect);
     {
         CriticalSectionLock lock(pipeline.renderLock);
-        pipeline.noiseSeed = record.frameNumber + 1;
+        pipeline.noiseSeed = NoiseSeedFor(record.frameNumber);
         pipeline.singlePass = false;
         pipeline.rowsAscending = (flags & kFlipRows) ? 1 : 0;
     }
@@ -100,7 +100,7 @@ void WholeFrame(RenderEngine& engine, Pipeline& pipeline, CpuContext& context, T
         pipeline.linearSource = 0;  // the load below must not convert; the step after the set-up does
     }
     Require(Loadable(record.source));
-    pipeline.SetSourceImageCPU(&record.source, true, false, false, false);
+    Require(pipeline.SetSourceImageCPU(&record.source, true, false, false, false));
     {
         CriticalSectionLock engineLock(s.engineLock);
         SetUp(engine, pipeline, record);
@@ -125,7 +125,7 @@ void LoadTile(RenderEngine& engine, Pipeline& pipeline, CpuContext& context, Til
         SetUp(engine, pipeline, record);
     }
     Require(Loadable(record.source));
-    pipeline.SetSourceImageCPU(&record.source, true, false, false, false);
+    Require(pipeline.SetSourceImageCPU(&record.source, true, false, false, false));
     VirtualImageBuffer::Tile* tile = whole->GetTile(record.tileColumn, record.tileRow);
     Require(tile && record.tileColumn >= 0 && record.tileColumn < whole->columns && context.HasImage());
     Require(tile->Store(context.fullImage, record.tileX, record.tileY));
@@ -140,9 +140,11 @@ void OutputTile(Pipeline& pipeline, CpuContext& context, TiledRenderContext& rec
         SetGeometry(context, record);
         Require(rendered);
     }
-    const int32_t width = record.outputRight - record.outputLeft, height = record.outputBottom - record.outputTop;
+    // In 64 bits: the host's edges may lie anywhere in the int range.
+    const int64_t width = int64_t{record.outputRight} - record.outputLeft;
+    const int64_t height = int64_t{record.outputBottom} - record.outputTop;
     Require(width > 0 && height > 0 && record.outputLeft >= 0 && record.outputTop >= 0);
-    Require(context.fullImage.AllocatePixels(width, height, true));
+    Require(context.fullImage.AllocatePixels(static_cast<int>(width), static_cast<int>(height), true));
     const VirtualImageBuffer* whole = context.ScratchImage(0);
     const VirtualImageBuffer::Tile* tile = whole ? whole->GetTile(record.tileColumn, record.tileRow) : nullptr;
     Require(tile && record.tileColumn >= 0 && record.tileColumn < whole->columns);

@@ -49,6 +49,7 @@ void PresetFile::Reset(uint32_t mask) {
     tools.Clear();
     strength = 1.0;
     toolCount = 0;
+    toolChunks = 0;
     ReleaseIOTools();
     name.clear();
 }
@@ -178,6 +179,8 @@ void PresetFile::WriteIOTool(uint32_t id, const IOBase& tool, bool replaceAspect
 bool PresetFile::ReadLook(const XFileSpec& spec, uint32_t mask) {
     Reset(mask);
     const bool whole = ReadAll(spec);
+    // A stream cut at a chunk boundary reads whole; only the count tells the chain is short.
+    if ((kindsMask & kTools) && toolChunks < toolCount) return false;
     return whole && type == kType;
 }
 
@@ -204,7 +207,9 @@ void PresetFile::OnChunk(uint32_t id) {
             break;
         case 'tool':
         case 'cust':
-            if (kindsMask & kTools) ReadTool(id == 'cust');
+            if (!(kindsMask & kTools)) break;
+            ++toolChunks;
+            ReadTool(id == 'cust');
             break;
         case 'name': {
             if (!(kindsMask & kTools)) break;
@@ -252,12 +257,11 @@ void ReadValues(XFile& file, ToolBase& tool, uint32_t n, int exempt, double exem
 }  // namespace
 
 void PresetFile::ReadTool(bool custom) {
-    char customName[ToolBase::kCustomNameBytes] = {};
+    // Every reader of the record takes it as text: the byte after a full-length name stays zero.
+    char customName[ToolBase::kCustomNameBytes + 1] = {};
     if (custom) {
-        if (ChunkBytesLeft() < sizeof customName) throw Damaged{};
-        Read(customName, sizeof customName);
-        // Every reader of the record takes it as text; a record without a terminator would run on.
-        customName[sizeof customName - 1] = '\0';
+        if (ChunkBytesLeft() < ToolBase::kCustomNameBytes) throw Damaged{};
+        Read(customName, ToolBase::kCustomNameBytes);
     }
     if (ChunkBytesLeft() < kToolHeadBytes) throw Damaged{};
     const ToolId toolId = ReadInt32(true);

@@ -25,7 +25,8 @@ public:
 
     uint32_t kindsMask = 0;
     uint32_t flagValue = 0;
-    uint32_t toolCount = 0;  // as the file states it; informational
+    uint32_t toolCount = 0;  // as the file states it
+    uint32_t toolChunks = 0;  // 'tool' and 'cust' chunks read, known kinds or not
     PipelineScope::ToolList tools;
     // Owned when read from a file; borrowed from the Pipeline only inside Save and SaveSize.
     PipelineScope::IOBase* inputTool = nullptr;

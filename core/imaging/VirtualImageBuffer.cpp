@@ -76,8 +76,10 @@ size_t VirtualImageBuffer::Tile::FileBytes() const {
 }
 
 bool VirtualImageBuffer::Tile::Store(const FloatBufferRGBA& source, int32_t x, int32_t y) {
-    rect = {x, y, x + source.width, y + source.height};
     if (source.width <= 0 || source.height <= 0 || !source.pixels) return false;
+    // A tile whose far edge would leave the int range lies in no image.
+    if (int64_t{x} + source.width > INT32_MAX || int64_t{y} + source.height > INT32_MAX) return false;
+    rect = {x, y, x + source.width, y + source.height};
     ReleaseFile();
     // A file of the new size reads as zeros until it is written.
     file = Platform::CreateFileExclusiveAt(owner->folderHandle_, name_.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -180,10 +181,11 @@ public:
 
     // Source intake into the renderer of the current method. remap turns host formats that carry
     // their channel order into base format plus order (the caller's descriptor stays untouched).
-    void SetSourceImage(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview, bool renderViews,
+    // False when the processor could not load the frame: the renderer still holds the previous one.
+    bool SetSourceImage(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview, bool renderViews,
                         double sourceScale);
     // region: load into the full image at the context's tile origin instead of replacing it.
-    void SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region);
+    bool SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region);
     // 8-bit pixels of 4 bytes: format 3 when secondOrder, else 2.
     void SetSourcePixels(const void* pixels, int32_t width, int32_t height, int32_t stride, bool secondOrder, bool remap,
                          bool floatUpload, bool buildPreview, bool renderViews, double sourceScale);
@@ -223,7 +225,8 @@ public:
     // Width over height of one source pixel; 1.0 while thumbnails render. Values not > 0 are ignored.
     double PixelAspect() const { return thumbnailPass ? 1.0 : pixelAspect_; }
     void SetPixelAspect(double aspect) {
-        if (aspect > 0.0) pixelAspect_ = aspect;
+        // Infinity is no aspect either: it would reach every position a tool places.
+        if (aspect > 0.0 && std::isfinite(aspect)) pixelAspect_ = aspect;
     }
 
     // ---- Engine-only operations (the render engine's host calls). Each takes renderLock itself, so a

@@ -11,6 +11,12 @@ namespace {
 
 constexpr ToolId kMaskId = 'mask';
 
+// A value a host sets, as the look reader takes one: what is not a finite number is no value, and
+// the parameter gets its default.
+double HostValue(const Pipeline::ToolBase& tool, int32_t index, double value) {
+    return std::isfinite(value) ? value : tool.DefaultValue(index);
+}
+
 }  // namespace
 
 Pipeline::ToolBase* Pipeline::AddToolById(ToolId id) {
@@ -30,7 +36,7 @@ void Pipeline::SetToolParameter(int32_t toolIndex, int32_t paramIndex, double va
         return;
     }
     ToolBase* tool = ToolAt(toolIndex);
-    if (tool && paramIndex >= 0 && paramIndex < tool->ValueCount()) tool->values[static_cast<size_t>(paramIndex)] = value;
+    if (tool && paramIndex >= 0 && paramIndex < tool->ValueCount()) tool->values[static_cast<size_t>(paramIndex)] = HostValue(*tool, paramIndex, value);
 }
 
 void Pipeline::EnableTopLevelMask(bool on) {
@@ -43,7 +49,7 @@ void Pipeline::SetTopLevelMaskParameter(int32_t paramIndex, double value) {
     CriticalSectionLock lock(renderLock);
     if (!topLevelMask) topLevelMask.reset(CreateTool(kMaskId));
     if (topLevelMask && paramIndex >= 0 && paramIndex < topLevelMask->ValueCount())
-        topLevelMask->values[static_cast<size_t>(paramIndex)] = value;
+        topLevelMask->values[static_cast<size_t>(paramIndex)] = HostValue(*topLevelMask, paramIndex, value);
 }
 
 void Pipeline::SetStrength(double strength) {

@@ -35,12 +35,11 @@ void ReportProgress(Pipeline::ProgressFn progress, double fraction) {
 
 // ---- Dispatch
 
-void Pipeline::SetSourceImage(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview, bool renderViews,
+bool Pipeline::SetSourceImage(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview, bool renderViews,
                               double sourceScale) {
-    if (RendersOnProcessor())
-        SetSourceImageCPU(src, remap, buildPreview, renderViews, false);
-    else
-        SetSourceImageGL(src, remap, floatUpload, buildPreview, renderViews, sourceScale);
+    if (RendersOnProcessor()) return SetSourceImageCPU(src, remap, buildPreview, renderViews, false);
+    SetSourceImageGL(src, remap, floatUpload, buildPreview, renderViews, sourceScale);
+    return true;
 }
 
 void Pipeline::SetSourcePixels(const void* pixels, int32_t width, int32_t height, int32_t stride, bool secondOrder,
@@ -75,18 +74,18 @@ void Pipeline::DisplayToLinear(double rgb[3]) {
 
 // ---- Source intake
 
-void Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region) {
+bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region) {
     CpuContext* context = GetCpuContext();
-    if (!src) return;
+    if (!src) return false;
     const int32_t originX = context->tileOrigin.x, originY = context->tileOrigin.y;
     {
         CriticalSectionLock render(renderLock);
         BufferDesc desc = *src;
         if (remap) RemapHostFormat(desc);
         if (region) {
-            context->SetInputRegion(desc, originX, originY);
+            if (!context->SetInputRegion(desc, originX, originY)) return false;
         } else {
-            context->SetInputImage(desc);
+            if (!context->SetInputImage(desc)) return false;
             // The input tool expects display-encoded values.
             if (linearSource == 1) context->FromLinearFull();
         }
@@ -103,6 +102,7 @@ void Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildPr
         RenderViewCPU(kInputView);
         RenderViewCPU(kOutputView);
     }
+    return true;
 }
 
 // ---- Chain render

@@ -3,9 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "CpuRender/CpuRenderIntelF32.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/Tileability.h"
-#include "core/tools/ToolCatalogue.h"
+#include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {
@@ -15,12 +16,33 @@ using Pending = std::vector<std::unique_ptr<Pipeline::ToolBase>>;
 struct PieceWork {
     Pipeline* pipeline;
     Pending* tools;
+    bool linearOutput = false;  // after the tools: the decode of linear output frames
 };
+
+// Linear output frames are linear in colour only: alpha goes round the decode, which takes all four.
+void DecodeColourToLinear(CpuContext& context) {
+    const FloatBufferRGBA* before = context.CurrentImage();
+    FloatBufferRGBA_IPP* alpha = context.AcquireBuffer(before->width, before->height);
+    if (!alpha) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    KernelRegion keep;
+    keep.source = const_cast<FloatBufferRGBA*>(before);
+    keep.destination = alpha;
+    keep.ClipToBuffers();
+    CpuRender::CopyAlpha(keep);
+    context.ToLinear(2.2, 0.0, 0.0, 0.0, 0.0, 0.0, true, false);
+    KernelRegion back;
+    back.source = alpha;
+    back.destination = context.CurrentImage();
+    back.ClipToBuffers();
+    CpuRender::CopyAlpha(back);
+    context.ReleaseBuffer(alpha);
+}
 
 // Runs the pending tools on the piece the pass has loaded; the pass writes the result back.
 void RenderPiece(CpuContext& context, void* userData) {
     const auto* work = static_cast<const PieceWork*>(userData);
     for (const auto& tool : *work->tools) tool->RenderCpu(*work->pipeline, context);
+    if (work->linearOutput) DecodeColourToLinear(context);
     context.FreeTempBuffers();
     context.FreeExtraBuffers();
 }
@@ -42,7 +64,7 @@ bool Pipeline::RenderTiled(ProgressFn progress) {
     Pending pending;
     PieceWork work{this, &pending};
     const auto runPending = [&](double from, double to) {
-        if (pending.empty()) return true;
+        if (pending.empty() && !work.linearOutput) return true;
         const bool ok = context->ForEachTile(0, 0, &RenderPiece, &work, progress, from, to);
         pending.clear();
         return ok;
@@ -67,9 +89,7 @@ bool Pipeline::RenderTiled(ProgressFn progress) {
     }
     if (ok) {
         if (output_ && !output_->bypassed) AddClone(pending, *output_);
-        if (linearOutput == 1) {
-            if (ToolBase* toLinear = CreateTool('inga')) pending.emplace_back(toLinear);
-        }
+        work.linearOutput = linearOutput == 1;
         ok = runPending(std::min(done, n) / parts, 1.0);
     }
     return ok;

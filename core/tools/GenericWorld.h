@@ -44,8 +44,9 @@ public:
         if (w == width && h == height && ownedPixels) return true;
         FreePixels();
         const size_t perRow = PixelsPerRow(w, alignRows);
-        const size_t bytes = perRow * static_cast<size_t>(h) * sizeof(Pixel);
-        void* block = std::calloc(bytes, 1);
+        // Rows are addressed by an int byte count; an image whose rows exceed it cannot be held.
+        if (perRow * sizeof(Pixel) > static_cast<size_t>(INT32_MAX)) return false;
+        void* block = std::calloc(perRow * static_cast<size_t>(h), sizeof(Pixel));
         if (!block) return false;
         ownedPixels = block;
         pixels = static_cast<Pixel*>(block);

@@ -19,7 +19,8 @@ public:
     int32_t flags;
     std::vector<double> values;
     bool bypassed = false;
-    char customName[kCustomNameBytes] = {};
+    // The stored record is kCustomNameBytes; one more byte keeps a full-length name terminated.
+    char customName[kCustomNameBytes + 1] = {};
     GenericWorld<Int8PixelARGB> thumbnail;
     bool thumbnailDone = false;
     double thumbnailGain = 1.0;

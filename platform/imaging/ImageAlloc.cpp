@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace Imaging {
@@ -23,13 +24,19 @@ void* AllocBlock(size_t bytes) {
 }
 }  // namespace
 
+bool FloatC4Fits(int width, int height) {
+    if (width <= 0 || height <= 0 || FloatC4RowBytes(width) > INT_MAX) return false;
+    // Room left for the huge-page rounding of the block.
+    return static_cast<uint64_t>(FloatC4RowBytes(width)) * static_cast<uint64_t>(height) <= (uint64_t{1} << 62);
+}
+
 float* AllocFloatC4(int width, int height, int* rowBytes) {
-    if (width <= 0 || height <= 0) return nullptr;
-    const int step = FloatC4RowBytes(width);
+    if (!FloatC4Fits(width, height)) return nullptr;
+    const int64_t step = FloatC4RowBytes(width);
     const size_t bytes = static_cast<size_t>(step) * static_cast<size_t>(height);
     void* block = AllocBlock(bytes);
     if (!block) return nullptr;
-    if (rowBytes) *rowBytes = step;
+    if (rowBytes) *rowBytes = static_cast<int>(step);
     return static_cast<float*>(block);
 }
 

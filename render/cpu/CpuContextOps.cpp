@@ -142,10 +142,20 @@ bool CpuContext::FromLinearFull() {
     region.source = region.destination = &fullImage;
     region.ClipToBuffers();
     if (!region.IsValid()) return false;
+    // Linear frames are linear in colour only: alpha is kept aside while the kernel encodes all four.
+    FloatBufferRGBA_IPP* alpha = AcquireBuffer(fullImage.width, fullImage.height);
+    if (!alpha) return false;
+    KernelRegion keep = region;
+    keep.destination = alpha;
+    CpuRender::CopyAlpha(keep);
     VideoEncoding enc;
     enc.gamma = 2.2f;
     enc.srgb = true;
     ::FromLinear(region, enc);
+    KernelRegion back = region;
+    back.source = alpha;
+    CpuRender::CopyAlpha(back);
+    ReleaseBuffer(alpha);
     return true;
 }
 

@@ -1,4 +1,6 @@
 // CpuContext whole-image passes: images kept on disk as scratch images and run band by band.
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "CpuRender/CpuRenderIntelF32.h"
@@ -51,9 +53,12 @@ bool CpuContext::ForEachTile(int source, int destination, TileCallback callback,
         const int32_t w = whole->width, h = whole->height;
         const BandLayout bands = ComputeBandLayout(w, h, BandPixelBudget());
         if (bands.bandCount <= 0) return false;
-        VirtualImageBuffer::Rect band{0, 0, w, bands.bandHeight};
+        VirtualImageBuffer::Rect band{0, 0, w, 0};
         for (int32_t i = 0; i < bands.bandCount; ++i) {
-            if (i == bands.bandCount - 1 || band.bottom > h) band.bottom = h;
+            // In 64 bits: the band after the last may begin beyond the int range.
+            const int64_t top = int64_t{i} * bands.bandHeight;
+            band.top = static_cast<int32_t>(top);
+            band.bottom = i == bands.bandCount - 1 ? h : static_cast<int32_t>(std::min<int64_t>(top + bands.bandHeight, h));
             tileOrigin.x = 0;
             tileOrigin.y = band.top;
             Report(progress, from + static_cast<double>(i) / bands.bandCount * (to - from));
@@ -62,8 +67,6 @@ bool CpuContext::ForEachTile(int source, int destination, TileCallback callback,
             callback(*this, userData);
             if (target && !target->WriteRegion(band, *CurrentImage())) return false;
             Report(progress, from + static_cast<double>(i + 1) / bands.bandCount * (to - from));
-            band.top += bands.bandHeight;
-            band.bottom += bands.bandHeight;
         }
         return true;
     } catch (...) {

@@ -1,5 +1,6 @@
 // CpuContext frame transfers: host frames (BufferDesc) into float images and back out.
 #include <algorithm>
+#include <cstdint>
 
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "engine/BufferDesc.h"
@@ -102,6 +103,8 @@ bool CpuContext::LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, cons
 bool CpuContext::SetInputImage(const BufferDesc& desc) { return LoadImage(desc, fullImage, nullptr, nullptr, true); }
 
 bool CpuContext::SetInputRegion(const BufferDesc& desc, int originX, int originY) {
+    // A tile placed where its far edge leaves the int range lies in no image.
+    if (int64_t{originX} + desc.width > INT32_MAX || int64_t{originY} + desc.height > INT32_MAX) return false;
     const PixelRect source{originX, originY, originX + desc.width, originY + desc.height};
     return LoadImage(desc, fullImage, &source, nullptr, false);
 }

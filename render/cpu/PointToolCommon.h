@@ -25,6 +25,12 @@ struct FrameGeometry {
 
     double X(double percent) const { return (percent * 0.01 + 0.5) * width - originX; }
     double Y(double percent) const { return ((flipped ? -percent : percent) * 0.01 + 0.5) * height - originY; }
+    // The same for a kernel that weighs row y at y itself: flipped rows mirror row y onto row
+    // height - 1 - y, so the weights land on the same picture rows either way.
+    double RowY(double percent) const {
+        const double top = (percent * 0.01 + 0.5) * height;
+        return (flipped ? height - 1.0 - top : top) - originY;
+    }
     // The picture's diagonal with widths in square-pixel units.
     double Diagonal() const;
 };

@@ -26,7 +26,7 @@ BandLayout ComputeBandLayout(int32_t width, int32_t height, int64_t budget) {
         }
     if (static_cast<float>(width) * static_cast<float>(n) > static_cast<float>(budget)) n /= 2;
     layout.bandHeight = n > height ? height : static_cast<int32_t>(std::max<int64_t>(n, 1));
-    layout.bandCount = std::max(1, (height + layout.bandHeight - 1) / layout.bandHeight);
+    layout.bandCount = static_cast<int32_t>(std::max<int64_t>(1, (int64_t{height} + layout.bandHeight - 1) / layout.bandHeight));
     return layout;
 }
 
@@ -42,6 +42,9 @@ int32_t DownsampleFactorFor(int32_t width, int32_t height) {
 
 TileRect ScaleTileRect(int32_t factor, int32_t originX, int32_t originY, int32_t width, int32_t height) {
     const double f = factor;
-    auto scaled = [f](int32_t v) { return static_cast<int32_t>(v / f + 0.5); };
-    return {scaled(originX), scaled(originY), scaled(originX + width), scaled(originY + height)};
+    // In 64 bits: a tile's far edge may pass the int range before it is scaled down.
+    auto scaled = [f](int64_t v) {
+        return static_cast<int32_t>(std::clamp(static_cast<double>(v) / f + 0.5, -2147483648.0, 2147483647.0));
+    };
+    return {scaled(originX), scaled(originY), scaled(int64_t{originX} + width), scaled(int64_t{originY} + height)};
 }

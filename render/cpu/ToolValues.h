@@ -14,6 +14,13 @@ inline int Truncated(double v) {
     return static_cast<int>(v);
 }
 
+// A count of passes, taps or rings: toward zero, at least 0 and at most max, so no value makes a
+// render's loop run longer than its tool allows.
+inline int Count(double v, int max) {
+    const int n = Truncated(v);
+    return n < 0 ? 0 : (n > max ? max : n);
+}
+
 // v + 0.5 toward zero: 0.5 rounds up, -0.7 gives 0.
 inline int Rounded(double v) { return Truncated(v + 0.5); }
 

@@ -28,7 +28,8 @@ ChannelScales ScalesFor(double red, double green, double blue) {
         for (double& k : out.k) k /= m;
     // Amounts far beyond any panel's range can underflow a factor to 0; no factor may shrink a
     // channel (the whole-image kernel floors it at 1 too), and band rectangles divide by it.
-    for (double& k : out.k) k = std::max(k, 1.0);
+    // Infinite amounts give inf / inf: no factor at all.
+    for (double& k : out.k) k = std::isfinite(k) ? std::max(k, 1.0) : 1.0;
     return out;
 }
 

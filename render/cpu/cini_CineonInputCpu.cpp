@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "CpuRender/CpuIO.h"
+#include "CpuRender/CpuRenderIntelF32.h"
 #include "core/tools/cini_CineonInput.h"
 #include "render/cpu/CpuContext.h"
 
@@ -14,7 +15,12 @@ void CineonInput::RenderCpu(Pipeline&, CpuContext& context) {
                         static_cast<float>(Value(kMiddleGray))};
     context.Kernels();
     KernelRegion region;
-    if (context.BeginOp(region, true)) ::CineonInput(region, log);
+    // The decoding is of colour: the kernel would decode alpha as a code value too (an opaque pixel
+    // to infinity), so the result takes the source's alpha back.
+    if (context.BeginOp(region, false)) {
+        ::CineonInput(region, log);
+        CpuRender::CopyAlpha(region);
+    }
     if (const double stops = Value(kExposureCompensation); stops != 0.0) context.MulScalar(std::exp2(stops));
 }
 

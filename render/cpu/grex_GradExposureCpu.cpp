@@ -16,8 +16,8 @@ void GradExposure::RenderCpu(Pipeline& pipeline, CpuContext& context) {
                             static_cast<float>(Value(9) * gain), 0.0f};
     try {
         KernelRegion region = PointTool::OpenStepOrThrow(context);
-        CpuRender::GradMul(region, static_cast<float>(g.X(Value(1))), static_cast<float>(g.Y(Value(2))),
-                           static_cast<float>(g.X(Value(3))), static_cast<float>(g.Y(Value(4))), static_cast<float>(g.aspect),
+        CpuRender::GradMul(region, static_cast<float>(g.X(Value(1))), static_cast<float>(g.RowY(Value(2))),
+                           static_cast<float>(g.X(Value(3))), static_cast<float>(g.RowY(Value(4))), static_cast<float>(g.aspect),
                            static_cast<float>(Value(5)), static_cast<float>(Value(6) * 0.01), gains);
     } catch (...) {
         // No image or no kernel object: the picture stays as it was.

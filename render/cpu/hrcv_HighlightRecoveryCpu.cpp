@@ -1,6 +1,8 @@
 // 'hrcv' HighlightRecovery: processor render.
 #include "core/tools/hrcv_HighlightRecovery.h"
 
+#include <algorithm>
+
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
@@ -8,6 +10,11 @@
 #include "render/cpu/ToolValues.h"
 
 namespace Algorithm {
+
+namespace {
+constexpr int kMaxPasses = 100;     // ten times the default
+constexpr int kMaxFilterSize = 64;  // pixels of offset per pass
+}  // namespace
 
 // The parts above 0.95 are spread by repeated minimum filters (value 1 the filter size, value 2 the
 // number of passes), summed, desaturated and added back to the picture by the amount (value 0, percent).
@@ -30,8 +37,10 @@ void HighlightRecovery::RenderCpu(Pipeline&, CpuContext& context) {
     KernelRegion onSum = region;
     onSum.source = onSum.destination = sum;
     CpuRender::Zero(onSum);
-    const int size = ToolValues::Truncated(Value(1));
-    const int passes = ToolValues::Truncated(Value(2));
+    // Below 0 the filter refuses the size and the pass copies; above, the cost grows with it.
+    const int size = std::min(ToolValues::Truncated(Value(1)), kMaxFilterSize);
+    // Each pass filters the whole picture and adds into the sum, so the count is no detail to keep.
+    const int passes = ToolValues::Count(Value(2), kMaxPasses);
     for (int pass = 0; pass < passes; ++pass) {
         region = PointTool::OpenStepOrThrow(context, false);
         // A size the filter refuses (below 0) leaves the pixels as they are rather than the new

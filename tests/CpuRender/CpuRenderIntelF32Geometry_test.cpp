@@ -62,7 +62,8 @@ TEST(Resize, SamplesAtPixelIndices) {
 TEST(SquareFilter, MinimumWithTheRectanglesBorderReplicated) {
     FloatBufferRGBA_IPP src, dst;
     FillNoise(src, 12, 9, 3);
-    for (int radius : {0, 1, 2}) {
+    // Radii past the rectangle give the rectangle's own minimum, however large.
+    for (int radius : {0, 1, 2, 9, 1 << 30}) {
         FillConstant(dst, 12, 9, {-9, -9, -9, -9});
         // The rectangle's own edges are the border: pixels outside it are never read.
         ASSERT_EQ(CpuRender::SquareFilter(Region(&src, &dst, 2, 1, 11, 8), radius), 0);
@@ -73,8 +74,9 @@ TEST(SquareFilter, MinimumWithTheRectanglesBorderReplicated) {
                     float want = -9;
                     if (inside) {
                         want = 1e30f;
-                        for (int j = -radius; j <= radius; ++j)
-                            for (int i = -radius; i <= radius; ++i)
+                        const int reach = std::min(radius, 12);
+                        for (int j = -reach; j <= reach; ++j)
+                            for (int i = -reach; i <= reach; ++i)
                                 want = std::min(want, Channel(src.Row(std::clamp(y + j, 1, 7))[std::clamp(x + i, 2, 10)], c));
                     }
                     ASSERT_EQ(Channel(dst.Row(y)[x], c), want) << "radius " << radius << " at " << x << "," << y;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <limits>
 
 #include "engine/EngineState.h"
 #include "engine/RenderEngine.h"
@@ -54,6 +56,43 @@ TEST_F(EngineChain, ChainBuiltCallByCallEqualsTheSameLookFromAFile) {
     EXPECT_EQ(pipeline.lookStrength, 1.0);
     engine.SetToolParameterValue(10000, 0, -0.2);
     EXPECT_EQ(pipeline.lookStrength, 0.0);
+}
+
+// What is not a finite number is no value, from a host as from a look file: the default stays, and a
+// finite frame renders finite.
+TEST_F(EngineChain, NonFiniteHostValuesKeepTheDefaultAndFiniteFramesStayFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    BuildLook(pipeline);
+    engine.BeginToolChain();
+    ASSERT_EQ(engine.AddToolToChain(static_cast<int>('expo')), 0);
+    ASSERT_EQ(engine.AddToolToChain(static_cast<int>('vign')), 0);
+    const Pipeline::ToolBase& expo = *pipeline.ToolAt(0);
+    const Pipeline::ToolBase& vign = *pipeline.ToolAt(1);
+    for (int i = 0; i < vign.ValueCount(); ++i) engine.SetToolParameterValue(1, i, i % 2 ? inf : -inf);
+    engine.SetToolParameterValue(0, 0, nan);
+    EXPECT_EQ(expo.values[0], expo.DefaultValue(0));
+    for (int i = 0; i < vign.ValueCount(); ++i) EXPECT_EQ(vign.values[static_cast<size_t>(i)], vign.DefaultValue(i)) << i;
+    engine.SetToolParameterValue(0, 0, 0.5);
+    EXPECT_EQ(expo.values[0], 0.5);
+
+    engine.EnableFeature(2, 1);
+    for (int i = 0; i < pipeline.topLevelMask->ValueCount(); ++i) engine.SetTopLevelMaskParameterValue(i, nan);
+    for (int i = 0; i < pipeline.topLevelMask->ValueCount(); ++i)
+        EXPECT_EQ(pipeline.topLevelMask->values[static_cast<size_t>(i)], pipeline.topLevelMask->DefaultValue(i)) << i;
+
+    Frame src(kFormatRGBAFloat), out(kFormatRGBAFloat, 0);
+    src.FillRamp();
+    BufferDesc s = src.Desc();
+    s.pixelAspect = static_cast<float>(inf);
+    const BufferDesc d = out.Desc();
+    ASSERT_EQ(engine.RenderFrame(&s, &d, nullptr, 0, 0x1, 1), 0);
+    EXPECT_TRUE(std::isfinite(pipeline.PixelAspect()));
+    for (int y = 0; y < Frame::kHeight; ++y)
+        for (int x = 0; x < 4 * Frame::kWidth; ++x) {
+            const float v = reinterpret_cast<const float*>(d.Row(y))[x];
+            ASSERT_TRUE(std::isfinite(v)) << x / 4 << "," << y;
+        }
+    engine.EnableFeature(2, 0);
 }
 
 TEST_F(EngineChain, FeaturesSwitchTheIOToolsAndTheTopLevelMask) {

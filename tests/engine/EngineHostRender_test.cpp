@@ -89,9 +89,10 @@ TEST(EngineHostRender, LookFileOnEveryFormatEqualsThePipelinesOwnRender) {
         Frame src(format), dst(format, 0x5A), untouched(format, 0x5A);
         src.FillRamp();
         const BufferDesc s = src.Desc(), d = dst.Desc();
-        ASSERT_EQ(renderFrame(&s, &d, look.data(), static_cast<int>(look.size()), kPluginFlags, 3), 0);
-        if (format == 7 || format == 8 || format == 9 || format == 15) {
-            // Half floats are the graphics card's: the processor leaves the frame alone.
+        const bool halfFloat = format == 7 || format == 8 || format == 9 || format == 15;
+        ASSERT_EQ(renderFrame(&s, &d, look.data(), static_cast<int>(look.size()), kPluginFlags, 3), halfFloat ? -1 : 0);
+        if (halfFloat) {
+            // Half floats are the graphics card's: the processor refuses the frame and leaves it alone.
             EXPECT_EQ(dst.bytes, untouched.bytes);
             continue;
         }

@@ -1,6 +1,9 @@
 // One host frame through the engine on the processor: the look bytes, the caller's descriptors and
 // the post-steps the engine owns.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <cstdint>
 
 #include "engine/RenderEngine.h"
 #include "tests/engine/EngineTestLook.h"
@@ -64,5 +67,95 @@ TEST_F(FrameRender, HalfGainAlphaFirst16BitFramesGetTheSourcesFirstSampleAndCapp
             const auto* out = reinterpret_cast<const uint16_t*>(d.Row(y)) + 4 * x;
             ASSERT_EQ(out[0], in[0]);
             for (int c = 1; c < 4; ++c) ASSERT_LE(out[c], 32768);
+        }
+}
+
+TEST_F(FrameRender, SourcesTheProcessorCannotLoadFailAndLeaveTheDestinationAlone) {
+    BuildLook(pipeline, 0.2, 0.5, 1.0);
+    const std::vector<uint8_t> look = SaveLook();
+    Frame src(kFormatRGBA8), out(kFormatRGBA8, 0x5A);
+    src.FillRamp();
+    const BufferDesc good = src.Desc();
+    // A graded picture stays in the renderer: a refused frame must not hand it out again.
+    Frame first(kFormatRGBA8, 0);
+    const BufferDesc firstDesc = first.Desc();
+    ASSERT_EQ(engine.RenderFrame(&good, &firstDesc, look.data(), static_cast<int>(look.size()), 0x31, 1), 0);
+
+    struct Case {
+        const char* what;
+        void (*spoil)(BufferDesc&);
+    } cases[] = {
+        {"format code 18", [](BufferDesc& d) { d.format = 18; }},
+        {"format code -1", [](BufferDesc& d) { d.format = -1; }},
+        {"no pixels", [](BufferDesc& d) { d.pixels = nullptr; }},
+        {"width 0", [](BufferDesc& d) { d.width = 0; }},
+        {"negative height", [](BufferDesc& d) { d.height = -3; }},
+        {"stride shorter than a row", [](BufferDesc& d) { d.stride = d.width - 1; }},
+        {"half float", [](BufferDesc& d) { d.format = kFormatRGBAHalf; }},
+    };
+    for (const Case& c : cases) {
+        BufferDesc s = good;
+        c.spoil(s);
+        const BufferDesc d = out.Desc();
+        EXPECT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), 0x31, 2), -1) << c.what;
+        EXPECT_EQ(out.bytes, std::vector<uint8_t>(out.bytes.size(), 0x5A)) << c.what;
+    }
+}
+
+TEST_F(FrameRender, FramesTooLargeForTheProcessorAreRefusedBeforeAnyAllocation) {
+    BuildLook(pipeline, 0.2, 0.5, 1.0);
+    const std::vector<uint8_t> look = SaveLook();
+    // Valid 8-bit grey rows whose float rows need 4 GB and 2 GB: the memory is reserved, never touched.
+    constexpr int kWide = 268435456, kHalfWide = 134217728;
+    void* row = mmap(nullptr, kWide, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(row, MAP_FAILED);
+    Frame out(kFormatRGBA8, 0x5A);
+    for (int width : {kWide, kHalfWide}) {
+        BufferDesc s;
+        s.format = kFormatGray8;
+        s.pixels = row;
+        s.width = s.stride = width;
+        s.height = 1;
+        const BufferDesc d = out.Desc();
+        EXPECT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), 0x31, 1), 10) << width;
+        EXPECT_EQ(out.bytes, std::vector<uint8_t>(out.bytes.size(), 0x5A)) << width;
+    }
+    munmap(row, kWide);
+}
+
+TEST_F(FrameRender, TheLastFrameNumberRenders) {
+    BuildLook(pipeline);
+    const std::vector<uint8_t> look = SaveLook();
+    Frame src(kFormatRGBA8), out(kFormatRGBA8, 0x5A);
+    src.FillRamp();
+    const BufferDesc s = src.Desc(), d = out.Desc();
+    EXPECT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), 0x31, INT32_MAX), 0);
+    EXPECT_NE(out.bytes, std::vector<uint8_t>(out.bytes.size(), 0x5A));
+}
+
+// Linear frames are linear in colour: alpha leaves the engine as it came in.
+TEST_F(FrameRender, LinearFramesKeepTheirAlpha) {
+    BuildLook(pipeline, 0.2, 0.5, 1.0);
+    const std::vector<uint8_t> look = SaveLook();
+    constexpr int kLinear = 0x200;
+    Frame floats(kFormatRGBAFloat), floatOut(kFormatRGBAFloat, 0);
+    floats.FillRamp();
+    Frame bytes(kFormatRGBA8), byteOut(kFormatRGBA8, 0);
+    bytes.FillRamp();
+    for (int y = 0; y < Frame::kHeight; ++y)
+        for (int x = 0; x < Frame::kWidth; ++x) {
+            const float half = 0.5f;
+            std::memcpy(floats.Desc().Row(y) + 16 * x + 12, &half, 4);
+            bytes.Desc().Row(y)[4 * x + 3] = 255;
+        }
+    const BufferDesc fs = floats.Desc(), fd = floatOut.Desc(), bs = bytes.Desc(), bd = byteOut.Desc();
+    ASSERT_EQ(engine.RenderFrame(&fs, &fd, look.data(), static_cast<int>(look.size()), 0x31 | kLinear, 1), 0);
+    ASSERT_EQ(engine.RenderFrame(&bs, &bd, look.data(), static_cast<int>(look.size()), 0x31 | kLinear, 1), 0);
+    for (int y = 0; y < Frame::kHeight; ++y)
+        for (int x = 0; x < Frame::kWidth; ++x) {
+            float alpha = 0.0f;
+            std::memcpy(&alpha, fd.Row(y) + 16 * x + 12, 4);
+            ASSERT_EQ(alpha, 0.5f) << x << "," << y;
+            ASSERT_EQ(bd.Row(y)[4 * x + 3], 255) << x << "," << y;
         }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -192,6 +193,13 @@ TEST_F(Tiled, HostileRecordsFailThePhase) {
         {"half-float source", kWholeFrame, [](TiledRenderContext& r) { r.source.format = kFormatRGBAHalf; }},
         {"output rectangle without area", kOutputTile, [](TiledRenderContext& r) { r.outputRight = 0; }},
         {"look that does not read", kWholeFrame, [](TiledRenderContext& r) { r.lookBytes = 9; }},
+        {"tile placed at the int limit", kLoadTile, [](TiledRenderContext& r) { r.tileX = r.tileY = INT32_MAX; }},
+        {"output rectangle across the int range", kOutputTile,
+         [](TiledRenderContext& r) {
+             r.outputLeft = r.outputTop = INT32_MIN;
+             r.outputRight = r.outputBottom = INT32_MAX;
+         }},
+        {"output rectangle up to the int limit", kOutputTile, [](TiledRenderContext& r) { r.outputRight = INT32_MAX; }},
     };
     for (const Case& c : cases) {
         TiledRenderContext r = record();
@@ -212,6 +220,36 @@ TEST_F(Tiled, HostileRecordsFailThePhase) {
     EXPECT_EQ(r.state, 0u);
     EXPECT_NE(out.samples[0], -7.0f);
     EXPECT_EQ(engine.TiledRenderProcess(&r, 0), 0);
+
+    // The last frame number a host can give still seeds the grain.
+    r.frameNumber = INT32_MAX;
+    EXPECT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
+}
+
+// Linear frames are linear in colour: alpha leaves as it came, whole or tile by tile.
+TEST_F(Tiled, LinearFramesKeepTheirAlpha) {
+    constexpr uint32_t kLinearFrames = 1u << 9;
+    const std::vector<uint8_t> look = LookOf({'expo', 'cont'});
+    FloatFrame source(24, 16), whole(24, 16), tiled(24, 16);
+    source.FillRamp();
+    for (size_t i = 3; i < source.samples.size(); i += 4) source.samples[i] = 0.5f;
+    TiledRenderContext r = Record(look, 24, 16, 24, 16);
+    r.renderFlags |= kLinearFrames;
+    r.source = source.Desc();
+    r.destination = whole.Desc();
+    r.outputRight = 24;
+    r.outputBottom = 16;
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
+    r.destination = tiled.Desc();
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kLoadTile), 0);
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kOutputTile), 0);
+    ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+    for (size_t i = 3; i < source.samples.size(); i += 4) {
+        ASSERT_EQ(whole.samples[i], 0.5f) << i / 4;
+        // The input and output tools decode and encode alpha too on this road, to within rounding.
+        ASSERT_NEAR(tiled.samples[i], 0.5f, 1e-5f) << i / 4;
+    }
+    for (size_t i = 0; i < source.samples.size(); ++i) EXPECT_NEAR(tiled.samples[i], whole.samples[i], 1e-5f) << i;
 }
 
 TEST_F(Tiled, ResizePhaseChoosesAveragingOnlyWhenShrinkingBothWays) {

@@ -89,8 +89,8 @@ inline void ExpectSameTool(const ToolBase& a, const ToolBase& b, const std::stri
     EXPECT_EQ(a.values, b.values) << where;
 }
 
-// Every kind of the catalogue, each with values away from its defaults; every second one named,
-// every third bypassed, flags from its position.
+// Every kind of the catalogue, each with values away from its defaults; every second one named (the
+// first with a name of 128 bytes), every third bypassed, flags from its position.
 inline void FillEveryKind(PipelineScope::ToolList& tools) {
     int k = 0;
     for (const ToolKind& kind : ToolCatalogue()) {
@@ -99,6 +99,8 @@ inline void FillEveryKind(PipelineScope::ToolList& tools) {
         tool->flags = k & 0xFF;
         tool->bypassed = k % 3 == 0;
         if (k % 2) std::snprintf(tool->customName, sizeof tool->customName, "Custom %s %d", kind.className, k);
+        if (k == 1)  // a name of the record's full length, with no terminator in the record
+            for (int i = 0; i < ToolBase::kCustomNameBytes; ++i) tool->customName[i] = static_cast<char>('!' + i % 90);
         tools.push_back(tool);
         ++k;
     }

@@ -127,23 +127,35 @@ struct KeptList {
     bool Untouched() const { return tools.size() == 1 && tools[0]->toolId == uint32_t{'expo'}; }
 };
 
-TEST(PresetFileRead, EveryCutOfALookFailsUnlessItEndsBetweenChunks) {
+// A cut between chunks reads whole, except inside the run of tools that '#tls' counts: that would
+// render part of the chain.
+TEST(PresetFileRead, EveryCutOfALookFailsUnlessItEndsBetweenChunksOutsideTheCountedTools) {
     const std::vector<uint8_t> whole = SmallLook::Expected(1.0).bytes;
     std::vector<size_t> boundaries{8};
+    size_t countAt = 0, toolsEnd = 0;
     for (size_t at = 8; at + 8 <= whole.size();) {
+        const uint32_t id = uint32_t{whole[at]} << 24 | uint32_t{whole[at + 1]} << 16 | uint32_t{whole[at + 2]} << 8 | whole[at + 3];
+        const size_t start = at;
         at += 8 + (size_t{whole[at + 4]} << 24 | size_t{whole[at + 5]} << 16 | size_t{whole[at + 6]} << 8 | whole[at + 7]);
+        if (id == '#tls') countAt = start;
+        if (id == 'tool' || id == 'cust') toolsEnd = at;
         boundaries.push_back(at);
     }
+    ASSERT_GT(toolsEnd, countAt + 12) << "the fixture counts tools";
+    int refusedBoundaries = 0;
     for (size_t length = 0; length < whole.size(); ++length) {
         std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
         PresetFile look;
         KeptList kept;
         const bool atBoundary = std::find(boundaries.begin(), boundaries.end(), length) != boundaries.end();
-        EXPECT_EQ(look.LoadToolsInto(Memory(cut), kept.tools), atBoundary) << length;
-        if (!atBoundary) {
+        const bool toolsShort = length > countAt && length < toolsEnd;
+        if (atBoundary && toolsShort) ++refusedBoundaries;
+        EXPECT_EQ(look.LoadToolsInto(Memory(cut), kept.tools), atBoundary && !toolsShort) << length;
+        if (!atBoundary || toolsShort) {
             EXPECT_TRUE(kept.Untouched()) << length;
         }
     }
+    EXPECT_GT(refusedBoundaries, 0);
 }
 
 TEST(PresetFileRead, DamagedLooksFailAndLeaveTheTargetAlone) {
@@ -189,7 +201,7 @@ TEST(PresetFileRead, ToleratedOddities) {
     record.U32('blby').U32(0x1FF).U32(1).F64(nan);
     std::vector<uint8_t> bytes = StreamBytes()
                                      .Header('VU5p', 7)
-                                     .Chunk('#tls', StreamBytes().U32(99))
+                                     .Chunk('#tls', StreamBytes().U32(4))
                                      .Chunk('tool', StreamBytes().U32('expo').U32(0).U32(3).F64(inf).F64(5).F64(6))
                                      .Chunk('tool', StreamBytes().U32('zz?z').U32(0).U32(1).F64(1.0))
                                      .Chunk('cust', record)
@@ -205,14 +217,14 @@ TEST(PresetFileRead, ToleratedOddities) {
     ASSERT_EQ(read.size(), 3u);  // the unknown kind is left out, the order kept
     EXPECT_EQ(read[0]->values, std::vector<double>{read[0]->DefaultValue(0)});
     EXPECT_EQ(read[1]->toolId, uint32_t{'blby'});
-    EXPECT_EQ(std::strlen(read[1]->customName), 127u);
+    EXPECT_EQ(std::strlen(read[1]->customName), 128u) << "a full-length name is kept whole";
     EXPECT_EQ(read[1]->flags, 0xFF);
     EXPECT_TRUE(read[1]->bypassed);
     EXPECT_EQ(read[1]->values, (std::vector<double>{read[1]->DefaultValue(0), read[1]->DefaultValue(1)}));
     EXPECT_EQ(read[2]->values, (std::vector<double>{0.25, 0.5}));
     EXPECT_EQ(reader.name, "Ni");
     EXPECT_EQ(reader.strength, 1.0);
-    EXPECT_EQ(reader.toolCount, 99u);
+    EXPECT_EQ(reader.toolCount, 4u);
 
     ToolId in = 'keep', out = 'keep';
     reader.ReadIOToolIds(Memory(bytes), in, out);  // 'expo' cannot be an input tool; no 'outp' at all

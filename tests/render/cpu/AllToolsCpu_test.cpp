@@ -9,6 +9,7 @@
 
 #include "core/tools/ToolCatalogue.h"
 #include "tests/render/cpu/PointToolRenderHarness.h"
+#include "tests/render/cpu/WholeImageHarness.h"
 #include "tests/support/FloatImages.h"
 
 namespace {
@@ -34,10 +35,6 @@ const std::vector<std::pair<ToolId, std::vector<std::pair<int, double>>>>& Overr
     };
     return table;
 }
-
-// Channels whose formula itself leaves the float range for this picture: the Cineon decoding treats
-// alpha as a code value with one decade per code, so any alpha much above the LAD code overflows.
-bool MayOverflow(ToolId id, int channel) { return id == 'cini' && channel == 3; }
 
 TEST(AllToolsCpu, EveryToolRendersAFinitePictureAwayFromItsDefaults) {
     FloatBufferRGBA picture;
@@ -65,13 +62,37 @@ TEST(AllToolsCpu, EveryToolRendersAFinitePictureAwayFromItsDefaults) {
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 7; ++x)
                     for (int c = 0; c < 4; ++c) {
-                        if (MayOverflow(kind.id, c)) continue;
                         ASSERT_TRUE(std::isfinite(TestImages::Channel(out->Row(y)[x], c)))
                             << name << " pass " << pass << " at " << x << "," << y << " channel " << c;
                     }
         }
     }
     EXPECT_EQ(kinds, 66);
+}
+
+// Values no panel offers, as a damaged look or a careless host gives them: every count a tool takes
+// from its values (passes, iterations, rings, taps, radii in pixels) is bounded by the tool, so each
+// render completes, whole and in bands, whatever the value.
+TEST(AllToolsCpu, EveryToolBoundsItsCountsAtHugeNegativeAndNonFiniteValues) {
+    FloatBufferRGBA picture;
+    TestImages::Fill(picture, 7, 5, Picture);
+    const double hostile[] = {1e9, -1e9, 1e300, -1e300, std::nan(""), HUGE_VAL, -HUGE_VAL};
+    WholeImage::Harness banded(16);
+    for (const ToolKind& kind : ToolCatalogue())
+        for (double v : hostile) {
+            const std::string what = std::string(kind.className) + " at " + std::to_string(v);
+            std::unique_ptr<PipelineScope::ToolBase> tool(kind.make());
+            for (double& value : tool->values) value = v;
+            RenderTest::Harness h;
+            h.Load(picture);
+            const FloatBufferRGBA* out = nullptr;
+            EXPECT_NO_THROW(out = &h.Render(*tool)) << what;
+            if (out) {
+                EXPECT_GE(out->width, 7) << what;
+            }
+            FloatBufferRGBA bands;
+            EXPECT_NO_THROW(banded.RenderTiled(*tool, picture, bands)) << what;
+        }
 }
 
 }  // namespace
@@ -90,7 +111,6 @@ TEST(AllToolsCpu, WildValuesNeverCrashTheMatteCurveAndCorrectionRenders) {
         for (double v : wild) {
             std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(id));
             for (double& value : tool->values) value = v;
-            if (id == 'hrcv') tool->values[2] = 2;  // the pass count is the tool's to bound, not the render's
             RenderTest::Harness h;
             h.Load(picture);
             EXPECT_NO_THROW(h.Render(*tool)) << FindToolKind(id)->className << " at " << v;

@@ -14,6 +14,8 @@
 #include "core/tools/vido_VideoOutput.h"
 #include "core/tools/vidp_VideoPreview.h"
 #include "render/cpu/CpuContext.h"
+#include "render/cpu/TiledBands.h"
+#include "support/TempHome.h"
 
 namespace {
 
@@ -127,6 +129,54 @@ TEST(IOToolsCpu, CineonAndPanalogDecodes) {
         EXPECT_EQ(f.Out(0).r, 0.0f);
         EXPECT_EQ(f.Out(kSteps - 1).r, 6.0f);
     }
+}
+
+namespace {
+
+struct BandJob {
+    Pipeline* pipeline;
+    PipelineScope::ToolBase* tool;
+};
+
+void RenderBand(CpuContext& band, void* userData) {
+    const auto* job = static_cast<const BandJob*>(userData);
+    job->tool->RenderCpu(*job->pipeline, band);
+}
+
+}  // namespace
+
+// Decoding printing density is a colour matter: opaque, half-transparent and clear pixels keep their
+// alpha, on the frame and band by band over the paged image of the engine's tiled road.
+TEST(IOToolsCpu, CineonInputLeavesTheSourcesAlphaOnEveryRoad) {
+    Algorithm::CineonInput tool;
+    tool.ResetToDefaults();
+    {
+        Fixture f;
+        tool.RenderCpu(f.pipeline, f.context);
+        for (int x = 0; x < kSteps; ++x) EXPECT_EQ(f.Out(x).a, Fixture::Ramp(x)) << x;
+    }
+    TempHome home;
+    SetBandPixelBudget(64);
+    Pipeline pipeline;
+    CpuContext engine;
+    FloatBufferRGBA picture;
+    ASSERT_TRUE(picture.AllocatePixels(16, 12, false));
+    const float alphas[3] = {1.0f, 0.5f, 0.0f};
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) picture.Row(y)[x] = {0.3f + 0.02f * x, 0.4f, 0.5f - 0.01f * y, alphas[(x + y) % 3]};
+    VirtualImageBuffer& frame = *engine.ScratchImage(0);
+    ASSERT_TRUE(frame.CreateTiles(16, 12, 1, 1));
+    ASSERT_TRUE(frame.GetTile(0, 0)->Store(picture, 0, 0));
+    BandJob job{&pipeline, &tool};
+    ASSERT_TRUE(engine.ForEachTile(0, 0, &RenderBand, &job, nullptr, 0.0, 1.0));
+    SetBandPixelBudget(kEditorBandBudget);
+    FloatBufferRGBA result;
+    ASSERT_TRUE(frame.ReadRegion({0, 0, 16, 12}, result));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_EQ(result.Row(y)[x].a, alphas[(x + y) % 3]) << x << "," << y;
+            ASSERT_TRUE(std::isfinite(result.Row(y)[x].r)) << x << "," << y;
+        }
 }
 
 TEST(IOToolsCpu, PanalogOutputPassesTheImageThrough) {

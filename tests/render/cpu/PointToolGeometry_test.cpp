@@ -78,6 +78,27 @@ TEST(PointToolGeometry, VerticalFlipNegatesVerticalPositions) {
         for (int x = 0; x < 12; ++x) EXPECT_EQ(flipped.Row(y)[x].r, plain.Row(y)[x].r) << x << ", " << y;
 }
 
+// The same picture stored bottom first gets the same gradient on the same picture rows.
+TEST(PointToolGeometry, GradExposurePlacesItsGradientTheSameWhicheverRowComesFirst) {
+    FloatBufferRGBA picture, upside, plain;
+    Grey(picture, 10, 31);
+    Copy(picture, upside, 0, 0, 10, 31);
+    for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 10; ++x) upside.Row(y)[x] = picture.Row(30 - y)[x];
+    auto grad = Make('grex', {1, -20, -40, 10, 45, 0.5, 100, 1, 0.5, 1});
+    Harness h;
+    h.Load(picture);
+    Copy(h.Render(*grad), plain, 0, 0, 10, 31);
+    h.pipeline.rowsAscending = 1;
+    h.Load(upside);
+    const FloatBufferRGBA& flipped = h.Render(*grad);
+    for (int y = 0; y < 31; ++y)
+        for (int x = 0; x < 10; ++x) {
+            EXPECT_NEAR(flipped.Row(30 - y)[x].r, plain.Row(y)[x].r, 1e-6f) << x << ", " << y;
+            EXPECT_NEAR(flipped.Row(30 - y)[x].g, plain.Row(y)[x].g, 1e-6f) << x << ", " << y;
+        }
+}
+
 TEST(PointToolGeometry, CentredSpotOfRadiusOneReachesTheCorners) {
     FloatBufferRGBA picture;
     Grey(picture, 9, 7);
