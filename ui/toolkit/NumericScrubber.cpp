@@ -349,12 +349,7 @@ void NumericPopup::MouseDrag(WindowContext* context, int x, int y) {
     Rect b;
     GetBounds(b);
     if (b.Contains({x, y}) || menu_->Parent() == nullptr) return;
-    ModifierKeys keys;
-    keys.shift = PressShift();
-    keys.control = PressControl();
-    keys.alt = PressAlt();
-    keys.command = PressCommand();
-    HandPressToPopup(*this, *menu_, context, keys, PressWasDoubleClick(), 0, PressPointWindow());
+    HandPressToPopup(*this, *menu_, context, PressPointWindow());
 }
 
 int NumericPopup::MouseHover(WindowContext* context, int x, int y, const ModifierKeys& keys) {

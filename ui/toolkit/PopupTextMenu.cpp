@@ -43,10 +43,15 @@ void OpenPopupBeside(ControlPane& anchorPane, ControlPane& popup, Point pressPoi
 }
 
 // Hands the press that began on the owner over to its open popup.
-void HandPressToPopup(ControlPane& owner, ControlPane& popup, WindowContext* context, const ModifierKeys& keys,
-                      bool doubleClick, intptr_t extra, Point pressWindow) {
+void HandPressToPopup(ControlPane& owner, ControlPane& popup, WindowContext* context, Point pressWindow) {
+    ModifierKeys keys;
+    keys.shift = owner.PressShift();
+    keys.control = owner.PressControl();
+    keys.alt = owner.PressAlt();
+    keys.command = owner.PressCommand();
+    const bool doubleClick = owner.PressWasDoubleClick();
     owner.EndPress();
-    popup.BeginPress(context, pressWindow.x, pressWindow.y, keys, doubleClick, extra);
+    popup.BeginPress(context, pressWindow.x, pressWindow.y, keys, doubleClick, 0);
     popup.SetDragMode(ControlPane::kPressDrag);
     if (TopControlPane* root = owner.RootPane()) root->SetCapturedPane(&popup);
 }
@@ -66,12 +71,7 @@ void PopupBase::MouseDrag(WindowContext* context, int x, int y) {
     Rect r;
     popup_->GetWindowRect(r);
     if (!r.Contains(p) || popup_->Parent() == nullptr) return;
-    ModifierKeys keys;
-    keys.shift = PressShift();
-    keys.control = PressControl();
-    keys.alt = PressAlt();
-    keys.command = PressCommand();
-    HandPressToPopup(*this, *popup_, context, keys, PressWasDoubleClick(), 0, PressPointWindow());
+    HandPressToPopup(*this, *popup_, context, PressPointWindow());
 }
 
 void PopupBase::BindParameter(Parameter* parameter) {

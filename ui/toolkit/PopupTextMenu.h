@@ -10,9 +10,9 @@ class MenuControl;
 // Opens popup as the root's popup against the anchor pane's window rect: at the anchor's bottom
 // right, above the anchor when it would leave the root at the bottom, shifted into the root.
 void OpenPopupBeside(ControlPane& anchorPane, ControlPane& popup, Point pressWindowPoint);
-// Ends the owner's press and starts the same press on its open popup, which then captures the mouse.
-void HandPressToPopup(ControlPane& owner, ControlPane& popup, WindowContext* context, const ModifierKeys& keys,
-                      bool doubleClick, intptr_t extra, Point pressWindowPoint);
+// Ends the owner's press and starts the same press (point, keys, double click) on its open popup,
+// which then captures the mouse.
+void HandPressToPopup(ControlPane& owner, ControlPane& popup, WindowContext* context, Point pressWindowPoint);
 
 // A pane that owns a popup (not a child of it) and opens it as the root's popup on a press; a drag
 // from the pane into the open popup hands the press over to it.
