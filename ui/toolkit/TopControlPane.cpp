@@ -32,8 +32,8 @@ void FreeScratchBuffer() { gScratchBuffer.reset(); }
 TopControlPane::TopControlPane(const Rect& rect) : ControlPane(nullptr, rect) {}
 
 TopControlPane::~TopControlPane() {
-    // An open popup belongs to whoever opened it.
-    if (ControlPane* popup = ActivePopup()) RemoveChild(popup);
+    // An open popup belongs to whoever opened it, and must not point back at a root that is gone.
+    TopControlPane::ClosePopup();
     DeleteAllChildren();
     tabOrder_.clear();
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace TestSupport;
 using S = Platform::ScriptStep;
 
@@ -86,6 +88,7 @@ TEST_F(MenuTest, PressDragReleaseChoosesAndClosesTheMenu) {
     h.Play({Step(S::Wait, 30), Step(S::MoveTo, 20, 15), Step(S::Press), Step(S::Wait, 30)});
     MenuControl* menu = popup->Menu();
     ASSERT_EQ(h.panel.ActivePopup(), menu);
+    EXPECT_EQ(menu->Parent(), &h.panel);  // only while open: its notices go to the root
     Rect item = menu->ItemRect(1).Offset(menu->GetRect().left, menu->GetRect().top);
     // The first move into the menu hands the press over; the menu tracks the ones after it.
     h.Play({Step(S::MoveTo, item.left + 20, item.top + 2), Step(S::MoveTo, item.left + 21, item.top + 3), Step(S::Wait, 30)});
@@ -97,6 +100,7 @@ TEST_F(MenuTest, PressDragReleaseChoosesAndClosesTheMenu) {
     EXPECT_EQ(h.panel.StepAt(ControlPanel::kMode), 1);
     EXPECT_EQ(h.panel.ActivePopup(), nullptr);
     EXPECT_EQ(popup->Caption(), "Logarithmic");
+    EXPECT_EQ(menu->Parent(), nullptr);
     EXPECT_EQ(h.panel.log, (std::vector<std::string>{"edit Mode Logarithmic", "command 0"}));
 }
 
@@ -162,6 +166,14 @@ TEST_F(MenuTest, OwnerDestroyedWhileItsMenuIsOpenLeavesNothingBehind) {
     h.panel.DeleteChild(numeric);
     EXPECT_EQ(h.panel.ActivePopup(), nullptr);
     h.Play({Step(S::MoveTo, 120, 40), Step(S::Press), Step(S::Release), Step(S::Wait, 60)});
+
+    // The root going first, with a menu open, takes its owner along and leaves nothing behind either.
+    auto root = std::make_unique<ControlPanel>(200, 120);
+    auto* last = new PopupTextMenu(root.get(), {10, 10, 80, 26}, nullptr, nullptr);
+    root->AddChild(last, true);
+    root->OpenPopup(last->Menu());
+    ASSERT_EQ(root->ActivePopup(), last->Menu());
+    root.reset();
 }
 
 }  // namespace
