@@ -32,8 +32,8 @@ void FreeScratchBuffer() { gScratchBuffer.reset(); }
 TopControlPane::TopControlPane(const Rect& rect) : ControlPane(nullptr, rect) {}
 
 TopControlPane::~TopControlPane() {
-    // An open popup belongs to whoever opened it.
-    if (ControlPane* popup = ActivePopup()) RemoveChild(popup);
+    // An open popup belongs to whoever opened it, and must not point back at a root that is gone.
+    TopControlPane::ClosePopup();
     DeleteAllChildren();
     tabOrder_.clear();
 }
@@ -169,6 +169,8 @@ bool TopControlPane::OnKeyUp(int key, const ModifierKeys& keys) {
 void TopControlPane::OpenPopup(ControlPane* popup) {
     if (ActivePopup() || !popup) return;
     AddChild(popup, true);
+    // Only while it is open is the popup in the tree: its notices and repaints go through the root.
+    popup->parent_ = this;
     RepaintRect(popup->GetRect());
 }
 
@@ -184,7 +186,10 @@ ControlPane* TopControlPane::ActivePopup() const {
 
 ControlPane* TopControlPane::ClosePopup() {
     ControlPane* popup = ActivePopup();
-    if (popup) RemoveChild(popup);
+    if (popup) {
+        RemoveChild(popup);
+        popup->parent_ = nullptr;
+    }
     return popup;
 }
 

@@ -1,0 +1,50 @@
+#include "ui/toolkit/TextEntry.h"
+
+#include <algorithm>
+
+int TextEntry::Low() const { return std::clamp(std::min(anchor, anchor + length), 0, Size()); }
+int TextEntry::High() const { return std::clamp(std::max(anchor, anchor + length), 0, Size()); }
+
+bool TextEntry::IsSelected(int index) const {
+    if (length > 0) return anchor <= index && index < anchor + length;
+    if (length < 0) return anchor + length <= index && index < anchor;
+    return false;
+}
+
+void TextEntry::DeleteSelection() {
+    if (length == 0) return;
+    const int lo = Low(), hi = High();
+    if (hi > lo) text.erase(static_cast<size_t>(lo), static_cast<size_t>(hi - lo));
+    anchor = lo;
+    length = 0;
+}
+
+void TextEntry::MoveLeft() {
+    const int lo = Low();
+    anchor = (length == 0 && lo > 0) ? lo - 1 : lo;
+    length = 0;
+}
+
+void TextEntry::MoveRight() {
+    const int hi = High();
+    anchor = (length == 0 && hi < Size()) ? hi + 1 : hi;
+    length = 0;
+}
+
+void TextEntry::DeleteBackward() {
+    if (length == 0 && anchor > 0) length = -1;
+    DeleteSelection();
+}
+
+void TextEntry::DeleteForward() {
+    if (length == 0 && anchor < Size()) length = 1;
+    DeleteSelection();
+}
+
+bool CaretBlink::Step(uint32_t now) {
+    const int32_t elapsed = static_cast<int32_t>(now - last);
+    if (elapsed < period && elapsed >= 0) return false;
+    last = now;
+    shown = !shown;
+    return true;
+}

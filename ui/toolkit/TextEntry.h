@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The editing state shared by the single-line fields: the text, a caret or selection given as an
+// anchor and a signed length, and the caret's blink. Positions are byte indices.
+struct TextEntry {
+    std::string text;
+    int anchor = 0;
+    int length = 0;  // the selection runs from anchor by length, to the left when negative
+
+    int Size() const { return static_cast<int>(text.size()); }
+    // The selection's ends, each clamped into the text.
+    int Low() const;
+    int High() const;
+    bool IsSelected(int index) const;
+    void SelectAll() {
+        anchor = 0;
+        length = Size();
+    }
+    void DeleteSelection();
+    // Left and right: collapse a selection to its near end, else move the caret by one.
+    void MoveLeft();
+    void MoveRight();
+    // Backspace removes the character before the caret, Delete the one after it; a selection goes
+    // with either.
+    void DeleteBackward();
+    void DeleteForward();
+};
+
+// A caret that shows and hides every period milliseconds.
+struct CaretBlink {
+    int period = 400;
+    uint32_t last = 0;
+    bool shown = false;
+
+    // True when the caret changed; a negative difference (the clock wrapped) also toggles.
+    bool Step(uint32_t now);
+    // Hidden and timed from 0, then stepped: shown at once whenever the clock reads at least a period.
+    void Restart(uint32_t now) {
+        last = 0;
+        shown = false;
+        Step(now);
+    }
+};
