@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/tools/ToolCatalogue.h"
+#include "render/gpu/LowLevelShader.h"
 #include "render/gpu/OGLContext.h"
 
 namespace {
@@ -21,7 +22,9 @@ std::unique_ptr<PipelineScope::IOBase> MakeIOTool(ToolId id) {
 
 }  // namespace
 
-Pipeline::Pipeline() : glContext_(std::make_unique<OGLContext>()) {
+Pipeline::Pipeline() : glContext_(std::make_unique<OGLContext>()), shader_(std::make_unique<LowLevelShader>()) {
+    // Emitters that need room (the output transfer) reach this Pipeline's pass flush.
+    shader_->SetRoomReserver([this](int32_t units) { ReserveInstructions(units); });
     changeQueue_.SetCapacity(kChangeQueueCapacity);
     changeReader_ = MessageQueue<ParamChangeEvent>::Reader(&changeQueue_);
     {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/pipeline/ColorMatrix4.h"
 #include "core/pipeline/MessageQueue.h"
 #include "core/pipeline/ThumbnailQueue.h"
 #include "core/tools/GenericWorld.h"
@@ -112,10 +113,57 @@ public:
     // The processor renderer, made on first use. Throws App::ExceptionInfo {14, "Can't create cpu
     // context"} when it cannot be made; the next call tries again.
     CpuContext* GetCpuContext();
-    // The graphics device, made and destroyed with the Pipeline; the program builder, null until the
-    // graphics-card renderer provides it.
+    // The graphics device and the program builder, made and destroyed with the Pipeline.
     OGLContext* GraphicsContext() const { return glContext_.get(); }
-    LowLevelShader* ProgramBuilder() const { return shader_; }
+    LowLevelShader* ProgramBuilder() const { return shader_.get(); }
+
+    // ---- Graphics-card pass services, for the renders and the tools' BuildGpuProgram: called with
+    // renderLock held, on the thread whose graphics context is current. An open program is a
+    // non-empty program text; without one, the image so far is the image last drawn (after a swap,
+    // the read target on unit 0).
+    // Opens a program on the input unit (4 temporaries, no saturation) unless one is open.
+    void BeginProgram(bool fetch);
+    // Ends the pass (pending linear operation, end, load, draw, clear), swaps the targets and opens
+    // a new program; the swap happens also with no program open.
+    void FlushPass(bool fetch);
+    // Room for n more counted units in the open program, flushing the pass when it has none (never
+    // with singlePass set).
+    void ReserveInstructions(int32_t n);
+    // Draws the open program (width or height 0: the render size) without swapping or opening a new
+    // one; nothing without an open program.
+    void DrawPass(int32_t texX, int32_t texY, int32_t width, int32_t height, int32_t viewX, int32_t viewY,
+                  const int* offsets, bool finish);
+    void DrawPassWithOffsets(int32_t texX, int32_t texY, int32_t width, int32_t height, int32_t viewX,
+                             int32_t viewY, const float* offsetsX, const float* offsetsY, bool finish);
+    // The render size, or the image size divided by the render scale (rounded up).
+    void GetRenderSize(int32_t* width, int32_t* height, bool renderSize);
+    // Copies the image last drawn into a texture slot and binds the slot on the unit.
+    void CopyToTexture(int32_t x, int32_t y, int32_t width, int32_t height, int unit, int slot);
+    void SnapshotToTexture(int unit) { CopyToTexture(0, 0, renderWidth, renderHeight, unit, kSnapshotSlot); }
+    // The noise texture of the image size from noiseSeed, built when needed, bound on the unit.
+    void BindNoiseTexture(int unit);
+    // Model-view transforms of the following pass quads.
+    void ResetView();
+    void TranslateView(double x, double y);
+    void ScaleView(double sx, double sy);
+    void RotateView(double angle);
+    static constexpr int kSnapshotSlot = 2;
+    static constexpr int kNoiseSlot = 3;
+    static constexpr int kAnimatedNoiseSlot = 8;
+
+    // True once a pass of the render in progress could not be drawn as built (a program the card
+    // refused; the driver's message is in the device's error ring). Renders clear it when they start
+    // and report failure when it is set.
+    bool GpuPassFailed() const { return gpuPassFailed_; }
+    void ClearGpuPassFailure() { gpuPassFailed_ = false; }
+
+    // Linear folding: gains and matrices fold into the pending operation; FlushLinearOp writes it
+    // into the open program (on t0) and empties it. Every pass end flushes it first.
+    void AddGain(double gain);
+    void AddRGBGain(double r, double g, double b);
+    void AddMatrix(const ColorMatrix4& m);
+    void FlushLinearOp();
+    PendingLinearOp pendingLinear;
 
     // The render request hook of the program (the editor's render thread, the engine's); none set:
     // requests are dropped. Set it before other threads use the Pipeline.
@@ -261,7 +309,12 @@ private:
     MessageQueue<ParamChangeEvent> changeQueue_;
     MessageQueue<ParamChangeEvent>::Reader changeReader_;
     std::unique_ptr<OGLContext> glContext_;
-    LowLevelShader* shader_ = nullptr;
+    std::unique_ptr<LowLevelShader> shader_;
+    bool gpuPassFailed_ = false;
+    // The end of the open program's pass: flush, end, load and draw; the text is cleared.
+    void DrawOpenProgram(int32_t texX, int32_t texY, int32_t width, int32_t height, int32_t viewX, int32_t viewY,
+                         const int* offsets, const float* offsetsX, const float* offsetsY, bool withLists,
+                         bool finish);
     RenderRequestHook requestRender_;
     ThumbnailQueue thumbnails_{queueLock};
     double pixelAspect_ = 1.0;

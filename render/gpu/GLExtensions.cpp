@@ -39,6 +39,8 @@ void LoadEntryPoints(const std::string& ext, GLEntryPoints& e) {
         Load(e.ActiveTextureARB, "glActiveTextureARB");
         Load(e.ClientActiveTextureARB, "glClientActiveTextureARB");
         Load(e.MultiTexCoord2fARB, "glMultiTexCoord2fARB");
+        Load(e.MultiTexCoord4iARB, "glMultiTexCoord4iARB");
+        Load(e.MultiTexCoord4fARB, "glMultiTexCoord4fARB");
     } else if (ext == "GL_EXT_framebuffer_object" || ext == "WGL_ARB_render_texture") {
         Load(e.GenFramebuffersEXT, "glGenFramebuffersEXT");
         Load(e.DeleteFramebuffersEXT, "glDeleteFramebuffersEXT");

@@ -1,9 +1,12 @@
 #include "render/gpu/OGLContext.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
+#include "render/gpu/FboBuffer.h"
 #include "render/gpu/GLExtensions.h"
 
 namespace {
@@ -16,7 +19,28 @@ bool AnyOf(std::initializer_list<const char*> names) {
 
 }  // namespace
 
+OGLContext::OGLContext() {
+    errors_.SetCapacity(kErrorCount);
+    errorReader_ = MessageQueue<ErrorMessage>::Reader(&errors_);
+}
+
 OGLContext::~OGLContext() = default;
+
+void OGLContext::PushError(const char* format, ...) {
+    ErrorMessage message{};
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message.text, kErrorBytes, format, args);
+    va_end(args);
+    errors_.Push(message);
+}
+
+const char* OGLContext::NextErrorMessage() {
+    ErrorMessage message;
+    if (!errorReader_.Pop(message)) return nullptr;
+    std::memcpy(message_, message.text, kErrorBytes);
+    return message_;
+}
 
 int32_t OGLContext::ClassifyVendor(const char* vendor, const char* forced) {
     if (forced && strcasecmp(forced, "ati") == 0) return kVendorATI;
@@ -95,14 +119,9 @@ uint32_t OGLContext::ContextFormat() const {
 }
 
 void OGLContext::ReleaseResources() {
+    drawIndex_ = 0;
     MakeCurrent();
-    for (TextureSlot& slot : slots_) {
-        if (slot.texture && slot.internalFormat) {
-            const GLuint t = slot.texture;
-            glDeleteTextures(1, &t);
-            slot = {};
-        }
-    }
+    ReleaseTargets();
     if ((fragmentProgram_ || vertexProgram_) && GLEntry().DeleteProgramsARB) {
         const GLuint programs[2] = {fragmentProgram_, vertexProgram_};
         GLEntry().DeleteProgramsARB(2, programs);

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "core/pipeline/MessageQueue.h"
 #include "platform/gl/GlContext.h"
+
+class FboBuffer;
 
 // The graphics device: the context it renders in, what the card can do, the rule that picks the
 // internal format of every texture and target, its texture slots and program objects. It holds no
@@ -20,7 +24,14 @@ public:
         uint32_t internalFormat = 0;
     };
 
-    OGLContext() = default;
+    static constexpr int kErrorCount = 8;
+    static constexpr int kErrorBytes = 256;
+    struct ErrorMessage {
+        char text[kErrorBytes];
+    };
+
+    // Throws App::ExceptionInfo {14} when the error ring cannot be had.
+    OGLContext();
     virtual ~OGLContext();
     OGLContext(const OGLContext&) = delete;
     OGLContext& operator=(const OGLContext&) = delete;
@@ -73,7 +84,79 @@ public:
     uint32_t& FragmentProgram() { return fragmentProgram_; }
     uint32_t& VertexProgram() { return vertexProgram_; }
 
+    // ---- Off-screen targets: a ping-pong pair of the current image size (at least 256 on a side,
+    // passes draw the lower-left part), drawn in turn and read on unit 0.
+    // True when new targets were made; false for a size not positive, unchanged after clamping to the
+    // size limit, or a creation that failed (message in the ring, image size 0 x 0).
+    bool CreateRenderTargets(int32_t width, int32_t height, bool singleTarget);
+    // Starts a pass sequence reading the texture of `sourceSlot`, or target 1 when the slot is empty.
+    void BeginRendering(int sourceSlot, bool useFramebufferObjects);
+    void SwapBuffers();
+    void EndRendering();
+    void BindTargetAsTexture(int index, int unit);
+    // The engine's output target, when one exists; otherwise nothing.
+    void BindOutputTarget();
+    int32_t ImageWidth() const { return width_; }
+    int32_t ImageHeight() const { return height_; }
+    int DrawIndex() const { return drawIndex_; }
+    int SourceIndex() const { return sourceIndex_; }
+    bool FboMode() const { return fboMode_; }
+    const FboBuffer* Target(int index) const { return index == 0 || index == 1 ? fbo_[index].get() : nullptr; }
+
+    // ---- Texture slots. Operations given a unit outside 0..TextureUnits()-1 or a slot outside
+    // 0..11 do nothing. `code` is the pixel-layout code (0..17, the frame formats' numbering).
+    void UploadTexture(int code, const void* pixels, int32_t width, int32_t height, int32_t rowLength,
+                       bool useContextFormat, int unit, int slot, uint32_t target);
+    void UploadImage(bool floatData, bool order8888, const void* pixels, int32_t width, int32_t height,
+                     int32_t rowLength, int unit, int slot, uint32_t target);
+    // `count` RGBA float entries, 1024 to a row; count must fill its rows.
+    void UploadTable(const float* values, int32_t count, int unit, int slot);
+    void CreateGreyTexture(int32_t width, int32_t height, int unit, int slot, uint32_t target);
+    void CopyToTexture(int32_t x, int32_t y, int32_t width, int32_t height, int unit, int slot, uint32_t target);
+    bool CopyPass(int32_t width, int32_t height, int unit, int slot, uint32_t target);
+    int BindTexture(int unit, int slot, uint32_t target);
+    void TextureSize(int slot, int32_t* width, int32_t* height) const;
+    void DeleteSlotTexture(int slot);
+
+    // ---- Programs and passes.
+    // False, with the driver's message in the ring, when a program does not load; fragment programs
+    // then stay disabled.
+    bool LoadProgram(const char* fragment, int32_t fragmentLength, const char* vertex = nullptr,
+                     int32_t vertexLength = 0);
+    void Clear();
+    // One quad of width x height (0: the image size) at the viewport origin, its corners carrying
+    // texel coordinates from (texX, texY); `offsets` (4 units x {dx1, dy1, dx2, dy2}) adds the tap
+    // coordinate sets 0 to 3.
+    void DrawPass(int32_t texX, int32_t texY, int32_t width, int32_t height, int32_t viewX, int32_t viewY,
+                  const int* offsets, bool finish);
+    void DrawPassWithOffsets(int32_t texX, int32_t texY, int32_t width, int32_t height, int32_t viewX, int32_t viewY,
+                             const float* offsetsX, const float* offsetsY, bool finish);
+
+    // ---- Read-back from the draw target (width or height 0: the image size). GL errors are dropped.
+    void ReadPixels(int code, void* destination, int32_t rowLength, int32_t x, int32_t y, int32_t width,
+                    int32_t height, int32_t skipPixels, int32_t skipRows);
+    void ReadPixelsBGRA(bool floatData, bool order8888, void* destination, int32_t rowLength, int32_t x, int32_t y,
+                        int32_t width, int32_t height, int32_t skipPixels, int32_t skipRows);
+    void ReadPixelsRGBA(bool floatData, bool order8888, void* destination, int32_t rowLength, int32_t x, int32_t y,
+                        int32_t width, int32_t height, int32_t skipPixels, int32_t skipRows);
+    void ReadTexture(int code, void* destination, int32_t rowLength, int slot, uint32_t target);
+
+    // ---- Error ring: the last eight messages. Push formats and cuts at 255 characters; the reader
+    // gets the oldest unread message (valid until the next call) or null, the newest eight when
+    // more were pushed since it last read.
+    void PushError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    const char* NextErrorMessage();
+
 private:
+    // Deletes the slot textures and every target; the image size becomes 0 x 0.
+    void ReleaseTargets();
+    bool ValidUnitAndSlot(int unit, int slot) const {
+        return unit >= 0 && unit < textureUnits_ && slot >= 0 && slot < kSlotCount;
+    }
+    // The texture of `slot` at the stored size and format, new or reused; true when reused.
+    bool ProvideSlotTexture(int slot, int32_t width, int32_t height, uint32_t format, bool lowPriority);
+    void FinishPass(bool finish);
+
     Platform::GlContextHandle window_;
 
     bool floatPixelFormats_ = false;
@@ -101,4 +184,17 @@ private:
     uint32_t fragmentProgram_ = 0;
     uint32_t vertexProgram_ = 0;
     TextureSlot slots_[kSlotCount];
+
+    std::unique_ptr<FboBuffer> fbo_[2];
+    std::unique_ptr<FboBuffer> outputFbo_;
+    uint32_t outputFormat_ = 0;
+    bool fboMode_ = false;
+    int drawIndex_ = 0;
+    int sourceIndex_ = 1;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+
+    MessageQueue<ErrorMessage> errors_;
+    MessageQueue<ErrorMessage>::Reader errorReader_;
+    char message_[kErrorBytes] = {};
 };

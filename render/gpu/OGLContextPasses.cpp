@@ -1,0 +1,383 @@
+// Texture slots, program loading, pass drawing and read-back.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "render/gpu/FboBuffer.h"
+#include "render/gpu/GLExtensions.h"
+#include "render/gpu/OGLContext.h"
+
+namespace {
+
+// The GL data of one pixel-layout code.
+struct PixelLayout {
+    GLenum format, type;
+    GLint internalFormat;  // when the context format is not asked for
+    GLenum readFormat, readType;
+};
+
+PixelLayout Layout(int code) {
+    constexpr GLenum kHalf = OGLContext::kHalfFloatType;
+    switch (code) {
+    case 0: return {GL_RGB, GL_UNSIGNED_BYTE, GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
+    case 1: return {GL_RGBA, GL_UNSIGNED_BYTE, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    case 3: return {GL_BGRA, GL_UNSIGNED_INT_8_8_8_8, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8};
+    case 4: return {GL_RGB, GL_UNSIGNED_SHORT, GL_RGB16, GL_RGB, GL_UNSIGNED_SHORT};
+    case 5:
+    case 6: return {GL_RGBA, GL_UNSIGNED_SHORT, GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT};
+    case 7: return {GL_RGB, kHalf, GL_RGBA8, GL_RGB, kHalf};
+    case 8:
+    case 9: return {GL_RGBA, kHalf, GL_RGBA8, GL_RGBA, kHalf};
+    case 10: return {GL_RGB, GL_FLOAT, GL_RGBA8, GL_RGB, GL_FLOAT};
+    case 11:
+    case 12:
+    case 17: return {GL_RGBA, GL_FLOAT, GL_RGBA8, GL_RGBA, GL_FLOAT};
+    case 13: return {GL_LUMINANCE, GL_UNSIGNED_BYTE, GL_LUMINANCE8, GL_ALPHA, GL_UNSIGNED_BYTE};
+    case 14: return {GL_LUMINANCE, GL_UNSIGNED_SHORT, GL_LUMINANCE16, GL_ALPHA, GL_UNSIGNED_SHORT};
+    case 15: return {GL_LUMINANCE, kHalf, GL_RGBA8, GL_ALPHA, kHalf};
+    case 16: return {GL_LUMINANCE, GL_FLOAT, GL_RGBA8, GL_ALPHA, GL_FLOAT};
+    default: return {GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    }
+}
+
+void SetSampling(GLenum target) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void ActiveUnit(int unit) {
+    if (GLEntry().ActiveTextureARB) GLEntry().ActiveTextureARB(static_cast<GLenum>(GL_TEXTURE0 + unit));
+}
+
+void DropErrors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+constexpr char kPassThrough[] = "!!ARBfp1.0\nTEX result.color, fragment.texcoord, texture[0], RECT;\nEND\n";
+
+}  // namespace
+
+// ---- Texture slots -------------------------------------------------------------------------------
+
+bool OGLContext::ProvideSlotTexture(int slot, int32_t width, int32_t height, uint32_t format, bool lowPriority) {
+    TextureSlot& s = slots_[slot];
+    if (s.texture && s.width == width && s.height == height && s.internalFormat == format) {
+        glBindTexture(GL_TEXTURE_RECTANGLE_ARB, s.texture);
+        return true;
+    }
+    if (s.texture && s.internalFormat) {
+        const GLuint old = s.texture;
+        glDeleteTextures(1, &old);
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    s = {t, width, height, format};
+    if (lowPriority) {
+        const GLclampf zero = 0.0f;
+        glPrioritizeTextures(1, &t, &zero);
+    }
+    glBindTexture(GL_TEXTURE_RECTANGLE_ARB, t);
+    return false;
+}
+
+void OGLContext::UploadTexture(int code, const void* pixels, int32_t width, int32_t height, int32_t rowLength,
+                               bool useContextFormat, int unit, int slot, uint32_t target) {
+    if (!ValidUnitAndSlot(unit, slot)) return;
+    if (width <= 0 || height <= 0 || rowLength < 0 || !pixels) {
+        PushError("(%s: bad image %d x %d, row length %d)", "OGLContext::UploadTexture", width, height, rowLength);
+        return;
+    }
+    if (code < 0 || code > 17) code = 2;
+    const PixelLayout layout = Layout(code);
+    const int32_t w = std::min(width, maxRectangleSize_);
+    const int32_t h = std::min(height, maxRectangleSize_);
+    const uint32_t format = useContextFormat ? ContextFormat() : static_cast<uint32_t>(layout.internalFormat);
+
+    ActiveUnit(unit);
+    glEnable(target);
+    DropErrors();
+    const bool reused = ProvideSlotTexture(slot, w, h, format, false);
+    glBindTexture(target, slots_[slot].texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (reused) glTexSubImage2D(target, 0, 0, 0, w, h, layout.format, layout.type, pixels);
+    else glTexImage2D(target, 0, static_cast<GLint>(format), w, h, 0, layout.format, layout.type, pixels);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+        PushError("(%s: %d)", reused ? "glTexSubImage2D" : "glTexImage2D", static_cast<int>(error));
+    glFinish();
+}
+
+void OGLContext::UploadImage(bool floatData, bool order8888, const void* pixels, int32_t width, int32_t height,
+                             int32_t rowLength, int unit, int slot, uint32_t target) {
+    UploadTexture(floatData ? 11 : order8888 ? 3 : 2, pixels, width, height, rowLength, true, unit, slot, target);
+}
+
+void OGLContext::UploadTable(const float* values, int32_t count, int unit, int slot) {
+    if (count <= 0 || !values) {
+        PushError("(%s: bad entry count %d)", "OGLContext::UploadTable", count);
+        return;
+    }
+    const int32_t width = std::min(count, 1024);
+    const int32_t height = (count + 1023) / 1024;
+    UploadTexture(11, values, width, height, width, true, unit, slot, GL_TEXTURE_RECTANGLE_ARB);
+}
+
+void OGLContext::CreateGreyTexture(int32_t width, int32_t height, int unit, int slot, uint32_t target) {
+    if (!ValidUnitAndSlot(unit, slot)) return;
+    // Sizes come from hosts and looks: refuse before the staging image is allocated.
+    if (width <= 0 || height <= 0 || width > maxRectangleSize_ || height > maxRectangleSize_) {
+        PushError("(%s: bad size %d x %d)", "OGLContext::CreateGreyTexture", width, height);
+        return;
+    }
+    std::vector<uint8_t> grey;
+    try {
+        grey.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 128);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    UploadTexture(2, grey.data(), width, height, width, true, unit, slot, target);
+}
+
+void OGLContext::CopyToTexture(int32_t x, int32_t y, int32_t width, int32_t height, int unit, int slot,
+                               uint32_t target) {
+    if (!ValidUnitAndSlot(unit, slot)) return;
+    if (width == 0) width = width_;
+    if (height == 0) height = height_;
+    if (width <= 0 || height <= 0) return;
+    width = std::min(width, maxRectangleSize_);
+    height = std::min(height, maxRectangleSize_);
+    const uint32_t format = ContextFormat();
+    ActiveUnit(unit);
+    glEnable(target);
+    if (ProvideSlotTexture(slot, width, height, format, opaque_))
+        glCopyTexSubImage2D(target, 0, 0, 0, x, y, width, height);
+    else
+        glCopyTexImage2D(target, 0, format, x, y, width, height, 0);
+    DropErrors();
+    glFinish();
+}
+
+bool OGLContext::CopyPass(int32_t width, int32_t height, int unit, int slot, uint32_t target) {
+    const GLEntryPoints& gl = GLEntry();
+    if (!ValidUnitAndSlot(unit, slot) || !framebufferObjects_ || !fboMode_ || !gl.GenFramebuffersEXT) return false;
+    if (width == 0) width = width_;
+    if (height == 0) height = height_;
+    if (width <= 0 || height <= 0) return false;
+    width = std::min(width, maxRectangleSize_);
+    height = std::min(height, maxRectangleSize_);
+    const uint32_t format = ContextFormat();
+
+    GLuint framebuffer = 0;
+    gl.GenFramebuffersEXT(1, &framebuffer);
+    gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    ActiveUnit(unit);
+    glEnable(target);
+    if (!ProvideSlotTexture(slot, width, height, format, opaque_))
+        glTexImage2D(target, 0, static_cast<GLint>(format), width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    SetSampling(target);
+    gl.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, target, slots_[slot].texture, 0);
+    glBindTexture(target, 0);
+
+    if (fbo_[drawIndex_]) fbo_[drawIndex_]->BindAsTexture(0);
+    glDisable(GL_VERTEX_PROGRAM_ARB);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    LoadProgram(kPassThrough, static_cast<int32_t>(sizeof kPassThrough - 1));
+    DrawPass(0, 0, width, height, 0, 0, nullptr, true);
+
+    gl.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, target, 0, 0);
+    gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    gl.DeleteFramebuffersEXT(1, &framebuffer);
+    return true;
+}
+
+int OGLContext::BindTexture(int unit, int slot, uint32_t target) {
+    if (!ValidUnitAndSlot(unit, slot)) return unit;
+    ActiveUnit(unit);
+    glEnable(target);
+    glBindTexture(target, slots_[slot].texture);
+    SetSampling(target);
+    return unit;
+}
+
+void OGLContext::TextureSize(int slot, int32_t* width, int32_t* height) const {
+    const bool valid = slot >= 0 && slot < kSlotCount;
+    *width = valid ? slots_[slot].width : 0;
+    *height = valid ? slots_[slot].height : 0;
+}
+
+void OGLContext::DeleteSlotTexture(int slot) {
+    if (slot < 0 || slot >= kSlotCount) return;
+    TextureSlot& s = slots_[slot];
+    if (s.texture && s.internalFormat) {
+        const GLuint t = s.texture;
+        glDeleteTextures(1, &t);
+        s = {};
+    }
+}
+
+// ---- Programs and passes -------------------------------------------------------------------------
+
+bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const char* vertex, int32_t vertexLength) {
+    const GLEntryPoints& gl = GLEntry();
+    glDisable(GL_VERTEX_PROGRAM_ARB);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    if (!gl.GenProgramsARB || !gl.ProgramStringARB || !gl.BindProgramARB) {
+        if (fragment || vertex) PushError("(%s)", "no program support");
+        return !fragment && !vertex;
+    }
+    bool loaded = true;
+    auto load = [&](GLenum kind, uint32_t& object, const char* text, int32_t length, const char* what) {
+        // A fresh object for every program: Mesa's software rasterizer crashes drawing with an object
+        // that sampled a texture and was then given a program that samples none.
+        if (object && gl.DeleteProgramsARB) {
+            const GLuint old = object;
+            gl.DeleteProgramsARB(1, &old);
+        }
+        GLuint name = 0;
+        gl.GenProgramsARB(1, &name);
+        object = name;
+        DropErrors();
+        gl.BindProgramARB(kind, object);
+        gl.ProgramStringARB(kind, GL_PROGRAM_FORMAT_ASCII_ARB, length, text);
+        if (glGetError() != GL_NO_ERROR) {
+            GLint position = -1;
+            glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &position);
+            const char* message = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
+            PushError("(%s shader at %d: %s)", what, position, message ? message : "");
+            loaded = false;
+        } else {
+            glEnable(kind);
+        }
+    };
+    if (fragment) load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, fragment, fragmentLength, "fragment");
+    if (vertex) load(GL_VERTEX_PROGRAM_ARB, vertexProgram_, vertex, vertexLength, "vertex");
+    return loaded;
+}
+
+void OGLContext::Clear() { glClear(GL_COLOR_BUFFER_BIT); }
+
+namespace {
+
+// Viewport and projection of a pass of w x h at (vx, vy); the model-view matrix stays as it is.
+void PassFrame(int32_t vx, int32_t vy, int32_t w, int32_t h) {
+    glViewport(vx, vy, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+}
+
+}  // namespace
+
+void OGLContext::DrawPass(int32_t texX, int32_t texY, int32_t width, int32_t height, int32_t viewX, int32_t viewY,
+                          const int* offsets, bool finish) {
+    const int32_t w = width ? width : width_;
+    const int32_t h = height ? height : height_;
+    PassFrame(viewX, viewY, w, h);
+    const auto multi = GLEntry().MultiTexCoord4iARB;
+    const int32_t corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    glBegin(GL_QUADS);
+    for (const auto& c : corners) {
+        const GLint s = texX + c[0], t = texY + c[1];
+        if (offsets && multi) {
+            for (int u = 0; u < 4; ++u) {
+                const int* o = offsets + 4 * u;
+                multi(static_cast<GLenum>(GL_TEXTURE0 + u), s + o[0], t + o[1], s + o[2], t + o[3]);
+            }
+        } else {
+            glTexCoord2i(s, t);
+        }
+        glVertex2i(c[0], c[1]);
+    }
+    glEnd();
+    FinishPass(finish);
+}
+
+void OGLContext::DrawPassWithOffsets(int32_t texX, int32_t texY, int32_t width, int32_t height, int32_t viewX,
+                                     int32_t viewY, const float* offsetsX, const float* offsetsY, bool finish) {
+    const int32_t w = width ? width : width_;
+    const int32_t h = height ? height : height_;
+    PassFrame(viewX, viewY, w, h);
+    const auto multi = GLEntry().MultiTexCoord4fARB;
+    const int32_t corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    glBegin(GL_QUADS);
+    for (const auto& c : corners) {
+        const float x = static_cast<float>(texX + c[0]), y = static_cast<float>(texY + c[1]);
+        if (multi && (offsetsX || offsetsY)) {
+            float sets[4][4];
+            if (offsetsX && offsetsY) {
+                sets[0][0] = x;
+                sets[0][1] = y;
+                sets[0][2] = x + offsetsX[0];
+                sets[0][3] = y + offsetsY[0];
+                for (int k = 1; k < 4; ++k) {
+                    sets[k][0] = x + offsetsX[2 * k - 1];
+                    sets[k][1] = y + offsetsY[2 * k - 1];
+                    sets[k][2] = x + offsetsX[2 * k];
+                    sets[k][3] = y + offsetsY[2 * k];
+                }
+            } else {
+                // One list: fourteen positions along its axis beside the centre.
+                const float* list = offsetsX ? offsetsX : offsetsY;
+                const float base = offsetsX ? x : y;
+                sets[0][0] = x;
+                sets[0][1] = y;
+                for (int i = 0; i < 14; ++i) sets[(i + 2) / 4][(i + 2) % 4] = base + list[i];
+            }
+            for (int u = 0; u < 4; ++u)
+                multi(static_cast<GLenum>(GL_TEXTURE0 + u), sets[u][0], sets[u][1], sets[u][2], sets[u][3]);
+        } else {
+            glTexCoord2f(x, y);
+        }
+        glVertex2i(c[0], c[1]);
+    }
+    glEnd();
+    FinishPass(finish);
+}
+
+// ---- Read-back -----------------------------------------------------------------------------------
+
+void OGLContext::ReadPixels(int code, void* destination, int32_t rowLength, int32_t x, int32_t y, int32_t width,
+                            int32_t height, int32_t skipPixels, int32_t skipRows) {
+    if (!destination) return;
+    if (width == 0) width = width_;
+    if (height == 0) height = height_;
+    if (width <= 0 || height <= 0) return;
+    if (code < 0 || code > 17) code = 2;
+    const PixelLayout layout = Layout(code);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
+    glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, layout.readFormat, layout.readType, destination);
+    DropErrors();
+    glFinish();
+}
+
+void OGLContext::ReadPixelsBGRA(bool floatData, bool order8888, void* destination, int32_t rowLength, int32_t x,
+                                int32_t y, int32_t width, int32_t height, int32_t skipPixels, int32_t skipRows) {
+    ReadPixels(floatData ? 12 : order8888 ? 3 : 2, destination, rowLength, x, y, width, height, skipPixels, skipRows);
+}
+
+void OGLContext::ReadPixelsRGBA(bool floatData, bool order8888, void* destination, int32_t rowLength, int32_t x,
+                                int32_t y, int32_t width, int32_t height, int32_t skipPixels, int32_t skipRows) {
+    ReadPixels(floatData ? 11 : order8888 ? 3 : 1, destination, rowLength, x, y, width, height, skipPixels, skipRows);
+}
+
+void OGLContext::ReadTexture(int code, void* destination, int32_t rowLength, int slot, uint32_t target) {
+    if (slot < 0 || slot >= kSlotCount || !destination) return;
+    if (code < 0 || code > 17) code = 2;
+    const PixelLayout layout = Layout(code);
+    glBindTexture(target, slots_[slot].texture);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(target, 0, layout.readFormat, layout.readType, destination);
+    DropErrors();
+    glFinish();
+}

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/GpuHarness.h"
+
+using GpuHarness::Device;
+
+namespace {
+
+constexpr GLenum kRect = GL_TEXTURE_RECTANGLE_ARB;
+
+// IEEE half from a float that a half holds exactly.
+uint16_t Half(float f) {
+    if (f == 0.0f) return 0;
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    const uint32_t sign = (bits >> 16) & 0x8000u;
+    const int exponent = static_cast<int>((bits >> 23) & 0xff) - 127 + 15;
+    return static_cast<uint16_t>(sign | (static_cast<uint32_t>(exponent) << 10) | ((bits >> 13) & 0x3ffu));
+}
+
+// Sample bytes of one pixel-layout code for a w x h image, and the bytes it reads back as.
+struct FormatCase {
+    int code;
+    int channels;     // per pixel in memory
+    int bytesPerSample;
+    bool half;
+};
+
+}  // namespace
+
+TEST(OGLContextPasses, EveryFrameFormatUploadsAndReadsBackUnchanged) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    OGLContext& gl = d.gl;
+    constexpr int w = 5, h = 3;
+    ASSERT_TRUE(gl.CreateRenderTargets(w, h, false));
+
+    const FormatCase cases[] = {{0, 3, 1, false},  {1, 4, 1, false},  {2, 4, 1, false},  {3, 4, 1, false},
+                                {4, 3, 2, false},  {5, 4, 2, false},  {6, 4, 2, false},  {7, 3, 2, true},
+                                {8, 4, 2, true},   {9, 4, 2, true},   {10, 3, 4, false}, {11, 4, 4, false},
+                                {12, 4, 4, false}, {13, 1, 1, false}, {14, 1, 2, false}, {15, 1, 2, true},
+                                {16, 1, 4, false}, {17, 4, 4, false}};
+    // One-channel codes upload as luminance and read back as alpha: the pass moves red into alpha.
+    const std::string copy = "!!ARBfp1.0\nTEX result.color, fragment.texcoord, texture[0], RECT;\nEND\n";
+    const std::string toAlpha = "!!ARBfp1.0\nTEMP t0;\nTEX t0, fragment.texcoord, texture[0], RECT;\n"
+                                "MOV result.color, t0.xxxx;\nEND\n";
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(c.code));
+        const size_t samples = static_cast<size_t>(w * h * c.channels);
+        std::vector<uint8_t> in(samples * static_cast<size_t>(c.bytesPerSample));
+        for (size_t i = 0; i < samples; ++i) {
+            const float value = static_cast<float>((i * 37) % 29) / 28.0f * 1.5f - 0.25f;
+            uint8_t* at = in.data() + i * static_cast<size_t>(c.bytesPerSample);
+            if (c.half) {
+                const uint16_t v = Half(static_cast<float>(static_cast<int>(value * 64.0f)) / 64.0f);
+                std::memcpy(at, &v, 2);
+            } else if (c.bytesPerSample == 1) {
+                *at = static_cast<uint8_t>((i * 97 + 13) % 256);
+            } else if (c.bytesPerSample == 2) {
+                const uint16_t v = static_cast<uint16_t>((i * 4099 + 7) % 65536);
+                std::memcpy(at, &v, 2);
+            } else {
+                std::memcpy(at, &value, 4);
+            }
+        }
+        gl.UploadTexture(c.code, in.data(), w, h, w, true, 0, 0, kRect);
+        gl.BeginRendering(0, true);
+        const std::string& program = c.channels == 1 ? toAlpha : copy;
+        ASSERT_TRUE(gl.LoadProgram(program.c_str(), static_cast<int32_t>(program.size())));
+        gl.DrawPass(0, 0, 0, 0, 0, 0, nullptr, false);
+        std::vector<uint8_t> out(in.size(), 0xEE);
+        gl.ReadPixels(c.code, out.data(), w, 0, 0, 0, 0, 0, 0);
+        gl.EndRendering();
+        // 8-bit, 16-bit and half samples come back bit for bit; float samples within float precision
+        // (the 32-bit targets keep them exactly).
+        EXPECT_EQ(std::memcmp(in.data(), out.data(), in.size()), 0);
+        EXPECT_EQ(gl.NextErrorMessage(), nullptr);
+    }
+}
+
+TEST(OGLContextPasses, SlotsAreReusedInPlaceAndClampedToTheLimit) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    OGLContext& gl = d.gl;
+    std::vector<float> table(4 * 1024 * 3, 0.5f);
+
+    gl.UploadTable(table.data(), 1024, 0, 6);
+    int32_t tw = -1, th = -1;
+    gl.TextureSize(6, &tw, &th);
+    EXPECT_EQ(tw, 1024);
+    EXPECT_EQ(th, 1);
+    const uint32_t first = gl.Slot(6).texture;
+    gl.UploadTable(table.data(), 1024, 0, 6);
+    EXPECT_EQ(gl.Slot(6).texture, first) << "same size and format: the texture is reused";
+    gl.UploadTable(table.data(), 3072, 0, 6);
+    gl.TextureSize(6, &tw, &th);
+    EXPECT_EQ(th, 3);
+    gl.UploadTexture(1, table.data(), 8, 8, 8, false, 0, 6, kRect);
+    EXPECT_EQ(gl.Slot(6).internalFormat, static_cast<uint32_t>(GL_RGBA8)) << "another format replaces it";
+
+    gl.TextureSize(12, &tw, &th);
+    EXPECT_EQ(tw, 0);
+    EXPECT_EQ(th, 0);
+    gl.TextureSize(-1, &tw, &th);
+    EXPECT_EQ(tw, 0);
+
+    // Bad units and slots do nothing.
+    gl.UploadTexture(11, table.data(), 4, 4, 4, true, gl.TextureUnits(), 7, kRect);
+    gl.UploadTexture(11, table.data(), 4, 4, 4, true, 0, 12, kRect);
+    EXPECT_EQ(gl.Slot(7).texture, 0u);
+    EXPECT_EQ(gl.NextErrorMessage(), nullptr);
+}
+
+TEST(OGLContextPasses, TapOffsetsReachTheProgramAsCoordinateSets) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    // Source: red holds x, green holds y.
+    FloatBufferRGBA src, out;
+    ASSERT_TRUE(src.AllocatePixels(8, 4, false));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) src.Row(y)[x] = {static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f};
+
+    // Set 1's .zw is (x + 2, y - 1): the program reads the texel there.
+    const int offsets[16] = {0, 0, 0, 0, 0, 0, 2, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+    GpuHarness::PassSetup taps;
+    taps.offsets = offsets;
+    const std::string program = "!!ARBfp1.0\nTEMP t0;\nMOV t0, fragment.texcoord[1].zwzw;\n"
+                                "TEX result.color, t0, texture[0], RECT;\nEND\n";
+    ASSERT_TRUE(GpuHarness::RunProgram(d.gl, program, src, out, taps));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(out.Row(y)[x].r, static_cast<float>(std::min(x + 2, 7))) << x << "," << y;
+            EXPECT_EQ(out.Row(y)[x].g, static_cast<float>(std::max(y - 1, 0))) << x << "," << y;
+        }
+
+    // A y list alone: set 2's .x is y + Y6 (the sets hold x, y, then fourteen y positions).
+    float ys[14] = {};
+    ys[6] = 2.0f;
+    GpuHarness::PassSetup list;
+    list.offsetsY = ys;
+    const std::string readSet = "!!ARBfp1.0\nMOV result.color, fragment.texcoord[2];\nEND\n";
+    ASSERT_TRUE(GpuHarness::RunProgram(d.gl, readSet, src, out, list));
+    EXPECT_FLOAT_EQ(out.Row(1)[3].r, 1.5f + 2.0f) << "texel centre y 1.5 plus the offset";
+}
+
+TEST(OGLContextPasses, AProgramThatDoesNotLoadIsAFailureWithTheDriversMessage) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    const std::string broken = "!!ARBfp1.0\nTEMP t0;\nMOV t0, t9;\nEND\n";
+    EXPECT_FALSE(d.gl.LoadProgram(broken.c_str(), static_cast<int32_t>(broken.size())));
+    const char* message = d.gl.NextErrorMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(std::strncmp(message, "(fragment shader at ", 20), 0) << message;
+    EXPECT_NE(std::strchr(message, ':'), nullptr) << message;
+    EXPECT_EQ(d.gl.NextErrorMessage(), nullptr);
+
+    FloatBufferRGBA src, out;
+    ASSERT_TRUE(src.AllocatePixels(2, 2, false));
+    EXPECT_FALSE(GpuHarness::RunProgram(d.gl, broken, src, out));
+    const std::string good = "!!ARBfp1.0\nMOV result.color, {0.25, 0.5, 0.75, 1.0};\nEND\n";
+    ASSERT_TRUE(GpuHarness::RunProgram(d.gl, good, src, out)) << "the device stays usable";
+    EXPECT_FLOAT_EQ(out.Row(1)[1].b, 0.75f);
+}
+
+TEST(OGLContextPasses, CopiesTakeTheImageLastDrawn) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    OGLContext& gl = d.gl;
+    ASSERT_TRUE(gl.CreateRenderTargets(4, 4, false));
+    const std::string fill = "!!ARBfp1.0\nMOV result.color, {-1.5, 2.5, 0.25, 0.5};\nEND\n";
+    for (bool viaPass : {true, false}) {
+        gl.BeginRendering(0, true);
+        ASSERT_TRUE(gl.LoadProgram(fill.c_str(), static_cast<int32_t>(fill.size())));
+        gl.DrawPass(0, 0, 0, 0, 0, 0, nullptr, false);
+        if (viaPass) ASSERT_TRUE(gl.CopyPass(0, 0, 1, 9, kRect));
+        else gl.CopyToTexture(0, 0, 0, 0, 1, 9, kRect);
+        gl.EndRendering();
+        float texel[16][4] = {};
+        gl.ReadTexture(11, texel, 4, 9, kRect);
+        EXPECT_FLOAT_EQ(texel[15][0], -1.5f) << viaPass;
+        EXPECT_FLOAT_EQ(texel[15][1], 2.5f) << viaPass;
+        EXPECT_FLOAT_EQ(texel[0][3], 0.5f) << viaPass;
+    }
+    gl.BeginRendering(0, false);
+    EXPECT_FALSE(gl.CopyPass(0, 0, 1, 9, kRect)) << "only in frame-buffer-object mode";
+    gl.EndRendering();
+}
+
+TEST(OGLContextPasses, TheErrorRingKeepsTheNewestEight) {
+    OGLContext gl;  // the ring needs no GL
+    EXPECT_EQ(gl.NextErrorMessage(), nullptr);
+    gl.PushError("(%s: %d)", "glTexImage2D", 1281);
+    gl.PushError("(%s)", "OGLContext::CreateDestPBuffers");
+    EXPECT_STREQ(gl.NextErrorMessage(), "(glTexImage2D: 1281)");
+    EXPECT_STREQ(gl.NextErrorMessage(), "(OGLContext::CreateDestPBuffers)");
+    EXPECT_EQ(gl.NextErrorMessage(), nullptr);
+
+    for (int i = 1; i <= 9; ++i) gl.PushError("(message %d)", i);
+    for (int i = 2; i <= 9; ++i) EXPECT_STREQ(gl.NextErrorMessage(), ("(message " + std::to_string(i) + ")").c_str());
+    EXPECT_EQ(gl.NextErrorMessage(), nullptr);
+
+    const std::string longText(400, 'x');
+    gl.PushError("(%s)", longText.c_str());
+    const char* cut = gl.NextErrorMessage();
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(std::strlen(cut), 255u);
+}
+
+TEST(OGLContextPasses, BadSizesAreRefusedBeforeAnyAllocation) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    OGLContext& gl = d.gl;
+    const int limit = gl.MaxRectangleSize();
+    const float pixel[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    struct Case {
+        int w, h;
+    };
+    // Zero, negative, above the limit, and sizes whose byte count overflows 32 bits.
+    for (const Case c : {Case{0, 10}, Case{10, -3}, Case{limit + 1, 10}, Case{10, limit + 1}, Case{INT32_MAX, INT32_MAX},
+                         Case{65536, 65536}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        gl.CreateGreyTexture(c.w, c.h, 0, 4, kRect);
+        EXPECT_EQ(gl.Slot(4).texture, 0u);
+        const char* message = gl.NextErrorMessage();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(std::strncmp(message, "(OGLContext::CreateGreyTexture: bad size ", 41), 0) << message;
+    }
+    gl.UploadTexture(11, pixel, 0, 1, 1, true, 0, 4, kRect);
+    gl.UploadTexture(11, pixel, 1, 1, -1, true, 0, 4, kRect);
+    gl.UploadTable(pixel, 0, 0, 4);
+    int refused = 0;
+    while (gl.NextErrorMessage()) ++refused;
+    EXPECT_EQ(refused, 3);
+    EXPECT_EQ(gl.Slot(4).texture, 0u);
+
+    // The device stays usable.
+    gl.CreateGreyTexture(3, 2, 0, 4, kRect);
+    int32_t w = 0, h = 0;
+    gl.TextureSize(4, &w, &h);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    FloatBufferRGBA src, out;
+    ASSERT_TRUE(src.AllocatePixels(2, 2, false));
+    src.Row(0)[0] = {1.0f, 2.0f, 3.0f, 4.0f};
+    const std::string copy = "!!ARBfp1.0\nTEX result.color, fragment.texcoord, texture[0], RECT;\nEND\n";
+    ASSERT_TRUE(GpuHarness::RunProgram(gl, copy, src, out));
+    EXPECT_EQ(out.Row(0)[0].b, 3.0f);
+}
