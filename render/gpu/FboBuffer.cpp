@@ -1,23 +1,7 @@
 #include "render/gpu/FboBuffer.h"
 
-
 #include "render/gpu/GLExtensions.h"
-
-namespace {
-
-void SetSampling(GLenum target) {
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-void ActiveUnit(int unit) {
-    if (GLEntry().ActiveTextureARB) GLEntry().ActiveTextureARB(static_cast<GLenum>(GL_TEXTURE0 + unit));
-}
-
-}  // namespace
+#include "render/gpu/TextureState.h"
 
 FboBuffer::~FboBuffer() {
     const GLEntryPoints& gl = GLEntry();
@@ -48,10 +32,10 @@ int FboBuffer::Create(int32_t width, int32_t height, uint32_t internalFormat, in
     glGenTextures(1, &t);
     texture_ = t;
     unit_ = 0;
-    ActiveUnit(0);
+    TextureState::ActiveUnit(0);
     glEnable(GL_TEXTURE_RECTANGLE_ARB);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture_);
-    SetSampling(GL_TEXTURE_RECTANGLE_ARB);
+    TextureState::SetSampling(GL_TEXTURE_RECTANGLE_ARB);
     // Every pass overwrites what it reads, so the first content does not matter: no staging image.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
     glTexImage2D(GL_TEXTURE_RECTANGLE_ARB, 0, static_cast<GLint>(internalFormat), width, height, 0, GL_RGBA,
@@ -79,15 +63,15 @@ void FboBuffer::BindAsDrawTarget() {
 }
 
 void FboBuffer::BindAsTexture(int unit) {
-    ActiveUnit(unit);
+    TextureState::ActiveUnit(unit);
     glEnable(GL_TEXTURE_RECTANGLE_ARB);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, texture_);
-    SetSampling(GL_TEXTURE_RECTANGLE_ARB);
+    TextureState::SetSampling(GL_TEXTURE_RECTANGLE_ARB);
     unit_ = unit;
 }
 
 void FboBuffer::Unbind() {
-    ActiveUnit(unit_);
+    TextureState::ActiveUnit(unit_);
     glDisable(GL_TEXTURE_RECTANGLE_ARB);
     glBindTexture(GL_TEXTURE_RECTANGLE_ARB, 0);
 }

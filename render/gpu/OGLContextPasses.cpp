@@ -6,6 +6,7 @@
 
 #include "render/gpu/FboBuffer.h"
 #include "render/gpu/GLExtensions.h"
+#include "render/gpu/TextureState.h"
 #include "render/gpu/OGLContext.h"
 
 namespace {
@@ -39,18 +40,6 @@ PixelLayout Layout(int code) {
     case 16: return {GL_LUMINANCE, GL_FLOAT, GL_RGBA8, GL_ALPHA, GL_FLOAT};
     default: return {GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
     }
-}
-
-void SetSampling(GLenum target) {
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-void ActiveUnit(int unit) {
-    if (GLEntry().ActiveTextureARB) GLEntry().ActiveTextureARB(static_cast<GLenum>(GL_TEXTURE0 + unit));
 }
 
 void DropErrors() {
@@ -98,7 +87,7 @@ void OGLContext::UploadTexture(int code, const void* pixels, int32_t width, int3
     const int32_t h = std::min(height, maxRectangleSize_);
     const uint32_t format = useContextFormat ? ContextFormat() : static_cast<uint32_t>(layout.internalFormat);
 
-    ActiveUnit(unit);
+    TextureState::ActiveUnit(unit);
     glEnable(target);
     DropErrors();
     const bool reused = ProvideSlotTexture(slot, w, h, format, false);
@@ -152,7 +141,7 @@ void OGLContext::CopyToTexture(int32_t x, int32_t y, int32_t width, int32_t heig
     width = std::min(width, maxRectangleSize_);
     height = std::min(height, maxRectangleSize_);
     const uint32_t format = ContextFormat();
-    ActiveUnit(unit);
+    TextureState::ActiveUnit(unit);
     glEnable(target);
     if (ProvideSlotTexture(slot, width, height, format, opaque_))
         glCopyTexSubImage2D(target, 0, 0, 0, x, y, width, height);
@@ -175,11 +164,11 @@ bool OGLContext::CopyPass(int32_t width, int32_t height, int unit, int slot, uin
     GLuint framebuffer = 0;
     gl.GenFramebuffersEXT(1, &framebuffer);
     gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-    ActiveUnit(unit);
+    TextureState::ActiveUnit(unit);
     glEnable(target);
     if (!ProvideSlotTexture(slot, width, height, format, opaque_))
         glTexImage2D(target, 0, static_cast<GLint>(format), width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-    SetSampling(target);
+    TextureState::SetSampling(target);
     gl.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, target, slots_[slot].texture, 0);
     glBindTexture(target, 0);
 
@@ -197,10 +186,10 @@ bool OGLContext::CopyPass(int32_t width, int32_t height, int unit, int slot, uin
 
 int OGLContext::BindTexture(int unit, int slot, uint32_t target) {
     if (!ValidUnitAndSlot(unit, slot)) return unit;
-    ActiveUnit(unit);
+    TextureState::ActiveUnit(unit);
     glEnable(target);
     glBindTexture(target, slots_[slot].texture);
-    SetSampling(target);
+    TextureState::SetSampling(target);
     return unit;
 }
 

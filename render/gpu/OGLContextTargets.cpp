@@ -4,23 +4,12 @@
 
 #include "render/gpu/FboBuffer.h"
 #include "render/gpu/GLExtensions.h"
+#include "render/gpu/TextureState.h"
 #include "render/gpu/OGLContext.h"
 
 namespace {
 
 constexpr int32_t kMinTargetSize = 256;
-
-void SetSampling() {
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_RECTANGLE_ARB, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
-void ActiveUnit(int unit) {
-    if (GLEntry().ActiveTextureARB) GLEntry().ActiveTextureARB(static_cast<GLenum>(GL_TEXTURE0 + unit));
-}
 
 void DisablePrograms() {
     glDisable(GL_VERTEX_PROGRAM_ARB);
@@ -79,7 +68,10 @@ bool OGLContext::CreateRenderTargets(int32_t width, int32_t height, bool singleT
         }
     }
     // Render-to-texture through pbuffers has no form on this platform's display: without
-    // frame-buffer objects no targets can be made.
+    // frame-buffer objects no targets can be made. Nor are the two small context pbuffers made: the
+    // window context is surfaceless already, and a context made and destroyed with every size change
+    // would expose the driver's state kept across destroyed contexts. Passes run in the window
+    // context, as with the no-context-pbuffer flag set.
     if (!made) {
         if (code != 0) PushError("(%s: %d)", "OGLContext::CreateDestPBuffers", code);
         else PushError("(%s)", "OGLContext::CreateDestPBuffers");
@@ -107,12 +99,12 @@ void OGLContext::BeginRendering(int sourceSlot, bool useFramebufferObjects) {
         glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
     }
     if (slotIsSource && textureUnits_ >= 1) {
-        ActiveUnit(0);
+        TextureState::ActiveUnit(0);
         glEnable(GL_TEXTURE_RECTANGLE_ARB);
         glBindTexture(GL_TEXTURE_RECTANGLE_ARB, slots_[sourceSlot].texture);
         bound = true;
     }
-    if (bound) SetSampling();
+    if (bound) TextureState::SetSampling(GL_TEXTURE_RECTANGLE_ARB);
 
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -137,7 +129,7 @@ void OGLContext::SwapBuffers() {
         fbo_[sourceIndex_]->BindAsTexture(0);
         glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT);
         glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
-        SetSampling();
+        TextureState::SetSampling(GL_TEXTURE_RECTANGLE_ARB);
     }
 }
 

@@ -116,6 +116,12 @@ TEST(OGLContextPasses, SlotsAreReusedInPlaceAndClampedToTheLimit) {
     gl.UploadTexture(11, table.data(), 4, 4, 4, true, 0, 12, kRect);
     EXPECT_EQ(gl.Slot(7).texture, 0u);
     EXPECT_EQ(gl.NextErrorMessage(), nullptr);
+
+    // Data GL refuses: the error code lands in the ring; the slot keeps its record.
+    gl.UploadTexture(11, table.data(), 4, 4, 4, true, 0, 7, 0x1234);
+    EXPECT_STREQ(gl.NextErrorMessage(), "(glTexImage2D: 1280)");
+    gl.UploadTexture(11, table.data(), 4, 4, 4, true, 0, 7, 0x1234);
+    EXPECT_STREQ(gl.NextErrorMessage(), "(glTexSubImage2D: 1280)");
 }
 
 TEST(OGLContextPasses, TapOffsetsReachTheProgramAsCoordinateSets) {

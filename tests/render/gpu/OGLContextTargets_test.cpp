@@ -92,3 +92,16 @@ TEST(OGLContextTargets, AnIncompleteFrameBufferReportsItsStatus) {
     FboBuffer good;
     EXPECT_EQ(good.Create(16, 16, d.gl.ContextFormat(), 0), 0);
 }
+
+TEST(OGLContextTargets, WithoutFrameBufferObjectsNoTargetsAreMadeAndTheRingSaysSo) {
+    GpuHarness::GlSession session;
+    GPU_REQUIRE_DISPLAY(session);
+    OGLContext gl;  // never probed: no frame-buffer objects known
+    gl.SetWindowContext(session.Handle());
+    EXPECT_FALSE(gl.CreateRenderTargets(64, 64, false));
+    EXPECT_EQ(gl.ImageWidth(), 0);
+    EXPECT_STREQ(gl.NextErrorMessage(), "(OGLContext::CreateDestPBuffers)");
+    EXPECT_FALSE(gl.CreateRenderTargets(64, 64, false)) << "the same size is tried again";
+    EXPECT_STREQ(gl.NextErrorMessage(), "(OGLContext::CreateDestPBuffers)");
+    gl.ReleaseResources();
+}
