@@ -120,12 +120,8 @@ void RenderHeldFrame() {
     // A source that cannot be loaded must not be graded: the renderer still holds the last frame.
     const bool loadable = s.source.HoldsFrame() && !(processor && IsHalfFloat(s.source.format));
     if (!loadable) return;
-    OGLContext& gl = *pipeline.GraphicsContext();
     // A failure on the card leaves its message in the device's ring and the destination untouched.
-    const auto cardFailure = [&]() {
-        const char* message = gl.NextErrorMessage();
-        return App::ExceptionInfo(App::ExceptionInfo::kResource, message ? message : "(graphics card render failed)");
-    };
+    const auto cardFailure = [] { return App::ExceptionInfo(App::ExceptionInfo::kResource, "graphics card render failed"); };
     if (!processor && !pipeline.PrepareTargets(s.source.width, s.source.height, static_cast<uint32_t>(s.targetFormat)))
         throw cardFailure();
     if (s.floatMode && !processor) {

@@ -38,6 +38,16 @@ HostFormat MapHostFormat(int32_t format) {
     return kTable[format];
 }
 
+const char* SourceOrderSwizzleOfT1(int32_t order) {
+    switch (order) {
+    case 1: return "MOV t1, t1.gbar;\n";
+    case 2:
+    case 4: return "MOV t1, t1.bgra;\n";
+    case 3: return "MOV t1, t1.argb;\n";
+    default: return nullptr;
+    }
+}
+
 bool IsGreyFormat(int32_t format) { return format >= 13 && format <= 16; }
 
 // The top-level mask's display mode (value 1) and tint (value 10).
@@ -194,15 +204,17 @@ void Pipeline::EmitHostFinish(const BufferDesc& dst, int blendUnit, bool clampTo
     }
     if (dst.gain != 1.0f) shader.EmitMulScalar(0, 0, dst.gain);
     if (linearOutput == 1) shader.EmitInputTransfer(2.2, 0, 0, 0, 0, 0, true, false);
-    shader.EmitChannelOrder(dst.channelOrder);
     if (IsGreyFormat(dst.format)) {
         // One-channel frames are read from alpha: it carries the luma of the result.
         shader.EmitDot3(1, 0, 0.299, 0.587, 0.114);
         shader.Append("MOV t0.a, t1.x;\n", 2);
     } else if (!glContext_->Opaque()) {
-        // The result keeps the source's alpha, at the position the destination's order puts it.
-        shader.EmitTex(0, blendUnit, 0, dst.channelOrder == 3 ? "r" : "a");
+        // The result keeps the source's alpha: read in the source's order, moved by the destination's.
+        shader.EmitTex(1, blendUnit, 0, nullptr);
+        if (const char* swizzle = SourceOrderSwizzleOfT1(sourceChannelOrder)) shader.Append(swizzle, 2);
+        shader.Append("MOV t0.a, t1.a;\n", 2);
     }
+    shader.EmitChannelOrder(dst.channelOrder);
     if (clampToRange) {
         const bool unitRange = dst.rangeMin == 0.0f && dst.rangeMax == 1.0f;
         shader.EndProgram(unitRange, false, dst.rangeMin == 0.0f);
