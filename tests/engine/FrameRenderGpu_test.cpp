@@ -13,10 +13,12 @@
 #include "render/gpu/LowLevelShader.h"
 #include "render/gpu/OGLContext.h"
 #include "support/GpuHarness.h"
+#include "support/GpuTestTools.h"
 #include "support/TempHome.h"
 #include "tests/engine/EngineTestLook.h"
 
 using namespace EngineTest;
+using GpuTestTools::BrokenTool;
 
 namespace {
 
@@ -81,16 +83,6 @@ double SampleOf(const HostFrame& f, int x, int y, int i, bool half) {
 bool IsHalf(int32_t f) { return f == 7 || f == 8 || f == 9 || f == 15; }
 // The float format a half-float one stands for on the processor.
 int32_t FloatTwin(int32_t f) { return f == 7 ? 10 : f == 8 ? 11 : f == 9 ? 12 : f == 15 ? 16 : f; }
-
-struct BrokenTool : PipelineScope::ToolBase {
-    BrokenTool() : ToolBase('test', 1, 0) {}
-    ToolBase* Clone() const override { return nullptr; }
-    void BuildGpuProgram(Pipeline& p) override {
-        p.BeginProgram(true);
-        p.ProgramBuilder()->Append("FROB t0, t0;\n", 2);
-    }
-    void RenderCpu(Pipeline&, CpuContext&) override {}
-};
 
 class FrameRenderGpu : public ::testing::Test {
 protected:

@@ -10,54 +10,15 @@
 #include "engine/BufferDesc.h"
 #include "render/gpu/LowLevelShader.h"
 #include "support/GpuCompare.h"
+#include "support/GpuTestTools.h"
 #include "support/Photographs.h"
 
 using GpuHarness::PipelineOnCard;
+using GpuTestTools::BrokenTool;
+using GpuTestTools::GainTool;
+using GpuTestTools::MatrixTool;
 
 namespace {
-
-struct GainTool : PipelineScope::ToolBase {
-    double r, g, b;
-    GainTool(double red, double green, double blue) : ToolBase('expo', 1, 0), r(red), g(green), b(blue) {}
-    ToolBase* Clone() const override { return nullptr; }
-    void BuildGpuProgram(Pipeline& p) override { p.AddRGBGain(r, g, b); }
-    void RenderCpu(Pipeline&, CpuContext& c) override { c.MulVec(r, g, b, 1.0); }
-};
-
-// The colour matrix on both renderers: red, green and blue mixed, alpha kept.
-struct MatrixTool : PipelineScope::ToolBase {
-    ColorMatrix4 matrix;
-    MatrixTool() : ToolBase('satu', 1, 0) {
-        matrix.SetRow(0, 0.7, 0.1, 0.1, 0.0);
-        matrix.SetRow(1, 0.2, 0.8, 0.2, 0.0);
-        matrix.SetRow(2, 0.1, 0.1, 0.7, 0.0);
-        matrix.SetRow(3, 0.02, -0.01, 0.03, 1.0);
-    }
-    ToolBase* Clone() const override { return nullptr; }
-    void BuildGpuProgram(Pipeline& p) override { p.AddMatrix(matrix); }
-    void RenderCpu(Pipeline&, CpuContext& c) override {
-        FloatBufferRGBA& img = *c.CurrentImage();
-        const auto& m = matrix.m;
-        for (int y = 0; y < img.height; ++y)
-            for (FloatPixelRGBA* px = img.Row(y); px != img.Row(y) + img.width; ++px) {
-                const double r = px->r, g = px->g, b = px->b;
-                px->r = static_cast<float>(r * m[0][0] + g * m[1][0] + b * m[2][0] + m[3][0]);
-                px->g = static_cast<float>(r * m[0][1] + g * m[1][1] + b * m[2][1] + m[3][1]);
-                px->b = static_cast<float>(r * m[0][2] + g * m[1][2] + b * m[2][2] + m[3][2]);
-            }
-    }
-};
-
-// A program the card refuses.
-struct BrokenTool : PipelineScope::ToolBase {
-    BrokenTool() : ToolBase('test', 1, 0) {}
-    ToolBase* Clone() const override { return nullptr; }
-    void BuildGpuProgram(Pipeline& p) override {
-        p.BeginProgram(true);
-        p.ProgramBuilder()->Append("FROB t0, t0;\n", 2);
-    }
-    void RenderCpu(Pipeline&, CpuContext&) override {}
-};
 
 // Records the order of its renders and its deletion.
 struct Probe : GainTool {
@@ -273,4 +234,28 @@ TEST(PipelineRenderGL, ThumbnailsRenderInOrderLikeTheProcessorAndDeferredObjects
     const auto* masked = reinterpret_cast<const uint8_t*>(second.thumbnail.pixels);
     EXPECT_EQ(masked[4 * 5 + 2], 0) << "masked pixels come out black";
     EXPECT_EQ(masked[4 * 5 + 3], 255) << "with alpha 1";
+}
+
+// A host that stopped waiting blocks writes into its frames until the late render is over.
+TEST(PipelineRenderGL, BlockedHostWritesLeaveTheDestinationAlone) {
+    PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    Pipeline& p = card.pipeline;
+    FloatBufferRGBA photo, result;
+    ASSERT_TRUE(Photographs::Load(Photographs::kNames[0], photo));
+    p.ioToolsHidden = true;
+    p.BlockHostWrites(true);
+    ASSERT_TRUE(result.AllocatePixels(photo.width, photo.height, false));
+    for (int y = 0; y < result.height; ++y)
+        for (int x = 0; x < result.width; ++x) result.Row(y)[x] = {-7, -7, -7, -7};
+    p.SetRenderMethod(0, false);
+    p.SetDisplaySize(photo.width, photo.height);
+    BufferDesc src = FloatDesc(photo), dst = FloatDesc(result);
+    p.SetSourceImage(&src, true, true, false, false, 1.0);
+    p.Render(false, true, &dst);
+    EXPECT_EQ(result.Row(50)[50].g, -7.0f);
+    p.BlockHostWrites(false);
+    p.Render(false, true, &dst);
+    EXPECT_LE(GpuHarness::Difference(photo, result).Max(), 1e-3);
 }
