@@ -284,6 +284,38 @@ TEST(PipelineGpuPasses, SnapshotsHoldTheImageLastDrawn) {
         for (int x = 0; x < 6; ++x) EXPECT_EQ(out.Row(y)[x].r, 0.0f) << x << "," << y;
 }
 
+TEST(PipelineGpuPasses, ViewTransformsMoveThePassQuad) {
+    PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    struct HalfWidth : PipelineScope::ToolBase {
+        HalfWidth() : ToolBase('expo', 1, 0) {}
+        ToolBase* Clone() const override { return nullptr; }
+        void BuildGpuProgram(Pipeline& q) override {
+            q.ProgramBuilder()->Clear();
+            q.GraphicsContext()->Clear();
+            // The quad squeezed to the left half, then moved right by a quarter of the width.
+            q.ResetView();
+            q.TranslateView(-2.0, 0.0);
+            q.ScaleView(0.5, 1.0);
+            q.BeginProgram(true);
+            q.ProgramBuilder()->EmitAddVec(0, 0, 1.0, 1.0, 1.0, 1.0);
+            q.DrawPass(0, 0, 0, 0, 0, 0, nullptr, false);
+            q.ResetView();
+        }
+        void RenderCpu(Pipeline&, CpuContext&) override {}
+    } half;
+    FloatBufferRGBA picture, out;
+    Picture(picture, 8, 2);
+    ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&half}, picture, out));
+    for (int x = 0; x < 8; ++x) {
+        const bool covered = x >= 2 && x < 6;
+        // Covered texels read the source stretched over the quad: alpha above 1; the rest stay cleared.
+        if (covered) EXPECT_GT(out.Row(1)[x].a, 1.0f) << x;
+        else EXPECT_EQ(out.Row(1)[x].a, 0.0f) << x;
+    }
+}
+
 TEST(PipelineGpuPasses, RenderSizeFollowsTheScale) {
     Pipeline p;
     p.thumbnailPass = true;  // the image size is the thumbnail size: no device needed

@@ -155,6 +155,16 @@ TEST(OGLContextPasses, TapOffsetsReachTheProgramAsCoordinateSets) {
     const std::string readSet = "!!ARBfp1.0\nMOV result.color, fragment.texcoord[2];\nEND\n";
     ASSERT_TRUE(GpuHarness::RunProgram(d.gl, readSet, src, out, list));
     EXPECT_FLOAT_EQ(out.Row(1)[3].r, 1.5f + 2.0f) << "texel centre y 1.5 plus the offset";
+
+    // Both lists: set k (1..3) is (x + X(2k-1), y + Y(2k-1), x + X(2k), y + Y(2k)).
+    float xs[7] = {0, 0, 0, 0, 0, 0.25f, 0}, ys7[7] = {0, 0, 0, 0, 0, -1.0f, 0};
+    GpuHarness::PassSetup both;
+    both.offsetsX = xs;
+    both.offsetsY = ys7;
+    const std::string readSet3 = "!!ARBfp1.0\nMOV result.color, fragment.texcoord[3];\nEND\n";
+    ASSERT_TRUE(GpuHarness::RunProgram(d.gl, readSet3, src, out, both));
+    EXPECT_FLOAT_EQ(out.Row(2)[5].r, 5.5f + 0.25f);
+    EXPECT_FLOAT_EQ(out.Row(2)[5].g, 2.5f - 1.0f);
 }
 
 TEST(OGLContextPasses, AProgramThatDoesNotLoadIsAFailureWithTheDriversMessage) {
@@ -168,6 +178,12 @@ TEST(OGLContextPasses, AProgramThatDoesNotLoadIsAFailureWithTheDriversMessage) {
     EXPECT_EQ(std::strncmp(message, "(fragment shader at ", 20), 0) << message;
     EXPECT_NE(std::strchr(message, ':'), nullptr) << message;
     EXPECT_EQ(d.gl.NextErrorMessage(), nullptr);
+
+    const std::string vertex = "!!ARBvp1.0\nMOV result.position, nothing;\nEND\n";
+    EXPECT_FALSE(d.gl.LoadProgram(nullptr, 0, vertex.c_str(), static_cast<int32_t>(vertex.size())));
+    message = d.gl.NextErrorMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(std::strncmp(message, "(vertex shader at ", 18), 0) << message;
 
     FloatBufferRGBA src, out;
     ASSERT_TRUE(src.AllocatePixels(2, 2, false));
