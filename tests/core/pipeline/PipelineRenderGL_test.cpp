@@ -8,6 +8,7 @@
 
 #include "core/pipeline/Pipeline.h"
 #include "engine/BufferDesc.h"
+#include "render/gpu/FboBuffer.h"
 #include "render/gpu/LowLevelShader.h"
 #include "support/GpuCompare.h"
 #include "support/GpuTestTools.h"
@@ -258,4 +259,42 @@ TEST(PipelineRenderGL, BlockedHostWritesLeaveTheDestinationAlone) {
     p.BlockHostWrites(false);
     p.Render(false, true, &dst);
     EXPECT_LE(GpuHarness::Difference(photo, result).Max(), 1e-3);
+}
+
+// The program the engine hands a host that draws itself: the host's texture in, the look out, as on
+// the processor; the host's texture is never taken over.
+TEST(PipelineRenderGL, DirectProgramDrawnByTheHostMatchesTheProcessor) {
+    PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    Pipeline& p = card.pipeline;
+    OGLContext& gl = card.Gl();
+    FloatBufferRGBA photo, onProcessor, onCard;
+    ASSERT_TRUE(Photographs::Load(Photographs::kNames[1], photo));
+    {
+        CriticalSectionLock lock(p.renderLock);
+        p.ioToolsHidden = true;
+        p.AppendTool(new MatrixTool);
+        p.SetStrength(0.6);
+    }
+    RenderLook(p, 1, photo, onProcessor);
+    p.SetRenderMethod(0, false);
+    p.SetDisplaySize(photo.width, photo.height);
+    const int w = photo.width, h = photo.height;
+    gl.UploadTexture(11, photo.pixels, w, h, w, true, 0, 6, GL_TEXTURE_RECTANGLE_ARB);
+    FboBuffer host;
+    ASSERT_EQ(host.Create(w, h, gl.ContextFormat()), 0);
+
+    BufferDesc src = FloatDesc(photo);
+    src.pixels = nullptr;
+    src.texture = static_cast<int32_t>(gl.Slot(6).texture);
+    ASSERT_TRUE(onCard.AllocatePixels(w, h, false));
+    BufferDesc dst = FloatDesc(onCard);
+    ASSERT_TRUE(p.BuildDirectProgram(&src, &dst, true)) << gl.NextErrorMessage();
+    host.BindAsDrawTarget();
+    gl.DrawPass(0, 0, w, h, 0, 0, nullptr, false);
+    gl.ReadPixels(11, onCard.pixels, w, 0, 0, w, h, 0, 0);
+    EXPECT_LE(GpuHarness::Difference(onProcessor, onCard).Max(), 1e-3) << GpuHarness::Difference(onProcessor, onCard);
+    EXPECT_EQ(gl.Slot(0).texture, 0u) << "the host's texture is not kept in a slot";
+    EXPECT_TRUE(glIsTexture(gl.Slot(6).texture));
 }
