@@ -19,6 +19,8 @@ namespace {
 
 enum FrameFlag : int {
     kFinalOutput = 1 << 0,
+    kDirectProgram = 1 << 1,
+    kDirectPasses = 1 << 2,
     kFlipRows = 1 << 3,
     kClearChain = 1 << 4,
     kResetVideoTools = 1 << 5,
@@ -123,15 +125,28 @@ void RenderHeldFrame() {
     EngineState& s = Engine();
     Pipeline& pipeline = Pipeline::Instance();
     // A source that cannot be loaded must not be graded: the renderer still holds the last frame.
-    s.heldFrameResult = SourceRefusal(s.source, pipeline.RendersOnProcessor());
+    const bool processor = pipeline.RendersOnProcessor();
+    s.heldFrameResult = SourceRefusal(s.source, processor);
     if (s.heldFrameResult != 0) return;
     s.heldFrameResult = -1;
-    if (!pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0)) return;
+    // A failure on the card leaves its message in the device's ring and the destination untouched.
+    const auto cardFailure = [] { return App::ExceptionInfo(App::ExceptionInfo::kResource, "graphics card render failed"); };
+    if (!processor && !pipeline.PrepareTargets(s.source.width, s.source.height, static_cast<uint32_t>(s.targetFormat)))
+        throw cardFailure();
+    if (s.floatMode && !processor) {
+        if (!pipeline.UploadSourceDirect(&s.source)) throw cardFailure();
+    } else if (!pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0)) {
+        return;
+    }
+    pipeline.DropSourceTexture();
     {
         CriticalSectionLock lock(pipeline.renderLock);
         pipeline.noiseSeed = NoiseSeedFor(s.frameNumber);
     }
-    if (s.destination.pixels) pipeline.Render(false, s.finalOutput, &s.destination);
+    if (s.destination.pixels) {
+        pipeline.Render(false, s.finalOutput, &s.destination);
+        if (!processor && pipeline.GpuPassFailed()) throw cardFailure();
+    }
     s.heldFrameResult = 0;
 }
 
@@ -148,6 +163,7 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
     if (s.renderOutstanding) {
         if (!s.finishEvent || !s.finishEvent->Wait(kRenderWaitMs)) return -1;
         s.renderOutstanding = false;
+        pipeline.BlockHostWrites(false);
     }
 
     const bool hasLook = session && sessionSize > 4;
@@ -189,6 +205,7 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
         pipeline.rowsAscending = (flags & kFlipRows) ? 1 : 0;
         pipeline.GraphicsContext()->SetOpaque(s.floatMode);
         pipeline.GraphicsContext()->SetNoContextPbuffer(s.floatMode);
+        pipeline.keepSourceTexture = s.floatMode;
     }
     s.destination = dst;
     s.finalOutput = (flags & kFinalOutput) != 0;
@@ -197,10 +214,33 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
 
     int result = 0;
     s.heldFrameResult = -1;  // a render step that throws reports no success
-    if (s.renderThread) {
+    if (!processor && (flags & (kDirectProgram | kDirectPasses))) {
+        // The host draws with the program on its own context.
+        if ((flags & kDirectProgram) == 0 && (flags & kKeepTarget)) {
+            s.destination.rangeMin = 0.0f;
+            s.destination.rangeMax = 1.0f;
+        }
+        bool built = false;
+        if (flags & kDirectProgram) {
+            built = pipeline.BuildDirectProgram(&s.source, &s.destination, s.finalOutput);
+        } else {
+            pipeline.DropSourceTexture();
+            {
+                CriticalSectionLock lock(pipeline.renderLock);
+                pipeline.noiseSeed = NoiseSeedFor(frameNumber);
+            }
+            built = pipeline.RenderDirectPasses(&s.source, &s.destination, s.finalOutput);
+        }
+        s.heldFrameResult = built ? 0 : -1;
+    } else if (s.renderThread) {
+        s.heldFrameFailed = false;
         s.renderEvent->Set();
         if (!s.finishEvent->Wait(kRenderWaitMs)) {
+            // The thread may still finish this frame: from now on it must not write the host's memory.
+            pipeline.BlockHostWrites(true);
             s.renderOutstanding = true;
+            result = -1;
+        } else if (s.heldFrameFailed) {
             result = -1;
         }
     } else {
@@ -212,7 +252,8 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
                 RenderHeldFrame();
             }
         } catch (...) {
-            // A failed frame leaves the destination as it was.
+            // The destination is not the rendered frame: the host must not take it for one.
+            result = -1;
         }
     }
     if (!s.renderOutstanding && result == 0) result = s.heldFrameResult;

@@ -1,0 +1,53 @@
+#pragma once
+// Stand-in tools for graphics-card tests: linear steps that render alike on both renderers, and a
+// program the card refuses.
+#include "core/pipeline/Pipeline.h"
+#include "render/cpu/CpuContext.h"
+#include "render/gpu/LowLevelShader.h"
+
+namespace GpuTestTools {
+
+struct GainTool : PipelineScope::ToolBase {
+    double r, g, b;
+    GainTool(double red, double green, double blue) : ToolBase('expo', 1, 0), r(red), g(green), b(blue) {}
+    ToolBase* Clone() const override { return nullptr; }
+    void BuildGpuProgram(Pipeline& p) override { p.AddRGBGain(r, g, b); }
+    void RenderCpu(Pipeline&, CpuContext& c) override { c.MulVec(r, g, b, 1.0); }
+};
+
+// A colour matrix mixing red, green and blue with offsets; alpha kept.
+struct MatrixTool : PipelineScope::ToolBase {
+    ColorMatrix4 matrix;
+    MatrixTool() : ToolBase('satu', 1, 0) {
+        matrix.SetRow(0, 0.7, 0.1, 0.1, 0.0);
+        matrix.SetRow(1, 0.2, 0.8, 0.2, 0.0);
+        matrix.SetRow(2, 0.1, 0.1, 0.7, 0.0);
+        matrix.SetRow(3, 0.02, -0.01, 0.03, 1.0);
+    }
+    ToolBase* Clone() const override { return nullptr; }
+    void BuildGpuProgram(Pipeline& p) override { p.AddMatrix(matrix); }
+    void RenderCpu(Pipeline&, CpuContext& c) override {
+        FloatBufferRGBA& img = *c.CurrentImage();
+        const auto& m = matrix.m;
+        for (int y = 0; y < img.height; ++y)
+            for (FloatPixelRGBA* px = img.Row(y); px != img.Row(y) + img.width; ++px) {
+                const double r = px->r, g = px->g, b = px->b;
+                px->r = static_cast<float>(r * m[0][0] + g * m[1][0] + b * m[2][0] + m[3][0]);
+                px->g = static_cast<float>(r * m[0][1] + g * m[1][1] + b * m[2][1] + m[3][1]);
+                px->b = static_cast<float>(r * m[0][2] + g * m[1][2] + b * m[2][2] + m[3][2]);
+            }
+    }
+};
+
+// An instruction the card does not know: the pass cannot be drawn as built.
+struct BrokenTool : PipelineScope::ToolBase {
+    BrokenTool() : ToolBase('test', 1, 0) {}
+    ToolBase* Clone() const override { return nullptr; }
+    void BuildGpuProgram(Pipeline& p) override {
+        p.BeginProgram(true);
+        p.ProgramBuilder()->Append("FROB t0, t0;\n", 2);
+    }
+    void RenderCpu(Pipeline&, CpuContext&) override {}
+};
+
+}  // namespace GpuTestTools
