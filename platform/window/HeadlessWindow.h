@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/window/LiveInput.h"
+#include "platform/window/Window.h"
+
+#include <deque>
+
+namespace Platform {
+
+// A window without a display, for tests: a memory frame buffer, a clock that moves only when a wait
+// runs out or a test advances it, and events that come from script steps.
+class HeadlessWindow final : public Window {
+public:
+    HeadlessWindow(int width, int height);
+
+    bool WaitEvent(WindowEvent& event, int timeoutMs) override;
+    void Inject(const ScriptStep& step) override;
+
+    int ClientWidth() const override { return width_; }
+    int ClientHeight() const override { return height_; }
+    void Show(bool show) override { shown_ = show; }
+    void SetTitle(const std::string& title) override { title_ = title; }
+
+    void StartTimer(int periodMs) override;
+    void StopTimer() override { timerPeriod_ = 0; }
+    uint32_t Milliseconds() const override { return now_; }
+    void Sleep(int milliseconds) override { AdvanceClock(milliseconds); }
+
+    void CursorPosition(int& x, int& y) const override;
+    void SetCapture(bool capture) override { captured_ = capture; }
+    bool HasCapture() const override { return captured_; }
+    void SetCursorShape(CursorShape shape) override { cursor_ = shape; ++cursorChanges_; }
+    void ShowCursor(bool show) override { cursorShown_ = show; }
+    void WarpCursor(int x, int y) override;
+    void SetRelativeMotion(bool on) override { relative_ = on; }
+    ModifierState Modifiers() const override { return live_.Modifiers(); }
+    bool IsButtonDown(int button) const override { return live_.ButtonDown(button); }
+
+    void Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) override;
+    void Present() override { ++presents_; }
+    bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) override;
+
+    // What tests look at and set.
+    void SetClock(uint32_t milliseconds) { now_ = milliseconds; }
+    void AdvanceClock(int milliseconds) { now_ += static_cast<uint32_t>(milliseconds); }
+    void Queue(const WindowEvent& event) { queue_.push_back(event); }
+    size_t PendingEvents() const { return queue_.size(); }
+    const std::vector<uint32_t>& Frame() const { return frame_; }
+    CursorShape Cursor() const { return cursor_; }
+    int CursorChanges() const { return cursorChanges_; }
+    bool CursorShown() const { return cursorShown_; }
+    bool RelativeMotion() const { return relative_; }
+    bool Shown() const { return shown_; }
+    int Presents() const { return presents_; }
+
+private:
+    void Resize(int width, int height);
+
+    int width_, height_;
+    std::vector<uint32_t> frame_;
+    std::deque<WindowEvent> queue_;
+    LiveInput live_;
+    int scriptX_ = 0, scriptY_ = 0;  // where the script's pointer is, ahead of the delivered events
+    uint32_t now_ = 0;
+    int timerPeriod_ = 0;
+    uint32_t nextTimer_ = 0;
+    bool captured_ = false, cursorShown_ = true, relative_ = false, shown_ = false;
+    CursorShape cursor_ = CursorShape::Arrow;
+    int cursorChanges_ = 0;
+    int presents_ = 0;
+    std::string title_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,140 @@
+#include "platform/window/LiveInput.h"
+
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+
+// UTF-8 to code points; a malformed byte stands for itself so that nothing typed is lost silently.
+std::vector<int> DecodeUtf8(const std::string& text) {
+    std::vector<int> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (c >= 0x80 && c < 0xC0) extra = 0;
+        if (extra && i + extra >= text.size()) extra = 0;
+        int code = extra ? c & (0x3F >> extra) : c;
+        for (int k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(code);
+        i += 1 + extra;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<WindowEvent> EventsOfStep(const ScriptStep& step, int& pointerX, int& pointerY) {
+    std::vector<WindowEvent> events;
+    WindowEvent e;
+    e.x = pointerX;
+    e.y = pointerY;
+    switch (step.kind) {
+    case ScriptStep::MoveTo:
+        e.kind = WindowEventKind::MouseMove;
+        e.dx = static_cast<float>(step.x - pointerX);
+        e.dy = static_cast<float>(step.y - pointerY);
+        e.x = pointerX = step.x;
+        e.y = pointerY = step.y;
+        events.push_back(e);
+        break;
+    case ScriptStep::Press:
+    case ScriptStep::DoubleClick:
+        e.kind = WindowEventKind::MouseDown;
+        e.button = step.button;
+        e.doubleClick = step.kind == ScriptStep::DoubleClick;
+        events.push_back(e);
+        break;
+    case ScriptStep::Release:
+        e.kind = WindowEventKind::MouseUp;
+        e.button = step.button;
+        events.push_back(e);
+        break;
+    case ScriptStep::Wheel:
+        e.kind = WindowEventKind::Wheel;
+        e.wheelDelta = static_cast<int>(std::lround(step.wheel * 120));
+        e.wheelVertical = step.vertical;
+        events.push_back(e);
+        break;
+    case ScriptStep::Key:
+    case ScriptStep::KeyPress:
+        e.kind = WindowEventKind::KeyDown;
+        e.key = step.key;
+        events.push_back(e);
+        if (const int c = ControlCharacterOfKey(step.key)) {
+            e.kind = WindowEventKind::Character;
+            e.key = c;
+            events.push_back(e);
+        }
+        if (step.kind == ScriptStep::KeyPress) break;
+        [[fallthrough]];
+    case ScriptStep::KeyRelease:
+        e.kind = WindowEventKind::KeyUp;
+        e.key = step.key;
+        events.push_back(e);
+        break;
+    case ScriptStep::Text:
+        e.kind = WindowEventKind::Character;
+        for (int code : DecodeUtf8(step.text)) {
+            e.key = code;
+            events.push_back(e);
+        }
+        break;
+    case ScriptStep::Resize:
+        e.kind = WindowEventKind::Size;
+        e.width = step.x;
+        e.height = step.y;
+        events.push_back(e);
+        e.kind = WindowEventKind::Paint;
+        events.push_back(e);
+        break;
+    case ScriptStep::Wait:
+        break;
+    }
+    return events;
+}
+
+
+int ControlCharacterOfKey(int virtualKey) {
+    switch (virtualKey) {
+    case VirtualKey::Back:
+    case VirtualKey::Tab:
+    case VirtualKey::Return:
+    case VirtualKey::Escape:
+        return virtualKey;
+    default:
+        return 0;
+    }
+}
+
+void LiveInput::Track(const WindowEvent& event) {
+    switch (event.kind) {
+    case WindowEventKind::MouseDown:
+    case WindowEventKind::MouseUp:
+        if (event.button >= 1 && event.button <= 3) buttons_[event.button - 1] = event.kind == WindowEventKind::MouseDown;
+        [[fallthrough]];
+    case WindowEventKind::MouseMove:
+    case WindowEventKind::Wheel:
+        x_ = event.x;
+        y_ = event.y;
+        break;
+    case WindowEventKind::KeyDown:
+    case WindowEventKind::KeyUp: {
+        const bool down = event.kind == WindowEventKind::KeyDown;
+        if (event.key == VirtualKey::Shift) modifiers_.shift = down;
+        if (event.key == VirtualKey::Control) modifiers_.control = down;
+        if (event.key == VirtualKey::Menu) modifiers_.alt = down;
+        if (event.key == VirtualKey::Space) modifiers_.space = down;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void LiveInput::ReleaseAll() {
+    buttons_[0] = buttons_[1] = buttons_[2] = false;
+    modifiers_ = {};
+}
+
+}  // namespace Platform

@@ -1,0 +1,477 @@
+#include "platform/window/SdlWindow.h"
+
+#include "platform/window/LiveInput.h"
+
+#include "platform/window/X11Readback.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+
+namespace Platform {
+
+namespace {
+
+// The one table from SDL keys to the editor's virtual-key codes.
+const std::map<int, int>& KeyTable() {
+    static const std::map<int, int> table = [] {
+        std::map<int, int> t = {
+            {SDLK_BACKSPACE, VirtualKey::Back},   {SDLK_TAB, VirtualKey::Tab},          {SDLK_RETURN, VirtualKey::Return},
+            {SDLK_ESCAPE, VirtualKey::Escape},    {SDLK_SPACE, VirtualKey::Space},      {SDLK_PAGEUP, VirtualKey::Prior},
+            {SDLK_PAGEDOWN, VirtualKey::Next},    {SDLK_END, VirtualKey::End},          {SDLK_HOME, VirtualKey::Home},
+            {SDLK_LEFT, VirtualKey::Left},        {SDLK_UP, VirtualKey::Up},            {SDLK_RIGHT, VirtualKey::Right},
+            {SDLK_DOWN, VirtualKey::Down},        {SDLK_INSERT, VirtualKey::Insert},    {SDLK_DELETE, VirtualKey::Delete},
+            {SDLK_LSHIFT, VirtualKey::Shift},     {SDLK_LCTRL, VirtualKey::Control},    {SDLK_LALT, VirtualKey::Menu},
+            {SDLK_KP_MULTIPLY, VirtualKey::Multiply}, {SDLK_KP_PLUS, VirtualKey::Add}, {SDLK_KP_MINUS, VirtualKey::Subtract},
+            {SDLK_KP_PERIOD, VirtualKey::Decimal}, {SDLK_KP_DIVIDE, VirtualKey::Divide},
+        };
+        for (int i = 0; i < 26; ++i) t[SDLK_a + i] = 'A' + i;
+        for (int i = 0; i < 10; ++i) t[SDLK_0 + i] = '0' + i;
+        for (int i = 0; i < 12; ++i) t[SDLK_F1 + i] = VirtualKey::F1 + i;
+        // SDL numbers the keypad 1..9 then 0.
+        t[SDLK_KP_0] = VirtualKey::Numpad0;
+        for (int i = 0; i < 9; ++i) t[SDLK_KP_1 + i] = VirtualKey::Numpad0 + 1 + i;
+        return t;
+    }();
+    return table;
+}
+
+// Keys with a second SDL key of the same meaning; only SDL-to-virtual uses them.
+int AliasKey(int sdlKey) {
+    switch (sdlKey) {
+    case SDLK_RSHIFT: return SDLK_LSHIFT;
+    case SDLK_RCTRL: return SDLK_LCTRL;
+    case SDLK_RALT: return SDLK_LALT;
+    case SDLK_KP_ENTER: return SDLK_RETURN;
+    default: return sdlKey;
+    }
+}
+
+class SdlWindow final : public Window {
+public:
+    SdlWindow() = default;
+    ~SdlWindow() override;
+    bool Open(const std::string& title, int width, int height, std::string& error);
+
+    bool WaitEvent(WindowEvent& event, int timeoutMs) override;
+    void Inject(const ScriptStep& step) override;
+
+    int ClientWidth() const override { return width_; }
+    int ClientHeight() const override { return height_; }
+    void Show(bool show) override { show ? SDL_ShowWindow(window_) : SDL_HideWindow(window_); }
+    void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+
+    void StartTimer(int periodMs) override;
+    void StopTimer() override;
+    uint32_t Milliseconds() const override { return SDL_GetTicks(); }
+    void Sleep(int milliseconds) override { SDL_Delay(static_cast<Uint32>(std::max(0, milliseconds))); }
+
+    void CursorPosition(int& x, int& y) const override { x = live_.X(); y = live_.Y(); }
+    void SetCapture(bool capture) override;
+    bool HasCapture() const override { return captured_; }
+    void SetCursorShape(CursorShape shape) override;
+    void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+    void WarpCursor(int x, int y) override;
+    void SetRelativeMotion(bool on) override { SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE); }
+    ModifierState Modifiers() const override { return live_.Modifiers(); }
+    bool IsButtonDown(int button) const override { return live_.ButtonDown(button); }
+
+    void Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) override;
+    void Present() override;
+    bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) override;
+
+private:
+    bool Translate(const SDL_Event& e);
+    bool MakeTexture(int width, int height);
+    static Uint32 TimerCallback(Uint32 interval, void* self);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> frame_;
+    SDL_Rect dirty_{0, 0, 0, 0};
+    std::deque<WindowEvent> pending_;
+    LiveInput live_;
+    int scriptX_ = 0, scriptY_ = 0;
+    SDL_TimerID timer_ = 0;
+    Uint32 timerEvent_ = 0;
+    std::atomic<bool> timerPending_{false};
+    bool captured_ = false;
+    bool initialised_ = false;
+    std::map<CursorShape, SDL_Cursor*> cursors_;
+};
+
+SdlWindow::~SdlWindow() {
+    StopTimer();
+    for (auto& [shape, cursor] : cursors_) SDL_FreeCursor(cursor);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (!initialised_) return;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    // The last user of SDL also lets it close what it opened on the side (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool SdlWindow::Open(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    initialised_ = true;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!window_ || !renderer_) {
+        error = SDL_GetError();
+        return false;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!MakeTexture(w, h)) {
+        error = SDL_GetError();
+        return false;
+    }
+    timerEvent_ = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    return true;
+}
+
+bool SdlWindow::MakeTexture(int width, int height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    std::vector<uint32_t> frame(static_cast<size_t>(std::max(0, width)) * std::max(0, height), 0xFF000000u);
+    for (int y = 0; y < std::min(height, height_); ++y)
+        std::memcpy(&frame[static_cast<size_t>(y) * width], &frame_[static_cast<size_t>(y) * width_],
+                    static_cast<size_t>(std::min(width, width_)) * 4);
+    frame_ = std::move(frame);
+    width_ = width;
+    height_ = height;
+    dirty_ = {0, 0, width, height};
+    if (width <= 0 || height <= 0) return true;
+    // ARGB8888 is our pixel word, so rows go up without conversion; alpha is not blended.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    return texture_ != nullptr;
+}
+
+Uint32 SdlWindow::TimerCallback(Uint32 interval, void* self) {
+    auto* w = static_cast<SdlWindow*>(self);
+    // Like a window timer, a late tick is not queued twice.
+    if (!w->timerPending_.exchange(true)) {
+        SDL_Event e{};
+        e.type = w->timerEvent_;
+        SDL_PushEvent(&e);
+    }
+    return interval;
+}
+
+void SdlWindow::StartTimer(int periodMs) {
+    StopTimer();
+    timer_ = SDL_AddTimer(static_cast<Uint32>(std::max(1, periodMs)), &SdlWindow::TimerCallback, this);
+}
+
+void SdlWindow::StopTimer() {
+    if (timer_) SDL_RemoveTimer(timer_);
+    timer_ = 0;
+}
+
+bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        if (!pending_.empty()) {
+            event = pending_.front();
+            pending_.pop_front();
+            live_.Track(event);
+            return true;
+        }
+        const int elapsed = static_cast<int>(SDL_GetTicks() - start);
+        const int remaining = std::max(0, timeoutMs - elapsed);
+        SDL_Event e;
+        const int got = remaining > 0 ? SDL_WaitEventTimeout(&e, remaining) : SDL_PollEvent(&e);
+        if (!got) {
+            if (remaining <= 0 || static_cast<int>(SDL_GetTicks() - start) >= timeoutMs) return false;
+            continue;
+        }
+        Translate(e);
+    }
+}
+
+bool SdlWindow::Translate(const SDL_Event& e) {
+    WindowEvent w;
+    w.x = live_.X();
+    w.y = live_.Y();
+    if (e.type == timerEvent_) {
+        timerPending_ = false;
+        w.kind = WindowEventKind::Timer;
+        pending_.push_back(w);
+        return true;
+    }
+    switch (e.type) {
+    case SDL_QUIT:
+        w.kind = WindowEventKind::Close;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            w.kind = WindowEventKind::Close;
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (e.window.data1 == width_ && e.window.data2 == height_) return false;
+            MakeTexture(e.window.data1, e.window.data2);
+            w.kind = WindowEventKind::Size;
+            w.width = width_;
+            w.height = height_;
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            w.kind = WindowEventKind::Paint;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Key releases that happen elsewhere never arrive here.
+            live_.ReleaseAll();
+            return false;
+        } else {
+            return false;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+        w.kind = WindowEventKind::MouseMove;
+        w.x = e.motion.x;
+        w.y = e.motion.y;
+        w.dx = static_cast<float>(e.motion.xrel);
+        w.dy = static_cast<float>(e.motion.yrel);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+        const int b = e.button.button;
+        w.button = b == SDL_BUTTON_LEFT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : b == SDL_BUTTON_RIGHT ? 3 : 0;
+        if (!w.button) return false;
+        w.kind = e.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::MouseDown : WindowEventKind::MouseUp;
+        w.doubleClick = e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2;
+        w.x = e.button.x;
+        w.y = e.button.y;
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        const float y = e.wheel.preciseY * flip, x = e.wheel.preciseX * flip;
+        if (y != 0) {
+            w.kind = WindowEventKind::Wheel;
+            w.wheelDelta = static_cast<int>(std::lround(y * 120));
+            w.wheelVertical = true;
+            pending_.push_back(w);
+        }
+        if (x != 0) {
+            w.kind = WindowEventKind::Wheel;
+            w.wheelDelta = static_cast<int>(std::lround(x * 120));
+            w.wheelVertical = false;
+            pending_.push_back(w);
+        }
+        return x != 0 || y != 0;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const int vk = VirtualKeyOfSdlKey(e.key.keysym.sym);
+        if (!vk) return false;
+        w.kind = e.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
+        w.key = vk;
+        pending_.push_back(w);
+        if (e.type == SDL_KEYDOWN) {
+            if (const int c = ControlCharacterOfKey(vk)) {
+                w.kind = WindowEventKind::Character;
+                w.key = c;
+                pending_.push_back(w);
+            }
+        }
+        return true;
+    }
+    case SDL_TEXTINPUT: {
+        ScriptStep text;
+        text.kind = ScriptStep::Text;
+        text.text = e.text.text;
+        int x = w.x, y = w.y;
+        std::vector<WindowEvent> chars = EventsOfStep(text, x, y);
+        pending_.insert(pending_.end(), chars.begin(), chars.end());
+        return !chars.empty();
+    }
+    default:
+        return false;
+    }
+    pending_.push_back(w);
+    return true;
+}
+
+void SdlWindow::Inject(const ScriptStep& step) {
+    const Uint32 id = SDL_GetWindowID(window_);
+    SDL_Event e{};
+    switch (step.kind) {
+    case ScriptStep::MoveTo:
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.x = step.x;
+        e.motion.y = step.y;
+        e.motion.xrel = step.x - scriptX_;
+        e.motion.yrel = step.y - scriptY_;
+        scriptX_ = step.x;
+        scriptY_ = step.y;
+        SDL_PushEvent(&e);
+        break;
+    case ScriptStep::Press:
+    case ScriptStep::DoubleClick:
+    case ScriptStep::Release:
+        e.type = step.kind == ScriptStep::Release ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+        e.button.windowID = id;
+        e.button.button = static_cast<Uint8>(step.button == 2 ? SDL_BUTTON_MIDDLE : step.button == 3 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
+        e.button.state = step.kind == ScriptStep::Release ? SDL_RELEASED : SDL_PRESSED;
+        e.button.clicks = static_cast<Uint8>(step.kind == ScriptStep::DoubleClick ? 2 : 1);
+        e.button.x = scriptX_;
+        e.button.y = scriptY_;
+        SDL_PushEvent(&e);
+        break;
+    case ScriptStep::Wheel:
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = id;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        (step.vertical ? e.wheel.preciseY : e.wheel.preciseX) = static_cast<float>(step.wheel);
+        (step.vertical ? e.wheel.y : e.wheel.x) = static_cast<Sint32>(step.wheel);
+        SDL_PushEvent(&e);
+        break;
+    case ScriptStep::Key:
+    case ScriptStep::KeyPress:
+    case ScriptStep::KeyRelease: {
+        const int sdlKey = SdlKeyOfVirtualKey(step.key);
+        e.key.windowID = id;
+        e.key.keysym.sym = sdlKey;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sdlKey);
+        if (step.kind != ScriptStep::KeyRelease) {
+            e.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            SDL_PushEvent(&e);
+        }
+        if (step.kind != ScriptStep::KeyPress) {
+            e.type = SDL_KEYUP;
+            e.key.state = SDL_RELEASED;
+            SDL_PushEvent(&e);
+        }
+        break;
+    }
+    case ScriptStep::Text:
+        // SDL carries typed text in chunks of at most 31 bytes; split on character boundaries.
+        for (size_t i = 0; i < step.text.size();) {
+            size_t n = std::min<size_t>(step.text.size() - i, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+            while (n > 0 && i + n < step.text.size() && (static_cast<unsigned char>(step.text[i + n]) & 0xC0) == 0x80) --n;
+            if (n == 0) break;
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            t.text.windowID = id;
+            std::memcpy(t.text.text, step.text.data() + i, n);
+            SDL_PushEvent(&t);
+            i += n;
+        }
+        break;
+    case ScriptStep::Resize:
+        SDL_SetWindowSize(window_, step.x, step.y);
+        break;
+    case ScriptStep::Wait:
+        break;
+    }
+}
+
+void SdlWindow::SetCapture(bool capture) {
+    captured_ = capture;
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindow::SetCursorShape(CursorShape shape) {
+    SDL_Cursor*& cursor = cursors_[shape];
+    if (!cursor) {
+        SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+        switch (shape) {
+        case CursorShape::Arrow: id = SDL_SYSTEM_CURSOR_ARROW; break;
+        case CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+        case CursorShape::SizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+        case CursorShape::SizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+        case CursorShape::SizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+        case CursorShape::Hand: id = SDL_SYSTEM_CURSOR_HAND; break;
+        case CursorShape::Crosshair: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+        }
+        cursor = SDL_CreateSystemCursor(id);
+    }
+    if (cursor) SDL_SetCursor(cursor);
+}
+
+void SdlWindow::WarpCursor(int x, int y) {
+    SDL_WarpMouseInWindow(window_, x, y);
+    live_.SetPointer(x, y);
+    scriptX_ = x;
+    scriptY_ = y;
+}
+
+void SdlWindow::Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) {
+    if (!pixels || width <= 0 || height <= 0) return;
+    const int64_t x0 = std::max<int64_t>(0, destX), y0 = std::max<int64_t>(0, destY);
+    const int64_t x1 = std::min<int64_t>(width_, int64_t{destX} + width), y1 = std::min<int64_t>(height_, int64_t{destY} + height);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int64_t y = y0; y < y1; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + (y - destY) * rowBytes);
+        std::memcpy(&frame_[static_cast<size_t>(y * width_ + x0)], src + (x0 - destX), static_cast<size_t>(x1 - x0) * 4);
+    }
+    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    if (dirty_.w <= 0 || dirty_.h <= 0)
+        dirty_ = r;
+    else
+        SDL_UnionRect(&dirty_, &r, &dirty_);
+}
+
+void SdlWindow::Present() {
+    if (!texture_) return;
+    if (dirty_.w > 0 && dirty_.h > 0) {
+        SDL_UpdateTexture(texture_, &dirty_, &frame_[static_cast<size_t>(dirty_.y) * width_ + dirty_.x], width_ * 4);
+        dirty_ = {0, 0, 0, 0};
+    }
+    // The renderer's back buffer is undefined after a present, so the whole frame is copied each time.
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
+    bool isX11 = false;
+    if (ReadX11WindowPixels(window_, pixels, width, height, isX11)) return true;
+    if (isX11) return false;
+    // Other drivers: read the renderer's picture of the same frame.
+    if (!texture_) return false;
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    width = width_;
+    height = height_;
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) return false;
+    for (uint32_t& p : pixels) p |= 0xFF000000u;
+    return true;
+}
+
+}  // namespace
+
+int VirtualKeyOfSdlKey(int sdlKey) {
+    const auto& table = KeyTable();
+    const auto it = table.find(AliasKey(sdlKey));
+    return it == table.end() ? 0 : it->second;
+}
+
+int SdlKeyOfVirtualKey(int virtualKey) {
+    for (const auto& [sdl, vk] : KeyTable())
+        if (vk == virtualKey) return sdl;
+    return SDLK_UNKNOWN;
+}
+
+std::unique_ptr<Window> CreateSdlWindow(const std::string& title, int width, int height, std::string& error) {
+    auto window = std::make_unique<SdlWindow>();
+    if (!window->Open(title, width, height, error)) return nullptr;
+    return window;
+}
+
+}  // namespace Platform

@@ -1,0 +1,183 @@
+#include "ui/toolkit/ControlPane.h"
+
+#include "app/model/DoubleParameter.h"
+#include "platform/window/HeadlessWindow.h"
+#include "support/ToolkitPanes.h"
+#include "ui/toolkit/NativeImageBuffer.h"
+
+#include <gtest/gtest.h>
+
+using namespace TestSupport;
+
+namespace {
+
+// A root on a headless window, with the back buffer made for the test and freed after it.
+class TreeTest : public ::testing::Test {
+protected:
+    TreeTest() : window(80, 60), host(window) { EnsureBackBuffer(80, 60); }
+    ~TreeTest() override { FreeBackBuffer(); }
+
+    // Runs one window message: attaches a context around calls on the root.
+    template <class F>
+    void InMessage(TopControlPane& root, F&& f) {
+        WindowContext context(&window);
+        root.AttachWindowContext(&context);
+        f();
+        root.DetachWindowContext();
+    }
+
+    Platform::HeadlessWindow window;
+    WindowHost host;
+};
+
+}  // namespace
+
+TEST_F(TreeTest, TiledRepaintThroughATinyBackBufferMatchesOneFullBuffer) {
+    DemoTree demo(80, 60);
+    demo.button->Hide();
+    demo.button->Show();
+    demo.field->framed = true;
+    demo.card->SetRect({-5, 40, 30, 70});  // reaches past the window
+    InMessage(*demo.root, [&] { demo.root->Repaint(); });
+    const std::vector<uint32_t> full = window.Frame();
+
+    Platform::HeadlessWindow other(80, 60);
+    FreeBackBuffer();
+    EnsureBackBuffer(7, 5);
+    WindowContext context(&other);
+    demo.root->AttachWindowContext(&context);
+    demo.root->Repaint();
+    demo.root->DetachWindowContext();
+    EXPECT_EQ(other.Frame(), full);
+    // Not trivially equal: the panes really drew.
+    EXPECT_EQ(full[0], 0xFF2E2E2Eu);
+    EXPECT_EQ(full[static_cast<size_t>(10 * 80 + 10)], 0xFF20C040u);
+
+    // A partial repaint of a child touches only its visible part.
+    Platform::HeadlessWindow partial(80, 60);
+    WindowContext pc(&partial);
+    demo.root->AttachWindowContext(&pc);
+    demo.field->RepaintRect({-100, -100, 1000, 1000});
+    demo.root->DetachWindowContext();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const bool inField = x >= 10 && x < 64 && y >= 30 && y < 44;
+            const size_t i = static_cast<size_t>(y * 80 + x);
+            // The card lies over the field, but a pane's own repaint draws only its subtree.
+            if (!inField) {
+                EXPECT_EQ(partial.Frame()[i], 0xFF000000u) << x << "," << y;
+            }
+        }
+}
+
+TEST_F(TreeTest, HitTestSkipsHiddenAndDisabledSubtrees) {
+    DemoTree demo(80, 60);
+    EXPECT_EQ(demo.root->HitTest({12, 12}), demo.button);
+    demo.button->SetEnabled(false);
+    EXPECT_EQ(demo.root->HitTest({12, 12}), demo.panel);  // falls through to the pane under it
+    demo.panel->SetState(ControlPane::kDisabled);         // only the panel: its enabled children are skipped too
+    EXPECT_EQ(demo.root->HitTest({12, 12}), demo.root.get());
+    demo.panel->SetState(ControlPane::kNormal);
+    demo.button->Show();  // visible already: stays disabled
+    EXPECT_EQ(demo.button->State(), ControlPane::kDisabled);
+    demo.button->Hide();
+    demo.button->SetEnabled(true);  // one state: enabling shows it
+    EXPECT_TRUE(demo.button->IsVisible());
+    demo.button->SetSuspended(true);
+    EXPECT_EQ(demo.root->HitTest({12, 12}), demo.panel);
+    EXPECT_EQ(demo.root->HitTest({200, 12}), nullptr);
+}
+
+TEST_F(TreeTest, TreeOrderAndLookups) {
+    TestRoot root({0, 0, 50, 50});
+    auto* a = new PatternPane(&root, {0, 0, 10, 10}, 0);
+    auto* b = new PatternPane(&root, {0, 0, 10, 10}, 0);
+    auto* c = new PatternPane(a, {1, 1, 5, 5}, 0);
+    root.AddChild(a, true);
+    root.AddChild(b, true);
+    a->AddChild(c, true);
+    a->SetId('aaaa');
+    c->SetId('cccc');
+    EXPECT_EQ(root.ChildAt(0), b);
+    EXPECT_EQ(root.HitTest({2, 2}), b);  // newest on top
+    root.BringChildToFront(a);
+    EXPECT_EQ(root.HitTest({2, 2}), c);
+    EXPECT_EQ(root.FindById('cccc'), c);
+    EXPECT_EQ(root.ChildWithId('cccc'), nullptr);
+    EXPECT_TRUE(root.IsAncestorOf(c));
+    EXPECT_EQ(c->RootPane(), &root);
+    Rect w;
+    c->GetWindowRect(w);
+    EXPECT_EQ(w, (Rect{1, 1, 5, 5}));
+    root.AddChild(nullptr, true);
+    EXPECT_EQ(root.ChildCount(), 2);
+}
+
+TEST_F(TreeTest, AnchorsDragAndAnimation) {
+    TestRoot root({0, 0, 100, 50});
+    auto* pane = new PatternPane(&root, {10, 10, 40, 20}, 0);
+    root.AddChild(pane, true);
+    pane->RightAnchor() = {2, -10};
+    root.SetRect({0, 0, 200, 50});
+    root.LayoutChildren();
+    EXPECT_EQ(pane->GetRect(), (Rect{160, 10, 190, 20}));  // keeps its width, 10 inside the right edge
+
+    pane->BeginPress(nullptr, 165, 15, {}, false, 0);
+    pane->DragMove(nullptr, -500, 5);  // far past the left edge: stops at it
+    EXPECT_EQ(pane->GetRect().left, 0);
+    auto* wide = new PatternPane(&root, {0, 0, 300, 10}, 0);
+    root.AddChild(wide, true);
+    wide->BeginPress(nullptr, 0, 0, {}, false, 0);
+    wide->DragMove(nullptr, -20, 0);
+    EXPECT_EQ(wide->GetRect().right, 200);  // wider than the parent: flush right
+
+    pane->AnimateRectTo({1, 2, 3, 4}, 0.0);
+    Rect target;
+    pane->AnimationTargetRect(target);
+    EXPECT_EQ(target, (Rect{1, 2, 3, 4}));
+    EXPECT_NE(pane->GetRect(), target);
+    root.UpdateTree();
+    EXPECT_EQ(pane->GetRect(), target);
+    EXPECT_EQ(pane->animationsFinished, 1);
+}
+
+namespace {
+
+// Counts how often the update pass asks it to re-read its parameter.
+class BoundPane : public PatternPane {
+public:
+    using PatternPane::PatternPane;
+    bool SyncFromParameters() override {
+        ++syncs;
+        double v = 0;
+        static_cast<DoubleParameter*>(BoundParameter(0))->GetValue(v);
+        const bool changed = v != shown;
+        shown = v;
+        return changed;
+    }
+    int syncs = 0;
+    double shown = 0;
+};
+
+class ParamRoot : public TestRoot {
+public:
+    using TestRoot::TestRoot;
+    void DeclareParameters() override { Add(new DoubleParameter(this, "Strength", "", 0, 1, 0.5, 2, 0, 0, 0)); }
+};
+
+}  // namespace
+
+TEST_F(TreeTest, AParameterChangedElsewhereReachesItsControlAtTheNextUpdatePass) {
+    ParamRoot root({0, 0, 80, 60});
+    root.DeclareParameters();
+    auto* slider = new BoundPane(&root, {0, 0, 10, 10}, 0xFF0000FF);
+    root.AddChild(slider, true);
+    slider->BindParameter(root.At(0));
+    root.UpdateTree();
+    EXPECT_EQ(slider->syncs, 0);  // nothing changed
+    root.SetValueByName("Strength", 0.75);  // as undo does: no notice to any control
+    InMessage(root, [&] { root.UpdateTree(); });
+    EXPECT_EQ(slider->syncs, 1);
+    EXPECT_DOUBLE_EQ(slider->shown, 0.75);
+    EXPECT_FALSE(root.At(0)->IsChanged());  // the root clears its own flags after the pass
+}

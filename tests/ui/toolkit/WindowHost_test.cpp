@@ -1,0 +1,83 @@
+#include "ui/toolkit/WindowHost.h"
+
+#include "platform/window/HeadlessWindow.h"
+#include "support/ToolkitPanes.h"
+
+#include <gtest/gtest.h>
+
+using namespace TestSupport;
+
+namespace {
+
+std::vector<uint32_t> RunDemo(int backWidth, int backHeight, DemoTree& demo) {
+    Platform::HeadlessWindow window(80, 60);
+    EnsureBackBuffer(backWidth, backHeight);
+    {
+        WindowHost host(window);
+        host.SetRoot(demo.root.get());
+        Platform::ScriptStep paint;
+        paint.kind = Platform::ScriptStep::Resize;
+        paint.x = 80;
+        paint.y = 60;
+        window.Inject(paint);
+        PlayScript(window, host, DemoScript());
+    }
+    FreeBackBuffer();
+    return window.Frame();
+}
+
+}  // namespace
+
+TEST(WindowHost, TheDemoScriptGivesTheSamePixelsThroughAnyBackBuffer) {
+    DemoTree big(80, 60), tiny(80, 60);
+    const std::vector<uint32_t> full = RunDemo(80, 60, big);
+    EXPECT_EQ(RunDemo(7, 5, tiny), full);
+
+    // What the script did shows in the tree and on the screen.
+    EXPECT_EQ(big.button->colour, 0xFFDF3FBFu);          // toggled by the click
+    EXPECT_EQ(big.card->GetRect(), (Rect{30, 20, 50, 36}));  // dragged out of the window and back
+    EXPECT_EQ(big.field->typed, (std::vector<int>{'A', 'z', '7'}));
+    EXPECT_EQ(big.root->wheel, (std::vector<double>{2.5, -1000 + 5.0}));
+    EXPECT_EQ(big.field->log[big.field->log.size() - 2], "key 28");
+    EXPECT_EQ(full[static_cast<size_t>(32 * 80 + 12)], 0xFF000000u | ('A' * 0x010203u));  // the first typed block
+    EXPECT_EQ(full[static_cast<size_t>(30 * 80 + 62)], 0xFFFFFFFFu);                        // the focus frame
+    EXPECT_EQ(full[static_cast<size_t>(22 * 80 + 32)], 0xFFD04080u);                         // the card, moved
+}
+
+// A failure inside one event is dropped by the host; the context is detached and later events work.
+TEST(WindowHost, AThrowingPaneDoesNotEndTheEventLoop) {
+    struct Thrower : PatternPane {
+        using PatternPane::PatternPane;
+        void MouseDown(WindowContext*, int, int) override { throw std::runtime_error("broken"); }
+    };
+    Platform::HeadlessWindow window(40, 40);
+    EnsureBackBuffer(40, 40);
+    TestRoot root({0, 0, 40, 40});
+    auto* thrower = new Thrower(&root, {0, 0, 10, 10}, 0);
+    root.AddChild(thrower, true);
+    auto* other = new PatternPane(&root, {20, 20, 30, 30}, 0);
+    root.AddChild(other, true);
+    WindowHost host(window);
+    host.SetRoot(&root);
+    PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 5, 5), Step(Platform::ScriptStep::Press),
+                              Step(Platform::ScriptStep::Release), Step(Platform::ScriptStep::MoveTo, 25, 25),
+                              Step(Platform::ScriptStep::Press), Step(Platform::ScriptStep::Release)});
+    EXPECT_EQ(root.GetWindowContext(), nullptr);
+    EXPECT_EQ(other->log, (std::vector<std::string>{"down 5,5", "up 5,5"}));
+    host.SetRoot(nullptr);
+    FreeBackBuffer();
+}
+
+TEST(WindowHost, KeyMappings) {
+    using namespace Platform::VirtualKey;
+    struct Case {
+        int vk, press, release, dialog;
+    } cases[] = {{Left, 28, 28, 28}, {Right, 29, 29, 29}, {Up, 30, 30, 30}, {Down, 31, 31, 31}, {Delete, 127, 127, 127},
+                 {'A', 0, 'A', 'A'}, {Numpad0 + 7, 0, Numpad0 + 7, '7'}, {Subtract, 0, Subtract, '-'}, {Decimal, 0, Decimal, '.'},
+                 {F1, 0, F1, F1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToolkitKeyOfPress(c.vk), c.press) << c.vk;
+        EXPECT_EQ(ToolkitKeyOfRelease(c.vk), c.release) << c.vk;
+        EXPECT_EQ(DialogKeyOf(c.vk), c.dialog) << c.vk;
+    }
+}

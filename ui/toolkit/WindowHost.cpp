@@ -1,0 +1,182 @@
+#include "ui/toolkit/WindowHost.h"
+
+#include "platform/window/Window.h"
+#include "ui/toolkit/TopControlPane.h"
+
+#include <exception>
+
+namespace {
+
+using Platform::VirtualKey::Delete;
+using Platform::VirtualKey::Down;
+using Platform::VirtualKey::Left;
+using Platform::VirtualKey::Right;
+using Platform::VirtualKey::Up;
+
+// One window message: the context is attached for the calls and detached (and the frame shown) on
+// the way out, whatever the tree throws.
+template <class Calls>
+void InContext(Platform::Window& window, TopControlPane* root, Calls&& calls) {
+    if (!root) return;
+    WindowContext context(&window);
+    root->AttachWindowContext(&context);
+    try {
+        calls(context);
+    } catch (...) {
+        // A failing event is dropped; the next one finds the tree as the failure left it.
+    }
+    root->DetachWindowContext();
+    window.Present();
+}
+
+}  // namespace
+
+int ToolkitKeyOfPress(int virtualKey) {
+    switch (virtualKey) {
+    case Left: return 28;
+    case Right: return 29;
+    case Up: return 30;
+    case Down: return 31;
+    case Delete: return 127;
+    default: return 0;
+    }
+}
+
+int ToolkitKeyOfRelease(int virtualKey) {
+    const int key = ToolkitKeyOfPress(virtualKey);
+    return key ? key : virtualKey;
+}
+
+int DialogKeyOf(int virtualKey) {
+    using namespace Platform::VirtualKey;
+    if (virtualKey >= Numpad0 && virtualKey <= Numpad0 + 9) return '0' + (virtualKey - Numpad0);
+    if (virtualKey == Subtract) return '-';
+    if (virtualKey == Decimal) return '.';
+    return ToolkitKeyOfRelease(virtualKey);
+}
+
+WindowHost::WindowHost(Platform::Window& window, Kind kind) : window_(window), kind_(kind) {
+    SetInputWindow(&window_);
+    window_.StartTimer(20);
+}
+
+WindowHost::~WindowHost() {
+    window_.StopTimer();
+    if (InputWindow() == &window_) SetInputWindow(nullptr);
+}
+
+bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
+    using Platform::WindowEventKind;
+    TopControlPane* root = root_;
+    auto pointer = [](WindowContext& c) {
+        Point p;
+        c.CursorPosition(p);
+        return p;
+    };
+    auto keys = [](WindowContext& c) {
+        ModifierKeys k;
+        c.ReadModifierKeys(k);
+        return k;
+    };
+    switch (event.kind) {
+    case WindowEventKind::Close:
+        return false;
+    case WindowEventKind::Timer:
+        InContext(window_, root, [&](WindowContext& c) {
+            root->TickTree();
+            root->UpdateTree();
+            const Point p = pointer(c);
+            root->OnMouseHover(p.x, p.y, keys(c));
+        });
+        break;
+    case WindowEventKind::MouseDown:
+        if (event.button != 1) break;
+        window_.SetCapture(true);
+        lastMoveX_ = event.x;
+        lastMoveY_ = event.y;
+        InContext(window_, root, [&](WindowContext& c) {
+            const Point p = pointer(c);
+            if (releaseOutstanding_) {
+                root->OnMouseUp(p.x, p.y, 0);
+                c.ShowMouseCursor(true);
+            }
+            releaseOutstanding_ = true;
+            root->OnMouseDown(p.x, p.y, keys(c), event.doubleClick, 0);
+        });
+        break;
+    case WindowEventKind::MouseMove: {
+        // The main view takes the relative motion of the device; the dialog the difference of the points.
+        float dx = static_cast<float>(event.x - lastMoveX_), dy = static_cast<float>(event.y - lastMoveY_);
+        if (kind_ == Kind::MainView) {
+            dx = event.dx;
+            dy = event.dy;
+        }
+        lastMoveX_ = event.x;
+        lastMoveY_ = event.y;
+        if (!window_.IsButtonDown(1)) break;
+        InContext(window_, root, [&](WindowContext& c) {
+            const Point p = pointer(c);
+            root->OnMouseMove(p.x, p.y, dx, dy, keys(c), 0);
+        });
+        break;
+    }
+    case WindowEventKind::MouseUp:
+        if (event.button != 1) break;
+        window_.SetCapture(false);
+        InContext(window_, root, [&](WindowContext& c) {
+            const Point p = pointer(c);
+            root->OnMouseUp(p.x, p.y, 0);
+        });
+        releaseOutstanding_ = false;
+        break;
+    case WindowEventKind::Wheel:
+        InContext(window_, root, [&](WindowContext& c) {
+            const Point p = pointer(c);
+            // 120 per notch becomes 2.5 steps; the horizontal wheel counts the other way.
+            const double steps = (event.wheelVertical ? event.wheelDelta : -event.wheelDelta) / 48.0;
+            root->OnMouseWheel(p.x, p.y, keys(c), steps, event.wheelVertical);
+        });
+        break;
+    case WindowEventKind::Character:
+        InContext(window_, root, [&](WindowContext& c) { root->OnKeyDown(event.key, keys(c)); });
+        if (kind_ == Kind::Dialog && window_.HasCapture()) window_.SetCapture(false);
+        break;
+    case WindowEventKind::KeyDown: {
+        const int key = kind_ == Kind::Dialog ? DialogKeyOf(event.key) : ToolkitKeyOfPress(event.key);
+        if (key) InContext(window_, root, [&](WindowContext& c) { root->OnKeyDown(key, keys(c)); });
+        break;
+    }
+    case WindowEventKind::KeyUp: {
+        const int key = kind_ == Kind::Dialog ? DialogKeyOf(event.key) : ToolkitKeyOfRelease(event.key);
+        InContext(window_, root, [&](WindowContext& c) { root->OnKeyUp(key, keys(c)); });
+        break;
+    }
+    case WindowEventKind::Size:
+        InContext(window_, root, [&](WindowContext&) {
+            const Rect r = root->GetRect();
+            if (r.Width() == event.width && r.Height() == event.height) return;
+            root->SetRect({0, 0, event.width, event.height});
+            root->LayoutChildren();
+            root->Repaint();
+        });
+        break;
+    case WindowEventKind::Paint:
+        InContext(window_, root, [&](WindowContext&) { root->Repaint(); });
+        break;
+    }
+    return true;
+}
+
+bool WindowHost::RunFor(int milliseconds) {
+    const uint32_t start = window_.Milliseconds();
+    Platform::WindowEvent event;
+    for (;;) {
+        const int elapsed = static_cast<int>(window_.Milliseconds() - start);
+        const int remaining = milliseconds - elapsed;
+        if (!window_.WaitEvent(event, remaining > 0 ? remaining : 0)) {
+            if (remaining <= 0) return true;
+            continue;
+        }
+        if (!Dispatch(event)) return false;
+    }
+}

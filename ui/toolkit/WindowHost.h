@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+
+namespace Platform {
+class Window;
+struct WindowEvent;
+}  // namespace Platform
+class TopControlPane;
+
+// Hosts a root pane in a window: turns each window event into calls on the root inside a
+// WindowContext attached for that event, and drops what the tree throws so that one failing event
+// never ends the program. The main view and the preferences dialog differ in how they pass moves
+// and keys (see Kind).
+class WindowHost {
+public:
+    enum class Kind {
+        MainView,  // moves with relative deltas; only arrows and delete on key press; the 20-ms timer id 1
+        Dialog,    // moves only with the button held, deltas from the points; every key, keypad as characters
+    };
+
+    WindowHost(Platform::Window& window, Kind kind = Kind::MainView);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // The root may be null until the window's content is made; events then do nothing.
+    void SetRoot(TopControlPane* root) { root_ = root; }
+    TopControlPane* Root() const { return root_; }
+
+    // One event by the host protocol; false for a close request.
+    bool Dispatch(const Platform::WindowEvent& event);
+    // Handles events until none is pending and at least milliseconds have passed on the window's clock.
+    // Returns false when the window was asked to close.
+    bool RunFor(int milliseconds);
+
+private:
+    Platform::Window& window_;
+    Kind kind_;
+    TopControlPane* root_ = nullptr;
+    int lastMoveX_ = 0, lastMoveY_ = 0;
+    bool releaseOutstanding_ = false;
+};
+
+// The toolkit key of a virtual-key code on key press in the main view: the arrows as 28 left,
+// 29 right, 30 up, 31 down and delete as 127; 0 for every other key (it arrives as a character).
+int ToolkitKeyOfPress(int virtualKey);
+// The same on key release: the five mapped keys, every other key as its virtual-key code.
+int ToolkitKeyOfRelease(int virtualKey);
+// The dialog's mapping for press and release: the keypad's digits, minus and decimal point as the
+// characters '0'-'9', '-' and '.', the five keys above mapped, every other key as its code.
+int DialogKeyOf(int virtualKey);
