@@ -1,0 +1,231 @@
+#include "ui/toolkit/Labeler.h"
+
+#include "platform/ExceptionInfo.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/ImageBuffer.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// The next code point of a UTF-8 text; a malformed sequence (stray continuation byte, overlong
+// form, surrogate, cut short) yields kInvalid and moves on by one byte.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    int extra = 0;
+    char32_t c = 0, minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1, c = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, c = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, c = lead & 0x07, minimum = 0x10000;
+    } else {
+        ++i;
+        return kInvalid;
+    }
+    if (i + size_t(extra) >= text.size()) {
+        ++i;
+        return kInvalid;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char b = byte(i + size_t(k));
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return kInvalid;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return kInvalid;
+    }
+    i += size_t(extra) + 1;
+    return c;
+}
+
+std::u32string Decode(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) out.push_back(NextCodePoint(text, i));
+    return out;
+}
+
+// Letters take part in kerning: A..Z, a..z and the Latin-1 letters (not × and ÷).
+bool IsLetter(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
+}
+
+}  // namespace
+
+Labeler& Labeler::Shared() {
+    static Labeler labeler;
+    return labeler;
+}
+
+void Labeler::SetFont(const BitmapFont* font) {
+    font_ = font;
+    supplement_ = FontSupplementOf(font);
+}
+
+const BitmapFont& Labeler::Current() const {
+    if (!font_) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    return *font_;
+}
+
+int Labeler::LineHeight() const { return Current().height; }
+
+Labeler::Glyph Labeler::Find(char32_t c) const {
+    const BitmapFont& font = Current();
+    Glyph g;
+    if (c >= char32_t(BitmapFont::kFirst) && c < char32_t(BitmapFont::kFirst + BitmapFont::kCount)) {
+        const int i = int(c) - BitmapFont::kFirst;
+        const int end = i + 1 < BitmapFont::kCount ? font.glyphStart[i + 1] : font.stripWidth;
+        g = {font.Strip(), font.stripWidth, font.glyphStart[i], std::max(0, end - font.glyphStart[i])};
+    } else if (supplement_ && c >= char32_t(FontSupplement::kFirst) &&
+               c < char32_t(FontSupplement::kFirst + FontSupplement::kCount)) {
+        const int i = int(c) - FontSupplement::kFirst;
+        g = {supplement_->strip, supplement_->stripWidth, supplement_->glyphStart[i],
+             std::max(0, supplement_->glyphStart[i + 1] - supplement_->glyphStart[i])};
+    }
+    return g;
+}
+
+int Labeler::Advance(char32_t c) const { return Find(c).width; }
+
+int Labeler::Kerning(char32_t a, char32_t b) const {
+    Current();
+    if (!IsLetter(a) || !IsLetter(b)) return 0;
+    return Kerning(Find(a), Find(b));
+}
+
+int Labeler::Kerning(const Glyph& a, const Glyph& b) const {
+    const int height = font_->height;
+    // Columns outside a glyph count as empty, so a narrow letter never reads its neighbour's ink.
+    const auto coverage = [height](const Glyph& g, int column, int row) -> int {
+        if (column < 0 || column >= g.width || row >= height) return 0;
+        return g.strip[size_t(row) * size_t(g.stripWidth) + size_t(g.column + column)];
+    };
+    const int lastA = a.width - 1;
+    for (int k = 1; k <= 5; ++k) {
+        int touching = 0, darkest = 0;
+        for (int j = 0; j < k; ++j) {
+            for (int row = 0; row < height; ++row) {
+                const int product = (coverage(a, lastA - k + 1 + j, row) * coverage(b, j, row)) >> 8;
+                if (product > 0) ++touching;
+                darkest = std::max(darkest, product);
+            }
+        }
+        if (touching > 1) {
+            int pull = k - 1;
+            if (darkest > 130) pull = std::max(0, k - 2);
+            return -pull;
+        }
+    }
+    return -5;
+}
+
+int Labeler::TextWidth(std::string_view text) const {
+    if (text.empty()) return 0;
+    Current();
+    const std::u32string chars = Decode(text);
+    int width = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        width += Advance(chars[i]);
+        if (i + 1 < chars.size()) width += Kerning(chars[i], chars[i + 1]);
+    }
+    return width;
+}
+
+void Labeler::DrawGlyph(ImageBuffer& buffer, char32_t c, int x, int y, uint32_t foreground, uint32_t background,
+                        bool blend, const Rect* clip, int opacity) const {
+    const BitmapFont& font = Current();
+    const Glyph g = Find(c);
+    if (g.width == 0 || buffer.IsEmpty()) return;
+    Rect target = buffer.Bounds();
+    if (clip) target = Intersect(*clip, target);
+    Rect source{g.column, 0, g.column + g.width, font.height};
+    if (ImageBuffer::ClipCopyRects(source, g.column + g.width, font.height, x, y, target)) return;
+    opacity = std::max(opacity, 0);
+    for (int row = 0; row < source.Height(); ++row) {
+        const uint8_t* ink = g.strip + size_t(source.top + row) * size_t(g.stripWidth) + size_t(source.left);
+        uint32_t* to = buffer.Row(y + row) + x;
+        for (int col = 0; col < source.Width(); ++col) {
+            const int f = ink[col];
+            if (blend) {
+                const int cover = opacity < 256 ? (f * opacity) >> 8 : f;
+                if (cover) to[col] = CoverageBlend(to[col], foreground, cover);
+                continue;
+            }
+            int e = f;
+            if (opacity < 256) e = f * opacity > 255 ? (f * opacity) >> 8 : 0;
+            uint32_t rgb;
+            if (e == 0) {
+                rgb = background;
+            } else if (e == 255) {
+                rgb = foreground;
+            } else {
+                rgb = 0;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const int bc = int((background >> shift) & 0xFF), fc = int((foreground >> shift) & 0xFF);
+                    rgb |= uint32_t(bc + ((e * (fc - bc)) >> 8)) << shift;  // floor, also below zero
+                }
+            }
+            to[col] = (to[col] & 0xFF000000u) | (rgb & 0x00FFFFFFu);
+        }
+    }
+}
+
+void Labeler::DrawRun(ImageBuffer& buffer, std::string_view text, int x, int y, bool fromRight, uint32_t foreground,
+                      uint32_t background, bool blend, const Rect* clip, int opacity) const {
+    const std::u32string chars = Decode(text);
+    if (!fromRight) {
+        for (size_t i = 0; i < chars.size(); ++i) {
+            DrawGlyph(buffer, chars[i], x, y, foreground, background, blend, clip, opacity);
+            x += Advance(chars[i]);
+            if (i + 1 < chars.size()) x += Kerning(chars[i], chars[i + 1]);
+        }
+        return;
+    }
+    // From the last character back, so that the last glyph ends exactly at x.
+    for (size_t i = chars.size(); i-- > 0;) {
+        x -= Advance(chars[i]);
+        DrawGlyph(buffer, chars[i], x, y, foreground, background, blend, clip, opacity);
+        if (i > 0) x -= Kerning(chars[i - 1], chars[i]);
+    }
+}
+
+void Labeler::DrawText(ImageBuffer& buffer, std::string_view text, const Rect& rect, int align, uint32_t foreground,
+                       uint32_t background, bool blend, const Rect* clip, int opacity) const {
+    const BitmapFont& font = Current();
+    if (text.empty()) return;
+    const int y = rect.top + ((rect.bottom - rect.top - font.height) >> 1) + 1;
+    switch (align) {
+    case kLeft:
+        DrawRun(buffer, text, rect.left, y, false, foreground, background, blend, clip, opacity);
+        break;
+    case kCentre:
+        DrawRun(buffer, text, rect.left + ((rect.right - rect.left - TextWidth(text)) >> 1), y, false, foreground,
+                background, blend, clip, opacity);
+        break;
+    case kRight:
+        DrawRun(buffer, text, rect.right, y, true, foreground, background, blend, clip, opacity);
+        break;
+    default:
+        break;
+    }
+}
+
+void Labeler::DrawTextAt(ImageBuffer& buffer, std::string_view text, int x, int y, bool fromRight, uint32_t foreground,
+                         uint32_t background, bool blend, const Rect* clip, int opacity) const {
+    Current();
+    DrawRun(buffer, text, x, y, fromRight, foreground, background, blend, clip, opacity);
+}
