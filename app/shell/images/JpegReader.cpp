@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 // libjpeg reports a fatal error by calling the error exit, which must not return. The library is C
 // and has no unwind tables, so the exit jumps back to the decode with longjmp instead of throwing.
@@ -26,12 +27,19 @@ void JpegErrorExit(j_common_ptr info) {
 
 void JpegSilent(j_common_ptr) {}
 
+// Warnings stay silent, except the end of the data before the end of the picture: the library
+// would fill the missing rows with grey and call the picture whole.
+void JpegWarning(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(info);
+}
+
 }  // namespace
 
 JpegReader::JpegReader() : codec_(std::make_unique<Codec>()) {
     codec_->decompress.err = jpeg_std_error(&codec_->errors);
     codec_->errors.error_exit = JpegErrorExit;
     codec_->errors.output_message = JpegSilent;
+    codec_->errors.emit_message = JpegWarning;
     codec_->decompress.client_data = codec_.get();
     jpeg_create_decompress(&codec_->decompress);
 }
