@@ -6,20 +6,7 @@
 
 namespace Platform {
 
-HeadlessWindow::HeadlessWindow(int width, int height) : width_(0), height_(0) { Resize(width, height); }
-
-void HeadlessWindow::Resize(int width, int height) {
-    width = std::max(0, width);
-    height = std::max(0, height);
-    std::vector<uint32_t> frame(static_cast<size_t>(width) * height, 0xFF000000u);
-    // The window keeps what it showed at the top-left, as a resized window does.
-    for (int y = 0; y < std::min(height, height_); ++y)
-        std::memcpy(&frame[static_cast<size_t>(y) * width], &frame_[static_cast<size_t>(y) * width_],
-                    static_cast<size_t>(std::min(width, width_)) * 4);
-    frame_ = std::move(frame);
-    width_ = width;
-    height_ = height;
-}
+HeadlessWindow::HeadlessWindow(int width, int height) { frame_.Resize(width, height); }
 
 bool HeadlessWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
     if (!queue_.empty()) {
@@ -42,7 +29,7 @@ bool HeadlessWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
 }
 
 void HeadlessWindow::Inject(const ScriptStep& step) {
-    if (step.kind == ScriptStep::Resize) Resize(step.x, step.y);
+    if (step.kind == ScriptStep::Resize) frame_.Resize(step.x, step.y);
     for (const WindowEvent& e : EventsOfStep(step, scriptX_, scriptY_)) queue_.push_back(e);
 }
 
@@ -62,20 +49,10 @@ void HeadlessWindow::WarpCursor(int x, int y) {
     scriptY_ = y;
 }
 
-void HeadlessWindow::Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) {
-    if (!pixels || width <= 0 || height <= 0) return;
-    const int64_t x0 = std::max<int64_t>(0, destX), y0 = std::max<int64_t>(0, destY);
-    const int64_t x1 = std::min<int64_t>(width_, int64_t{destX} + width), y1 = std::min<int64_t>(height_, int64_t{destY} + height);
-    for (int64_t y = y0; y < y1; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + (y - destY) * rowBytes);
-        for (int64_t x = x0; x < x1; ++x) frame_[static_cast<size_t>(y * width_ + x)] = src[x - destX] | 0xFF000000u;
-    }
-}
-
 bool HeadlessWindow::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) {
-    pixels = frame_;
-    width = width_;
-    height = height_;
+    pixels = frame_.Pixels();
+    width = frame_.Width();
+    height = frame_.Height();
     return true;
 }
 

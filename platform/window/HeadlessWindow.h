@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/window/LiveInput.h"
+#include "platform/window/WindowFrame.h"
 #include "platform/window/Window.h"
 
 #include <deque>
@@ -15,8 +16,8 @@ public:
     bool WaitEvent(WindowEvent& event, int timeoutMs) override;
     void Inject(const ScriptStep& step) override;
 
-    int ClientWidth() const override { return width_; }
-    int ClientHeight() const override { return height_; }
+    int ClientWidth() const override { return frame_.Width(); }
+    int ClientHeight() const override { return frame_.Height(); }
     void Show(bool show) override { shown_ = show; }
     void SetTitle(const std::string& title) override { title_ = title; }
 
@@ -35,7 +36,9 @@ public:
     ModifierState Modifiers() const override { return live_.Modifiers(); }
     bool IsButtonDown(int button) const override { return live_.ButtonDown(button); }
 
-    void Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) override;
+    void Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) override {
+        frame_.Blit(pixels, rowBytes, width, height, destX, destY);
+    }
     void Present() override { ++presents_; }
     bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) override;
 
@@ -44,7 +47,7 @@ public:
     void AdvanceClock(int milliseconds) { now_ += static_cast<uint32_t>(milliseconds); }
     void Queue(const WindowEvent& event) { queue_.push_back(event); }
     size_t PendingEvents() const { return queue_.size(); }
-    const std::vector<uint32_t>& Frame() const { return frame_; }
+    const std::vector<uint32_t>& Frame() const { return frame_.Pixels(); }
     CursorShape Cursor() const { return cursor_; }
     int CursorChanges() const { return cursorChanges_; }
     bool CursorShown() const { return cursorShown_; }
@@ -53,10 +56,7 @@ public:
     int Presents() const { return presents_; }
 
 private:
-    void Resize(int width, int height);
-
-    int width_, height_;
-    std::vector<uint32_t> frame_;
+    WindowFrame frame_;
     std::deque<WindowEvent> queue_;
     LiveInput live_;
     int scriptX_ = 0, scriptY_ = 0;  // where the script's pointer is, ahead of the delivered events

@@ -1,6 +1,7 @@
 #include "platform/window/SdlWindow.h"
 
 #include "platform/window/LiveInput.h"
+#include "platform/window/WindowFrame.h"
 
 #include "platform/window/X11Readback.h"
 
@@ -61,8 +62,8 @@ public:
     bool WaitEvent(WindowEvent& event, int timeoutMs) override;
     void Inject(const ScriptStep& step) override;
 
-    int ClientWidth() const override { return width_; }
-    int ClientHeight() const override { return height_; }
+    int ClientWidth() const override { return frame_.Width(); }
+    int ClientHeight() const override { return frame_.Height(); }
     void Show(bool show) override { show ? SDL_ShowWindow(window_) : SDL_HideWindow(window_); }
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
@@ -93,8 +94,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    int width_ = 0, height_ = 0;
-    std::vector<uint32_t> frame_;
+    WindowFrame frame_;
     SDL_Rect dirty_{0, 0, 0, 0};
     std::deque<WindowEvent> pending_;
     LiveInput live_;
@@ -147,14 +147,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
 bool SdlWindow::MakeTexture(int width, int height) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
-    std::vector<uint32_t> frame(static_cast<size_t>(std::max(0, width)) * std::max(0, height), 0xFF000000u);
-    for (int y = 0; y < std::min(height, height_); ++y)
-        std::memcpy(&frame[static_cast<size_t>(y) * width], &frame_[static_cast<size_t>(y) * width_],
-                    static_cast<size_t>(std::min(width, width_)) * 4);
-    frame_ = std::move(frame);
-    width_ = width;
-    height_ = height;
-    dirty_ = {0, 0, width, height};
+    frame_.Resize(width, height);
+    dirty_ = {0, 0, frame_.Width(), frame_.Height()};
     if (width <= 0 || height <= 0) return true;
     // ARGB8888 is our pixel word, so rows go up without conversion; alpha is not blended.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -222,11 +216,11 @@ bool SdlWindow::Translate(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             w.kind = WindowEventKind::Close;
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            if (e.window.data1 == width_ && e.window.data2 == height_) return false;
+            if (e.window.data1 == frame_.Width() && e.window.data2 == frame_.Height()) return false;
             MakeTexture(e.window.data1, e.window.data2);
             w.kind = WindowEventKind::Size;
-            w.width = width_;
-            w.height = height_;
+            w.width = frame_.Width();
+            w.height = frame_.Height();
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             w.kind = WindowEventKind::Paint;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -413,15 +407,9 @@ void SdlWindow::WarpCursor(int x, int y) {
 }
 
 void SdlWindow::Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) {
-    if (!pixels || width <= 0 || height <= 0) return;
-    const int64_t x0 = std::max<int64_t>(0, destX), y0 = std::max<int64_t>(0, destY);
-    const int64_t x1 = std::min<int64_t>(width_, int64_t{destX} + width), y1 = std::min<int64_t>(height_, int64_t{destY} + height);
-    if (x0 >= x1 || y0 >= y1) return;
-    for (int64_t y = y0; y < y1; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + (y - destY) * rowBytes);
-        std::memcpy(&frame_[static_cast<size_t>(y * width_ + x0)], src + (x0 - destX), static_cast<size_t>(x1 - x0) * 4);
-    }
-    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    const WindowFrame::Area a = frame_.Blit(pixels, rowBytes, width, height, destX, destY);
+    if (a.width <= 0) return;
+    SDL_Rect r{a.x, a.y, a.width, a.height};
     if (dirty_.w <= 0 || dirty_.h <= 0)
         dirty_ = r;
     else
@@ -431,7 +419,8 @@ void SdlWindow::Blit(const uint32_t* pixels, int rowBytes, int width, int height
 void SdlWindow::Present() {
     if (!texture_) return;
     if (dirty_.w > 0 && dirty_.h > 0) {
-        SDL_UpdateTexture(texture_, &dirty_, &frame_[static_cast<size_t>(dirty_.y) * width_ + dirty_.x], width_ * 4);
+        SDL_UpdateTexture(texture_, &dirty_, &frame_.Pixels()[static_cast<size_t>(dirty_.y) * frame_.Width() + dirty_.x],
+                          frame_.Width() * 4);
         dirty_ = {0, 0, 0, 0};
     }
     // The renderer's back buffer is undefined after a present, so the whole frame is copied each time.
@@ -446,8 +435,8 @@ bool SdlWindow::ReadPixels(std::vector<uint32_t>& pixels, int& width, int& heigh
     // Other drivers: read the renderer's picture of the same frame.
     if (!texture_) return false;
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    width = width_;
-    height = height_;
+    width = frame_.Width();
+    height = frame_.Height();
     pixels.assign(static_cast<size_t>(width) * height, 0);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) return false;
     for (uint32_t& p : pixels) p |= 0xFF000000u;

@@ -58,8 +58,10 @@ void ControlPane::BringToFront() {
 }
 
 void ControlPane::BringChildToFront(ControlPane* child) {
-    if (!children_.empty() && children_.front() == child) return;
-    RemoveChild(child);
+    if (!child || (!children_.empty() && children_.front() == child)) return;
+    // Only the order changes: the pane never leaves the tree, so the root keeps its focus, capture,
+    // hover and tab entries inside it.
+    Unlink(child);
     AddChild(child, true);
 }
 

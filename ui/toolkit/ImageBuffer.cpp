@@ -256,11 +256,14 @@ void ImageBuffer::FillRect(int left, int top, int right, int bottom, uint32_t co
 }
 
 void ImageBuffer::FrameRect(const Rect& rect, uint32_t colour, int thickness, int opacity, const Rect* clip) {
-    const int t = thickness;
-    FillRect(rect.left, rect.top, rect.right, rect.top + t, colour, opacity, clip);
-    FillRect(rect.left, rect.top + t, rect.left + t, rect.bottom - t, colour, opacity, clip);
-    FillRect(rect.right - t, rect.top + t, rect.right, rect.bottom - t, colour, opacity, clip);
-    FillRect(rect.left, rect.bottom - t, rect.right, rect.bottom, colour, opacity, clip);
+    // Edges moved by the thickness in 64 bits and held to the integer range, whatever the caller passed.
+    auto at = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+    const int64_t t = thickness;
+    const int innerTop = at(rect.top + t), innerBottom = at(rect.bottom - t);
+    FillRect(rect.left, rect.top, rect.right, innerTop, colour, opacity, clip);
+    FillRect(rect.left, innerTop, at(rect.left + t), innerBottom, colour, opacity, clip);
+    FillRect(at(rect.right - t), innerTop, rect.right, innerBottom, colour, opacity, clip);
+    FillRect(rect.left, innerBottom, rect.right, rect.bottom, colour, opacity, clip);
 }
 
 void ImageBuffer::TintRect(int left, int top, int right, int bottom, uint32_t colour, int amount, const Rect* clip) {
@@ -302,11 +305,11 @@ uint32_t RampPixel(uint32_t old, const ImageBuffer::Gradient& g, double t) {
 void ImageBuffer::FillHorizontalGradient(int left, int top, int right, int bottom, const Gradient& gradient, const Rect* clip) {
     Rect r{left, top, right, bottom};
     if (!CutToBufferAndClip(r, *this, clip)) return;
-    const int span = right - left - 1;
-    const double step = span > 0 ? 1.0 / span : 0.0;
+    const int64_t span = int64_t{right} - left - 1;
+    const double step = span > 0 ? 1.0 / static_cast<double>(span) : 0.0;
     for (int y = r.top; y < r.bottom; ++y) {
         uint32_t* d = Row(y);
-        double t = (r.left - left) * step;
+        double t = static_cast<double>(int64_t{r.left} - left) * step;
         for (int x = r.left; x < r.right; ++x, t += step) d[x] = RampPixel(d[x], gradient, t);
     }
 }
@@ -314,9 +317,9 @@ void ImageBuffer::FillHorizontalGradient(int left, int top, int right, int botto
 void ImageBuffer::FillVerticalGradient(int left, int top, int right, int bottom, const Gradient& gradient, const Rect* clip) {
     Rect r{left, top, right, bottom};
     if (!CutToBufferAndClip(r, *this, clip)) return;
-    const int span = bottom - top - 1;
-    const double step = span > 0 ? 1.0 / span : 0.0;
-    double t = (r.top - top) * step;
+    const int64_t span = int64_t{bottom} - top - 1;
+    const double step = span > 0 ? 1.0 / static_cast<double>(span) : 0.0;
+    double t = static_cast<double>(int64_t{r.top} - top) * step;
     for (int y = r.top; y < r.bottom; ++y, t += step) {
         uint32_t* d = Row(y);
         for (int x = r.left; x < r.right; ++x) d[x] = RampPixel(d[x], gradient, t);
@@ -411,23 +414,24 @@ void ImageBuffer::HalveSize(bool smooth) {
 void ImageBuffer::StretchBlit(const ImageBuffer& source, const Rect& sourceRect, const Rect& destRect, const Rect* clip, bool smooth) {
     Rect d = destRect;
     if (destRect.IsEmpty() || !CutToBufferAndClip(d, *this, clip)) return;
-    const double xStep = static_cast<double>(sourceRect.Width()) / destRect.Width();
-    const double yStep = static_cast<double>(sourceRect.Height()) / destRect.Height();
+    // Sizes in 64 bits: a caller's rect may span the whole integer range.
+    const double xStep = static_cast<double>(int64_t{sourceRect.right} - sourceRect.left) / static_cast<double>(int64_t{destRect.right} - destRect.left);
+    const double yStep = static_cast<double>(int64_t{sourceRect.bottom} - sourceRect.top) / static_cast<double>(int64_t{destRect.bottom} - destRect.top);
     smooth = smooth && (xStep >= 1 || yStep >= 1);
     auto sample = [&](double sx, double sy) -> uint32_t {
+        // Truncation toward zero: anything above -1 lands on the first column or row.
+        if (!(sx > -1 && sy > -1 && sx < source.Width() && sy < source.Height())) return 0;
         const int64_t ix = static_cast<int64_t>(sx), iy = static_cast<int64_t>(sy);
-        if (ix < 0 || iy < 0 || ix >= source.Width() || iy >= source.Height()) return 0;
         return source.PixelAt(static_cast<int>(ix), static_cast<int>(iy));
     };
     for (int y = d.top; y < d.bottom; ++y) {
         uint32_t* out = Row(y);
-        const double sy = sourceRect.top + (y - destRect.top) * yStep;
-        const int64_t iy = static_cast<int64_t>(sy);
-        if (iy < 0 || iy >= source.Height()) {
+        const double sy = sourceRect.top + static_cast<double>(int64_t{y} - destRect.top) * yStep;
+        if (!(sy > -1 && sy < source.Height())) {
             std::fill(out + d.left, out + d.right, 0u);
             continue;
         }
-        double sx = sourceRect.left + (d.left - destRect.left) * xStep;
+        double sx = sourceRect.left + static_cast<double>(int64_t{d.left} - destRect.left) * xStep;
         for (int x = d.left; x < d.right; ++x, sx += xStep) {
             if (!smooth) {
                 out[x] = sample(sx, sy);

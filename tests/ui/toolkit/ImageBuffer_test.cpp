@@ -176,6 +176,16 @@ TEST(ImageBuffer, HalveAndStretch) {
     d.StretchBlit(s, s.Bounds(), d.Bounds(), nullptr, false);
     EXPECT_EQ(d.PixelAt(1, 1), 0xFF000000u);
     EXPECT_EQ(d.PixelAt(2, 0), 0xFFFFFFFFu);
+    // Rects spanning the whole integer range are cut, not overflowed.
+    const Rect huge{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    d.StretchBlit(s, huge, huge, nullptr, true);
+    d.StretchBlit(s, s.Bounds(), huge, &huge, false);
+    d.FillHorizontalGradient(INT_MIN, INT_MIN, INT_MAX, INT_MAX, {0xFF000000, 0xFFFFFFFF, true, true}, &huge);
+    d.FillVerticalGradient(INT_MIN, INT_MIN, INT_MAX, INT_MAX, {0xFF000000, 0xFFFFFFFF, true, true}, nullptr);
+    d.SoftenRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, &huge);
+    d.TintRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 300, nullptr);
+    d.FrameRect(huge, 0xFFFFFFFF, INT_MAX, 256, nullptr);
+    d.FrameRect({0, 0, 4, 2}, 0xFFFFFFFF, INT_MIN, 256, nullptr);
     ImageBuffer one = Filled(1, 1, 0);
     one.StretchBlit(s, s.Bounds(), one.Bounds(), nullptr, true);  // reduction: the samples are averaged
     EXPECT_EQ(one.PixelAt(0, 0), 0xFF7F7F7Fu);

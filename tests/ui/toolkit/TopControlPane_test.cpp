@@ -74,6 +74,41 @@ TEST_F(RootTest, APaneInMoveModeFollowsThePointerAndSeesTheRelease) {
     EXPECT_EQ(demo.button->log, (std::vector<std::string>{"down 2,2", "up 2,2", "down 2,2"}));
 }
 
+// A relative drag hides the pointer, follows the motion deltas and puts the pointer back at the release.
+TEST_F(RootTest, RelativeDragHidesThePointerUntilTheRelease) {
+    struct Dragger : PatternPane {
+        using PatternPane::PatternPane;
+        void MouseDown(WindowContext* c, int, int) override { c->ShowMouseCursor(false); }
+        void MouseDrag(WindowContext*, int, int) override {
+            float dx = 0, dy = 0;
+            RootPane()->LastMouseDelta(dx, dy);
+            travelled += dx;
+        }
+        void MouseUp(WindowContext* c, int, int) override {
+            Point p{2, 2};
+            LocalToWindow(p);
+            c->WarpCursor(p);
+        }
+        float travelled = 0;
+    };
+    auto* dragger = new Dragger(demo.panel, {62, 6, 70, 14}, 0xFF000000);
+    demo.panel->AddChild(dragger, true);
+    Do(Step(S::MoveTo, 68, 12));
+    Do(Step(S::Press));
+    EXPECT_FALSE(window.CursorShown());
+    EXPECT_TRUE(window.RelativeMotion());
+    Do(Step(S::MoveTo, 75, 12));
+    Do(Step(S::MoveTo, 90, 12));
+    Do(Step(S::Release));
+    EXPECT_FLOAT_EQ(dragger->travelled, 22);
+    EXPECT_TRUE(window.CursorShown());
+    EXPECT_FALSE(window.RelativeMotion());
+    int x = 0, y = 0;
+    window.CursorPosition(x, y);
+    EXPECT_EQ(x, 68);
+    EXPECT_EQ(y, 12);
+}
+
 TEST_F(RootTest, TabWalksTheOrderOverHiddenDisabledAndRemovedEntries) {
     TestRoot empty({0, 0, 10, 10});
     EXPECT_FALSE(empty.OnKeyDown(9, {}));  // nothing to walk: not passed on either
@@ -243,6 +278,9 @@ TEST_F(RootTest, RemovingAnAncestorForgetsFocusCaptureHoverAndTabEntriesBelowIt)
     ASSERT_EQ(demo.root->CapturedPane(), grandchild);
     ASSERT_EQ(demo.root->FocusControl(), grandchild);
 
+    demo.root->BringChildToFront(demo.panel);  // a new order only: nothing is forgotten
+    EXPECT_EQ(demo.root->CapturedPane(), grandchild);
+    EXPECT_EQ(demo.root->FocusableIndex(grandchild), 2);
     demo.panel->DeleteChild(group);
     EXPECT_EQ(demo.root->CapturedPane(), nullptr);
     EXPECT_EQ(demo.root->FocusControl(), nullptr);
