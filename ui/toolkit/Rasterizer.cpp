@@ -220,7 +220,7 @@ void Rasterizer::CloseContour() {
         }
         double x = x0 + step / 2 + first * step;
         int row = direction > 0 ? y0 + first : y0 - 1 - first;
-        for (int i2 = first; i2 < last; ++i2) {
+        for (int k = first; k < last; ++k) {
             if (row >= bounds.top && row < bounds.bottom) InsertCrossing(row, static_cast<int>(x + 0.5), direction);
             x += step;
             row += direction;

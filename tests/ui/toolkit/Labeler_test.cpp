@@ -54,9 +54,18 @@ TEST(LabelerTest, KerningPullsLettersUntilTheirInkTouches) {
         {"touching after 5, light", 1, 2, 3, 128, -4},
         {"never touching within 5", 0, 3, 3, 255, -5},
         {"one pixel of contact does not stop", 3, 0, 1, 255, -5},
+        // Pulled by 5, B's first column meets the column left of A, which in the strip is the last
+        // column of '1': that ink is not A's and stops nothing.
+        {"a neighbour's ink in the strip", 0, 0, 0, 255, -5},
     };
     for (const Case& c : cases) {
         TinyFont f;
+        if (c.rows == 0) {
+            for (int row = 0; row < 3; ++row) {
+                f.Ink('1', 1, row, 255);
+                f.Ink('B', 0, row, 255);
+            }
+        }
         for (int row = 0; row < c.rows; ++row) {
             f.Ink('A', c.aColumn, row, c.value);
             f.Ink('B', c.bColumn, row, c.value);
