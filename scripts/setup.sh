@@ -9,6 +9,7 @@ packages=(
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libx11-dev xvfb xauth libpng-dev
   locales
+  libjpeg62-turbo-dev
 )
 
 missing=()
