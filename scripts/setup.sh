@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-dev libomp-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libx11-dev xvfb xauth libpng-dev
+  libjpeg62-turbo-dev
 )
 
 missing=()

@@ -13,6 +13,8 @@ int32_t LittleEndianInt(const uint8_t* bytes) {
 
 }  // namespace
 
+bool RegistryWritable() { return Platform::CanWriteSettings(kEditorKey); }
+
 int32_t ReadRegistryDword(const char* name) {
     Platform::SettingValue value;
     if (!name || !Platform::ReadSetting(kEditorKey, name, value)) return 0;

@@ -221,6 +221,11 @@ bool ReadSetting(const std::string& keyPath, const std::string& name, SettingVal
     return false;
 }
 
+bool CanWriteSettings(const std::string& keyPath) {
+    std::string folder, file;
+    return KeyLocation(keyPath, folder, file) && EnsureDirectoryTree(folder) >= 0 && access(folder.c_str(), W_OK) == 0;
+}
+
 bool WriteSetting(const std::string& keyPath, const std::string& name, const SettingValue& value) {
     std::string folder, file;
     if (!KeyLocation(keyPath, folder, file) || name.find('\0') != std::string::npos) return false;

@@ -20,6 +20,9 @@ bool ReadSetting(const std::string& keyPath, const std::string& name, SettingVal
 // Replaces the whole file at once (temporary file, then rename), so a crash mid-write loses nothing.
 bool WriteSetting(const std::string& keyPath, const std::string& name, const SettingValue& value);
 
+// True when the key's folder exists or can be made, and new files can be written into it.
+bool CanWriteSettings(const std::string& keyPath);
+
 bool ReadSettingDword(const std::string& keyPath, const std::string& name, uint32_t& value);
 bool WriteSettingDword(const std::string& keyPath, const std::string& name, uint32_t value);
 bool ReadSettingString(const std::string& keyPath, const std::string& name, std::string& value);

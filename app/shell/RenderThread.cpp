@@ -1,0 +1,151 @@
+#include "app/shell/RenderThread.h"
+
+#include "core/pipeline/Pipeline.h"
+#include "engine/BufferDesc.h"
+#include "platform/ExceptionInfo.h"
+#include "render/cpu/CpuContext.h"
+
+RenderThread::RenderThread(Pipeline& pipeline, ButtonProbe leftButtonDown)
+    : pipeline_(pipeline),
+      leftButtonDown_(std::move(leftButtonDown)),
+      events_{&quit_, &chain_, &frame_, &thumbnails_, &inputView_, &outputView_, &render_} {}
+
+RenderThread::~RenderThread() {
+    // The wait of Stop is bounded; the destructor is not, because the thread uses this object.
+    if (started_ && !Stop(4000)) thread_.Wait(Platform::Event::kInfinite);
+}
+
+bool RenderThread::Start(uint32_t readyTimeoutMs) {
+    if (started_) return false;
+    running_.store(1, std::memory_order_release);
+    if (!thread_.Start([this] { UIRenderThreadProc(); }, Platform::Thread::Priority::TimeCritical)) {
+        running_.store(0, std::memory_order_release);
+        return false;
+    }
+    started_ = true;
+    ready_.Wait(readyTimeoutMs);
+    return true;
+}
+
+bool RenderThread::Stop(uint32_t timeoutMs) {
+    if (!started_) return true;
+    quit_.Set();
+    return thread_.Wait(timeoutMs);
+}
+
+void RenderThread::RequestRender(int kind, int flags) {
+    SetInteractive((flags & 1) && leftButtonDown_ && leftButtonDown_());
+    switch (kind) {
+    case 0: render_.Set(); break;
+    case 1: chain_.Set(); break;
+    case 3: inputView_.Set(); break;
+    case 4: outputView_.Set(); break;
+    case 6: thumbnails_.Set(); break;
+    default: break;
+    }
+}
+
+bool RenderThread::SetPendingImage(ImageBuffer&& image) {
+    {
+        std::lock_guard<std::mutex> hold(pendingLock_);
+        if (pendingImage_) return false;
+        pendingImage_ = std::make_unique<ImageBuffer>(std::move(image));
+    }
+    frame_.Set();
+    return true;
+}
+
+std::string RenderThread::TakePendingMessage() {
+    std::lock_guard<std::mutex> hold(pendingLock_);
+    std::string text;
+    text.swap(pendingMessage_);
+    return text;
+}
+
+void RenderThread::SetPendingMessage(const std::string& text) {
+    std::lock_guard<std::mutex> hold(pendingLock_);
+    pendingMessage_ = text;
+}
+
+template <class Work>
+void RenderThread::Guarded(Work&& work) {
+    try {
+        work();
+    } catch (const App::ExceptionInfo& e) {
+        SetPendingMessage(e.message.empty() ? "The preview could not be rendered." : e.message);
+    } catch (const std::exception& e) {
+        SetPendingMessage(e.what());
+    }
+}
+
+void RenderThread::UIRenderThreadProc() {
+    // The processor renders the preview; the graphics card's preview needs a context of this thread's
+    // own, which the editor does not make yet.
+    Guarded([&] {
+        pipeline_.ResetDisplay();
+        pipeline_.Render(false, false, nullptr);
+        pipeline_.RunThumbnails();
+    });
+    ready_.Set();
+
+    while (running_.load(std::memory_order_acquire)) {
+        switch (Platform::Event::WaitAny(events_, kEventCount)) {
+        case QuitEvent: running_.store(0, std::memory_order_release); break;
+        case ChainEvent:
+            if (chainRebuild_) Guarded(chainRebuild_);
+            break;
+        case FrameEvent:
+            LoadHostFrame();
+            frame_.Reset();
+            break;
+        case ThumbnailEvent: Guarded([&] { pipeline_.RunThumbnails(); }); break;
+        case InputViewEvent: Guarded([&] { pipeline_.RenderView(1); }); break;
+        case OutputViewEvent: Guarded([&] { pipeline_.RenderView(2); }); break;
+        case RenderEvent: Guarded([&] { pipeline_.Render(Interactive(), false, nullptr); }); break;
+        default:
+            // A failed wait is no event; a wait that cannot work stops the loop rather than spin.
+            running_.store(0, std::memory_order_release);
+            break;
+        }
+    }
+}
+
+void RenderThread::LoadHostFrame() {
+    frameIntake_.store(1, std::memory_order_release);
+    std::unique_ptr<ImageBuffer> taken;
+    {
+        std::lock_guard<std::mutex> hold(pendingLock_);
+        taken = std::move(pendingImage_);
+    }
+    if (taken && !taken->IsEmpty()) {
+        ImageBuffer& image = *taken;
+        Guarded([&] {
+            // The picture's 32-bit words are blue, green, red, alpha in memory: format 3 with red and
+            // blue swapped back.
+            BufferDesc desc;
+            desc.format = kFormatBGRA8;
+            desc.pixels = image.Row(0);
+            desc.width = image.Width();
+            desc.height = image.Height();
+            desc.stride = image.RowBytes() / 4;
+            desc.gain = 1.0f;
+            desc.channelOrder = kOrderSwapRB;
+            desc.pixelAspect = 1.0f;
+            desc.rangeMin = -1000.0f;
+            desc.rangeMax = 1000.0f;
+            pipeline_.ResizeDisplayImage(desc.width, desc.height);
+            pipeline_.SetSourceImageCPU(&desc, true, true, true, false);
+            image.Free();
+            const char* error = pipeline_.GetCpuContext()->PopError();
+            if (!error || !*error) {
+                pipeline_.SetChangeBits(1u << Pipeline::kChangeGeometry);
+                SetInteractive(false);
+                render_.Set();
+            } else {
+                SetPendingMessage(std::string("An error occurred while attempting to create the image ") + error + ".");
+            }
+        });
+    }
+    // A frame block from a waiting host is taken in here once the host link exists.
+    frameIntake_.store(0, std::memory_order_release);
+}

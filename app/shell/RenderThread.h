@@ -1,0 +1,81 @@
+#pragma once
+#include "platform/sync/Event.h"
+#include "platform/thread/Thread.h"
+#include "ui/toolkit/ImageBuffer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class Pipeline;
+
+// The editor's preview render thread: every render of the editor runs here, woken through seven
+// events whose index is also their priority (the lowest signalled one is served first). The
+// user-interface thread only asks (RequestRender) and hands over a decoded picture (PendingImage);
+// results come back through the Pipeline's display image and change bits, and messages through
+// PendingMessage.
+class RenderThread {
+public:
+    enum EventIndex { QuitEvent, ChainEvent, FrameEvent, ThumbnailEvent, InputViewEvent, OutputViewEvent, RenderEvent, kEventCount };
+
+    // Reads whether the left button is down now; called on the user-interface thread only.
+    using ButtonProbe = std::function<bool()>;
+
+    RenderThread(Pipeline& pipeline, ButtonProbe leftButtonDown);
+    // Stops the thread and waits for it without limit: nothing it uses is freed while it runs.
+    ~RenderThread();
+    RenderThread(const RenderThread&) = delete;
+    RenderThread& operator=(const RenderThread&) = delete;
+
+    // Starts the thread at time-critical priority and waits up to readyTimeoutMs for its first render
+    // (a time-out is not an error). False when the thread cannot be started.
+    bool Start(uint32_t readyTimeoutMs);
+    // Sets QuitEvent and waits up to timeoutMs; true when the thread has ended (or never ran).
+    bool Stop(uint32_t timeoutMs);
+    bool Started() const { return started_; }
+
+    // Kinds 0 render, 1 chain rebuild, 3 input view, 4 output view, 6 thumbnails; others set no
+    // event. Bit 0 of flags marks an interactive change, honoured while the left button is down.
+    void RequestRender(int kind, int flags);
+
+    // Hands a decoded picture to the thread and sets FrameEvent. False (the picture stays with the
+    // caller) while an earlier one has not been taken yet.
+    bool SetPendingImage(ImageBuffer&& image);
+    // The message the idle pass shows, emptied by taking it.
+    std::string TakePendingMessage();
+    void SetPendingMessage(const std::string& text);
+
+    bool Interactive() const { return interactive_.load(std::memory_order_acquire) != 0; }
+    void SetInteractive(bool on) { interactive_.store(on ? 1 : 0, std::memory_order_release); }
+    bool FrameIntake() const { return frameIntake_.load(std::memory_order_acquire) != 0; }
+    Platform::Event& Event(int index) { return *events_[index]; }
+
+    // The chain rebuild of ChainEvent, run on the render thread (none: the event does nothing).
+    void SetChainRebuild(std::function<void()> rebuild) { chainRebuild_ = std::move(rebuild); }
+
+private:
+    void UIRenderThreadProc();
+    void LoadHostFrame();
+    // Runs one piece of render work; a failure becomes the pending message instead of ending the thread.
+    template <class Work>
+    void Guarded(Work&& work);
+
+    Pipeline& pipeline_;
+    ButtonProbe leftButtonDown_;
+    Platform::Event quit_, chain_, frame_{true, false}, thumbnails_, inputView_, outputView_, render_;
+    Platform::Event* events_[kEventCount];
+    Platform::Event ready_;
+    Platform::Thread thread_;
+    bool started_ = false;
+    std::atomic<uint8_t> running_{0};
+    std::atomic<uint8_t> interactive_{0};
+    std::atomic<uint8_t> frameIntake_{0};
+    std::function<void()> chainRebuild_;
+
+    std::mutex pendingLock_;  // PendingImage and PendingMessage cross threads under it
+    std::unique_ptr<ImageBuffer> pendingImage_;
+    std::string pendingMessage_;
+};

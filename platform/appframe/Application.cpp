@@ -1,0 +1,72 @@
+#include "platform/appframe/Application.h"
+
+#include "platform/appframe/SingleDocTemplate.h"
+#include "platform/window/Window.h"
+
+namespace AppFrame {
+
+Application::Application(WindowFactory windowFactory) : factory_(std::move(windowFactory)) {}
+
+Application::~Application() {
+    mainWindow_.reset();
+    template_.reset();
+}
+
+bool Application::OnIdle(long) { return false; }
+
+int Application::ExitInstance() { return exitCode_; }
+
+void Application::AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate) { template_ = std::move(docTemplate); }
+
+bool Application::ProcessShellCommand(std::string& error) {
+    if (!template_) {
+        error = "no document template";
+        return false;
+    }
+    return template_->OpenDocumentFile(*this, error);
+}
+
+void Application::SetMainWindow(std::unique_ptr<FrameWindow> frame) { mainWindow_ = std::move(frame); }
+
+void Application::ReleaseMainWindow() { mainWindow_.reset(); }
+
+void Application::PostQuit(int exitCode) {
+    if (!quit_) exitCode_ = exitCode;
+    quit_ = true;
+}
+
+bool Application::PumpMessages(int timeoutMs) {
+    Platform::Window* window = mainWindow_ ? mainWindow_->Window() : nullptr;
+    if (closeRequested_) {
+        closeRequested_ = false;
+        if (mainWindow_) mainWindow_->OnClose();
+        else PostQuit(exitCode_);
+        return !quit_;
+    }
+    Platform::WindowEvent event;
+    if (window && window->WaitEvent(event, idleCount_ < 0 ? timeoutMs : 0)) {
+        idleCount_ = 0;
+        if (!mainWindow_->DispatchEvent(event)) mainWindow_->OnClose();
+        return !quit_;
+    }
+    if (!window && idleCount_ < 0) return !quit_;
+    // Idle passes run while they ask for more; then the loop waits for the next event.
+    if (idleCount_ >= 0) {
+        if (!OnIdle(idleCount_++)) idleCount_ = -1;
+    }
+    return !quit_;
+}
+
+int Application::Run() {
+    if (!InitInstance()) {
+        exitCode_ = exitCode_ ? exitCode_ : 1;
+        return ExitInstance();
+    }
+    // The timer keeps the loop turning, so a wait never outlasts a pass the render thread left work for.
+    while (PumpMessages(50)) {
+        if (!mainWindow_ && !closeRequested_ && idleCount_ < 0) break;
+    }
+    return ExitInstance();
+}
+
+}  // namespace AppFrame

@@ -1,0 +1,285 @@
+#include "platform/appframe/Dialog.h"
+
+#include "platform/appframe/Application.h"
+#include "platform/appframe/View.h"
+#include "platform/window/Window.h"
+#include "ui/toolkit/ButtonControl.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Labeler.h"
+#include "ui/toolkit/PaneDrawing.h"
+#include "ui/toolkit/Palette.h"
+#include "ui/toolkit/TopControlPane.h"
+#include "ui/toolkit/WindowHost.h"
+
+#include <cstdio>
+
+namespace AppFrame {
+
+namespace {
+constexpr int kCaptionHeight = 20;
+constexpr uint32_t kBoxColour = 0xFF2E2E2E;
+constexpr uint32_t kCaptionColour = 0xFF1C1C1C;
+constexpr uint32_t kTextColour = 0xFFE6E6E6;
+
+// Breaks text at '\r' and '\n' (a "\r\n" pair is one break) and wraps each line to width pixels.
+std::vector<std::string> WrapText(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    Labeler& labeler = Labeler::Shared();
+    std::string line;
+    auto flush = [&] {
+        // Greedy word wrap; a word wider than the line stands alone.
+        std::string current, word;
+        auto put = [&] {
+            if (word.empty()) return;
+            const std::string tried = current.empty() ? word : current + " " + word;
+            if (!current.empty() && labeler.TextWidth(tried) > width) {
+                lines.push_back(current);
+                current = word;
+            } else {
+                current = tried;
+            }
+            word.clear();
+        };
+        for (char c : line) {
+            if (c == ' ') put();
+            else word += c;
+        }
+        put();
+        lines.push_back(current);
+        line.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            flush();
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    flush();
+    return lines;
+}
+}  // namespace
+
+// The captioned box; its buttons' command notices end up here.
+class DialogBox : public ControlPane {
+public:
+    DialogBox(Dialog& dialog, ControlPane* parent, const Rect& rect) : ControlPane(parent, rect), dialog_(dialog) {}
+
+    void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
+        const Rect b = BoundsInBuffer(*this, clip, offset);
+        const Rect area = ClipInBuffer(clip, offset);
+        buffer.FillRect(b.left, b.top, b.right, b.bottom, kBoxColour, 256, &area);
+        buffer.FillRect(b.left, b.top, b.right, b.top + kCaptionHeight, kCaptionColour, 256, &area);
+        buffer.FrameRect(b, ColorGray102, 1, 256, &area);
+        Labeler& labeler = Labeler::Shared();
+        labeler.SetFont(GetFont10_13());
+        labeler.DrawText(buffer, dialog_.caption_, {b.left + 8, b.top, b.right - 8, b.top + kCaptionHeight},
+                         Labeler::kLeft, kTextColour, ColorBlack, true, &area, 256);
+        for (const Dialog::Item& item : dialog_.items_) {
+            if (item.button) continue;
+            const int left = b.left + Dialog::UnitsToPixelsX(item.x);
+            const int top = b.top + kCaptionHeight + Dialog::UnitsToPixelsY(item.y);
+            const int width = Dialog::UnitsToPixelsX(item.width);
+            const int lineHeight = labeler.LineHeight() + 2;
+            int y = top;
+            for (const std::string& line : WrapText(item.text, width)) {
+                labeler.DrawText(buffer, line, {left, y, left + width, y + lineHeight}, item.align, kTextColour,
+                                 ColorBlack, true, &area, 256);
+                y += lineHeight;
+            }
+        }
+    }
+
+    int NotifyCommand(ControlPane* sender) override {
+        dialog_.OnCommand(sender->Id());
+        return 1;
+    }
+
+private:
+    Dialog& dialog_;
+};
+
+namespace {
+// The window under a modal dialog: a dimmed picture of what the window showed, with the box on top.
+class ModalRoot : public TopControlPane {
+public:
+    ModalRoot(Dialog& dialog, const Rect& rect, std::vector<uint32_t> picture, int width, int height)
+        : TopControlPane(rect), dialog_(dialog), picture_(std::move(picture)), pictureWidth_(width), pictureHeight_(height) {}
+
+    void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
+        for (int y = clip.top; y < clip.bottom; ++y) {
+            uint32_t* row = buffer.Row(offset.y + y - clip.top) + offset.x;
+            for (int x = clip.left; x < clip.right; ++x) {
+                uint32_t p = 0xFF202020;
+                if (x >= 0 && y >= 0 && x < pictureWidth_ && y < pictureHeight_)
+                    p = 0xFF000000 | ((picture_[static_cast<size_t>(y) * pictureWidth_ + x] >> 1) & 0x7F7F7F);
+                row[x - clip.left] = p;
+            }
+        }
+    }
+
+    void DeclareParameters() override {}
+
+    bool OnKeyDown(int key, const ModifierKeys& keys) override {
+        if (key == 13) dialog_.OnOK();
+        else if (key == 27) dialog_.OnCancel();
+        else return TopControlPane::OnKeyDown(key, keys);
+        return true;
+    }
+
+private:
+    Dialog& dialog_;
+    std::vector<uint32_t> picture_;
+    int pictureWidth_, pictureHeight_;
+};
+}  // namespace
+
+Dialog::Dialog(std::string caption, int widthUnits, int heightUnits)
+    : caption_(std::move(caption)),
+      width_(UnitsToPixelsX(widthUnits)),
+      height_(UnitsToPixelsY(heightUnits)) {}
+
+Dialog::~Dialog() { DestroyWindow(); }
+
+void Dialog::AddText(uint32_t id, const std::string& text, int x, int y, int width, int height, int align) {
+    items_.push_back({id, false, text, x, y, width, height, align, false});
+}
+
+void Dialog::AddButton(uint32_t id, const std::string& text, int x, int y, int width, int height, bool isDefault) {
+    items_.push_back({id, true, text, x, y, width, height, 0, isDefault});
+}
+
+DialogBox* Dialog::MakeBox(ControlPane& parent, int left, int top) {
+    auto* box = new DialogBox(*this, &parent, {left, top, left + width_, top + height_ + kCaptionHeight});
+    parent.AddChild(box, true);
+    for (const Item& item : items_) {
+        if (!item.button) continue;
+        const int x = UnitsToPixelsX(item.x), y = kCaptionHeight + UnitsToPixelsY(item.y);
+        auto* button = new ButtonControl(box, {x, y, x + UnitsToPixelsX(item.width), y + UnitsToPixelsY(item.height)},
+                                         nullptr, false, nullptr);
+        button->SetId(item.id);
+        button->SetOffLabel(item.text);
+        button->SetOnLabel(item.text);
+        if (item.isDefault) button->SetFillColour(0xFF3C3C3C);
+        box->AddChild(button, false);
+    }
+    return box;
+}
+
+int Dialog::DoModal(Application& app) {
+    FrameWindow* frame = app.MainWindow();
+    Platform::Window* window = frame ? frame->Window() : nullptr;
+    if (!window) return -1;
+    const int w = window->ClientWidth(), h = window->ClientHeight();
+    std::vector<uint32_t> picture;
+    int pw = 0, ph = 0;
+    if (!window->ReadPixels(picture, pw, ph)) pw = ph = 0;
+    EnsureBackBuffer(w, h);
+    ModalRoot root(*this, {0, 0, w, h}, std::move(picture), pw, ph);
+    box_ = MakeBox(root, (w - width_) / 2, (h - height_ - kCaptionHeight) / 2);
+    host_ = &root;
+    ended_ = false;
+    result_ = kCancel;
+    {
+        WindowHost host(*window, WindowHost::Kind::Dialog);
+        host.SetRoot(&root);
+        Platform::WindowEvent event;
+        event.kind = Platform::WindowEventKind::Paint;
+        host.Dispatch(event);
+        while (!ended_) {
+            if (!window->WaitEvent(event, 50)) continue;
+            if (event.kind == Platform::WindowEventKind::Close) {
+                OnCancel();
+                break;
+            }
+            host.Dispatch(event);
+        }
+        host.SetRoot(nullptr);
+    }
+    box_ = nullptr;  // the root deletes it
+    host_ = nullptr;
+    // The main view's host gets its window and timer back, and its picture.
+    if (View* view = frame->GetActiveView()) {
+        SetInputWindow(window);
+        window->StartTimer(20);
+        view->OnDraw();
+    }
+    return result_;
+}
+
+bool Dialog::Create(TopControlPane& root) {
+    if (box_) return false;
+    const Rect r = root.GetRect();
+    box_ = MakeBox(root, (r.Width() - width_) / 2, (r.Height() - height_ - kCaptionHeight) / 2);
+    host_ = &root;
+    box_->Repaint();
+    return true;
+}
+
+void Dialog::DestroyWindow() {
+    if (!box_ || !host_) return;
+    DialogBox* box = box_;
+    box_ = nullptr;
+    const Rect r = box->GetRect();
+    host_->DeleteChild(box);
+    host_->RepaintRect(r);
+    host_ = nullptr;
+}
+
+void Dialog::SetWindowText(const std::string& caption) {
+    caption_ = caption;
+    if (box_) box_->Repaint();
+}
+
+void Dialog::SetDlgItemText(uint32_t id, const std::string& text) {
+    for (Item& item : items_)
+        if (item.id == id) item.text = text;
+    if (box_) box_->Repaint();
+}
+
+std::string Dialog::ItemText(uint32_t id) const {
+    for (const Item& item : items_)
+        if (item.id == id) return item.text;
+    return {};
+}
+
+void Dialog::EndDialog(int result) {
+    if (ended_) return;
+    ended_ = true;
+    result_ = result;
+}
+
+void Dialog::OnCommand(uint32_t id) { EndDialog(static_cast<int>(id)); }
+
+void Dialog::OnOK() {
+    for (const Item& item : items_)
+        if (item.button && item.isDefault) return OnCommand(item.id);
+    EndDialog(kOk);
+}
+
+void Dialog::OnCancel() { EndDialog(kCancel); }
+
+int MessageBox(Application* app, const std::string& text, bool okCancel, bool defaultCancel) {
+    Platform::Window* window = app && app->MainWindow() ? app->MainWindow()->Window() : nullptr;
+    if (!window) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return Dialog::kOk;
+    }
+    Labeler::Shared().SetFont(GetFont10_13());
+    const int lines = static_cast<int>(WrapText(text, Dialog::UnitsToPixelsX(250)).size());
+    const int textUnits = (lines * (Labeler::Shared().LineHeight() + 2) * 8 + 12) / 13;
+    Dialog box("", 270, textUnits + 44);
+    box.AddText(0, text, 10, 10, 250, textUnits, 0);
+    const int buttonsY = textUnits + 22;
+    if (okCancel) {
+        box.AddButton(Dialog::kOk, "OK", 80, buttonsY, 50, 14, !defaultCancel);
+        box.AddButton(Dialog::kCancel, "Cancel", 140, buttonsY, 50, 14, defaultCancel);
+    } else {
+        box.AddButton(Dialog::kOk, "OK", 110, buttonsY, 50, 14, true);
+    }
+    return box.DoModal(*app);
+}
+
+}  // namespace AppFrame

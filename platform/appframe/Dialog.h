@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ControlPane;
+class TopControlPane;
+
+namespace AppFrame {
+
+class Application;
+class DialogBox;
+
+// A dialog drawn with the toolkit inside the program's one window: a captioned box of static texts
+// and push buttons. Modal, it takes the window's events until it ends (Enter is the default button,
+// Escape and the window's close request cancel); modeless, it stands on top of a pane tree until
+// its window is destroyed. Sizes and places are dialog units, as the dialog templates give them.
+class Dialog {
+public:
+    enum Result { kOk = 1, kCancel = 2 };
+
+    Dialog(std::string caption, int widthUnits, int heightUnits);
+    virtual ~Dialog();
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    // Controls, before the dialog is shown. Text alignment 0 left, 1 centred.
+    void AddText(uint32_t id, const std::string& text, int x, int y, int width, int height, int align);
+    void AddButton(uint32_t id, const std::string& text, int x, int y, int width, int height, bool isDefault);
+
+    // Runs the dialog over the application's main window and returns the id of the button that ended
+    // it (kOk, kCancel, ...); -1 when there is no window to show it in.
+    int DoModal(Application& app);
+    // Shows the dialog on top of root's tree, centred; false when it is already shown.
+    bool Create(TopControlPane& root);
+    void DestroyWindow();
+    bool HasWindow() const { return box_ != nullptr; }
+
+    void SetWindowText(const std::string& caption);
+    void SetDlgItemText(uint32_t id, const std::string& text);
+    const std::string& Caption() const { return caption_; }
+    std::string ItemText(uint32_t id) const;
+
+    void EndDialog(int result);
+    // Button commands: the default ends the dialog with the button's id.
+    virtual void OnCommand(uint32_t id);
+    // Enter and Escape.
+    void OnOK();
+    void OnCancel();
+
+    // Dialog units to pixels (the 8-point dialog font's average character is 6 x 13 pixels).
+    static int UnitsToPixelsX(int units) { return units * 3 / 2; }
+    static int UnitsToPixelsY(int units) { return units * 13 / 8; }
+
+private:
+    friend class DialogBox;
+    struct Item {
+        uint32_t id;
+        bool button;
+        std::string text;
+        int x, y, width, height, align;
+        bool isDefault;
+    };
+    // The box with its buttons, added on top of parent's children.
+    DialogBox* MakeBox(ControlPane& parent, int left, int top);
+
+    std::string caption_;
+    int width_, height_;  // pixels of the client area
+    std::vector<Item> items_;
+    DialogBox* box_ = nullptr;  // owned by the tree it stands in
+    TopControlPane* host_ = nullptr;
+    bool ended_ = false;
+    int result_ = 0;
+};
+
+// A message box with the text (lines broken at '\r' or '\n' and wrapped to the box) and an OK
+// button, or OK and Cancel. Without a window the text goes to the error stream and the answer is OK.
+int MessageBox(Application* app, const std::string& text, bool okCancel, bool defaultCancel);
+
+}  // namespace AppFrame

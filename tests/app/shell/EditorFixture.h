@@ -1,0 +1,41 @@
+#pragma once
+#include "app/shell/DUrirudADEdu.h"
+#include "app/shell/DIvazevAVAzer.h"
+#include "app/shell/PreviewPanel.h"
+#include "platform/window/HeadlessWindow.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+// The editor on the headless window, its settings and data in a temporary folder, "default.jpg"
+// taken from the source tree.
+struct HeadlessEditor {
+    TestSupport::ScopedUserFolders folders;
+    Platform::HeadlessWindow* window = nullptr;  // owned by the editor's frame
+    DUrirudADEdu app{[this](const std::string&, int width, int height, std::string&) {
+        auto made = std::make_unique<Platform::HeadlessWindow>(width, height);
+        window = made.get();
+        return made;
+    }};
+
+    HeadlessEditor() { app.SetProgramFolder(SHELL_SOURCE_DIR); }
+
+    // Turns the message loop (in real time, the render thread works beside it) until done holds.
+    bool PumpUntil(const std::function<bool()>& done, int seconds = 60) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            app.PumpMessages(20);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    uint32_t PixelAt(int x, int y) const { return window->Frame()[static_cast<size_t>(y) * window->ClientWidth() + x] & 0xFFFFFF; }
+
+    Rect Picture() const { return app.ActiveView()->MainPanel()->PictureRect(); }
+};

@@ -1,0 +1,108 @@
+#include "app/shell/RenderThread.h"
+
+#include "core/pipeline/Pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+struct ThreadFixture {
+    Pipeline pipeline;
+    bool buttonDown = false;
+    RenderThread thread{pipeline, [this] { return buttonDown; }};
+    ThreadFixture() { pipeline.SetRenderMethod(1, false); }
+
+    bool WaitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 3000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    }
+};
+
+ImageBuffer Picture(int w, int h, uint32_t colour) {
+    ImageBuffer image;
+    image.Allocate(w, h, false);
+    image.FillRect(0, 0, w, h, colour, 256, nullptr);
+    return image;
+}
+
+}  // namespace
+
+TEST(RenderThread, EachKindSetsItsEventAndEveryKindSetsTheInteractiveFlag) {
+    struct Case {
+        int kind, flags;
+        bool button;
+        int event;  // -1: none
+        bool interactive;
+    };
+    const Case cases[] = {
+        {0, 0, false, RenderThread::RenderEvent, false},      {0, 1, true, RenderThread::RenderEvent, true},
+        {0, 1, false, RenderThread::RenderEvent, false},     {1, 0, false, RenderThread::ChainEvent, false},
+        {3, 1, true, RenderThread::InputViewEvent, true},     {4, 0, true, RenderThread::OutputViewEvent, false},
+        {6, 0, false, RenderThread::ThumbnailEvent, false}, {2, 1, true, -1, true},
+        {5, 1, true, -1, true},                               {7, 1, true, -1, true},
+        {-1, 0, true, -1, false},
+    };
+    for (const Case& c : cases) {
+        ThreadFixture f;
+        f.thread.SetInteractive(!c.interactive);
+        f.buttonDown = c.button;
+        f.thread.RequestRender(c.kind, c.flags);
+        EXPECT_EQ(f.thread.Interactive(), c.interactive) << "kind " << c.kind;
+        for (int i = 0; i < RenderThread::kEventCount; ++i)
+            EXPECT_EQ(f.thread.Event(i).Wait(0), i == c.event) << "kind " << c.kind << ", event " << i;
+    }
+}
+
+TEST(RenderThread, QuitBeatsAPendingRender) {
+    ThreadFixture f;
+    f.thread.Event(RenderThread::RenderEvent).Set();
+    f.thread.Event(RenderThread::QuitEvent).Set();
+    ASSERT_TRUE(f.thread.Start(100000));
+    EXPECT_TRUE(f.thread.Stop(4000));
+    EXPECT_TRUE(f.thread.Event(RenderThread::RenderEvent).Wait(0)) << "the render was never served";
+}
+
+TEST(RenderThread, APendingPictureBecomesTheSourceAndIsRendered) {
+    ThreadFixture f;
+    ASSERT_TRUE(f.thread.SetPendingImage(Picture(64, 48, 0xFF4080C0)));
+    ImageBuffer second = Picture(8, 8, 0xFFFFFFFF);
+    EXPECT_FALSE(f.thread.SetPendingImage(std::move(second))) << "a picture not yet taken is not replaced";
+    EXPECT_EQ(second.Width(), 8) << "the refused picture stays with the caller";
+
+    ASSERT_TRUE(f.thread.Start(100000));
+    ASSERT_TRUE(f.WaitFor([&] {
+        CriticalSectionLock hold(f.pipeline.displayLock);
+        return f.pipeline.displayImage.width == 64 && f.pipeline.displayImage.height == 48 &&
+               f.pipeline.displayImage.Row(20)[30].b > 0.5f;
+    })) << "the picture was not rendered into the display image";
+    {
+        CriticalSectionLock hold(f.pipeline.displayLock);
+        const FloatPixelRGBA p = f.pipeline.displayImage.Row(20)[30];
+        EXPECT_NEAR(p.r, 0x40 / 255.0, 0.01);
+        EXPECT_NEAR(p.g, 0x80 / 255.0, 0.01);
+        EXPECT_NEAR(p.b, 0xC0 / 255.0, 0.01);
+    }
+    EXPECT_FALSE(f.thread.FrameIntake());
+    // Taken: the next one is accepted.
+    EXPECT_TRUE(f.thread.SetPendingImage(std::move(second)));
+    EXPECT_TRUE(f.thread.Stop(4000));
+    EXPECT_TRUE(f.thread.TakePendingMessage().empty());
+}
+
+TEST(RenderThread, ChainRebuildsRunOnTheRenderThread) {
+    ThreadFixture f;
+    std::atomic<int> rebuilds{0};
+    std::thread::id ranOn;
+    f.thread.SetChainRebuild([&] {
+        ranOn = std::this_thread::get_id();
+        ++rebuilds;
+    });
+    ASSERT_TRUE(f.thread.Start(100000));
+    f.thread.RequestRender(1, 0);
+    ASSERT_TRUE(f.WaitFor([&] { return rebuilds.load() == 1; }));
+    EXPECT_TRUE(f.thread.Stop(4000));
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+}

@@ -1,0 +1,247 @@
+#include "platform/appframe/Application.h"
+#include "platform/appframe/Dialog.h"
+#include "platform/appframe/Document.h"
+#include "platform/appframe/SingleDocTemplate.h"
+#include "platform/appframe/View.h"
+#include "platform/window/HeadlessWindow.h"
+#include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/TopControlPane.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace AppFrame;
+using Platform::ScriptStep;
+
+namespace {
+
+struct Root : TopControlPane {
+    using TopControlPane::TopControlPane;
+    void DeclareParameters() override {}
+    void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
+        buffer.FillRect(offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height(), 0xFF102030, 256, nullptr);
+    }
+};
+
+// An application whose targets record the commands they run: the view answers 1 and 5, the document
+// 2, the frame 3 and 5, the application 4 and 5.
+struct TestApp : Application {
+    std::vector<std::string> ran;
+    Platform::HeadlessWindow* window = nullptr;
+    std::unique_ptr<Root> root;
+    bool commandFiveEnabled = true;
+
+    TestApp()
+        : Application([this](const std::string&, int w, int h, std::string&) {
+              auto made = std::make_unique<Platform::HeadlessWindow>(w, h);
+              window = made.get();
+              return made;
+          }) {}
+
+    bool InitInstance() override {
+        auto view = [this] {
+            auto v = std::make_unique<View>();
+            v->MapCommand(1, [this] { ran.push_back("view 1"); });
+            v->MapCommand(5, [this] { ran.push_back("view 5"); },
+                          [this](CommandState& s) {
+                              s.enabled = commandFiveEnabled;
+                              s.checked = true;
+                          });
+            return v;
+        };
+        auto document = [this] {
+            auto d = std::make_unique<Document>();
+            d->MapCommand(2, [this] { ran.push_back("document 2"); });
+            return d;
+        };
+        auto frame = [this] {
+            auto f = std::make_unique<FrameWindow>();
+            f->MapCommand(3, [this] { ran.push_back("frame 3"); });
+            f->MapCommand(5, [this] { ran.push_back("frame 5"); });
+            f->Accelerators().Add('Z', true, false, false, 2);
+            return f;
+        };
+        AddDocTemplate(std::make_unique<SingleDocTemplate>("Test\n\nTest", document, frame, view));
+        MapCommand(4, [this] { ran.push_back("app 4"); });
+        MapCommand(5, [this] { ran.push_back("app 5"); });
+        std::string error;
+        if (!ProcessShellCommand(error)) return false;
+        root = std::make_unique<Root>(Rect{0, 0, window->ClientWidth(), window->ClientHeight()});
+        EnsureBackBuffer(window->ClientWidth(), window->ClientHeight());
+        MainWindow()->GetActiveView()->SetRoot(root.get());
+        MainWindow()->ShowWindow(true);
+        return true;
+    }
+
+    int ExitInstance() override {
+        if (MainWindow() && MainWindow()->GetActiveView()) MainWindow()->GetActiveView()->SetRoot(nullptr);
+        FreeBackBuffer();
+        return Application::ExitInstance();
+    }
+
+    void Key(int key, bool control = false) {
+        ScriptStep s;
+        if (control) {
+            s.kind = ScriptStep::KeyPress;
+            s.key = Platform::VirtualKey::Control;
+            window->Inject(s);
+        }
+        s.kind = ScriptStep::Key;
+        s.key = key;
+        window->Inject(s);
+        if (control) {
+            s.kind = ScriptStep::KeyRelease;
+            s.key = Platform::VirtualKey::Control;
+            window->Inject(s);
+        }
+    }
+    void Click(int x, int y) {
+        ScriptStep s;
+        s.kind = ScriptStep::MoveTo;
+        s.x = x;
+        s.y = y;
+        window->Inject(s);
+        s.kind = ScriptStep::Press;
+        window->Inject(s);
+        s.kind = ScriptStep::Release;
+        window->Inject(s);
+    }
+};
+
+}  // namespace
+
+TEST(AppFrame, CommandsGoToViewDocumentFrameAndApplicationInThatOrder) {
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    FrameWindow& frame = *app.MainWindow();
+    for (uint32_t id : {1u, 2u, 3u, 4u, 5u}) EXPECT_TRUE(frame.RouteCommand(id, nullptr)) << id;
+    EXPECT_FALSE(frame.RouteCommand(9, nullptr));
+    EXPECT_EQ(app.ran, (std::vector<std::string>{"view 1", "document 2", "frame 3", "app 4", "view 5"}));
+
+    CommandState state;
+    ASSERT_TRUE(frame.RouteCommand(5, &state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_TRUE(state.checked);
+    ASSERT_TRUE(frame.RouteCommand(3, &state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_FALSE(state.checked) << "the state is filled in afresh";
+
+    // A disabled command is still the view's, so it does not fall through to the frame, and it does nothing.
+    app.commandFiveEnabled = false;
+    app.ran.clear();
+    EXPECT_TRUE(frame.RouteCommand(5, nullptr));
+    EXPECT_TRUE(app.ran.empty());
+    app.ExitInstance();
+}
+
+TEST(AppFrame, AcceleratorsRunTheirCommandAndTheCloseRequestEndsTheLoop) {
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.Key('Z');        // no control key: not the accelerator
+    app.Key('Z', true);  // control-Z: command 2
+    for (int i = 0; i < 20 && app.PumpMessages(0);) ++i;
+    EXPECT_EQ(app.ran, (std::vector<std::string>{"document 2"}));
+
+    Platform::WindowEvent close;
+    close.kind = Platform::WindowEventKind::Close;
+    app.window->Queue(close);
+    for (int i = 0; i < 50 && app.PumpMessages(0); ++i) {
+    }
+    EXPECT_TRUE(app.QuitPosted());
+    EXPECT_EQ(app.MainWindow()->Window(), nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+namespace {
+// Where a dialog's button stands in the window (the box is centred under a 20-pixel caption).
+Point ButtonCentre(const Platform::HeadlessWindow& w, int boxUnitsW, int boxUnitsH, int x, int y, int bw, int bh) {
+    const int left = (w.ClientWidth() - Dialog::UnitsToPixelsX(boxUnitsW)) / 2;
+    const int top = (w.ClientHeight() - Dialog::UnitsToPixelsY(boxUnitsH) - 20) / 2 + 20;
+    return {left + Dialog::UnitsToPixelsX(x) + Dialog::UnitsToPixelsX(bw) / 2,
+            top + Dialog::UnitsToPixelsY(y) + Dialog::UnitsToPixelsY(bh) / 2};
+}
+}  // namespace
+
+TEST(AppFrame, ModalDialogsEndByTheirButtonsEnterEscapeOrTheCloseRequest) {
+    struct Case {
+        const char* what;
+        std::function<void(TestApp&)> input;
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter presses the default button", [](TestApp& a) { a.Key(Platform::VirtualKey::Return); }, 7},
+        {"Escape cancels", [](TestApp& a) { a.Key(Platform::VirtualKey::Escape); }, Dialog::kCancel},
+        {"a click on Cancel", [](TestApp& a) {
+             const Point p = ButtonCentre(*a.window, 200, 60, 120, 35, 50, 14);
+             a.Click(p.x, p.y);
+         }, Dialog::kCancel},
+        {"a click on the default button", [](TestApp& a) {
+             const Point p = ButtonCentre(*a.window, 200, 60, 40, 35, 50, 14);
+             a.Click(p.x, p.y);
+         }, 7},
+        {"a click beside the box does nothing, then Escape", [](TestApp& a) {
+             a.Click(3, 3);
+             a.Key(Platform::VirtualKey::Escape);
+         }, Dialog::kCancel},
+        {"the close request cancels", [](TestApp& a) {
+             Platform::WindowEvent close;
+             close.kind = Platform::WindowEventKind::Close;
+             a.window->Queue(close);
+         }, Dialog::kCancel},
+    };
+    for (const Case& c : cases) {
+        TestApp app;
+        ASSERT_TRUE(app.InitInstance());
+        Dialog dialog("Question", 200, 60);
+        dialog.AddText(0, "Go on?", 10, 10, 180, 12, 1);
+        dialog.AddButton(7, "Go", 40, 35, 50, 14, true);
+        dialog.AddButton(Dialog::kCancel, "Cancel", 120, 35, 50, 14, false);
+        c.input(app);
+        EXPECT_EQ(dialog.DoModal(app), c.result) << c.what;
+        EXPECT_FALSE(dialog.HasWindow());
+        EXPECT_FALSE(app.QuitPosted()) << c.what << ": a dialog's close request is not the program's";
+        // The view has its picture and its timer back.
+        EXPECT_EQ(app.window->Frame()[5] & 0xFFFFFF, 0x102030u) << c.what;
+        app.ExitInstance();
+    }
+}
+
+TEST(AppFrame, AModelessDialogStandsOnTopOfTheTreeUntilItsWindowIsDestroyed) {
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    Dialog note("", 261, 68);
+    note.AddText(1007, "", 41, 18, 168, 21, 0);
+    note.SetDlgItemText(1007, "Loading image data...");
+    note.SetWindowText("Load Image");
+    EXPECT_EQ(note.ItemText(1007), "Loading image data...");
+    EXPECT_EQ(note.Caption(), "Load Image");
+
+    const int before = app.root->ChildCount();
+    Platform::WindowEvent paint;
+    paint.kind = Platform::WindowEventKind::Paint;
+    app.window->Queue(paint);
+    app.PumpMessages(0);
+    ASSERT_TRUE(note.Create(*app.root));
+    EXPECT_FALSE(note.Create(*app.root));
+    EXPECT_EQ(app.root->ChildCount(), before + 1);
+    app.window->Queue(paint);
+    app.PumpMessages(0);
+    const int cx = app.window->ClientWidth() / 2, cy = app.window->ClientHeight() / 2;
+    EXPECT_NE(app.window->Frame()[static_cast<size_t>(cy) * app.window->ClientWidth() + cx] & 0xFFFFFF, 0x102030u);
+    note.DestroyWindow();
+    EXPECT_FALSE(note.HasWindow());
+    EXPECT_EQ(app.root->ChildCount(), before);
+    app.window->Queue(paint);
+    app.PumpMessages(0);
+    EXPECT_EQ(app.window->Frame()[static_cast<size_t>(cy) * app.window->ClientWidth() + cx] & 0xFFFFFF, 0x102030u);
+    app.ExitInstance();
+}
+
+TEST(AppFrame, WithoutAWindowAMessageBoxPrintsItsText) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBox(nullptr, "Sorry.\r\rNo window.", false, false), Dialog::kOk);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Sorry.\r\rNo window.\n");
+}
