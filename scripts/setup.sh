@@ -8,7 +8,8 @@ packages=(
   clang libclang-rt-dev libomp-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libx11-dev xvfb xauth libpng-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libtiff-dev
+  libtiff-tools libjpeg-turbo-progs
 )
 
 missing=()
