@@ -257,8 +257,11 @@ bool DUrirudADEdu::QueueImageFolder(const std::string& inputFolder, const std::s
     std::vector<Platform::DirectoryEntry> entries;
     if (!Platform::ListDirectory(inputFolder, entries)) return false;
     std::vector<std::string> files;
-    for (const Platform::DirectoryEntry& entry : entries)
-        if (!entry.isDirectory && ImageFileFormat(entry.name) != 0) files.push_back(Platform::JoinPath(inputFolder, entry.name));
+    for (const Platform::DirectoryEntry& entry : entries) {
+        // The rule reads the whole path, as a load does: "a.jpg" in a folder is a JPEG.
+        const std::string path = Platform::JoinPath(inputFolder, entry.name);
+        if (!entry.isDirectory && ImageFileFormat(path) != 0) files.push_back(path);
+    }
     if (files.empty()) return false;
     std::sort(files.begin(), files.end());
     imageFileQueue_ = std::move(files);
