@@ -20,6 +20,7 @@
 #include "render/cpu/CpuContext.h"
 #include "render/gpu/OGLContext.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/TopControlPane.h"
 #include "ui/toolkit/WindowContext.h"
 
 #include <algorithm>
@@ -317,12 +318,21 @@ bool DUrirudADEdu::OnIdle(long count) {
     if (!message.empty()) ShowMessage(message);
 
     DIvazevAVAzer* view = ActiveView();
-    if (renderThread_.FrameIntake() && !loadingDialog_.HasWindow() && view && view->Root()) {
-        loadingDialog_.SetWindowText(Text("inf.img.load", "Load Image"));
-        loadingDialog_.SetDlgItemText(CLoadingDialog::kTextItem, Text("inf.img.loading", "Loading image data..."));
-        loadingDialog_.Create(*view->Root());
-    } else if (!renderThread_.FrameIntake() && loadingDialog_.HasWindow()) {
-        loadingDialog_.DestroyWindow();
+    TopControlPane* root = view ? view->Root() : nullptr;
+    const bool intake = renderThread_.FrameIntake();
+    if (root && view->Window() && intake != loadingDialog_.HasWindow()) {
+        // Outside a window message the tree draws only with a context attached.
+        WindowContext context(view->Window());
+        root->AttachWindowContext(&context);
+        if (intake) {
+            loadingDialog_.SetWindowText(Text("inf.img.load", "Load Image"));
+            loadingDialog_.SetDlgItemText(CLoadingDialog::kTextItem, Text("inf.img.loading", "Loading image data..."));
+            loadingDialog_.Create(*root);
+        } else {
+            loadingDialog_.DestroyWindow();
+        }
+        root->DetachWindowContext();
+        view->Window()->Present();
     }
 
     if (imageLoadRequest_) {

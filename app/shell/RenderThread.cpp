@@ -34,7 +34,9 @@ bool RenderThread::Stop(uint32_t timeoutMs) {
 }
 
 void RenderThread::RequestRender(int kind, int flags) {
-    SetInteractive((flags & 1) && leftButtonDown_ && leftButtonDown_());
+    const bool onRenderThread = std::this_thread::get_id() == renderThreadId_.load(std::memory_order_acquire);
+    if (onRenderThread) SetInteractive((flags & 1) && Interactive());
+    else SetInteractive((flags & 1) && leftButtonDown_ && leftButtonDown_());
     switch (kind) {
     case 0: render_.Set(); break;
     case 1: chain_.Set(); break;
@@ -79,6 +81,7 @@ void RenderThread::Guarded(Work&& work) {
 }
 
 void RenderThread::UIRenderThreadProc() {
+    renderThreadId_.store(std::this_thread::get_id(), std::memory_order_release);
     // The processor renders the preview; the graphics card's preview needs a context of this thread's
     // own, which the editor does not make yet.
     Guarded([&] {

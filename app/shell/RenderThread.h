@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 class Pipeline;
 
@@ -38,7 +39,9 @@ public:
     bool Started() const { return started_; }
 
     // Kinds 0 render, 1 chain rebuild, 3 input view, 4 output view, 6 thumbnails; others set no
-    // event. Bit 0 of flags marks an interactive change, honoured while the left button is down.
+    // event. Bit 0 of flags marks an interactive change, honoured while the left button is down. On
+    // the render thread itself (a rebuild asking for its render) the window is not read: the change
+    // stays interactive when the one being served is.
     void RequestRender(int kind, int flags);
 
     // Hands a decoded picture to the thread and sets FrameEvent. False (the picture stays with the
@@ -73,6 +76,7 @@ private:
     std::atomic<uint8_t> running_{0};
     std::atomic<uint8_t> interactive_{0};
     std::atomic<uint8_t> frameIntake_{0};
+    std::atomic<std::thread::id> renderThreadId_{};
     std::function<void()> chainRebuild_;
 
     std::mutex pendingLock_;  // PendingImage and PendingMessage cross threads under it
