@@ -217,14 +217,25 @@ void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
     // The wait cursor and the main window's repaint before the write join here with the menu commands.
     CLoadingDialog dialog;
     DIvazevAVAzer* view = ActiveView();
-    if (view && view->Root()) {
+    TopControlPane* root = view ? view->Root() : nullptr;
+    // The note is shown and painted before the write starts; no message is pumped meanwhile, so the
+    // tree draws with a context of its own.
+    auto onWindow = [&](auto&& step) {
+        if (!root || !view->Window()) return;
+        WindowContext context(view->Window());
+        root->AttachWindowContext(&context);
+        step();
+        root->DetachWindowContext();
+        view->Window()->Present();
+    };
+    onWindow([&] {
         dialog.SetWindowText(Text("inf.img.save", "Save Image"));
         dialog.SetDlgItemText(CLoadingDialog::kTextItem, Text("inf.img.writing", "Writing image file..."));
-        dialog.Create(*view->Root());
-    }
+        dialog.Create(*root);
+    });
     const uint32_t format = ImageSaveFormat(path, formatHint);
     if (format == 0) {
-        dialog.DestroyWindow();
+        onWindow([&] { dialog.DestroyWindow(); });
         ShowMessage(Text("err.img.format", "Sorry, the file could not be saved in the requested format."));
         return;
     }
@@ -244,7 +255,7 @@ void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
             written = WriteTiffImage(path, image, kTiff8Bit, &detail);
         }
     }
-    dialog.DestroyWindow();
+    onWindow([&] { dialog.DestroyWindow(); });
     if (!written) ShowMessage(WithDetail(Text("err.img.writing", "Sorry, an error occurred while attempting to write the image file."), detail));
 }
 
