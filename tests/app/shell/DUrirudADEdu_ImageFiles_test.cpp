@@ -181,3 +181,35 @@ TEST(EditorImageFiles, TheQueueGradesAFolderIntoAnother) {
     EXPECT_TRUE(e.app.QuitPosted());
     EXPECT_EQ(e.app.ExitCode(), 0);
 }
+
+// The running editor: a TIFF opened with the window up replaces the picture at its own size, and
+// saving it (with the writing note drawn on the window) gives the picture back in a JPEG.
+TEST(EditorImageFiles, ARunningEditorOpensAndSavesAPicture) {
+    ImageEditor e;
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_EQ(e.app.PendingErrorCode(), 0) << e.app.PendingErrorText();
+    const std::string in = e.dir / "scan.tif", out = e.dir / "graded.jpg";
+    ASSERT_TRUE(MakeTiff(in, 200, 100, {COMPRESSION_LZW}, [](int x, int y) { return Quadrants(x, y, 200, 100); }));
+    e.app.LoadImageFile(in, true);
+    ASSERT_TRUE(e.PumpUntil([&] {
+        const DIvazevAVAzer* view = e.app.ActiveView();
+        return view && view->MainPanel() && e.Picture().Width() == 200 && e.Picture().Height() == 100 &&
+               !e.app.GetRenderThread().FrameIntake();
+    })) << "the picture never reached the window";
+    e.PumpUntil([] { return false; }, 1);  // the render of the new picture settles
+
+    e.app.SaveImageFile(0, out);
+    ImageBuffer back;
+    JpegReader reader;
+    ASSERT_TRUE(reader.ReadFile(out, back)) << reader.LastError();
+    ASSERT_EQ(back.Width(), 200);
+    ASSERT_EQ(back.Height(), 100);
+    for (const auto& p : {std::pair{50, 25}, std::pair{150, 25}, std::pair{50, 75}, std::pair{150, 75}}) {
+        const Rgba want = Quadrants(p.first, p.second, 200, 100);
+        const uint32_t got = back.PixelAt(p.first, p.second);
+        EXPECT_NEAR(static_cast<int>((got >> 16) & 255), want.r, 6) << p.first << "," << p.second;
+        EXPECT_NEAR(static_cast<int>((got >> 8) & 255), want.g, 6) << p.first << "," << p.second;
+        EXPECT_NEAR(static_cast<int>(got & 255), want.b, 6) << p.first << "," << p.second;
+    }
+    e.app.ExitInstance();
+}
