@@ -13,7 +13,10 @@ namespace TestSupport {
 
 class X11Client {
 public:
-    X11Client() : display_(XOpenDisplay(nullptr)) {}
+    X11Client() : display_(XOpenDisplay(nullptr)) {
+        // Windows come and go while they are looked at; a request on one that has gone fails quietly.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~X11Client() {
         if (display_) XCloseDisplay(display_);
     }

@@ -100,7 +100,11 @@ protected:
     std::vector<std::pair<std::string, std::string>> Environment(const std::string& config) const {
         return {{"HOME", dir_ / "home"},          {"XDG_CONFIG_HOME", config},
                 {"XDG_DATA_HOME", dir_ / "data"}, {"XDG_CACHE_HOME", dir_ / "cache"},
-                {"SDL_VIDEODRIVER", "x11"},       {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+                {"SDL_VIDEODRIVER", "x11"},       {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+                // The virtual server has no graphics card: SDL's own software renderer shows the
+                // window, and no Mesa threads (which ThreadSanitizer cannot see into) run beside the
+                // editor's.
+                {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
     }
 
     ::Window WaitForWindow() {
