@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libx11-dev xvfb xauth libpng-dev
   locales
   libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libtiff-dev
+  libtiff-tools libjpeg-turbo-progs
 )
 
 missing=()

@@ -9,16 +9,21 @@
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/PreviewPanel.h"
 #include "app/shell/VErazorOREdo.h"
-#include "app/shell/images/JpegReader.h"
+#include "app/shell/images/ImageFiles.h"
+#include "app/shell/images/JpegWriter.h"
+#include "app/shell/images/TiffWriter.h"
 #include "platform/ExceptionInfo.h"
+#include "platform/files/Directory.h"
 #include "platform/paths/Paths.h"
 #include "platform/process/Environment.h"
 #include "platform/window/Window.h"
 #include "render/cpu/CpuContext.h"
+#include "render/gpu/OGLContext.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/TopControlPane.h"
 #include "ui/toolkit/WindowContext.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -141,16 +146,166 @@ void DUrirudADEdu::StartUp() {
     SetHostMode(hostWaiting);
 }
 
+namespace {
+
+// A fixed message, followed by the decoder's own reason when it gave one.
+std::string WithDetail(const char* text, const std::string& detail) {
+    return detail.empty() ? std::string(text) : std::string(text) + "\r\r" + detail;
+}
+
+std::string FileName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool DUrirudADEdu::ImageFits(uint32_t width, uint32_t height) const {
+    if (pipeline_.RenderMethod() == 1) return static_cast<uint64_t>(width) * height <= 16777216u;
+    const OGLContext* context = pipeline_.GraphicsContext();
+    const uint32_t limit = context ? static_cast<uint32_t>(std::max(context->MaxRectangleSize(), 0)) : 0;
+    return width <= limit && height <= limit;
+}
+
+bool DUrirudADEdu::CheckImageSize(uint32_t width, uint32_t height, bool report) {
+    if (ImageFits(width, height)) return true;
+    char text[400];
+    if (pipeline_.RenderMethod() == 1) {
+        std::snprintf(text, sizeof text, Text("err.img.fatso", "The image can't be opened because it is too large (image is %d x %d pixels, max is %d x %d)."),
+                      static_cast<int>(width), static_cast<int>(height), 4096, 4096);
+    } else {
+        const OGLContext* context = pipeline_.GraphicsContext();
+        const int limit = context ? context->MaxRectangleSize() : 0;
+        std::snprintf(text, sizeof text, Text("err.img.gltex", "The image can't be opened because it exceeds the maximum GL texture size on this system (image is %d x %d pixels, max is %d x %d)."),
+                      static_cast<int>(width), static_cast<int>(height), limit, limit);
+    }
+    if (report) ShowMessage(text);
+    else renderThread_.SetPendingMessage(text);
+    return false;
+}
+
 void DUrirudADEdu::LoadImageFile(const std::string& path, bool report) {
     ImageBuffer image;
-    JpegReader reader;
-    if (!reader.ReadFile(path, image) || image.IsEmpty()) {
-        if (report) ShowMessage(Text("err.img.loading", "Sorry, an error occurred while attempting to read the image file."));
+    ImageReadInfo info;
+    const ImageReadResult result = ReadImageFile(path, image, [this](uint32_t w, uint32_t h) { return ImageFits(w, h); }, info);
+    if (info.format != 0) loadedImageType_ = info.format;
+    switch (result) {
+    case ImageReadResult::kUnsupportedType:
+        if (report) ShowMessage(Text("err.img.type", "The file could not be opened because it is not one of the supported types (JPEG or TIFF)."));
         return;
+    case ImageReadResult::kReadFailed:
+        if (report) ShowMessage(WithDetail(Text("err.img.loading", "Sorry, an error occurred while attempting to read the image file."), info.detail));
+        return;
+    case ImageReadResult::kNoPixels:
+        if (report) ShowMessage(Text("err.img.open", "Sorry, unable to open the image file."));
+        return;
+    case ImageReadResult::kTooLarge:
+        // The header was refused before any pixel memory was taken. One that fits the renderer but
+        // not an image buffer is too large to read at all.
+        if (CheckImageSize(info.width, info.height, report) && report)
+            ShowMessage(WithDetail(Text("err.img.loading", "Sorry, an error occurred while attempting to read the image file."), info.detail));
+        return;
+    case ImageReadResult::kLoaded: break;
     }
+    if (!CheckImageSize(static_cast<uint32_t>(image.Width()), static_cast<uint32_t>(image.Height()), report)) return;
     lastImagePath_ = path;
     // A picture still waiting for the render thread is not replaced under it.
     renderThread_.SetPendingImage(std::move(image));
+}
+
+void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
+    // The wait cursor and the main window's repaint before the write join here with the menu commands.
+    CLoadingDialog dialog;
+    DIvazevAVAzer* view = ActiveView();
+    TopControlPane* root = view ? view->Root() : nullptr;
+    // The note is shown and painted before the write starts; no message is pumped meanwhile, so the
+    // tree draws with a context of its own.
+    auto onWindow = [&](auto&& step) {
+        if (!root || !view->Window()) return;
+        WindowContext context(view->Window());
+        root->AttachWindowContext(&context);
+        step();
+        root->DetachWindowContext();
+        view->Window()->Present();
+    };
+    onWindow([&] {
+        dialog.SetWindowText(Text("inf.img.save", "Save Image"));
+        dialog.SetDlgItemText(CLoadingDialog::kTextItem, Text("inf.img.writing", "Writing image file..."));
+        dialog.Create(*root);
+    });
+    const uint32_t format = ImageSaveFormat(path, formatHint);
+    if (format == 0) {
+        onWindow([&] { dialog.DestroyWindow(); });
+        ShowMessage(Text("err.img.format", "Sorry, the file could not be saved in the requested format."));
+        return;
+    }
+    bool written = false;
+    std::string detail;
+    {
+        // A render that writes the display image waits until the file is written.
+        CriticalSectionLock hold(pipeline_.displayLock);
+        const FloatBufferRGBA& image = pipeline_.displayImage;
+        if (image.width <= 0 || image.height <= 0 || !image.pixels) {
+            detail = "There is no picture to save.";
+        } else if (format == kJpegImage) {
+            JpegWriter writer(image);
+            written = writer.Write(path, 100, image.width, image.height);
+            detail = writer.LastError();
+        } else {
+            written = WriteTiffImage(path, image, kTiff8Bit, &detail);
+        }
+    }
+    onWindow([&] { dialog.DestroyWindow(); });
+    if (!written) ShowMessage(WithDetail(Text("err.img.writing", "Sorry, an error occurred while attempting to write the image file."), detail));
+}
+
+std::string DUrirudADEdu::QueuedTarget(const std::string& source) const {
+    return Platform::JoinPath(queueOutputFolder_, FileName(source));
+}
+
+bool DUrirudADEdu::QueueImageFolder(const std::string& inputFolder, const std::string& outputFolder) {
+    if (!imageFileQueue_.empty() || !Platform::IsDirectory(outputFolder) || Platform::SameFile(inputFolder, outputFolder))
+        return false;
+    std::vector<Platform::DirectoryEntry> entries;
+    if (!Platform::ListDirectory(inputFolder, entries)) return false;
+    std::vector<std::string> files;
+    for (const Platform::DirectoryEntry& entry : entries) {
+        // The rule reads the whole path, as a load does: "a.jpg" in a folder is a JPEG.
+        const std::string path = Platform::JoinPath(inputFolder, entry.name);
+        if (!entry.isDirectory && ImageFileFormat(path) != 0) files.push_back(path);
+    }
+    if (files.empty()) return false;
+    std::sort(files.begin(), files.end());
+    imageFileQueue_ = std::move(files);
+    queueOutputFolder_ = outputFolder;
+    imageLoadRequest_ = true;
+    return true;
+}
+
+void DUrirudADEdu::LoadFirstQueuedImage() {
+    if (imageFileQueue_.empty()) return;
+    // Refreshing the active view and showing the main panel's Save and Cancel buttons on its Look tab
+    // join here with the panels.
+    LoadImageFile(imageFileQueue_.front(), true);
+}
+
+void DUrirudADEdu::StepImageQueue(bool saveFirst) {
+    if (imageFileQueue_.empty()) return;
+    if (saveFirst) {
+        const std::string& source = imageFileQueue_.front();
+        const std::string target = QueuedTarget(source);
+        // The queue never writes over a file it reads, whatever links lead there.
+        if (Platform::SameFile(source, target))
+            ShowMessage(Text("err.img.writing", "Sorry, an error occurred while attempting to write the image file."));
+        else
+            SaveImageFile(0, target);
+    }
+    imageFileQueue_.erase(imageFileQueue_.begin());
+    if (imageFileQueue_.empty()) {
+        PostQuit(0);
+        return;
+    }
+    LoadImageFile(imageFileQueue_.front(), true);
 }
 
 void DUrirudADEdu::StopRenderThread() { renderThread_.Stop(4000); }
@@ -191,7 +346,12 @@ bool DUrirudADEdu::OnIdle(long count) {
         view->Window()->Present();
     }
 
-    // The deferred actions of the host link and the file queue join here.
+    if (imageLoadRequest_) {
+        imageLoadRequest_ = false;
+        LoadFirstQueuedImage();
+    }
+
+    // The deferred actions of the host link join here.
     return Application::OnIdle(count);
 }
 
@@ -201,6 +361,10 @@ int DUrirudADEdu::ExitInstance() {
     FreeBlendTable();
     const int code = Application::ExitInstance();
     return startUpFailed_ && code == 0 ? 1 : code;
+}
+
+void ProcessNextQueuedImage(bool saveFirst) {
+    if (DUrirudADEdu* app = DUrirudADEdu::Instance()) app->StepImageQueue(saveFirst);
 }
 
 void ShowMessage(const std::string& text) { AppFrame::MessageBox(DUrirudADEdu::Instance(), text, false, false); }

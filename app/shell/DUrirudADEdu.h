@@ -28,9 +28,26 @@ public:
     bool OnIdle(long count) override;
     int ExitInstance() override;
 
-    // Reads a picture file into the render thread's pending image. With report set every failure is
-    // shown; otherwise failures stay silent.
+    // Reads a JPEG or TIFF file into the render thread's pending image. With report set every failure
+    // is shown; otherwise failures stay silent except the size check's, which goes to PendingMessage.
+    // A failure leaves the picture shown and the look as they were.
     void LoadImageFile(const std::string& path, bool report);
+    // True when a picture of that size fits the active renderer; otherwise its message is shown at
+    // once (report) or left in PendingMessage.
+    bool CheckImageSize(uint32_t width, uint32_t height, bool report);
+    // Writes the display image in the format the path's extension names, or, for a name without any
+    // extension, the hint's ('JPEG', 'JPG ', 'TIFF', 'TIF '). The file is replaced only when complete.
+    void SaveImageFile(uint32_t formatHint, const std::string& path);
+    // The file queue: the JPEG and TIFF files of inputFolder, in name order, each graded into
+    // outputFolder under its own name; never into the folder the files are read from. False (queue
+    // unchanged) when a folder cannot be listed, they are the same folder or the queue is busy. The
+    // first file opens on the next idle pass.
+    bool QueueImageFolder(const std::string& inputFolder, const std::string& outputFolder);
+    void LoadFirstQueuedImage();
+    // Finishes the front file (saved first when asked) and opens the next; the last one ends the program.
+    void StepImageQueue(bool saveFirst);
+    const std::vector<std::string>& ImageFileQueue() const { return imageFileQueue_; }
+    uint32_t LoadedImageType() const { return loadedImageType_; }
     // Sets QuitEvent and waits up to 4 seconds for the render thread.
     void StopRenderThread();
 
@@ -44,6 +61,9 @@ public:
 
 private:
     void StartUp();
+    bool ImageFits(uint32_t width, uint32_t height) const;
+    // The graded file of a queued one: same name, in the queue's output folder.
+    std::string QueuedTarget(const std::string& source) const;
     // The catalogue's "err.generic" text for a code and a text.
     static std::string GenericError(int code, const std::string& text);
 
@@ -55,8 +75,14 @@ private:
     std::string programFolder_;
     std::string lastImagePath_;
     std::vector<std::string> imageFileQueue_;
+    std::string queueOutputFolder_;
+    bool imageLoadRequest_ = false;
+    uint32_t loadedImageType_ = 0;
     CLoadingDialog loadingDialog_;
 };
+
+// The main panel's file-queue buttons: Save (saveFirst) and Cancel.
+void ProcessNextQueuedImage(bool saveFirst);
 
 // The shell's message boxes: one OK button; OK and Cancel (the labels are accepted and not shown).
 void ShowMessage(const std::string& text);

@@ -13,6 +13,9 @@ struct DirectoryEntry {
 // a symbolic link, so a walk never follows a link out of the tree it walks.
 bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
 
+// True when both paths lead (through any links) to one existing file or folder.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Removes a file, or the link itself when the path is a symbolic link.
 bool RemoveFile(const std::string& path);
 // Removes an empty directory.

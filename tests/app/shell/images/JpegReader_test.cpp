@@ -1,19 +1,179 @@
 #include "app/shell/images/JpegReader.h"
-
+#include "support/ImageFileFixtures.h"
 #include "ui/toolkit/ImageBuffer.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <vector>
+
+using namespace TestSupport;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+constexpr int kW = 32, kH = 32;
+
+Rgba Picture(int x, int y) { return Quadrants(x, y, kW, kH); }
+Rgba GreyPicture(int x, int y) { const uint8_t v = static_cast<uint8_t>(x < kW / 2 ? 60 : 190) + (y < kH / 2 ? 0 : 20); return {v, v, v, 255}; }
+
+// The middles of the quadrants, where JPEG keeps the flat colours.
+const int kProbes[4][2] = {{8, 8}, {24, 8}, {8, 24}, {24, 24}};
+
+void ExpectNear(uint32_t pixel, Rgba want, int tolerance, const std::string& what) {
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 255), want.r, tolerance) << what;
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 255), want.g, tolerance) << what;
+    EXPECT_NEAR(static_cast<int>(pixel & 255), want.b, tolerance) << what;
+    EXPECT_EQ(pixel >> 24, 255u) << what;
 }
+
+// Patches the frame header's size (any SOF marker) in place.
+void SetHeaderSize(std::vector<uint8_t>& bytes, uint16_t width, uint16_t height) {
+    for (size_t i = 2; i + 9 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+            bytes[i + 5] = height >> 8, bytes[i + 6] = height & 255;
+            bytes[i + 7] = width >> 8, bytes[i + 8] = width & 255;
+            return;
+        }
+    FAIL() << "no frame header";
+}
+
+}  // namespace
+
+// Every common layout loads as the picture it holds: greyscale as grey (not black), CMYK and YCCK
+// as their colours (not an empty success).
+TEST(JpegReader, EveryLayoutLoadsAsItsPicture) {
+    const struct {
+        JpegLayout layout;
+        const char* name;
+    } cases[] = {{JpegLayout::kBaseline, "baseline"}, {JpegLayout::kProgressive, "progressive"},
+                 {JpegLayout::kRestarts, "restart markers"}, {JpegLayout::kGrey, "greyscale"},
+                 {JpegLayout::kCmyk, "CMYK"}, {JpegLayout::kYcck, "YCCK"}};
+    for (const auto& c : cases) {
+        const bool grey = c.layout == JpegLayout::kGrey;
+        const bool inks = c.layout == JpegLayout::kCmyk || c.layout == JpegLayout::kYcck;
+        // Adobe's inverted inks with no black: the stored bytes are the colour itself.
+        const auto bytes = MakeJpeg(kW, kH, c.layout, [&](int x, int y) {
+            Rgba p = grey ? GreyPicture(x, y) : Picture(x, y);
+            if (inks) p.a = 255;
+            return p;
+        });
+        ImageBuffer image;
+        JpegReader reader;
+        ASSERT_TRUE(reader.ReadMemory(bytes.data(), bytes.size(), image, 0, 0)) << c.name << ": " << reader.LastError();
+        ASSERT_EQ(image.Width(), kW) << c.name;
+        ASSERT_EQ(image.Height(), kH) << c.name;
+        for (const auto& p : kProbes)
+            ExpectNear(image.PixelAt(p[0], p[1]), grey ? GreyPicture(p[0], p[1]) : Picture(p[0], p[1]), 4, c.name);
+    }
+}
+
+TEST(JpegReader, InkBlackDarkensTheColour) {
+    // Inverted ink: K stored 128 is half black over white.
+    const auto bytes = MakeJpeg(16, 16, JpegLayout::kCmyk, [](int, int) { return Rgba{255, 255, 255, 128}; });
+    ImageBuffer image;
+    JpegReader reader;
+    ASSERT_TRUE(reader.ReadMemory(bytes.data(), bytes.size(), image, 0, 0));
+    ExpectNear(image.PixelAt(8, 8), {128, 128, 128, 255}, 3, "half black");
+}
+
+TEST(JpegReader, PlacesThePictureInATargetThatHasASize) {
+    const auto bytes = MakeJpeg(100, 50, JpegLayout::kBaseline, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 4), static_cast<uint8_t>(100), 255};
+    }, 90);
+    ImageBuffer whole;
+    JpegReader reader;
+    ASSERT_TRUE(reader.ReadMemory(bytes.data(), bytes.size(), whole, 0, 0));
+
+    ImageBuffer target;
+    target.Allocate(60, 60, false);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x) target.SetPixel(x, y, 0x12345678);
+    ASSERT_TRUE(reader.ReadMemory(bytes.data(), bytes.size(), target, -10, 0));
+    ASSERT_EQ(target.Width(), 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(target.PixelAt(x, y), y < 50 ? whole.PixelAt(x + 10, y) : 0x12345678u) << x << "," << y;
+
+    // Below and to the right: only what falls inside is written.
+    ImageBuffer corner;
+    corner.Allocate(60, 60, false);
+    ASSERT_TRUE(reader.ReadMemory(bytes.data(), bytes.size(), corner, 40, 30));
+    EXPECT_EQ(corner.PixelAt(59, 59), whole.PixelAt(19, 29));
+    EXPECT_EQ(corner.PixelAt(39, 59), 0u);
+    EXPECT_EQ(corner.PixelAt(40, 29), 0u);
+}
+
+TEST(JpegReader, ALookupTableMapsEveryColourByte) {
+    const auto bytes = MakeJpeg(16, 16, JpegLayout::kBaseline, [](int, int) { return Rgba{10, 20, 30, 255}; });
+    uint8_t table[256];
+    for (int i = 0; i < 256; ++i) table[i] = 255;
+    ImageBuffer image;
+    JpegReader reader;
+    ASSERT_TRUE(reader.ReadMemory(bytes.data(), bytes.size(), image, 0, 0, table));
+    EXPECT_EQ(image.PixelAt(5, 5), 0xFFFFFFFFu);
+}
+
+// A cut or broken file is an error, never a picture with a grey bottom; the target stays as it was
+// sized, and the next file still loads at its own size.
+TEST(JpegReader, CutOrDamagedFilesFailWithAReason) {
+    const auto bytes = MakeJpeg(64, 64, JpegLayout::kBaseline, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 37 ^ y * 11), static_cast<uint8_t>(x * y), static_cast<uint8_t>(y * 29), 255};
+    });
+    std::vector<uint8_t> garbage = bytes;
+    for (size_t i = garbage.size() / 2; i < garbage.size() - 2; i += 7) garbage[i] = 0xFF;
+    const struct {
+        std::vector<uint8_t> data;
+        const char* name;
+    } cases[] = {{std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2), "cut inside the rows"},
+                 {std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100), "cut before the scan"},
+                 {garbage, "markers inside the rows"},
+                 {std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'}, "not a JPEG"}};
+    JpegReader reader;
+    for (const auto& c : cases) {
+        ImageBuffer image;
+        EXPECT_FALSE(reader.ReadMemory(c.data.data(), c.data.size(), image, 0, 0)) << c.name;
+        EXPECT_FALSE(reader.LastError().empty()) << c.name;
+    }
+    ImageBuffer image;
+    ASSERT_TRUE(reader.ReadMemory(bytes.data(), bytes.size(), image, 0, 0)) << reader.LastError();
+    EXPECT_EQ(image.Width(), 64);
+}
+
+// A forged 65500 x 65500 header is turned down before the library or the target asks for pixel
+// memory (under AddressSanitizer such an allocation would end the test).
+TEST(JpegReader, HugeHeadersAreRefusedBeforeAnyPixelMemory) {
+    for (JpegLayout layout : {JpegLayout::kBaseline, JpegLayout::kProgressive}) {
+        auto bytes = MakeJpeg(16, 16, layout, [](int, int) { return Rgba{1, 2, 3, 255}; });
+        SetHeaderSize(bytes, 65500, 65500);
+        ImageBuffer image;
+        JpegReader reader;
+        EXPECT_FALSE(reader.ReadMemory(bytes.data(), bytes.size(), image, 0, 0));
+        EXPECT_TRUE(reader.RefusedForSize());
+        EXPECT_TRUE(image.IsEmpty());
+
+        // The caller's limit sees the header's size first.
+        uint32_t askedWidth = 0, askedHeight = 0;
+        auto small = MakeJpeg(40, 30, layout, [](int, int) { return Rgba{1, 2, 3, 255}; });
+        reader.SetSizeCheck([&](uint32_t w, uint32_t h) { askedWidth = w, askedHeight = h; return false; });
+        EXPECT_FALSE(reader.ReadMemory(small.data(), small.size(), image, 0, 0));
+        EXPECT_EQ(askedWidth, 40u);
+        EXPECT_EQ(askedHeight, 30u);
+        EXPECT_EQ(reader.HeaderWidth(), 40u);
+        EXPECT_TRUE(image.IsEmpty());
+    }
+}
+
+TEST(JpegReader, ReadFileFailsForMissingAndEmptyFiles) {
+    ImageBuffer image;
+    JpegReader reader;
+    EXPECT_FALSE(reader.ReadFile("/nonexistent/folder/picture.jpg", image));
+    EXPECT_FALSE(reader.LastError().empty());
+}
+
+// The photograph the editor starts with.
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& path) { return ReadBytes(path); }
 
 }  // namespace
 

@@ -1,0 +1,42 @@
+#include "app/shell/images/TiffMessages.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include <tiffio.h>
+
+namespace {
+
+int Collect(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, args);
+    static_cast<TiffMessages*>(user)->Add(module && *module ? std::string(module) + ": " + line : std::string(line));
+    return 1;  // handled: the process-wide handler (the error stream) is not called
+}
+
+// No single block libtiff takes for a strip or a tile may exceed this; a forged header asking for
+// more is refused before anything is allocated.
+constexpr tmsize_t kMaxSingleAllocation = tmsize_t{1} << 30;
+
+}  // namespace
+
+TiffMessages::TiffMessages() : options_(TIFFOpenOptionsAlloc()) {
+    TIFFOpenOptionsSetErrorHandlerExtR(options_, Collect, this);
+    TIFFOpenOptionsSetWarningHandlerExtR(options_, Collect, this);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options_, kMaxSingleAllocation);
+}
+
+TiffMessages::~TiffMessages() { TIFFOpenOptionsFree(options_); }
+
+TIFF* TiffMessages::Open(const std::string& path, const char* mode) {
+    return TIFFOpenExt(path.c_str(), mode, options_);
+}
+
+TIFF* TiffMessages::OpenHandle(int handle, const std::string& name, const char* mode) {
+    return TIFFFdOpenExt(handle, name.c_str(), mode, options_);
+}
+
+void TiffMessages::Add(const std::string& line) {
+    if (!text_.empty()) text_ += '\n';
+    text_ += line;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+typedef struct tiff TIFF;
+typedef struct TIFFOpenOptions TIFFOpenOptions;
+
+// Opens TIFF files so that libtiff's errors and warnings land here, in the order they came, instead
+// of on the error stream; no handler of the process is changed.
+class TiffMessages {
+public:
+    TiffMessages();
+    ~TiffMessages();
+    TiffMessages(const TiffMessages&) = delete;
+    TiffMessages& operator=(const TiffMessages&) = delete;
+
+    TIFF* Open(const std::string& path, const char* mode);
+    // Takes over handle (closed by TIFFClose); name is used in messages only.
+    TIFF* OpenHandle(int handle, const std::string& name, const char* mode);
+
+    // Every message so far, one per line.
+    const std::string& Text() const { return text_; }
+    void Add(const std::string& line);
+
+private:
+    TIFFOpenOptions* options_;
+    std::string text_;
+};

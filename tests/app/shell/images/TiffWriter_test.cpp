@@ -1,0 +1,111 @@
+#include "app/shell/images/TiffWriter.h"
+#include "FailingWrites.h"
+#include "support/ImageFileFixtures.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+using namespace TestSupport;
+
+namespace {
+
+struct TiffFile {
+    TIFF* tif;
+    explicit TiffFile(const std::string& path) : tif(TIFFOpen(path.c_str(), "r")) {}
+    ~TiffFile() { if (tif) TIFFClose(tif); }
+    uint32_t Tag(uint32_t tag) const {
+        uint32_t v32 = 0;
+        uint16_t v16 = 0;
+        if (tag == TIFFTAG_IMAGEWIDTH || tag == TIFFTAG_IMAGELENGTH || tag == TIFFTAG_ROWSPERSTRIP) {
+            TIFFGetField(tif, tag, &v32);
+            return v32;
+        }
+        TIFFGetFieldDefaulted(tif, tag, &v16);
+        return v16;
+    }
+};
+
+}  // namespace
+
+// (-0.1, 0.5, 1.2) in each kind: 8-bit 0, 127, 255; 16-bit 0, 32767, 65535; float 0, 0.5, 1. The
+// file is an uncompressed three-sample RGB TIFF, top row first, that libtiff reads back.
+TEST(TiffWriter, EachKindWritesItsSamples) {
+    FloatBufferRGBA image;
+    ASSERT_TRUE(image.AllocatePixels(3, 2, false));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) image.Row(y)[x] = y == 0 ? FloatPixelRGBA{-0.1f, 0.5f, 1.2f, 0.5f} : FloatPixelRGBA{0.25f, 0.0f, 1.0f, 1.0f};
+    TempDir dir;
+    const struct {
+        int kind;
+        uint16_t bits, format;
+        double want[3];
+    } cases[] = {{kTiff8Bit, 8, SAMPLEFORMAT_UINT, {0, 127, 255}},
+                 {kTiff16Bit, 16, SAMPLEFORMAT_UINT, {0, 32767, 65535}},
+                 {kTiffFloat, 32, SAMPLEFORMAT_IEEEFP, {0.0, 0.5, 1.0}}};
+    for (const auto& c : cases) {
+        const std::string path = dir / ("out" + std::to_string(c.kind) + ".tif");
+        std::string errors;
+        ASSERT_TRUE(WriteTiffImage(path, image, c.kind, &errors)) << errors;
+        TiffFile file(path);
+        ASSERT_TRUE(file.tif);
+        EXPECT_EQ(file.Tag(TIFFTAG_IMAGEWIDTH), 3u);
+        EXPECT_EQ(file.Tag(TIFFTAG_IMAGELENGTH), 2u);
+        EXPECT_EQ(file.Tag(TIFFTAG_SAMPLESPERPIXEL), 3u);
+        EXPECT_EQ(file.Tag(TIFFTAG_BITSPERSAMPLE), c.bits);
+        EXPECT_EQ(file.Tag(TIFFTAG_SAMPLEFORMAT), c.format);
+        EXPECT_EQ(file.Tag(TIFFTAG_COMPRESSION), COMPRESSION_NONE);
+        EXPECT_EQ(file.Tag(TIFFTAG_PHOTOMETRIC), PHOTOMETRIC_RGB);
+        EXPECT_EQ(file.Tag(TIFFTAG_ORIENTATION), ORIENTATION_TOPLEFT);
+        EXPECT_EQ(file.Tag(TIFFTAG_PLANARCONFIG), PLANARCONFIG_CONTIG);
+        std::vector<uint8_t> row(static_cast<size_t>(TIFFScanlineSize(file.tif)));
+        ASSERT_EQ(TIFFReadScanline(file.tif, row.data(), 0, 0), 1);
+        for (int s = 0; s < 3; ++s) {
+            double got = 0;
+            if (c.kind == kTiff8Bit) got = row[6 + s];
+            if (c.kind == kTiff16Bit) got = reinterpret_cast<const uint16_t*>(row.data())[6 + s];
+            if (c.kind == kTiffFloat) got = reinterpret_cast<const float*>(row.data())[6 + s];
+            EXPECT_EQ(got, c.want[s]) << "kind " << c.kind << " sample " << s;
+        }
+        ASSERT_EQ(TIFFReadScanline(file.tif, row.data(), 1, 0), 1);
+        if (c.kind == kTiff8Bit) {
+            EXPECT_EQ(row[0], 63);  // the second row stays second
+        }
+    }
+
+    if (!ToolInstalled("tiffinfo")) GTEST_SKIP() << "tiffinfo is not installed (Debian libtiff-tools): files were read with libtiff only";
+    int status = 0;
+    const std::string info = RunTool("tiffinfo '" + (dir / "out2.tif") + "' 2>&1", status);
+    EXPECT_EQ(status, 0) << info;
+    EXPECT_NE(info.find("Bits/Sample: 32"), std::string::npos) << info;
+    EXPECT_NE(info.find("IEEE floating point"), std::string::npos) << info;
+    EXPECT_NE(info.find("Samples/Pixel: 3"), std::string::npos) << info;
+    EXPECT_NE(info.find("Compression Scheme: None"), std::string::npos) << info;
+}
+
+// A write that fails leaves no file (missing folder) or the old one (full disk), and no stray file.
+TEST(TiffWriter, AFailedWriteLeavesTheTargetUntouched) {
+    FloatBufferRGBA image;
+    ASSERT_TRUE(image.AllocatePixels(256, 256, false));
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) image.Row(y)[x] = {x / 255.0f, y / 255.0f, 0.5f, 1.0f};
+    TempDir dir;
+    std::string errors;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteTiffImage(dir / "missing/out.tif", image, kTiff8Bit, &errors));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+    const std::string path = dir / "keep.tif";
+    const std::vector<uint8_t> old{'o', 'l', 'd'};
+    WriteBytes(path, old);
+    {
+        FileSizeLimit limit(8192);
+        EXPECT_FALSE(WriteTiffImage(path, image, kTiff16Bit, &errors));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+}
