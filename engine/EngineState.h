@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "engine/BufferDesc.h"
@@ -27,8 +28,12 @@ struct EngineState {
     Pipeline* pipeline = nullptr;
     SharedSegment* segment = nullptr;
 
-    // Held for a whole frame render (and the set-up of a tiled render).
+    // Held for a whole frame render, a whole tiled-render phase, a look load and each chain call, so
+    // a frame renders with the look it came with whatever other host threads do meanwhile.
     CriticalSection engineLock;
+    // Held shared by every export call that works on an engine object, and exclusively by the front
+    // ends' Init and Exit, which make and delete those objects.
+    std::shared_mutex frontEnds;
     BufferDesc source;
     BufferDesc destination;
     int32_t frameNumber = 0;
@@ -60,6 +65,8 @@ struct EngineState {
     // A frame the render thread had not finished when its host stopped waiting; the next frame waits
     // for it before it touches the working copies.
     bool renderOutstanding = false;
+    // Set by the render thread when the frame it was handed failed; read after its finish event.
+    bool heldFrameFailed = false;
 
     uint32_t hostWindow = 0;  // no host windows here: the word stays 0
     int editorChildPid = 0;   // the editor this engine started, until it is collected

@@ -190,6 +190,8 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
         if (!s.finishEvent->Wait(kRenderWaitMs)) {
             s.renderOutstanding = true;
             result = -1;
+        } else if (s.heldFrameFailed) {
+            result = -1;
         }
     } else {
         try {
@@ -200,7 +202,8 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
                 RenderHeldFrame();
             }
         } catch (...) {
-            // A failed frame leaves the destination as it was; the host sees no error code for it.
+            // The destination is not the rendered frame: the host must not take it for one.
+            result = -1;
         }
     }
 
