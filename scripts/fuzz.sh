@@ -18,11 +18,10 @@ run() {  # fuzzer binary, corpus folder, extra options...
   name=$(basename "$1")
   shift 2
   mkdir -p "build/fuzz/corpus/$name"
-  # The first folder collects what the run learns; the others (the corpus and each of its sub-folders,
-  # the saved findings among them) seed it and stay as they are.
-  local folders=("build/fuzz/corpus/$name")
-  while IFS= read -r -d '' d; do folders+=("$d"); done < <(find "$seeds" -type d -print0)
-  "build/fuzz/$binary" -max_total_time="$seconds" -artifact_prefix="build/fuzz/findings/$name-" "$@" "${folders[@]}"
+  # The first folder collects what the run learns; the corpus seeds it (read with its sub-folders,
+  # the saved findings among them) and stays as it is.
+  "build/fuzz/$binary" -max_total_time="$seconds" -artifact_prefix="build/fuzz/findings/$name-" "$@" \
+    "build/fuzz/corpus/$name" "$seeds"
 }
 run tests/lookfiles/look_reader_fuzz tests/lookfiles/fuzz/corpus -max_len=65536 -dict=tests/lookfiles/fuzz/look.dict
 run tests/engine/engine_exports_fuzz tests/engine/fuzz/corpus -max_len=65536 -dict=tests/lookfiles/fuzz/look.dict

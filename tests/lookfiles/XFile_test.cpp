@@ -153,7 +153,10 @@ TEST(XFileDisk, OnlyRegularFilesOpenAndNothingWaitsOnAFifo) {
                 file.Open(XFileSpec(path), mode);
                 ADD_FAILURE() << path << " opened";
             } catch (long code) {
-                if (path == fifo) EXPECT_EQ(code, 22);  // a folder opened for writing fails in the open itself
+                // A folder opened for writing fails in the open itself, with its own code.
+                if (path == fifo) {
+                    EXPECT_EQ(code, 22);
+                }
             }
         }
     }

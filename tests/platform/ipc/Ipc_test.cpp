@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,7 +129,7 @@ TEST(SharedMemory, ZeroFilledAndSeenByBothProcesses) {
 
 TEST(NamedEvent, ProcessesMakingTheSameEventAtOnceAllGetAWholeEvent) {
     // Rounds in step across processes: each round both make a fresh event of one name at the same moment.
-    constexpr int kProcesses = 3, kRounds = 300;
+    constexpr int kProcesses = 4, kRounds = 200;
     struct Shared {
         std::atomic<int> arrived;
         std::atomic<int> failures;
@@ -138,8 +139,7 @@ TEST(NamedEvent, ProcessesMakingTheSameEventAtOnceAllGetAWholeEvent) {
     auto* shared = new (mem) Shared{};
     auto stepTogether = [shared](int step) {
         shared->arrived.fetch_add(1);
-        while (shared->arrived.load() < kProcesses * step) {
-        }
+        while (shared->arrived.load() < kProcesses * step) sched_yield();
     };
     std::vector<std::unique_ptr<ChildProcess>> children;
     for (int p = 0; p < kProcesses; ++p)
@@ -156,6 +156,17 @@ TEST(NamedEvent, ProcessesMakingTheSameEventAtOnceAllGetAWholeEvent) {
     for (auto& child : children) EXPECT_EQ(child->Wait(), 0);
     EXPECT_EQ(shared->failures.load(), 0);
     munmap(mem, sizeof(Shared));
+
+    // Whatever the timing: the moment the maker's open returns, before it maps or writes anything,
+    // another process already finds the whole event.
+    Platform::SharedObject maker;
+    const uint32_t record[2] = {2, 1};  // manual reset, signalled
+    ASSERT_TRUE(maker.Open(Name("whole"), sizeof record, Platform::SharedObject::Mode::CreateOrOpen, record, sizeof record));
+    ChildProcess opener([name = Name("whole")](int) {
+        NamedEvent e;
+        return e.Open(name) && e.Wait(0) == NamedEvent::WaitResult::Signalled ? 0 : 1;
+    });
+    EXPECT_EQ(opener.Wait(), 0);
 }
 
 TEST(NamedSemaphore, ExcludesAnotherProcessUntilReleased) {
