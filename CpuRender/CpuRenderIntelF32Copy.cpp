@@ -229,10 +229,10 @@ void Swizzle(const KernelRegion& region, int order) {
         });
     };
     switch (order) {
-        case 1: run([](V4 v) { return __builtin_shuffle(v, I4{1, 2, 3, 0}); }); break;
+        case 1: run([](V4 v) { return __builtin_shufflevector(v, v, 1, 2, 3, 0); }); break;
         case 2:
-        case 4: run([](V4 v) { return __builtin_shuffle(v, I4{2, 1, 0, 3}); }); break;
-        case 3: run([](V4 v) { return __builtin_shuffle(v, I4{3, 0, 1, 2}); }); break;
+        case 4: run([](V4 v) { return __builtin_shufflevector(v, v, 2, 1, 0, 3); }); break;
+        case 3: run([](V4 v) { return __builtin_shufflevector(v, v, 3, 0, 1, 2); }); break;
         default: CopyBuffer(r, false); break;
     }
 }

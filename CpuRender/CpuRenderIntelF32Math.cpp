@@ -108,8 +108,8 @@ void DotProduct(const CpuKernels& k, const KernelRegion& region, const float w[4
         constexpr I4 kColour = {-1, -1, -1, 0};
         MapPixels(r, [=](V4 s) {
             const V4 p = (kColour ? s : one) * vw;
-            const V4 pairs = p + __builtin_shuffle(p, I4{1, 0, 3, 2});
-            const V4 sum = pairs + __builtin_shuffle(pairs, I4{2, 3, 0, 1});
+            const V4 pairs = p + __builtin_shufflevector(p, p, 1, 0, 3, 2);
+            const V4 sum = pairs + __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
             return kColour ? sum : V4{};
         });
         return;

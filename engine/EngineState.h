@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "engine/BufferDesc.h"
@@ -27,8 +28,12 @@ struct EngineState {
     Pipeline* pipeline = nullptr;
     SharedSegment* segment = nullptr;
 
-    // Held for a whole frame render (and the set-up of a tiled render).
+    // Held for a whole frame render, a whole tiled-render phase, a look load and each chain call, so
+    // a frame renders with the look it came with whatever other host threads do meanwhile.
     CriticalSection engineLock;
+    // Held shared by every export call that works on an engine object, and exclusively by the front
+    // ends' Init and Exit, which make and delete those objects.
+    std::shared_mutex frontEnds;
     BufferDesc source;
     BufferDesc destination;
     int32_t frameNumber = 0;

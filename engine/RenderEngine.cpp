@@ -13,6 +13,7 @@
 #include "engine/SharedSegment.h"
 #include "engine/TempFolder.h"
 #include "platform/ExceptionInfo.h"
+#include "platform/ipc/SharedObject.h"
 #include "platform/process/Process.h"
 #include "platform/thread/ThreadName.h"
 #include "render/gpu/GLExtensions.h"
@@ -78,13 +79,22 @@ void CheckGraphicsCard(EngineState& s) {
     }
 }
 
+// A name another local user made first can never be ours (it may be a trap): the engine then works
+// without the editor link rather than not at all, and the modal session reports that it cannot start.
+bool TakenByOtherUser(const char* name) { return Platform::SharedObject::TakenByOtherUser(name); }
+
 void CreateNamedEvents(EngineState& s) {
-    if (!s.frameEvent.Create(EngineState::kFrameEventName, true, false))
+    if (!s.frameEvent.Create(EngineState::kFrameEventName, true, false) && !TakenByOtherUser(EngineState::kFrameEventName))
         throw App::ExceptionInfo(App::ExceptionInfo::kResource, "Can't create frame event.");
-    if (!s.altFrameEvent.Create(EngineState::kAltFrameEventName, true, false))
+    if (!s.altFrameEvent.Create(EngineState::kAltFrameEventName, true, false) &&
+        !TakenByOtherUser(EngineState::kAltFrameEventName))
         throw App::ExceptionInfo(App::ExceptionInfo::kResource, "Can't create alt frame event.");
-    if (!s.pluginEvent.Create(EngineState::kPluginEventName, false, false))
+    if (!s.pluginEvent.Create(EngineState::kPluginEventName, false, false) && !TakenByOtherUser(EngineState::kPluginEventName))
         throw App::ExceptionInfo(App::ExceptionInfo::kResource, "Can't create plugin event.");
+}
+
+bool ControlBlockTakenByOtherUser() {
+    return TakenByOtherUser(SharedControlBlock::kSemaphoreName) || TakenByOtherUser(SharedControlBlock::kName);
 }
 
 void RenderThreadProc() {
@@ -108,6 +118,7 @@ void RenderThreadProc() {
         const int which = Platform::Event::WaitAny(waits, 3);
         if (which == 0) break;
         if (which == 1) {
+            s.heldFrameFailed = false;
             try {
                 RenderHeldFrame();
             } catch (...) {
@@ -215,7 +226,7 @@ int RenderEngine::Init(int flags) {
     try {
         CreateNamedEvents(s);
         if (flags & kMapControlBlock) {
-            if (const int mapped = s.segment->Map(); mapped != 0) {
+            if (const int mapped = s.segment->Map(); mapped != 0 && !ControlBlockTakenByOtherUser()) {
                 result = mapped;
                 throw App::ExceptionInfo(App::ExceptionInfo::kResource, "Can't init shared memory.");
             }

@@ -33,7 +33,8 @@ public:
     const char* FindUIProgram(bool keySelector);
 
     // Renders the look onto one host frame: 0 rendered (or nothing to do), 10 the graphics card
-    // cannot take the frame size, -1 the look bytes were refused or the render thread timed out.
+    // cannot take the frame size, -1 the look bytes were refused, the render failed or the render thread
+    // timed out.
     int RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session, int sessionSize,
                     int flags, int frameNumber);
 

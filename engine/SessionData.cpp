@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/pipeline/Pipeline.h"
+#include "engine/EngineState.h"
 #include "engine/RenderEngine.h"
 #include "lookfiles/PresetFile.h"
 
@@ -42,6 +43,8 @@ bool RenderEngine::ApplySessionData(const void* data, int32_t size, bool allPart
 
 int RenderEngine::LoadSessionFile(const char* path, int allParts) {
     if (!path) return 0;
+    // The look changes under the engine lock, never in the middle of another thread's frame.
+    CriticalSectionLock engineLock(Engine().engineLock);
     LookPreset::PresetFile look;
     return look.Load(XFileSpec(std::string(path)), allParts ? kAllParts : kToolsOnly) ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/DirectoryTree.h"
 #include "platform/files/Directory.h"
+#include "platform/files/PrivateFiles.h"
 #include "platform/paths/Paths.h"
 
 namespace {
@@ -34,10 +35,17 @@ void EmptyTempFolder(const std::string& root) {
     if (root.empty()) return;
     DirectoryTree tree;
     tree.Set("", root.c_str(), DirectoryTree::kFolder);
+    const int rootHandle = Platform::OpenPrivateFolder(tree.FullPath());
+    if (rootHandle < 0) return;
     for (const auto& child : tree.Children()) {
         const DirectoryTree::Entry& e = child->GetEntry();
-        if (e.type == DirectoryTree::kFolder && IsImageTempFolder(e.name))
-            child->DeleteAll(e.folder.c_str(), e.name.c_str(), 1, kMaxDepth);
+        if (e.type != DirectoryTree::kFolder || !IsImageTempFolder(e.name)) continue;
+        // A living process holds the lock on each of its folders: only those of ended ones go.
+        const int held = Platform::OpenLockedFolderAt(rootHandle, e.name.c_str());
+        if (held < 0) continue;
+        child->DeleteAll(e.folder.c_str(), e.name.c_str(), 1, kMaxDepth);
+        Platform::CloseHandle(held);
     }
+    Platform::CloseHandle(rootHandle);
     Platform::RemoveDirectory(tree.FullPath());
 }

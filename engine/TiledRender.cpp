@@ -101,14 +101,11 @@ void WholeFrame(RenderEngine& engine, Pipeline& pipeline, CpuContext& context, T
     }
     Require(Loadable(record.source));
     Require(pipeline.SetSourceImageCPU(&record.source, true, false, false, false));
-    {
-        CriticalSectionLock engineLock(s.engineLock);
-        SetUp(engine, pipeline, record);
-        if (record.renderFlags & kLinearFrames) context.FromLinearFull();
-        BufferDesc none;  // the result stays in the renderer
-        pipeline.RenderChainCPU(false, (record.renderFlags & kFinalOutput) != 0, &none, record.progress);
-        DestinationPostSteps(context, s.destination);
-    }
+    SetUp(engine, pipeline, record);
+    if (record.renderFlags & kLinearFrames) context.FromLinearFull();
+    BufferDesc none;  // the result stays in the renderer
+    pipeline.RenderChainCPU(false, (record.renderFlags & kFinalOutput) != 0, &none, record.progress);
+    DestinationPostSteps(context, s.destination);
     Require(context.CopyToBufferDesc(record.destination, 0, 0));
 }
 
@@ -184,6 +181,8 @@ int RenderEngine::QueryRenderFrame(int width, int height, const void* session, i
 
 int RenderEngine::TiledRenderProcess(void* hostContext, int phases) {
     if (!hostContext) return 1;
+    // A whole phase, like a whole RenderFrame: neither sees the other's look or source half set.
+    CriticalSectionLock engineLock(Engine().engineLock);
     auto& record = *static_cast<TiledRenderContext*>(hostContext);
     Pipeline& pipeline = Pipeline::Instance();
     CpuContext* context = nullptr;

@@ -11,25 +11,32 @@ enum Feature { kInputTool = 0, kOutputTool = 1, kTopLevelMask = 2, kControlWord 
 
 }  // namespace
 
+// Each call takes the engine lock: a frame another thread renders keeps the look it came with.
+
 void RenderEngine::BeginToolChain() {
+    CriticalSectionLock engineLock(Engine().engineLock);
     Pipeline& pipeline = Pipeline::Instance();
     CriticalSectionLock lock(pipeline.renderLock);
     pipeline.ClearTools();
 }
 
 int RenderEngine::AddToolToChain(int toolId) {
+    CriticalSectionLock engineLock(Engine().engineLock);
     return Pipeline::Instance().AddToolById(static_cast<ToolId>(toolId)) ? 0 : -1;
 }
 
 void RenderEngine::SetToolParameterValue(int toolIndex, int parameterIndex, double value) {
+    CriticalSectionLock engineLock(Engine().engineLock);
     Pipeline::Instance().SetToolParameter(toolIndex, parameterIndex, value);
 }
 
 void RenderEngine::SetTopLevelMaskParameterValue(int parameterIndex, double value) {
+    CriticalSectionLock engineLock(Engine().engineLock);
     Pipeline::Instance().SetTopLevelMaskParameter(parameterIndex, value);
 }
 
 void RenderEngine::EnableFeature(int feature, int value) {
+    CriticalSectionLock engineLock(Engine().engineLock);
     Pipeline& pipeline = Pipeline::Instance();
     switch (feature) {
         case kInputTool:

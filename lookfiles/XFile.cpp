@@ -70,11 +70,12 @@ int XFile::Close() {
 void XFile::Commit() {
     if (handle_ < 0 || replacementPath_.empty()) return;
     ThrowIf(FileIO::Sync(handle_));
+    // Renamed while still open: the handle's lock keeps another save's clean-up off the new file.
+    int error = FileIO::Replace(replacementPath_.c_str(), spec_.path.c_str());
+    if (error != 0) (void)FileIO::Remove(replacementPath_.c_str());
     const int closeError = FileIO::Close(handle_);
     handle_ = -1;
-    int error = closeError;
-    if (error == 0) error = FileIO::Replace(replacementPath_.c_str(), spec_.path.c_str());
-    if (error != 0) (void)FileIO::Remove(replacementPath_.c_str());
+    if (error == 0) error = closeError;
     replacementPath_.clear();
     ThrowIf(error);
 }

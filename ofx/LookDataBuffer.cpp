@@ -1,5 +1,6 @@
 #include "ofx/LookDataBuffer.h"
 
+#include <cctype>
 #include <new>
 
 #include "ofx/SessionDataParser.h"
@@ -26,16 +27,24 @@ void LookDataBuffer::ToText(std::string& text) const {
     parser.Encode(bytes_, count_, text, SessionDataParser::EncodedSize(count_));
 }
 
-void LookDataBuffer::FromText(const std::string& text) {
-    if (text.empty()) return;
+bool LookDataBuffer::FromText(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return true;
+    // Our own writer always starts with the count: a text that does not is no look of ours.
+    if (!std::isxdigit(static_cast<unsigned char>(text[first]))) {
+        Free();
+        return false;
+    }
     const uint32_t n = SessionDataParser::ReadCount(text);
-    if (n <= 4) return;
+    if (n <= 4) return true;
     // A count beyond what the text can hold is refused before anything is allocated for it.
     if (text.size() < 9 || n > (text.size() - 9) / 2) {
         Free();
-        return;
+        return false;
     }
     uint8_t* bytes = Resize(n);
     SessionDataParser parser;
-    if (!bytes || !parser.Decode(text, bytes, n)) Free();
+    if (bytes && parser.Decode(text, bytes, n)) return true;
+    Free();
+    return false;
 }

@@ -18,8 +18,8 @@ public:
     // The parameter text of the look; empty for a look of 4 bytes or fewer.
     void ToText(std::string& text) const;
     // Takes the look of a parameter text. An empty text or a count of 4 or fewer keeps the current
-    // look; a damaged text leaves no look.
-    void FromText(const std::string& text);
+    // look; a damaged text leaves no look and answers false.
+    bool FromText(const std::string& text);
 
     void Swap(LookDataBuffer& other) {
         std::swap(bytes_, other.bytes_);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ofx/RendererAPI.h"
+#include "ofx/VTVodiruPluginFactory.h"
 #include "ofx/support/Suites.h"
 
 VTVodiruPlugin::VTVodiruPlugin(OfxImageEffectHandle handle)
@@ -13,7 +14,10 @@ VTVodiruPlugin::VTVodiruPlugin(OfxImageEffectHandle handle)
       hiddenSwitch_(fetchBooleanParam("linearGamma")) {
     std::string text;
     lookParam_->getValue(text);
-    look_.FromText(text);
+    lookUnreadable_ = !look_.FromText(text);
+    if (TakeInitFailureReport())
+        ShowMessage("Ziduvori Radivaro did not initialize successfully - please re-install the software to correct "
+                    "the problem.");
 }
 
 VTVodiruPlugin::~VTVodiruPlugin() = default;
@@ -37,16 +41,30 @@ void VTVodiruPlugin::render(const OFX::RenderArguments& args) {
         throw OFX::SuiteError{kOfxStatErrImageFormat, text};
     }
 
+    if (lookUnreadable_) Fail(kUnreadableLookText);
+
     RendererAPI& api = RendererAPI::Instance();
-    std::lock_guard<RendererAPI> hold(api);
-    try {
-        RenderWithEngine(sourceLayout, outputLayout, args.time);
-    } catch (...) {
-        // The output stays as far as the engine got; a render failure is not reported.
+    int result = 0;
+    {
+        std::lock_guard<RendererAPI> hold(api);
+        try {
+            result = RenderWithEngine(sourceLayout, outputLayout, args.time);
+        } catch (...) {
+            result = -1;
+        }
     }
+    // The host must not take an output the engine did not write for a rendered frame.
+    if (result == kNoEngine) Fail("Ziduvori Radivaro cannot render: its render engine could not be loaded.");
+    if (result == 10) Fail("Ziduvori Radivaro cannot render: the frame is too large for the graphics card.");
+    if (result != 0) Fail("Ziduvori Radivaro could not render this frame with its look.");
 }
 
-void VTVodiruPlugin::RenderWithEngine(const HostImageLayout& source, const HostImageLayout& output, double time) {
+void VTVodiruPlugin::Fail(const std::string& text) const {
+    ShowMessage(text);
+    throw OFX::SuiteError{kOfxStatFailed, text};
+}
+
+int VTVodiruPlugin::RenderWithEngine(const HostImageLayout& source, const HostImageLayout& output, double time) {
     lastRenderTime_ = time;
     // Truncated toward zero; the cast of a value outside int is undefined, so clamp first.
     const int frame = static_cast<int>(std::trunc(std::fmax(-2147483648.0, std::fmin(2147483647.0, time))));
@@ -58,17 +76,19 @@ void VTVodiruPlugin::RenderWithEngine(const HostImageLayout& source, const HostI
 
     if (!look_.HasLook()) {
         CopyFrame(sourceDesc, outputDesc, sourceAscending != outputAscending);
-        return;
+        return 0;
     }
-    if (!IsUsableFrame(sourceDesc) || !IsUsableFrame(outputDesc)) return;
+    if (!IsUsableFrame(sourceDesc) || !IsUsableFrame(outputDesc)) return -1;
+    RendererAPI& api = RendererAPI::Instance();
+    if (!api.IsLoaded()) return kNoEngine;
     const int flags = kRenderFlags | (sourceAscending ? kRowsAscendingFlag : 0);
-    RendererAPI::Instance().RenderFrame(&sourceDesc, &outputDesc, look_.Bytes(), static_cast<int>(look_.Count()),
-                                        flags, frame);
+    return api.RenderFrame(&sourceDesc, &outputDesc, look_.Bytes(), static_cast<int>(look_.Count()), flags, frame);
 }
 
 bool VTVodiruPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,
                                 double& identityTime) {
-    if (look_.HasLook()) return false;
+    // A look that could not be read is no pass-through: the render says what is wrong.
+    if (look_.HasLook() || lookUnreadable_) return false;
     identityClip = sourceClip_;
     identityTime = args.time;
     return true;
@@ -89,7 +109,7 @@ void VTVodiruPlugin::changedParam(const OFX::InstanceChangedArgs& args, const st
     if (paramName == "customLookData") {
         std::string text;
         lookParam_->getValue(text);
-        look_.FromText(text);
+        lookUnreadable_ = !look_.FromText(text);
     } else if (paramName == "editButton" && args.reason == kOfxChangeUserEdited) {
         DoModalUI();
     }
@@ -134,6 +154,7 @@ void VTVodiruPlugin::DoModalUI() {
     std::string text;
     edited.ToText(text);
     look_.Swap(edited);
+    lookUnreadable_ = false;
     lookParam_->setValue(text);
     bool linear = false;
     hiddenSwitch_->getValue(linear);

@@ -19,8 +19,10 @@ public:
     void changedParam(const OFX::InstanceChangedArgs& args, const std::string& paramName) override;
     void changedClip(const OFX::InstanceChangedArgs& args, const std::string& clipName) override;
 
-    // Runs under the engine lock.
-    void RenderWithEngine(const HostImageLayout& source, const HostImageLayout& output, double time);
+    // Runs under the engine lock: 0 rendered (or copied, without a look), kNoEngine when the engine is
+    // not loaded, else the engine's failure code (-1 also for a frame that cannot be described).
+    int RenderWithEngine(const HostImageLayout& source, const HostImageLayout& output, double time);
+    static constexpr int kNoEngine = -255;
     // The modal editing session; runs without the engine lock.
     void DoModalUI();
 
@@ -28,14 +30,20 @@ public:
     static constexpr int kRenderFlags = 0x531;
     static constexpr int kRowsAscendingFlag = 0x8;
 
+    static constexpr const char* kUnreadableLookText =
+        "Ziduvori Radivaro cannot read the look stored with this effect. Use \"Apply Look...\" to choose the look again.";
+
 private:
     void ShowMessage(const std::string& text) const;
+    // Shows the text on this instance and fails the action with it.
+    [[noreturn]] void Fail(const std::string& text) const;
 
     OFX::Clip* outputClip_;
     OFX::Clip* sourceClip_;
     OFX::CustomParam* lookParam_;
     OFX::BooleanParam* hiddenSwitch_;
     LookDataBuffer look_;
+    bool lookUnreadable_ = false;  // the stored text was no look: renders fail until a new one
     double lastRenderTime_ = 0;
     double lastChangeTime_ = 0;
 };

@@ -17,14 +17,17 @@ void SetOpenMPEnvironment() {
         if (Platform::GetEnvironmentVariable(v.name) != v.value) Platform::SetEnvironmentVariable(v.name, v.value);
 }
 
+namespace {
+std::atomic<bool> initFailed{false};
+std::atomic<bool> initFailureReported{false};
+}  // namespace
+
 void ReportInitFailure() {
-    static std::atomic<bool> reported{false};
-    const int result = RendererAPI::Instance().Init(3);
-    if (result != 0 && !reported.exchange(true))
-        OFX::SendHostMessage(nullptr, kOfxMessageError, "",
-                             "Ziduvori Radivaro did not initialize successfully - please re-install the software to "
-                             "correct the problem.");
+    // Shown on the first instance: a message needs an effect handle the host can show it with.
+    initFailed = RendererAPI::Instance().Init(3) != 0;
 }
+
+bool TakeInitFailureReport() { return initFailed.load() && !initFailureReported.exchange(true); }
 
 void VTVodiruPluginFactory::load() {
     SetOpenMPEnvironment();

@@ -17,5 +17,7 @@ public:
 // Puts the OpenMP run-time's variables into the environment unless they already hold our values.
 void SetOpenMPEnvironment();
 
-// Initialises the engine; a failure is shown to the user once per process.
+// Initialises the engine and records whether it failed.
 void ReportInitFailure();
+// True once per process when the last initialisation failed: the first instance then shows it.
+bool TakeInitFailureReport();

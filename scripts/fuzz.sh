@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Builds the look reader's fuzzer with clang (build/fuzz) and runs it for the given number of
-# seconds (default 300) over a copy of the corpus. Inputs that fail land in build/fuzz/findings;
-# add each, once mended, to tests/lookfiles/fuzz/corpus so every build replays it.
+# Builds the fuzzers with clang (build/fuzz) and runs each for the given number of seconds (default
+# 300): the look reader, and the engine's exports (frame descriptors, flags and look bytes at once).
+# Each starts from its corpus, the saved findings included; inputs that fail land in
+# build/fuzz/findings. Add each, once mended, to the target's corpus (the look reader's under
+# corpus/found) so every build replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
+jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DRZ_SANITIZE=ON -DRZ_FUZZ=ON -DRZ_BENCH=OFF
-cmake --build build/fuzz --target look_reader_fuzz -j "$(nproc)"
-mkdir -p build/fuzz/corpus build/fuzz/findings
-cp -n tests/lookfiles/fuzz/corpus/* build/fuzz/corpus/ 2>/dev/null || true
-build/fuzz/tests/lookfiles/look_reader_fuzz -max_total_time="$seconds" -max_len=65536 \
-  -dict=tests/lookfiles/fuzz/look.dict -artifact_prefix=build/fuzz/findings/ build/fuzz/corpus
+  -DRZ_SANITIZE=ON -DRZ_FUZZ=ON -DRZ_BENCH=OFF ${FUZZ_CMAKE_ARGS:-}
+cmake --build build/fuzz --target look_reader_fuzz engine_exports_fuzz -j "$jobs"
+mkdir -p build/fuzz/findings
+
+run() {  # fuzzer binary, corpus folder, extra options...
+  local binary=$1 seeds=$2 name
+  name=$(basename "$1")
+  shift 2
+  mkdir -p "build/fuzz/corpus/$name"
+  # The first folder collects what the run learns; the corpus seeds it (read with its sub-folders,
+  # the saved findings among them) and stays as it is.
+  "build/fuzz/$binary" -max_total_time="$seconds" -artifact_prefix="build/fuzz/findings/$name-" "$@" \
+    "build/fuzz/corpus/$name" "$seeds"
+}
+run tests/lookfiles/look_reader_fuzz tests/lookfiles/fuzz/corpus -max_len=65536 -dict=tests/lookfiles/fuzz/look.dict
+run tests/engine/engine_exports_fuzz tests/engine/fuzz/corpus -max_len=65536 -dict=tests/lookfiles/fuzz/look.dict

@@ -2,6 +2,8 @@
 # Builds everything twice and runs the tests:
 #   build/asan     the tests, under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   build/release  the optimised build the deliverables and the benchmarks come from.
+# Then builds the fuzzers with clang (build/fuzz) and runs each for a few seconds, so they keep
+# compiling and the saved findings keep passing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,3 +18,5 @@ cmake --build build/release -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+FUZZ_BUILD_JOBS="$jobs" bash scripts/fuzz.sh 5

@@ -157,10 +157,13 @@ void VirtualImageBuffer::MakeFolder() {
     for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
         const int error = Platform::CreateFolderAt(rootHandle_, folderName_.c_str());
         if (error == 0) {
-            folderHandle_ = Platform::OpenFolderAt(rootHandle_, folderName_.c_str());
-            return;
+            // Locked for as long as the image lives: another process's clean-up removes only the
+            // folders of processes that have ended. One it removed meanwhile costs another name.
+            folderHandle_ = Platform::OpenLockedFolderAt(rootHandle_, folderName_.c_str());
+            if (folderHandle_ >= 0) return;
+        } else if (error != EEXIST) {
+            break;
         }
-        if (error != EEXIST) break;
         folderName_ = NumberedName("VTVodiruImageTemp", ++folderCounter);
         folder = JoinPath(root, folderName_);
     }

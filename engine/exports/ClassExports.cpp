@@ -11,7 +11,10 @@ int QVN_API::InitRenderer(int flags) { return InitClassEngine(flags); }
 
 void QVN_API::ExitRenderer() { ExitEngine(ClassEngine()); }
 
-int QVN_API::IsRendererInitialized() { return ClassEngine() ? 1 : 0; }
+int QVN_API::IsRendererInitialized() {
+    const auto hold = HoldEngines();
+    return ClassEngine() ? 1 : 0;
+}
 
 int QVN_API::RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session,
                          int sessionSize, int flags, int frameNumber) {

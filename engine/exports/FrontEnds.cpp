@@ -1,6 +1,7 @@
 #include "engine/exports/FrontEnds.h"
 
 #include "core/pipeline/Pipeline.h"
+#include "engine/EngineState.h"
 #include "engine/RenderEngine.h"
 
 namespace {
@@ -11,7 +12,10 @@ constinit RenderEngine* plainEngine = nullptr;
 RenderEngine*& ClassEngine() { return classEngine; }
 RenderEngine*& PlainEngine() { return plainEngine; }
 
+std::shared_lock<std::shared_mutex> HoldEngines() { return std::shared_lock(Engine().frontEnds); }
+
 int InitClassEngine(int flags) {
+    const std::unique_lock hold(Engine().frontEnds);
     if (classEngine) return 0;
     try {
         classEngine = new RenderEngine();
@@ -32,6 +36,7 @@ int InitClassEngine(int flags) {
 }
 
 int InitPlainEngine(int flags) {
+    const std::unique_lock hold(Engine().frontEnds);
     if (!plainEngine) {
         try {
             plainEngine = new RenderEngine();
@@ -47,6 +52,8 @@ int InitPlainEngine(int flags) {
 }
 
 void ExitEngine(RenderEngine*& engine) {
+    // Waits for the calls other threads are making on an engine object before deleting it.
+    const std::unique_lock hold(Engine().frontEnds);
     if (!engine) return;
     try {
         engine->Exit(true);

@@ -1,4 +1,6 @@
 #pragma once
+#include <shared_mutex>
+
 #include "engine/RenderEngine.h"
 
 class RenderEngine;
@@ -17,8 +19,12 @@ bool EngineReady(const RenderEngine* engine);
 
 // Runs an operation of a front end's engine: the fallback without an engine or shared Pipeline, and
 // also when the operation throws, since no exception may leave an export.
+// The lock that keeps a front end's engine object alive for a call (Exit waits for it).
+std::shared_lock<std::shared_mutex> HoldEngines();
+
 template <class Result, class Operation>
-Result WithEngine(RenderEngine* engine, Result fallback, Operation&& operation) {
+Result WithEngine(RenderEngine*& engine, Result fallback, Operation&& operation) {
+    const auto hold = HoldEngines();
     if (!EngineReady(engine)) return fallback;
     try {
         return operation(*engine);
@@ -28,7 +34,8 @@ Result WithEngine(RenderEngine* engine, Result fallback, Operation&& operation) 
 }
 
 template <class Operation>
-void WithEngine(RenderEngine* engine, Operation&& operation) {
+void WithEngine(RenderEngine*& engine, Operation&& operation) {
+    const auto hold = HoldEngines();
     if (!EngineReady(engine)) return;
     try {
         operation(*engine);

@@ -1,6 +1,7 @@
 #include "platform/files/PrivateFiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,20 @@ int CreateFolderAt(int folder, const char* name) { return mkdirat(folder, name, 
 int OpenFolderAt(int folder, const char* name) {
     const int handle = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     return handle < 0 ? kNoHandle : handle;
+}
+
+int OpenLockedFolderAt(int folder, const char* name) {
+    const int handle = OpenFolderAt(folder, name);
+    if (handle < 0) return kNoHandle;
+    // Whoever held the lock before us may have removed the folder: the name must still be this one.
+    struct stat own {}, named {};
+    if (flock(handle, LOCK_EX | LOCK_NB) != 0 || fstat(handle, &own) != 0 ||
+        fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || own.st_dev != named.st_dev ||
+        own.st_ino != named.st_ino) {
+        close(handle);
+        return kNoHandle;
+    }
+    return handle;
 }
 
 bool RemoveFolderAt(int folder, const char* name) { return unlinkat(folder, name, AT_REMOVEDIR) == 0; }

@@ -18,6 +18,10 @@ int OpenPrivateFolder(const std::string& path);
 int CreateFolderAt(int folder, const char* name);
 // Opens the folder name inside folder without following a link; kNoHandle when it is no folder.
 int OpenFolderAt(int folder, const char* name);
+// As OpenFolderAt, holding an exclusive lock on the folder until the handle is closed; kNoHandle when
+// another handle holds the lock (the kernel drops it when its process ends), or when the name no
+// longer refers to the folder once locked.
+int OpenLockedFolderAt(int folder, const char* name);
 // Removes the empty folder name inside folder; a link or a folder with entries stays.
 bool RemoveFolderAt(int folder, const char* name);
 // Creates the file name inside folder for reading and writing with mode 0600; fails when the name

@@ -1,5 +1,6 @@
 #include "platform/fs/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,19 +14,32 @@
 namespace FileIO {
 namespace {
 
+constexpr const char* kTempSuffix = ".tmp";
+
 int OpenLocked(const char* path, int flags, Handle& handle) {
     handle = kNoHandle;
     int fd;
-    do fd = ::open(path, flags | O_CLOEXEC, 0666);
+    // Not blocking, so a FIFO or a device under the name cannot hold the caller up before it is refused.
+    do fd = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return kNotAFile;
+    }
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno == EWOULDBLOCK ? kHeldElsewhere : errno;
         ::close(fd);
         return error;
     }
     handle = fd;
     return 0;
+}
+
+bool SameFile(int fd, const struct stat& named) {
+    struct stat own {};
+    return ::fstat(fd, &own) == 0 && own.st_dev == named.st_dev && own.st_ino == named.st_ino;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -58,18 +72,53 @@ int CreateBeside(const char* target, std::string& tempPath, Handle& handle) {
     const bool hasTarget = ::stat(target, &existing) == 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".tmp%06lx", NextSuffix());
+        std::snprintf(suffix, sizeof suffix, "%s%06lx", kTempSuffix, NextSuffix());
         tempPath = std::string(target) + suffix;
         const int fd = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR) continue;
             return errno;
         }
+        // Held while the write lasts, so the clean-up of another save leaves this file alone; it may
+        // have removed the name in the moment before the lock, so the name is checked once held.
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::stat(tempPath.c_str(), &named) != 0 || !SameFile(fd, named)) {
+            ::close(fd);
+            continue;
+        }
         if (hasTarget) (void)::fchmod(fd, existing.st_mode & 07777);
         handle = fd;
+        RemoveAbandonedTemps(target);
         return 0;
     }
     return EEXIST;
+}
+
+void RemoveAbandonedTemps(const char* target) {
+    const std::string path = target;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = FolderOf(path);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempSuffix;
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat named {};
+        // A save still running holds its file's lock; one whose process was killed holds none.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(named.st_mode) && SameFile(fd, named))
+            (void)::unlinkat(dirFd, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 int Read(Handle handle, void* buffer, size_t count, size_t& got) {

@@ -13,16 +13,24 @@ inline constexpr Handle kNoHandle = -1;
 // Error code of an open that failed because another stream holds the file.
 inline constexpr int kHeldElsewhere = 11;  // EWOULDBLOCK
 
+// Error code of an open of a name that is no regular file (a folder, a FIFO, a device).
+inline constexpr int kNotAFile = 22;  // EINVAL
+
 // Opens an existing file for reading, or any file for reading and writing (created when missing,
 // contents kept). The open holds an exclusive advisory lock on the file, so a second stream on the
-// same file fails with kHeldElsewhere until this one is closed.
+// same file fails with kHeldElsewhere until this one is closed. Anything but a regular file is
+// refused with kNotAFile, without waiting on it.
 int OpenExisting(const char* path, Handle& handle);
 int OpenAlways(const char* path, Handle& handle);
 
 // Creates a new, empty file beside the target (same folder) under a name no other file has, for a
 // write that replaces the target only when it is complete. The new file gets the target's permission
-// bits when the target exists. tempPath receives its name.
+// bits when the target exists. tempPath receives its name. The handle holds a lock on the file until
+// it is closed; the new-file names of the same target that no handle holds any more (left by a
+// writer that was killed) are removed.
 int CreateBeside(const char* target, std::string& tempPath, Handle& handle);
+// Removes the abandoned new-file names of a target (as CreateBeside does).
+void RemoveAbandonedTemps(const char* target);
 
 // Reads up to count bytes, stopping only at the end of the file; got receives the number read.
 int Read(Handle handle, void* buffer, size_t count, size_t& got);

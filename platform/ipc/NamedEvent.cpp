@@ -41,13 +41,12 @@ int64_t NowMs() {
 
 bool NamedEvent::Create(const std::string& name, bool manualReset, bool signalled) {
     Close();
-    if (!object_.Open(name, sizeof(Record), SharedObject::Mode::CreateOrOpen)) return false;
+    // The record is written as the object is made, before another process can open it.
+    const uint32_t initial[2] = {manualReset ? kManual : kAuto, signalled ? 1u : 0u};
+    static_assert(sizeof initial == sizeof(Record));
+    if (!object_.Open(name, sizeof(Record), SharedObject::Mode::CreateOrOpen, initial, sizeof initial)) return false;
     if (!Map()) return false;
-    if (object_.Created()) {
-        // The other processes wait for our shared lock until Open returns, so no one sees this half set.
-        record_->mode.store(manualReset ? kManual : kAuto);
-        record_->signalled.store(signalled ? 1u : 0u);
-    } else if (const uint32_t m = record_->mode.load(); m != kAuto && m != kManual) {
+    if (const uint32_t m = record_->mode.load(); !object_.Created() && m != kAuto && m != kManual) {
         Close();  // not an event
         return false;
     }

@@ -73,7 +73,18 @@ std::string SharedObject::PosixName(const std::string& name) {
     return posix;
 }
 
-bool SharedObject::Open(const std::string& name, size_t size, Mode mode) {
+bool SharedObject::TakenByOtherUser(const std::string& name) {
+    const std::string posix = PosixName(name);
+    if (posix.empty()) return false;
+    const int fd = shm_open(posix.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+    if (fd < 0) return errno == EACCES;
+    struct stat st {};
+    const bool foreign = fstat(fd, &st) == 0 && st.st_uid != geteuid();
+    close(fd);
+    return foreign;
+}
+
+bool SharedObject::Open(const std::string& name, size_t size, Mode mode, const void* initial, size_t initialBytes) {
     Close();
     posixName_ = PosixName(name);
     if (posixName_.empty()) return false;
@@ -99,7 +110,13 @@ bool SharedObject::Open(const std::string& name, size_t size, Mode mode) {
                 close(fd);
                 return false;
             }
-            if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0 || !LockByte0(fd, F_RDLCK, false)) {
+            // Written before the lock is shared: the openers waiting for it must find the object whole.
+            const auto filled = [&] {
+                return initialBytes == 0 ||
+                       (initialBytes <= size && pwrite(fd, initial, initialBytes, 0) == static_cast<ssize_t>(initialBytes));
+            };
+            if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0 || !filled() ||
+                !LockByte0(fd, F_RDLCK, false)) {
                 shm_unlink(posixName_.c_str());
                 close(fd);
                 return false;

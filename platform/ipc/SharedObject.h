@@ -17,10 +17,11 @@ public:
     SharedObject(const SharedObject&) = delete;
     SharedObject& operator=(const SharedObject&) = delete;
 
-    // CreateOrOpen: opens the living object of that name, or makes a new one of `size` zero bytes.
+    // CreateOrOpen: opens the living object of that name, or makes a new one of `size` zero bytes,
+    // the first initialBytes of them copied from `initial` before any other process can open it.
     // OpenExisting: opens the living object only. False on failure, on a name that is not a plain
     // name, and when a living object is smaller than `size`.
-    bool Open(const std::string& name, size_t size, Mode mode);
+    bool Open(const std::string& name, size_t size, Mode mode, const void* initial = nullptr, size_t initialBytes = 0);
     void Close();
 
     bool IsOpen() const { return fd_ >= 0; }
@@ -32,6 +33,8 @@ public:
     // name that is not a plain name. An object of that name is used only when this user owns it and
     // nobody else may open it.
     static std::string PosixName(const std::string& name);
+    // True when an object of that name exists that another user made: it can never be used.
+    static bool TakenByOtherUser(const std::string& name);
 
 private:
     int fd_ = -1;

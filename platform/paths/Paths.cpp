@@ -71,7 +71,9 @@ std::string JoinPath(const std::string& path, const std::string& component) {
 
 int EnsureDirectory(const std::string& path) {
     if (IsDirectory(path)) return 1;
-    return mkdir(path.c_str(), 0700) == 0 ? 0 : -1;
+    if (mkdir(path.c_str(), 0700) == 0) return 0;
+    // Another process may have made it since the check above.
+    return errno == EEXIST && IsDirectory(path) ? 1 : -1;
 }
 
 int EnsureDirectoryTree(const std::string& path) {

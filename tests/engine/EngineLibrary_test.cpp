@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/BufferDesc.h"
 #include "platform/gl/GlContext.h"
@@ -229,4 +233,45 @@ TEST(EngineLibrary, ExitAsksARunningEditorToClose) {
     EXPECT_EQ(words[8 / 4], 0u);
     EXPECT_EQ(words[4092 / 4], 1u) << "close request to the alternate editor's window";
     EXPECT_EQ(words[4088 / 4], 0u) << "no plain-variant editor, no request";
+}
+
+// A plug-in exits the engine when its process ends, maybe while a host thread still renders: the
+// exit waits for that frame, and the frames after it find no engine.
+TEST(EngineLibrary, ExitWaitsForAFrameAnotherThreadIsRendering) {
+    ASSERT_NE(Engine().handle, nullptr) << dlerror();
+    TestSupport::ScopedUserFolders user;
+    auto init = Engine().Get<InitFn>("InitRenderer");
+    auto exit = Engine().Get<VoidFn>("ExitRenderer");
+    auto render = Engine().Get<RenderFn>("RenderFrame");
+    auto begin = Engine().Get<VoidFn>("BeginToolChain");
+    auto add = Engine().Get<AddToolFn>("AddToolToChain");
+    constexpr int kSide = 384;
+    std::vector<uint16_t> in(size_t{kSide} * kSide * 4, 30000), out(in.size());
+    BufferDesc source;
+    source.format = kFormatRGBA16;
+    source.pixels = in.data();
+    source.width = source.height = source.stride = kSide;
+    BufferDesc destination = source;
+    destination.pixels = out.data();
+
+    for (int round = 0; round < 6; ++round) {
+        ASSERT_EQ(init(0), 0);
+        begin();
+        add('expo');
+        add('cont');
+        std::atomic<int> rendered{0};
+        std::atomic<bool> stop{false};
+        std::thread host([&] {
+            while (!stop.load())
+                if (render(&source, &destination, nullptr, 0, 0, round) == 0) ++rendered;
+        });
+        while (rendered.load() < 1) std::this_thread::yield();
+        exit();
+        const int atExit = rendered.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The frame that ended as the exit began may still be counted, none after it.
+        EXPECT_LE(rendered.load(), atExit + 1) << "frames rendered after the exit";
+        stop = true;
+        host.join();
+    }
 }

@@ -1,6 +1,7 @@
 // Host threads rendering at once: each frame is rendered with the look it came with.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "engine/RenderEngine.h"
@@ -42,4 +43,46 @@ TEST(RenderFrameThreads, EachFrameGetsItsOwnLookWhileThreadsRenderAtOnce) {
         });
     for (std::thread& th : threads) th.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
+}
+
+// A host thread building a chain call by call while others render frames that carry their own look:
+// no frame may come out with the other thread's half-built chain, and no chain call sees half a frame.
+TEST(RenderFrameThreads, ChainCallsOnAnotherThreadNeverReachAFrameThatCarriesItsLook) {
+    RenderEngine engine;
+    Pipeline& pipeline = Pipeline::Instance();
+    Frame src(kFormatRGBA16);
+    src.FillRamp();
+    const BufferDesc s = src.Desc();
+    BuildLook(pipeline, 0.2, -0.6, 0.9);
+    const std::vector<uint8_t> look = SaveLook();
+    Frame reference(kFormatRGBA16, 0);
+    const BufferDesc r = reference.Desc();
+    ASSERT_EQ(engine.RenderFrame(&s, &r, look.data(), static_cast<int>(look.size()), 0x531, 3), 0);
+
+    std::atomic<bool> stop{false};
+    std::thread builder([&] {
+        while (!stop.load()) {
+            engine.BeginToolChain();
+            engine.AddToolToChain('expo');
+            engine.SetToolParameterValue(0, 0, 2.5);
+            engine.AddToolToChain('cont');
+            engine.SetToolParameterValue(10000, 0, 0.3);
+        }
+    });
+    constexpr int kRenderers = 2, kFramesEach = 40;
+    std::vector<int> wrong(kRenderers, 0);
+    std::vector<std::thread> renderers;
+    for (int t = 0; t < kRenderers; ++t)
+        renderers.emplace_back([&, t] {
+            for (int i = 0; i < kFramesEach; ++i) {
+                Frame dst(kFormatRGBA16, 0);
+                const BufferDesc d = dst.Desc();
+                const int result = engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), 0x531, 3);
+                if (result != 0 || dst.bytes != reference.bytes) ++wrong[t];
+            }
+        });
+    for (std::thread& th : renderers) th.join();
+    stop = true;
+    builder.join();
+    for (int t = 0; t < kRenderers; ++t) EXPECT_EQ(wrong[t], 0) << "renderer " << t;
 }

@@ -1,4 +1,6 @@
 // Session data in and out of the engine, and look bytes from hosts taken as untrusted.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -112,6 +114,11 @@ TEST_F(SessionData, SessionFilesLoadAndAMissingFileIsAFailure) {
     const ChainSummary before = Summary();
 
     EXPECT_EQ(engine.LoadSessionFile((dir / "missing.vu5").c_str(), 1), 0);
+    EXPECT_EQ(Summary(), before);
+    // A FIFO is refused at once: nothing waits for a writer that never comes.
+    ASSERT_EQ(mkfifo((dir / "pipe.vu5").c_str(), 0600), 0);
+    EXPECT_EQ(engine.LoadSessionFile((dir / "pipe.vu5").c_str(), 1), 0);
+    EXPECT_EQ(engine.LoadSessionFile(dir.Path().c_str(), 1), 0);
     EXPECT_EQ(Summary(), before);
 
     EXPECT_EQ(engine.LoadSessionFile((dir / "CurrentSession.vu5").c_str(), 0), 1);

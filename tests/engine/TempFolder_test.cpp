@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/imaging/VirtualImageBuffer.h"
 #include "engine/DirectoryTree.h"
 #include "tests/support/TempDir.h"
 
@@ -42,6 +43,26 @@ TEST(TempFolder, RemovesOnlyItsOwnFoldersAndNeverFollowsALink) {
     EXPECT_TRUE(fs::exists(root + "/user file"));
     EXPECT_TRUE(fs::is_symlink(root + "/VTVodiruImageTemp0002")) << "a link named like our folder is not ours";
     EXPECT_TRUE(fs::exists(outside / "precious/file"));
+}
+
+TEST(TempFolder, TheFoldersOfALivingProcessStay) {
+    TestSupport::TempDir dir;
+    const std::string root = dir / "Temp";
+    const std::string previousRoot = VirtualImageBuffer::TempRoot();
+    VirtualImageBuffer::SetTempRoot(root);
+    {
+        VirtualImageBuffer living;  // pages into its own folder while this process runs
+        ASSERT_TRUE(living.CreateTiles(64, 64, 2, 2));
+        ASSERT_TRUE(fs::is_directory(living.folder));
+        Touch(living.folder + "/Tile0000");
+        Touch(root + "/VTVodiruImageTemp9999/Tile0000");  // left by a process that has ended
+
+        EmptyTempFolder(root);
+        EXPECT_TRUE(fs::exists(living.folder + "/Tile0000"));
+        EXPECT_FALSE(fs::exists(root + "/VTVodiruImageTemp9999"));
+        fs::remove(living.folder + "/Tile0000");
+    }
+    VirtualImageBuffer::SetTempRoot(previousRoot);
 }
 
 TEST(TempFolder, AnEmptiedRootGoesAndALinkedOrMissingRootIsLeftAlone) {

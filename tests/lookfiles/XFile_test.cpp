@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 
 #include "StreamBytes.h"
@@ -123,6 +130,63 @@ TEST(XFileDisk, AReplacementTakesThePathOnlyWhenCommitted) {
 
     XFile nowhere;
     EXPECT_THROW(nowhere.Open(XFileSpec(folder.File("missing/look.vu5")), XFile::OpenMode::kReplace), long);
+}
+
+TEST(XFileDisk, OnlyRegularFilesOpenAndNothingWaitsOnAFifo) {
+    TempFolder folder;
+    const std::string fifo = folder.File("look.vu5");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Should the open wait for a writer, this one lets it go after a while and says so.
+    std::atomic<bool> writerFoundAReader{false};
+    std::thread rescue([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            writerFoundAReader = true;
+            close(fd);
+        }
+    });
+    for (const std::string& path : {fifo, folder.Path().string()}) {
+        for (const XFile::OpenMode mode : {XFile::OpenMode::kRead, XFile::OpenMode::kReadWrite}) {
+            XFile file;
+            try {
+                file.Open(XFileSpec(path), mode);
+                ADD_FAILURE() << path << " opened";
+            } catch (long code) {
+                // A folder opened for writing fails in the open itself, with its own code.
+                if (path == fifo) {
+                    EXPECT_EQ(code, 22);
+                }
+            }
+        }
+    }
+    rescue.join();
+    EXPECT_FALSE(writerFoundAReader.load()) << "an open waited on the FIFO";
+}
+
+TEST(XFileDisk, TheNextSaveRemovesWhatAKilledSaveLeftButNotASaveStillRunning) {
+    TempFolder folder;
+    const std::string path = folder.File("look.vu5");
+    WriteWholeFile(path, {9});
+    WriteWholeFile(path + ".tmp00beef", {1, 2});  // a save whose process was killed
+    WriteWholeFile(folder.File("other.vu5.tmp00beef"), {3});  // another file's: not ours to remove
+    XFile running;  // a save of the same file in progress elsewhere
+    running.Open(XFileSpec(path), XFile::OpenMode::kReplace);
+
+    XFile file;
+    file.Open(XFileSpec(path), XFile::OpenMode::kReplace);
+    file.WriteInt32(7, true);
+    file.Commit();
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp00beef"));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("other.vu5.tmp00beef")));
+    EXPECT_EQ(folder.EntryCount(), 3u) << "the running save keeps its new file";
+
+    running.WriteInt32(5, true);
+    running.Commit();  // and can still finish
+    EXPECT_EQ(running.Close(), 0);
+    EXPECT_EQ(ReadWholeFile(path), (Bytes{0, 0, 0, 5}));
+    EXPECT_EQ(folder.EntryCount(), 2u);
 }
 
 TEST(XFilePaths, TitlesAndExtensions) {

@@ -38,7 +38,7 @@ FAKE_EXPORT int RenderFrame(const BufferDesc* source, const BufferDesc* destinat
     g_state.session.assign(bytes, bytes + (size > 0 ? size : 0));
     g_state.flags = flags;
     g_state.frame = frame;
-    return 0;
+    return g_state.renderResult;
 }
 
 namespace {

@@ -13,6 +13,7 @@ struct FakeEngineState {
     BufferDesc source, destination;
     std::vector<unsigned char> session;
     int flags = -1, frame = -1;
+    int renderResult = 0;
     // DoModalUI / DoModalUI2
     int modalResult = 0, modalFlags = -1;
     BufferDesc modalFrame;

@@ -81,9 +81,9 @@ TEST(LookDataText, ReaderAcceptsWhatTheFormatAllows) {
 
     // The empty text, and a count of 4 or less, keep the look the buffer had.
     const std::vector<uint8_t> before = Held(buffer);
-    buffer.FromText("");
+    EXPECT_TRUE(buffer.FromText(""));
     EXPECT_EQ(Held(buffer), before);
-    buffer.FromText("00000004\n01020304\n");
+    EXPECT_TRUE(buffer.FromText("00000004\n01020304\n"));
     EXPECT_EQ(Held(buffer), before);
 }
 
@@ -100,13 +100,14 @@ TEST(LookDataText, HostileTextsAreRefusedWithoutReadingPastThem) {
         {"count far past the data", "ffffffff\n0102030405\n"},
         {"count line alone", "00000010"},
         {"line end inside a pair", "00000005\n0\n102030405\n"},
+        {"no count at all", "look data\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LookDataBuffer buffer;
         Put(buffer, {1, 2, 3, 4, 5, 6});
         // A std::string with exactly the text's bytes: the sanitizer sees any read past its end.
-        buffer.FromText(std::string(c.text));
+        EXPECT_FALSE(buffer.FromText(std::string(c.text))) << "a damaged text is reported";
         EXPECT_FALSE(buffer.HasLook());
         EXPECT_EQ(buffer.Count(), 0u);
     }

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "FakeEngine.h"
+#include "ofx/api/OfxMessage.h"
 #include "TestHost.h"
 
 using namespace TestOfx;
@@ -63,14 +66,101 @@ Effect* NewInstance(const std::string& text) {
 
 }  // namespace
 
-TEST(OfxHostFakeEngine, InitFailureIsReportedOncePerProcess) {
+TEST(OfxHostFakeEngine, InitFailureIsReportedOnTheFirstInstanceOncePerProcess) {
     Host& host = LoadedHost();
-    int reports = 0;
-    for (const Message& m : host.Messages())
-        if (m.text.find("did not initialize successfully") != std::string::npos) ++reports;
-    EXPECT_EQ(reports, 1);
+    auto reports = [&host] {
+        std::vector<Message> found;
+        for (const Message& m : host.Messages())
+            if (m.text.find("did not initialize successfully") != std::string::npos) found.push_back(m);
+        return found;
+    };
+    EXPECT_TRUE(reports().empty()) << "a message needs an instance the host can show it on";
     EXPECT_EQ(Engine().lastInitFlags, 3);
     EXPECT_GE(Engine().initCalls, 2);
+
+    Effect* first = NewInstance("");
+    Effect* second = NewInstance("");
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports()[0].handle, first->Handle());
+    EXPECT_EQ(reports()[0].type, kOfxMessageError);
+    host.DestroyInstance(first);
+    host.DestroyInstance(second);
+}
+
+TEST(OfxHostFakeEngine, AFrameTheEngineDoesNotRenderFailsWithAMessageOnTheInstance) {
+    Host& host = LoadedHost();
+    Effect* instance = NewInstance(kLookText);
+    for (const int engineResult : {-1, 10}) {
+        SCOPED_TRACE(engineResult);
+        Engine().renderResult = engineResult;
+        host.Messages().clear();
+        EXPECT_EQ(host.Render(instance, 3), kOfxStatFailed);
+        ASSERT_EQ(host.Messages().size(), 1u);
+        EXPECT_EQ(host.Messages()[0].handle, instance->Handle());
+        EXPECT_EQ(host.Messages()[0].type, kOfxMessageError);
+    }
+    Engine().renderResult = 0;
+    host.Messages().clear();
+    EXPECT_EQ(host.Render(instance, 3), kOfxStatOK);
+    EXPECT_TRUE(host.Messages().empty());
+    EXPECT_EQ(host.OpenImages(), 0);
+    host.DestroyInstance(instance);
+}
+
+TEST(OfxHostFakeEngine, ALookTextThatCannotBeReadIsReportedNotPassedThrough) {
+    Host& host = LoadedHost();
+    for (const char* stored : {"0000000a\n5655357000", "not a look"}) {
+        SCOPED_TRACE(stored);
+        Effect* instance = NewInstance(stored);
+        std::string identityClip = "unset";
+        EXPECT_EQ(host.IsIdentity(instance, 0, identityClip), kOfxStatReplyDefault) << "no pass-through";
+        host.Messages().clear();
+        const int calls = Engine().renderCalls;
+        EXPECT_EQ(host.Render(instance, 0), kOfxStatFailed);
+        EXPECT_EQ(Engine().renderCalls, calls);
+        ASSERT_EQ(host.Messages().size(), 1u);
+        EXPECT_NE(host.Messages()[0].text.find("cannot read the look"), std::string::npos);
+
+        // A readable look mends it.
+        ASSERT_EQ(host.SetCustomValue(instance, "customLookData", kLookText, 0), kOfxStatOK);
+        EXPECT_EQ(host.Render(instance, 0), kOfxStatOK);
+        host.DestroyInstance(instance);
+    }
+}
+
+TEST(OfxHostFakeEngine, WithoutItsEngineAFrameWithALookFailsAndSaysSo) {
+    // The plug-in binary alone in a folder of its own: no engine beside it, none on the search path.
+    char folder[] = "/tmp/ofx-no-engine-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string copy = std::string(folder) + "/VTVodiruOFX.ofx";
+    ASSERT_EQ(std::system(("cp '" + std::string(PLUGIN_BINARY) + "' '" + copy + "'").c_str()), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        unsetenv("LD_LIBRARY_PATH");
+        Host host;
+        std::string why;
+        if (!host.Load(copy, why) || host.LoadAction() != kOfxStatOK || host.Describe() != kOfxStatOK ||
+            host.DescribeInContext(kOfxImageEffectContextFilter) != kOfxStatOK)
+            std::_Exit(2);
+        OfxStatus status = kOfxStatFailed;
+        Effect* instance = host.CreateInstance(kLookText, status);
+        if (status != kOfxStatOK) std::_Exit(3);
+        SetByteFrame(*instance->FindClip("Source"), 6, 4, false);
+        SetByteFrame(*instance->FindClip("Output"), 6, 4, false);
+        host.Messages().clear();
+        if (host.Render(instance, 0) != kOfxStatFailed) std::_Exit(4);
+        if (host.Messages().size() != 1 || host.Messages()[0].handle != instance->Handle() ||
+            host.Messages()[0].text.find("could not be loaded") == std::string::npos)
+            std::_Exit(5);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::remove(copy.c_str());
+    rmdir(folder);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(OfxHostFakeEngine, UnloadExitsTheEngineAndTheNextLoadInitialisesItAgain) {

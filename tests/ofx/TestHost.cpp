@@ -376,13 +376,13 @@ const OfxMultiThreadSuiteV1 kThreadSuite = {multiThread, multiThreadNumCPUs, mul
                                             multiThreadIsSpawnedThread, mutexCreate, mutexDestroy,
                                             mutexLock, mutexUnLock, mutexTryLock};
 
-OfxStatus message(void*, const char* type, const char*, const char* format, ...) {
+OfxStatus message(void* handle, const char* type, const char*, const char* format, ...) {
     char text[1024];
     va_list ap;
     va_start(ap, format);
     std::vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
-    g_current->Post(type ? type : "", text);
+    g_current->Post(type ? type : "", text, handle);
     return kOfxStatOK;
 }
 const OfxMessageSuiteV1 kMessageSuite = {message};

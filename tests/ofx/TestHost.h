@@ -72,6 +72,7 @@ struct Effect {
 
 struct Message {
     std::string type, text;
+    void* handle = nullptr;  // the effect instance it was shown on, or null
 };
 
 class Host {
@@ -113,7 +114,9 @@ public:
     static Host* Current();
 
     // Suite helpers used by the C callbacks.
-    void Post(const std::string& type, const std::string& text) { messages_.push_back({type, text}); }
+    void Post(const std::string& type, const std::string& text, void* handle) {
+        messages_.push_back({type, text, handle});
+    }
     void ImageOpened(double time) {
         ++openImages_;
         lastImageTime = time;

@@ -1,11 +1,15 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -121,6 +125,48 @@ TEST(SharedMemory, ZeroFilledAndSeenByBothProcesses) {
     ASSERT_TRUE(existing.Create(Name("shm"), 4096));
     EXPECT_FALSE(existing.Created());
     EXPECT_FALSE(SharedMemory().Open(Name("shm_never_made"), false));
+}
+
+TEST(NamedEvent, ProcessesMakingTheSameEventAtOnceAllGetAWholeEvent) {
+    // Rounds in step across processes: each round both make a fresh event of one name at the same moment.
+    constexpr int kProcesses = 4, kRounds = 200;
+    struct Shared {
+        std::atomic<int> arrived;
+        std::atomic<int> failures;
+    };
+    void* mem = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mem, MAP_FAILED);
+    auto* shared = new (mem) Shared{};
+    auto stepTogether = [shared](int step) {
+        shared->arrived.fetch_add(1);
+        while (shared->arrived.load() < kProcesses * step) sched_yield();
+    };
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (int p = 0; p < kProcesses; ++p)
+        children.push_back(std::make_unique<ChildProcess>([&, p](int) {
+            for (int round = 0; round < kRounds; ++round) {
+                stepTogether(2 * round + 1);
+                NamedEvent event;
+                const bool manual = (round + p) % 2 == 0;
+                if (!event.Create(Name("together") + "_" + std::to_string(round), manual, false)) shared->failures.fetch_add(1);
+                stepTogether(2 * round + 2);
+            }
+            return 0;
+        }));
+    for (auto& child : children) EXPECT_EQ(child->Wait(), 0);
+    EXPECT_EQ(shared->failures.load(), 0);
+    munmap(mem, sizeof(Shared));
+
+    // Whatever the timing: the moment the maker's open returns, before it maps or writes anything,
+    // another process already finds the whole event.
+    Platform::SharedObject maker;
+    const uint32_t record[2] = {2, 1};  // manual reset, signalled
+    ASSERT_TRUE(maker.Open(Name("whole"), sizeof record, Platform::SharedObject::Mode::CreateOrOpen, record, sizeof record));
+    ChildProcess opener([name = Name("whole")](int) {
+        NamedEvent e;
+        return e.Open(name) && e.Wait(0) == NamedEvent::WaitResult::Signalled ? 0 : 1;
+    });
+    EXPECT_EQ(opener.Wait(), 0);
 }
 
 TEST(NamedSemaphore, ExcludesAnotherProcessUntilReleased) {

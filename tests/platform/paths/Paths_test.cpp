@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <barrier>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -41,4 +45,23 @@ TEST(Paths, ModulePathIsThisProgramAndDirectoriesAreMadeOnce) {
     EXPECT_EQ(Platform::JoinPath("", "a"), "a");
     EXPECT_EQ(Platform::JoinPath("/x", "a"), "/x/a");
     EXPECT_EQ(Platform::JoinPath("/x/", "a"), "/x/a");
+}
+
+TEST(Paths, AFolderMadeAtTheSameMomentElsewhereIsNoFailure) {
+    TestSupport::TempDir dir;
+    constexpr int kThreads = 4, kRounds = 300;
+    std::barrier start(kThreads);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                start.arrive_and_wait();
+                const std::string folder = dir / ("r" + std::to_string(round));
+                if (Platform::EnsureDirectory(folder) < 0) ++failures;
+                if (Platform::EnsureDirectoryTree(folder + "/a/b") < 0) ++failures;
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(failures.load(), 0);
 }
