@@ -9,7 +9,6 @@ packages=(
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libx11-dev xvfb xauth libpng-dev
   locales
-  libjpeg62-turbo-dev
   libjpeg62-turbo-dev libtiff-dev
   libtiff-tools libjpeg-turbo-progs
 )
