@@ -53,6 +53,9 @@ public:
 
     Pipeline& GetPipeline() { return pipeline_; }
     RenderThread& GetRenderThread() { return renderThread_; }
+    const RenderThread& GetRenderThread() const { return renderThread_; }
+    // The loading note stands over the picture while the render thread takes a new one in.
+    bool LoadingNoteShown() const { return loadingDialog_.HasWindow(); }
     DIvazevAVAzer* ActiveView() const;
     int PendingErrorCode() const { return pendingErrorCode_; }
     const std::string& PendingErrorText() const { return pendingErrorText_; }

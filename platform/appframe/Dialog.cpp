@@ -66,6 +66,14 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
 class DialogBox : public ControlPane {
 public:
     DialogBox(Dialog& dialog, ControlPane* parent, const Rect& rect) : ControlPane(parent, rect), dialog_(dialog) {}
+    // The tree may delete the box with the root it stands in (the window closing); the dialog must
+    // not reach for it afterwards.
+    ~DialogBox() override {
+        if (dialog_.box_ == this) {
+            dialog_.box_ = nullptr;
+            dialog_.host_ = nullptr;
+        }
+    }
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
         const Rect b = BoundsInBuffer(*this, clip, offset);

@@ -5,7 +5,9 @@
 #include "ui/toolkit/ImageBuffer.h"
 
 #include <cmath>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -29,8 +31,24 @@ bool PictureShown(const HeadlessEditor& e) {
     if (!view || !view->MainPanel()) return false;
     // Before the picture the render thread shows its empty 256 x 256 start-up image.
     const Rect r = e.Picture();
-    return r.Width() == kPictureWidth && r.Height() == kPictureHeight &&
-           e.PixelAt(r.left + r.Width() / 2, r.top + r.Height() / 2) != kBackground;
+    // The view takes the picture's size before its first render fills it, and the loading note
+    // stands over it until the render thread has taken it in.
+    return r.Width() == kPictureWidth && r.Height() == kPictureHeight && !e.app.LoadingNoteShown() &&
+           !e.app.GetRenderThread().FrameIntake() &&
+           e.PixelAt(r.left + r.Width() / 2, r.top + r.Height() / 2) != kBackground && MiddleLuma(e) > 0.0;
+}
+
+// The picture shown and unchanged over a quarter of a second of pumping: a render still on its way
+// (a reduced preview first, then the full one) would be read half done.
+bool PictureSettled(HeadlessEditor& e) {
+    if (!PictureShown(e)) return false;
+    const double first = MiddleLuma(e);
+    for (int i = 0; i < 12; ++i) {
+        e.app.PumpMessages(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!PictureShown(e) || MiddleLuma(e) != first) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -41,7 +59,7 @@ TEST(Editor, StartsShowsTheDefaultPictureAndExitsCleanly) {
     EXPECT_EQ(e.app.PendingErrorCode(), 0) << e.app.PendingErrorText();
     EXPECT_EQ(e.app.GetPipeline().RenderMethod(), 1);  // the processor
     EXPECT_TRUE(e.window->Shown());
-    ASSERT_TRUE(e.PumpUntil([&] { return PictureShown(e); })) << "the picture never reached the window";
+    ASSERT_TRUE(e.PumpUntil([&] { return PictureSettled(e); })) << "the picture never reached the window";
 
     // The window shows the picture at 1:1, centred, as the decoder reads it (the look is empty, so
     // the sRGB decode and encode of the hidden I/O tools give the picture back).
@@ -70,7 +88,7 @@ TEST(Editor, StartsShowsTheDefaultPictureAndExitsCleanly) {
 TEST(Editor, AToolValueReachesThePreviewThroughTheChangeRing) {
     HeadlessEditor e;
     ASSERT_TRUE(e.app.InitInstance());
-    ASSERT_TRUE(e.PumpUntil([&] { return PictureShown(e); }));
+    ASSERT_TRUE(e.PumpUntil([&] { return PictureSettled(e); }));
     const double before = MiddleLuma(e);
 
     // What the chain view will do for a new tool: the tool joins the Pipeline's chain, then the
