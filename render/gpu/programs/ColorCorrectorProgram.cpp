@@ -57,7 +57,7 @@ void Write(LowLevelShader& s, const Terms& t) {
         while (s.TempsDeclared() < 5) s.NewTemp();
     if (t.s < 1.0) s.EmitMov(keep, 0);
     // Into the gamma space: x^(1 / gs).
-    if (!t.soft && t.gs != 1.0) {
+    if (t.gs != 1.0) {
         ToolProgram::ClampLow(s);
         s.EmitPowScalar(0, 0, 1.0 / t.gs);
     }
