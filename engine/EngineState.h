@@ -60,6 +60,8 @@ struct EngineState {
     // A frame the render thread had not finished when its host stopped waiting; the next frame waits
     // for it before it touches the working copies.
     bool renderOutstanding = false;
+    // Set by the render thread when the frame it was asked for failed; read after its finish event.
+    bool heldFrameFailed = false;
 
     uint32_t hostWindow = 0;  // no host windows here: the word stays 0
     int editorChildPid = 0;   // the editor this engine started, until it is collected

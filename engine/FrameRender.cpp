@@ -18,6 +18,8 @@ namespace {
 
 enum FrameFlag : int {
     kFinalOutput = 1 << 0,
+    kDirectProgram = 1 << 1,
+    kDirectPasses = 1 << 2,
     kFlipRows = 1 << 3,
     kClearChain = 1 << 4,
     kResetVideoTools = 1 << 5,
@@ -118,12 +120,24 @@ void RenderHeldFrame() {
     // A source that cannot be loaded must not be graded: the renderer still holds the last frame.
     const bool loadable = s.source.HoldsFrame() && !(processor && IsHalfFloat(s.source.format));
     if (!loadable) return;
-    pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0);
+    // A failure on the card leaves its message in the device's ring and the destination untouched.
+    const auto cardFailure = [] { return App::ExceptionInfo(App::ExceptionInfo::kResource, "graphics card render failed"); };
+    if (!processor && !pipeline.PrepareTargets(s.source.width, s.source.height, static_cast<uint32_t>(s.targetFormat)))
+        throw cardFailure();
+    if (s.floatMode && !processor) {
+        if (!pipeline.UploadSourceDirect(&s.source)) throw cardFailure();
+    } else {
+        pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0);
+    }
+    pipeline.DropSourceTexture();
     {
         CriticalSectionLock lock(pipeline.renderLock);
         pipeline.noiseSeed = s.frameNumber + 1;
     }
-    if (s.destination.pixels) pipeline.Render(false, s.finalOutput, &s.destination);
+    if (s.destination.pixels) {
+        pipeline.Render(false, s.finalOutput, &s.destination);
+        if (!processor && pipeline.GpuPassFailed()) throw cardFailure();
+    }
 }
 
 int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session,
@@ -139,6 +153,7 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
     if (s.renderOutstanding) {
         if (!s.finishEvent || !s.finishEvent->Wait(kRenderWaitMs)) return -1;
         s.renderOutstanding = false;
+        pipeline.BlockHostWrites(false);
     }
 
     const bool hasLook = session && sessionSize > 4;
@@ -178,6 +193,7 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
         pipeline.rowsAscending = (flags & kFlipRows) ? 1 : 0;
         pipeline.GraphicsContext()->SetOpaque(s.floatMode);
         pipeline.GraphicsContext()->SetNoContextPbuffer(s.floatMode);
+        pipeline.keepSourceTexture = s.floatMode;
     }
     s.destination = dst;
     s.finalOutput = (flags & kFinalOutput) != 0;
@@ -185,10 +201,33 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
     AdjustDestination(s.destination, s.targetFormat, (flags & kKeepTarget) != 0);
 
     int result = 0;
-    if (s.renderThread) {
+    if (!processor && (flags & (kDirectProgram | kDirectPasses))) {
+        // The host draws with the program on its own context.
+        if ((flags & kDirectProgram) == 0 && (flags & kKeepTarget)) {
+            s.destination.rangeMin = 0.0f;
+            s.destination.rangeMax = 1.0f;
+        }
+        bool built = false;
+        if (flags & kDirectProgram) {
+            built = pipeline.BuildDirectProgram(&s.source, &s.destination, s.finalOutput);
+        } else {
+            pipeline.DropSourceTexture();
+            {
+                CriticalSectionLock lock(pipeline.renderLock);
+                pipeline.noiseSeed = frameNumber + 1;
+            }
+            built = pipeline.RenderDirectPasses(&s.source, &s.destination, s.finalOutput);
+        }
+        if (!built) result = -1;
+    } else if (s.renderThread) {
+        s.heldFrameFailed = false;
         s.renderEvent->Set();
         if (!s.finishEvent->Wait(kRenderWaitMs)) {
+            // The thread may still finish this frame: from now on it must not write the host's memory.
+            pipeline.BlockHostWrites(true);
             s.renderOutstanding = true;
+            result = -1;
+        } else if (s.heldFrameFailed) {
             result = -1;
         }
     } else {
@@ -200,7 +239,8 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
                 RenderHeldFrame();
             }
         } catch (...) {
-            // A failed frame leaves the destination as it was; the host sees no error code for it.
+            // The destination is not the rendered frame: the host must not take it for one.
+            result = -1;
         }
     }
 

@@ -112,6 +112,7 @@ void RenderThreadProc() {
                 RenderHeldFrame();
             } catch (...) {
                 // A failed frame is the host's failure to see, not the thread's end.
+                s.heldFrameFailed = true;
             }
             s.finishEvent->Set();
         } else if (which == 2) {

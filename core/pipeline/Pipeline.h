@@ -152,6 +152,14 @@ public:
     static constexpr int kAnimatedNoiseSlot = 8;
     static constexpr int kPanalogSlot = 6;
 
+    // Blur of the image last drawn (its radius a fraction of the image width) in octaves: decimation,
+    // short tap blurs at the two coarsest levels, B-spline enlargement. Ends with a program open
+    // whose t0 is the result. A skip flag leaves out every pass of that direction.
+    void GpuBlur(double radius, bool skipVertical, bool skipHorizontal);
+    // One decimating pass per direction asked for at the render size; the result fills the top-left
+    // part of the target, read by the program it leaves open.
+    void GpuDecimate(double factor, bool skipVertical, bool skipHorizontal);
+
     // True once a pass of the render in progress could not be drawn as built (a program the card
     // refused; the driver's message is in the device's error ring). Renders clear it when they start
     // and report failure when it is set.
@@ -253,6 +261,29 @@ public:
     // every pass succeeded.
     bool RenderTiled(ProgressFn progress);
 
+    // ---- The engine's graphics-card road (the render thread's or the caller's context current).
+    // Targets of width x height and the 8-bit output target for that target format; false, with the
+    // message in the device's ring, when the targets could not be made. Nothing on the processor.
+    bool PrepareTargets(int32_t width, int32_t height, uint32_t targetFormat);
+    // The source straight into target 1 (float mode); false when it could not be placed there.
+    bool UploadSourceDirect(const BufferDesc* source);
+    // Deletes the texture of slot 3 unless float mode keeps it between frames.
+    void DropSourceTexture();
+    // One program for the whole look on the caller's context, loaded but not drawn (the host draws).
+    bool BuildDirectProgram(const BufferDesc* source, const BufferDesc* destination, bool finalOutput);
+    // The same with the tools' own passes drawn into the engine's targets; the last one is loaded,
+    // not drawn.
+    bool RenderDirectPasses(const BufferDesc* source, const BufferDesc* destination, bool finalOutput);
+    bool keepSourceTexture = false;
+    // Set by a host that stopped waiting for a render: from then on no render writes into host frames
+    // until it is cleared (both under displayLock, which every write into a destination holds).
+    void BlockHostWrites(bool blocked) {
+        CriticalSectionLock display(displayLock);
+        hostWritesBlocked_ = blocked;
+    }
+    // The reduced copy of the source on the card (render lock held).
+    void BuildProxyGL();
+
     // Render state, under renderLock.
     bool masterBypass = false;
     double lookStrength = 1.0;  // 0..1 blend of the graded result over the ungraded one
@@ -312,6 +343,16 @@ private:
     std::unique_ptr<OGLContext> glContext_;
     std::unique_ptr<LowLevelShader> shader_;
     bool gpuPassFailed_ = false;
+    bool hostWritesBlocked_ = false;
+    // Marks the render failed with a message in the device's ring.
+    void FailGpuRender(const char* what);
+    // Steps of the chain render: the program from the source fetch through the output stage (true
+    // when a tool showing a parameter stopped the chain), and the end of the last program of a host
+    // render (strength, top-level mask, the destination's gain, order and alpha).
+    bool EmitChainProgram(bool toOutput, bool withInputStage);
+    void EmitHostFinish(const BufferDesc& dst, int blendUnit, bool clampToRange);
+    // The one program of a direct road (shared by the two direct entries).
+    bool BuildDirect(const BufferDesc* source, const BufferDesc* destination, bool finalOutput, bool passes);
     // The end of the open program's pass: flush, end, load and draw; the text is cleared.
     void DrawOpenProgram(int32_t texX, int32_t texY, int32_t width, int32_t height, int32_t viewX, int32_t viewY,
                          const int* offsets, const float* offsetsX, const float* offsetsY, bool withLists,

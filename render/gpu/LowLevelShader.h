@@ -182,6 +182,23 @@ public:
     // image on unit 1; declares t4 (23 lines).
     void EmitAutoShoulder(double amount);
 
+    // ---- Blur passes and blends (texture reads on the program's input unit unless a unit is given).
+
+    // One-axis binomial blur of 3 to 7 taps through the tap coordinate sets 0 to 3 the pass is drawn
+    // with (set k: offset -k in xy, k + 1 in zw); odd counts weight the fetched centre in t0.
+    void EmitBlurTaps(int32_t taps);
+    // One-axis binomial blur of 0 to 9 taps that reads the larger image at `factor` times the
+    // fragment position, clamped to the size limit - 0.5 along the axis; replaces t0.
+    void EmitDecimatedBlur(bool horizontal, double factor, double widthLimit, double heightLimit, int32_t taps);
+    // Four-tap cubic enlargement along one axis reading the smaller image at 1 / factor times the
+    // fragment position; declares Rt and Rc; replaces t0.
+    void EmitBSplineUpsample(bool horizontal, double factor, bool bSpline, double widthLimit, double heightLimit);
+    // t0 mixed with the unprocessed image on `unit` by the weight in t1, or (modes 1 to 5) the weight
+    // shown as grey or as a red or blue tint of `tint` amount.
+    void EmitMaskedBlend(int32_t mode, int32_t order, double gain, double tint, int32_t unit);
+    // t0 = amount t0 + (1 - amount) unprocessed, the amount clamped to 0..1.
+    void EmitTextureBlend(double amount, int32_t order, double gain, int32_t unit);
+
 private:
     // The luma into t1 and the shadow, midtone and highlight weights into t3 (8 lines).
     void RangePrologue(double shadowEnd, double midCentre, double highStart);

@@ -94,6 +94,9 @@ public:
     void SwapBuffers();
     void EndRendering();
     void BindTargetAsTexture(int index, int unit);
+    // The engine's 8-bit output target: for GL_RGBA8 one of the image size (at least 256 a side) is
+    // made when the format changed; any other format leaves none. True when a target was made.
+    bool CreateVideoPBuffer(uint32_t targetFormat);
     // The engine's output target, when one exists; otherwise nothing.
     void BindOutputTarget();
     int32_t ImageWidth() const { return width_; }

@@ -1,0 +1,198 @@
+// One host frame through the engine on the graphics card (Mesa, probed as an ATI card): the choice
+// between processor and card, every destination format against the processor road, failures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/EngineState.h"
+#include "engine/RenderEngine.h"
+#include "render/cpu/CpuContext.h"
+#include "render/gpu/LowLevelShader.h"
+#include "render/gpu/OGLContext.h"
+#include "support/GpuHarness.h"
+#include "support/TempHome.h"
+#include "tests/engine/EngineTestLook.h"
+
+using namespace EngineTest;
+
+namespace {
+
+constexpr int kPluginFlags = 0x531;     // what the plug-in passes: fixed conversion among them
+constexpr int kProcessorOnATI = 0x1000;  // the processor road on the same engine, as the reference
+
+struct HostFrame {
+    int32_t format, width, height, stride;
+    std::vector<uint8_t> bytes;
+    HostFrame(int32_t f, int w, int h, uint8_t fill = 0x5A)
+        : format(f), width(w), height(h), stride(w + 3),
+          bytes(static_cast<size_t>(w + 3) * static_cast<size_t>(h) * static_cast<size_t>(BytesPerPixel(f)), fill) {}
+    BufferDesc Desc() {
+        BufferDesc d;
+        d.format = format;
+        d.pixels = bytes.data();
+        d.width = width;
+        d.height = height;
+        d.stride = stride;
+        return d;
+    }
+    float* FloatAt(int x, int y) { return reinterpret_cast<float*>(bytes.data()) + (static_cast<size_t>(y) * stride + x) * 4; }
+};
+
+// A float RGBA picture in 0..1 with alpha varying.
+HostFrame Source(int w, int h) {
+    HostFrame f(kFormatRGBAFloat, w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float* p = f.FloatAt(x, y);
+            p[0] = static_cast<float>(x) / static_cast<float>(w - 1);
+            p[1] = static_cast<float>(y) / static_cast<float>(h - 1);
+            p[2] = static_cast<float>((x + 2 * y) % 97) / 96.0f;
+            p[3] = static_cast<float>((3 * x + y) % 11) / 10.0f;
+        }
+    return f;
+}
+
+float HalfToFloat(uint16_t h) {
+    const int exponent = (h >> 10) & 31, mantissa = h & 1023;
+    const float sign = (h & 0x8000) ? -1.0f : 1.0f;
+    if (exponent == 0) return sign * std::ldexp(static_cast<float>(mantissa), -24);
+    if (exponent == 31) return sign * INFINITY;
+    return sign * std::ldexp(static_cast<float>(mantissa + 1024), exponent - 25);
+}
+
+// Sample i of pixel (x, y) as a value in 0..1 (integers) or as the float it holds.
+double SampleOf(const HostFrame& f, int x, int y, int i, bool half) {
+    const int size = SampleBytes(f.format);
+    const uint8_t* p = f.bytes.data() + (static_cast<size_t>(y) * f.stride + x) * BytesPerPixel(f.format) + i * size;
+    if (size == 1) return *p / 255.0;
+    uint16_t v16;
+    if (size == 2) {
+        std::memcpy(&v16, p, 2);
+        return half ? HalfToFloat(v16) : v16 / 65535.0;
+    }
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+bool IsHalf(int32_t f) { return f == 7 || f == 8 || f == 9 || f == 15; }
+// The float format a half-float one stands for on the processor.
+int32_t FloatTwin(int32_t f) { return f == 7 ? 10 : f == 8 ? 11 : f == 9 ? 12 : f == 15 ? 16 : f; }
+
+struct BrokenTool : PipelineScope::ToolBase {
+    BrokenTool() : ToolBase('test', 1, 0) {}
+    ToolBase* Clone() const override { return nullptr; }
+    void BuildGpuProgram(Pipeline& p) override {
+        p.BeginProgram(true);
+        p.ProgramBuilder()->Append("FROB t0, t0;\n", 2);
+    }
+    void RenderCpu(Pipeline&, CpuContext&) override {}
+};
+
+class FrameRenderGpu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GPU_REQUIRE_DISPLAY(session);
+        ASSERT_EQ(engine.Init(1), 0);
+        ASSERT_EQ(Engine().gpuStatus, EngineState::kGpuUsable) << "the card failed the engine's check";
+        ASSERT_TRUE(Engine().renderThread) << "the render thread did not start";
+    }
+    void TearDown() override {
+        if (session.Ready()) engine.Exit(true);
+    }
+    TempHome home;
+    GpuHarness::GlSession session;
+    RenderEngine engine;
+    Pipeline& pipeline = Pipeline::Instance();
+};
+
+}  // namespace
+
+TEST_F(FrameRenderGpu, EveryDestinationFormatMatchesTheProcessorRoad) {
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+        pipeline.lookStrength = 0.6;
+    }
+    const std::vector<uint8_t> look = SaveLook();
+    HostFrame src = Source(300, 257);
+    const BufferDesc s = src.Desc();
+    for (int32_t format = 0; format < kBufferFormatCount; ++format) {
+        SCOPED_TRACE(testing::Message() << "format " << format);
+        HostFrame card(format, 300, 257), reference(FloatTwin(format), 300, 257);
+        const BufferDesc d = card.Desc(), r = reference.Desc();
+        const BufferDesc sBefore = s, dBefore = d;
+        ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), kPluginFlags, 5), 0);
+        EXPECT_EQ(pipeline.RenderMethod(), 0) << "a 300 x 257 frame renders on the card";
+        EXPECT_EQ(std::memcmp(&s, &sBefore, sizeof s), 0);
+        EXPECT_EQ(std::memcmp(&d, &dBefore, sizeof d), 0);
+        ASSERT_EQ(engine.RenderFrame(&s, &r, look.data(), static_cast<int>(look.size()), kPluginFlags | kProcessorOnATI, 5), 0);
+        EXPECT_EQ(pipeline.RenderMethod(), 1);
+
+        const int samples = BytesPerPixel(format) / SampleBytes(format);
+        const double tolerance = SampleBytes(format) == 1 ? 1.01 / 255 : IsHalf(format) ? 2e-3 : 1e-3;
+        double worst = 0.0;
+        for (int y = 0; y < 257; ++y)
+            for (int x = 0; x < 300; ++x)
+                for (int i = 0; i < samples; ++i)
+                    worst = std::max(worst, std::abs(SampleOf(card, x, y, i, IsHalf(format)) - SampleOf(reference, x, y, i, false)));
+        EXPECT_LE(worst, tolerance);
+        EXPECT_EQ(card.bytes[static_cast<size_t>(300 * BytesPerPixel(format))], 0x5A) << "row padding is the host's";
+    }
+}
+
+TEST_F(FrameRenderGpu, ChoiceBetweenProcessorAndCard) {
+    const bool advanced = pipeline.GetCpuContext()->HasAdvancedCpu();
+    struct Case {
+        int w, h;
+        bool processor;  // with an advanced processor
+    };
+    for (const Case& c : {Case{255, 300, true}, Case{256, 256, false}, Case{2048, 260, false}, Case{2049, 260, true}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        HostFrame src(kFormatRGBA8, c.w, c.h, 0x40), dst(kFormatRGBA8, c.w, c.h, 0);
+        const BufferDesc s = src.Desc(), d = dst.Desc();
+        ASSERT_EQ(engine.RenderFrame(&s, &d, nullptr, 0, kPluginFlags, 1), 0);
+        EXPECT_EQ(pipeline.RenderMethod(), advanced && c.processor ? 1 : 0);
+        EXPECT_NEAR(dst.bytes[4 * 10], 0x40, 1) << "the frame was rendered";
+    }
+    // The processor kind decides only with an advanced processor; ATI asks for the processor by bit 12.
+    HostFrame src(kFormatRGBA8, 400, 300, 0x40), dst(kFormatRGBA8, 400, 300, 0);
+    const BufferDesc s = src.Desc(), d = dst.Desc();
+    ASSERT_EQ(engine.RenderFrame(&s, &d, nullptr, 0, kPluginFlags | kProcessorOnATI, 1), 0);
+    EXPECT_EQ(pipeline.RenderMethod(), 1);
+
+    // Above the card's texture limit the card cannot take the frame.
+    const int32_t limit = Engine().maxTextureSize;
+    Engine().maxTextureSize = 399;
+    HostFrame untouched(kFormatRGBA8, 400, 300, 0);
+    EXPECT_EQ(engine.RenderFrame(&s, &d, nullptr, 0, kPluginFlags, 1), 10);
+    Engine().maxTextureSize = limit;
+}
+
+TEST_F(FrameRenderGpu, AFailurePartWayIsReportedAndTheDestinationStays) {
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+        pipeline.AppendTool(new BrokenTool);
+    }
+    while (pipeline.GraphicsContext()->NextErrorMessage()) {
+    }
+    HostFrame src = Source(300, 260), dst(kFormatRGBAFloat, 300, 260, 0x77);
+    const std::vector<uint8_t> before = dst.bytes;
+    const BufferDesc s = src.Desc(), d = dst.Desc();
+    // Without bit 4 the chain stays as built.
+    EXPECT_EQ(engine.RenderFrame(&s, &d, nullptr, 0, kPluginFlags & ~0x10, 1), -1);
+    EXPECT_EQ(dst.bytes, before);
+    const char* message = pipeline.GraphicsContext()->NextErrorMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(std::string(message).find("fragment shader at"), std::string::npos) << message;
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+    }
+    EXPECT_EQ(engine.RenderFrame(&s, &d, nullptr, 0, kPluginFlags & ~0x10, 1), 0);
+    EXPECT_NE(dst.bytes, before);
+}
