@@ -11,7 +11,7 @@
 #include "core/tools/IOBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "tests/support/GpuCompare.h"
-#include "tests/support/PhotoCrop.h"
+#include "tests/support/Photographs.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ protected:
         GPU_REQUIRE_DISPLAY(card_.session);
         ASSERT_TRUE(card_.usable);
         card_.Gl().SetFloat32(true);
-        ASSERT_TRUE(PhotoCrop::Load(photo_));
+        ASSERT_TRUE(Photographs::Load("rocket_crop.ppm", photo_));
     }
     GpuHarness::PipelineOnCard card_;
     FloatBufferRGBA photo_;
