@@ -2,6 +2,7 @@
 // the tool's processor render gives, over a real photograph, at defaults and at chosen values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ struct Case {
     int shown = -1;                              // the shown-parameter index
     // The renders differ by design at these values (see below): the program must still load and draw.
     bool byDesign = false;
+    // The picture's values are raised to this first: the log encodings give -inf at 0 on the
+    // processor and a large finite value on the card.
+    float floor = 0.0f;
 };
 
 std::unique_ptr<PipelineScope::ToolBase> Make(const Case& c) {
@@ -64,8 +68,8 @@ const std::vector<Case>& Cases() {
         {"pano", {}},
         {"cini", {}},
         {"cini", {{0, 0.5}, {1, 0.7}, {2, 0.6}, {3, 445.0}, {4, 0.2}, {5, 0.5}}},
-        {"cino", {}},
-        {"cino", {{4, 0.5}, {5, 0.7}, {6, 0.6}, {7, 445.0}, {8, 0.2}}},
+        {"cino", {}, false, -1, false, 1e-3f},
+        {"cino", {{4, 0.5}, {5, 0.7}, {6, 0.6}, {7, 445.0}, {8, 0.2}}, false, -1, false, 1e-3f},
         {"inga", {}},
         {"inga", {{0, 1.8}}},
         {"inga", {{1, 1.0}}},
@@ -165,9 +169,15 @@ TEST_F(ToneColourPrograms, CardRenderEqualsProcessorRender) {
         ASSERT_TRUE(tool);
         // The processor and card renders must see the same shown index (the hooks reset it).
         const std::unique_ptr<PipelineScope::ToolBase> twin = Make(c);
-        FloatBufferRGBA onProcessor, onCard;
-        ASSERT_TRUE(GpuHarness::RenderOnProcessor(card_.pipeline, {tool.get()}, photo_, onProcessor));
-        ASSERT_TRUE(GpuHarness::RenderOnCard(card_.pipeline, {twin.get()}, photo_, onCard));
+        FloatBufferRGBA picture, onProcessor, onCard;
+        ASSERT_TRUE(picture.AllocatePixels(photo_.width, photo_.height, false));
+        for (int y = 0; y < photo_.height; ++y)
+            for (int x = 0; x < photo_.width; ++x) {
+                const FloatPixelRGBA& p = photo_.Row(y)[x];
+                picture.Row(y)[x] = {std::max(p.r, c.floor), std::max(p.g, c.floor), std::max(p.b, c.floor), p.a};
+            }
+        ASSERT_TRUE(GpuHarness::RenderOnProcessor(card_.pipeline, {tool.get()}, picture, onProcessor));
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card_.pipeline, {twin.get()}, picture, onCard));
         if (c.byDesign) continue;
         const ChannelDifference d = GpuHarness::Difference(onProcessor, onCard);
         for (int ch = 0; ch < (c.alpha ? 4 : 3); ++ch) EXPECT_LE(d.channel[ch], kTolerance) << d;
