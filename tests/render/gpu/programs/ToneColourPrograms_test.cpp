@@ -185,3 +185,82 @@ TEST_F(ToneColourPrograms, CardRenderEqualsProcessorRender) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the open program's count after the tool before it.
+struct CountProbe : PipelineScope::ToolBase {
+    std::vector<int32_t>* counts;
+    explicit CountProbe(std::vector<int32_t>* c) : ToolBase('test', 1, 0), counts(c) {}
+    ToolBase* Clone() const override { return nullptr; }
+    void BuildGpuProgram(Pipeline& p) override { counts->push_back(p.ProgramBuilder()->InstructionCount()); }
+    void RenderCpu(Pipeline&, CpuContext&) override {}
+};
+
+}  // namespace
+
+// Every hook reserves what it writes (the pending operation included), so a small instruction
+// limit splits the chain into passes that each stay under it, and the result does not change.
+TEST_F(ToneColourPrograms, ASmallInstructionLimitSplitsPassesBeforeAToolNeverInsideIt) {
+    const std::vector<Case> chain = {
+        {"satu", {{0, 140.0}}},
+        {"lggn", {{0, 2.2}, {1, 60.0}, {2, 0.3}, {3, 1.1}, {6, 1.3}, {7, 0.8}, {9, 1.2}}},
+        {"cdl1", {{0, 1.5}, {1, 75.0}, {3, 1.2}, {9, 1.1}}},
+        {"oggn", {{0, 1.6}, {1, 80.0}, {3, 1.05}, {6, 1.2}, {10, 1.15}}},
+        {"wmcl", {{0, 0.3}}},
+        {"3wcc", {{3, 80.0}, {4, 1.2}, {12, 1.1}}},
+        {"dsat", {{0, 40.0}, {1, 130.0}}},
+        {"lift", {{0, 2.5}, {2, 1.05}}},
+        {"shol", {{0, 0.4}, {1, 0.9}, {2, 70.0}}},
+    };
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> cpu, card;
+    std::vector<int32_t> counts;
+    GpuHarness::ToolChain cpuChain, cardChain;
+    for (const Case& c : chain) {
+        cpu.push_back(Make(c));
+        card.push_back(Make(c));
+        cpuChain.push_back(cpu.back().get());
+        cardChain.push_back(card.back().get());
+        card.push_back(std::make_unique<CountProbe>(&counts));
+        cardChain.push_back(card.back().get());
+    }
+    FloatBufferRGBA onProcessor, onCard;
+    ASSERT_TRUE(GpuHarness::RenderOnProcessor(card_.pipeline, cpuChain, photo_, onProcessor));
+    constexpr int32_t kLimit = 80;
+    card_.pipeline.ProgramBuilder()->SetNativeLimit(kLimit);
+    ASSERT_TRUE(GpuHarness::RenderOnCard(card_.pipeline, cardChain, photo_, onCard));
+    card_.pipeline.ProgramBuilder()->SetNativeLimit(0);
+    ASSERT_EQ(counts.size(), chain.size());
+    int passes = 1;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        EXPECT_LT(counts[i], kLimit - 5) << "after " << chain[i].id;
+        if (i > 0 && counts[i] < counts[i - 1]) ++passes;
+    }
+    EXPECT_GE(passes, 4);
+    const ChannelDifference d = GpuHarness::Difference(onProcessor, onCard);
+    for (int ch = 0; ch < 3; ++ch) EXPECT_LE(d.channel[ch], kTolerance) << d;
+}
+
+// Fold-only tools write nothing: their gains and matrices reach the program as one operation.
+TEST_F(ToneColourPrograms, FoldOnlyToolsWriteOneOperationAtTheNextFlush) {
+    Pipeline& p = card_.pipeline;
+    p.ProgramBuilder()->Clear();
+    p.pendingLinear.mode = PendingLinearOp::kNone;
+    p.BeginProgram(true);
+    const std::string opened = p.ProgramBuilder()->Text();
+    for (const Case& c : {Case{"expo", {{0, 1.0}}}, Case{"fltr", {{0, 1.2}}}, Case{"wmcl", {{0, 0.5}}}, Case{"2stp", {{0, 30.0}}}})
+        Make(c)->BuildGpuProgram(p);
+    EXPECT_EQ(p.ProgramBuilder()->Text(), opened);
+    EXPECT_EQ(p.pendingLinear.mode, PendingLinearOp::kMatrix);
+    Make({"blby", {{0, 50.0}}})->BuildGpuProgram(p);
+    const std::string written = p.ProgramBuilder()->Text().substr(opened.size());
+    EXPECT_EQ(written.find("MOV t1, t0;\nDPH t1.x"), 0u) << written;
+    EXPECT_EQ(p.pendingLinear.mode, PendingLinearOp::kGain) << "the bypass's own trailing gain";
+    // A hue of 0 degrees and a saturation factor of 1 write nothing and open nothing.
+    p.ProgramBuilder()->Clear();
+    p.pendingLinear.mode = PendingLinearOp::kNone;
+    Make({"huer", {{0, 0.0}}})->BuildGpuProgram(p);
+    Make({"ascs", {{0, 1.0}}})->BuildGpuProgram(p);
+    EXPECT_TRUE(p.ProgramBuilder()->Text().empty());
+    p.ProgramBuilder()->Clear();
+}
