@@ -106,19 +106,13 @@ void LowLevelShader::EmitMaxReduce(double width, double height) {
     line_.clear();
     ProgramText::Append(line_, "{ %1.1f, %1.1f, %1.1f, %1.1f }", width - 0.5, height - 0.5, width - 0.5, height - 0.5);
     const std::string last = line_;
+    static constexpr const char* kTaps[4] = {"t1", "t1.zwzw", "t2", "t2.zwzw"};
     for (int row = 0; row < 4; ++row) {
-        Line("MIN t3, t1, %s;\n", last.c_str());
-        Line("TEX t3, t3, texture[%d], RECT;\n", unit);
-        Append("MAX t0, t0, t3;\n", 2);
-        Line("MIN t3, t1.zwzw, %s;\n", last.c_str());
-        Line("TEX t3, t3, texture[%d], RECT;\n", unit);
-        Append("MAX t0, t0, t3;\n", 2);
-        Line("MIN t3, t2, %s;\n", last.c_str());
-        Line("TEX t3, t3, texture[%d], RECT;\n", unit);
-        Append("MAX t0, t0, t3;\n", 2);
-        Line("MIN t3, t2.zwzw, %s;\n", last.c_str());
-        Line("TEX t3, t3, texture[%d], RECT;\n", unit);
-        Append("MAX t0, t0, t3;\n", 2);
+        for (const char* tap : kTaps) {
+            Line("MIN t3, %s, %s;\n", tap, last.c_str());
+            Line("TEX t3, t3, texture[%d], RECT;\n", unit);
+            Append("MAX t0, t0, t3;\n", 2);
+        }
         if (row < 3) {
             Append("ADD t1, t1, { 0., 1., 0., 1. };\n", 2);
             Append("ADD t2, t2, { 0., 1., 0., 1. };\n", 2);

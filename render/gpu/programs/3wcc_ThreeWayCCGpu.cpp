@@ -13,13 +13,9 @@ void ThreeWayCC::BuildGpuProgram(Pipeline& p) {
     const double shadow = Value(0), midtone = Value(1), highlight = Value(2);
     if (shownParameter >= 0 && Value(13) == 1.0) {
         // The range being adjusted, as grey.
-        const int shown = shownParameter;
-        ToolProgram::WriteInOpenProgram(p, [=](LowLevelShader& s) {
-            s.EmitDot3(0, 0, 0.2126, 0.7152, 0.0722);
-            if (shown == 1) s.EmitRampBand(midtone);
-            else if (shown == 2) s.EmitRampAbove(highlight);
-            else s.EmitRampBelow(shadow);
-        });
+        if (shownParameter == 1) ToolProgram::WriteRangePreview(p, 0, midtone);
+        else if (shownParameter == 2) ToolProgram::WriteRangePreview(p, 1, highlight);
+        else ToolProgram::WriteRangePreview(p, -1, shadow);
         return;
     }
     double v[9];

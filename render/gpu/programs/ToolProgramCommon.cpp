@@ -36,6 +36,15 @@ void WriteInOpenProgram(Pipeline& pipeline, const Writer& write) {
     write(*pipeline.ProgramBuilder());
 }
 
+void WriteRangePreview(Pipeline& pipeline, int ramp, double threshold) {
+    WriteInOpenProgram(pipeline, [=](LowLevelShader& s) {
+        s.EmitDot3(0, 0, 0.2126, 0.7152, 0.0722);
+        if (ramp == 0) s.EmitRampBand(threshold);
+        else if (ramp > 0) s.EmitRampAbove(threshold);
+        else s.EmitRampBelow(threshold);
+    });
+}
+
 void ClampLow(LowLevelShader& shader) { shader.EmitMax(0.000001); }
 
 void ClampHigh(LowLevelShader& shader) { shader.EmitMin(999.999); }

@@ -24,6 +24,10 @@ int32_t PendingUnits(const PendingLinearOp& pending);
 // them, never inside), writes the pending operation, then the tool's lines.
 void WriteInOpenProgram(Pipeline& pipeline, const Writer& write);
 
+// The range preview: the Rec. 709 luma of t0 turned into the weight of one range (ramp -1 below
+// the threshold, 0 around it, 1 above it), as grey.
+void WriteRangePreview(Pipeline& pipeline, int ramp, double threshold);
+
 // Clamps of the working colour that keep powers and later divisions defined.
 void ClampLow(LowLevelShader& shader);
 void ClampHigh(LowLevelShader& shader);

@@ -13,13 +13,9 @@ void DesaturateRange::BuildGpuProgram(Pipeline& p) {
     const double shadow = Value(3), midtone = Value(4), highlight = Value(5);
     if (shownParameter >= 0 && Value(10) == 1.0) {
         // The range being adjusted, as grey; selected by the thresholds' own indices.
-        const int shown = shownParameter;
-        ToolProgram::WriteInOpenProgram(p, [=](LowLevelShader& s) {
-            s.EmitDot3(0, 0, 0.2126, 0.7152, 0.0722);
-            if (shown == 4) s.EmitRampBand(midtone);
-            else if (shown == 5) s.EmitRampAbove(highlight);
-            else s.EmitRampBelow(shadow);
-        });
+        if (shownParameter == 4) ToolProgram::WriteRangePreview(p, 0, midtone);
+        else if (shownParameter == 5) ToolProgram::WriteRangePreview(p, 1, highlight);
+        else ToolProgram::WriteRangePreview(p, -1, shadow);
         return;
     }
     const double wr = Value(7), wg = Value(8), wb = Value(9);
