@@ -151,6 +151,7 @@ public:
     static constexpr int kSnapshotSlot = 2;
     static constexpr int kNoiseSlot = 3;
     static constexpr int kAnimatedNoiseSlot = 8;
+    static constexpr int kPanalogSlot = 6;
 
     // Blur of the image last drawn (its radius a fraction of the image width) in octaves: decimation,
     // short tap blurs at the two coarsest levels, B-spline enlargement. Ends with a program open

@@ -14,6 +14,7 @@
 #include "render/gpu/OGLContext.h"
 #include "support/GpuHarness.h"
 #include "support/GpuTestTools.h"
+#include "support/Photographs.h"
 #include "support/TempHome.h"
 #include "tests/engine/EngineTestLook.h"
 
@@ -187,4 +188,56 @@ TEST_F(FrameRenderGpu, AFailurePartWayIsReportedAndTheDestinationStays) {
     }
     EXPECT_EQ(engine.RenderFrame(&s, &d, nullptr, 0, kPluginFlags & ~0x10, 1), 0);
     EXPECT_NE(dst.bytes, before);
+}
+
+TEST_F(FrameRenderGpu, ALookOfToneAndColourToolsMatchesTheProcessorRoad) {
+    FloatBufferRGBA photo;
+    ASSERT_TRUE(Photographs::Load("rocket_crop.ppm", photo));
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+        const auto add = [&](ToolId id, std::initializer_list<std::pair<int, double>> values) {
+            Pipeline::ToolBase* tool = CreateTool(id);
+            for (const auto& [index, value] : values) tool->values[static_cast<size_t>(index)] = value;
+            pipeline.AppendTool(tool);
+        };
+        // The hue first: the card's HSL saturates lightness and saturation, so it agrees on colours in 0..1.
+        add('huer', {{0, 20.0}});
+        add('expo', {{0, 0.4}});
+        add('cont', {{0, 0.3}, {1, 0.25}});
+        add('lggn', {{0, 2.2}, {1, 80.0}, {3, 1.05}, {7, 0.9}, {9, 1.1}});
+        add('satu', {{0, 130.0}});
+        add('wmcl', {{0, 0.2}, {1, -0.1}});
+        add('3wcc', {{3, 70.0}, {4, 1.1}, {8, 0.95}, {12, 1.1}});
+        add('pola', {{0, 40.0}, {1, 30.0}});
+        add('dsat', {{0, 60.0}, {2, 80.0}});
+        add('3stp', {{0, 2.0}});
+        add('shol', {{0, 0.7}, {1, 1.2}, {2, 80.0}});
+        add('lift', {{0, 2.0}, {2, 1.03}});
+        pipeline.lookStrength = 0.8;
+    }
+    const std::vector<uint8_t> look = SaveLook();
+    // The photograph stretched over a frame the card takes (nearest pixel).
+    HostFrame src(kFormatRGBAFloat, 300, 257, 0);
+    for (int y = 0; y < 257; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const FloatPixelRGBA& p = photo.Row(y * photo.height / 257)[x * photo.width / 300];
+            float* q = src.FloatAt(x, y);
+            q[0] = p.r, q[1] = p.g, q[2] = p.b, q[3] = 1.0f;
+        }
+    HostFrame card(kFormatRGBAFloat, 300, 257), reference(kFormatRGBAFloat, 300, 257);
+    const BufferDesc s = src.Desc(), d = card.Desc(), r = reference.Desc();
+    ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), kPluginFlags, 5), 0);
+    EXPECT_EQ(pipeline.RenderMethod(), 0);
+    ASSERT_EQ(engine.RenderFrame(&s, &r, look.data(), static_cast<int>(look.size()), kPluginFlags | kProcessorOnATI, 5), 0);
+    EXPECT_EQ(pipeline.RenderMethod(), 1);
+    double worst[3] = {0, 0, 0}, change = 0.0;
+    for (int y = 0; y < 257; ++y)
+        for (int x = 0; x < 300; ++x)
+            for (int i = 0; i < 3; ++i) {
+                worst[i] = std::max(worst[i], std::abs(SampleOf(card, x, y, i, false) - SampleOf(reference, x, y, i, false)));
+                change = std::max(change, std::abs(SampleOf(reference, x, y, i, false) - SampleOf(src, x, y, i, false)));
+            }
+    for (int i = 0; i < 3; ++i) EXPECT_LE(worst[i], 1e-3) << "channel " << i;
+    EXPECT_GT(change, 0.05) << "the look changes the picture";
 }
