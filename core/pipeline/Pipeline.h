@@ -151,6 +151,7 @@ public:
     static constexpr int kSnapshotSlot = 2;
     static constexpr int kNoiseSlot = 3;
     static constexpr int kAnimatedNoiseSlot = 8;
+    static constexpr int kPanalogSlot = 6;
 
     // True once a pass of the render in progress could not be drawn as built (a program the card
     // refused; the driver's message is in the device's error ring). Renders clear it when they start

@@ -132,7 +132,60 @@ public:
     // (3 lines).
     void EmitSaturationMix(int32_t dst, int32_t colour, int32_t luma, double amount, double wr, double wg, double wb);
 
+    // ---- Temporaries and HSL. Declarations follow the temporary count, so nothing is declared twice.
+
+    // "TEMP t<count>;" and one more temporary.
+    void NewTemp();
+    // t0 = (hue as a fraction of a turn, saturation, lightness, scratch); declares t4 (30 lines).
+    void EmitRGBToHSL();
+    // t0.rgb from (hue in 0..1, saturation, lightness); t0.a is left as scratch (35 lines).
+    void EmitHSLToRGB();
+    // (min + max) / 2 of t0's colour into all four components, clamped to 0..1 (6 lines).
+    void EmitLightness();
+
+    // ---- Tone and colour programs of single tools; t1..t3 scratch unless said.
+
+    // Red out, green and blue boosted by 4 c^2 shared by the tint, blended in by strength (4 lines).
+    void EmitPolarizer(double tint, double strength);
+    // Each channel raised to 1/gamma, offset by its lift, raised to gamma (10 lines).
+    void EmitPerceptualLift(double gamma, double liftRed, double liftGreen, double liftBlue);
+    // Values above rolloffStart compressed by t / (1 + t) toward brightest, blended by amount (12 lines).
+    void EmitShoulder(double rolloffStart, double brightest, double amount);
+    // A gain of strength * colour that fades out toward range, per channel (6 lines).
+    void EmitFillLight(double range, double strength, double red, double green, double blue);
+    // Colour scaled by (lightness / 0.18)^(e - 1), e from the contrast (12 lines).
+    void EmitThreeStripProcess(double contrast);
+    // The soft gamma of each channel whose exponent is not 1 (1 line, then 12 or 17 per channel).
+    void EmitLGG2(double gammaRed, double gammaGreen, double gammaBlue);
+
+    // ---- Tone ranges: weights from the Rec. 709 luma of t0.
+
+    // Shadow, midtone and highlight gains blended by the three range weights, then by amount
+    // (14 lines, 15 when amount < 1).
+    void EmitThreeWayCC(double shadowEnd, double midCentre, double highStart, double shadowR, double shadowG,
+                        double shadowB, double midR, double midG, double midB, double highR, double highG,
+                        double highB, double amount);
+    // The value in t0 turned into a weight: below, around or above the threshold (2, 4, 2 lines).
+    void EmitRampBelow(double threshold);
+    void EmitRampBand(double centre);
+    void EmitRampAbove(double threshold);
+    // Three matrices (the emitter's 16-value layout) each blended in by its range weight (23 lines).
+    void EmitDesaturateRange(double shadowEnd, double midCentre, double highStart, std::span<const double, 16> shadow,
+                             std::span<const double, 16> midtone, std::span<const double, 16> highlight);
+
+    // ---- Image maximum.
+
+    // t0 = max(0, the 4 x 4 block of input texels under this output texel); taps stay inside the
+    // width x height level being read, so texels beyond it never count (58 lines).
+    void EmitMaxReduce(double width, double height);
+    // The shoulder whose knee follows the maximum in texel (0, 0) of the input unit, applied to the
+    // image on unit 1; declares t4 (23 lines).
+    void EmitAutoShoulder(double amount);
+
 private:
+    // The luma into t1 and the shadow, midtone and highlight weights into t3 (8 lines).
+    void RangePrologue(double shadowEnd, double midCentre, double highStart);
+
     // Formats one line with its template (see ProgramText) and appends it with 2 units.
     template <class... A>
     void Line(std::string_view format, const A&... args) {
