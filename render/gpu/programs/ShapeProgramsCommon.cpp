@@ -61,7 +61,8 @@ void LowLevelShader::LinearWeight(double x0, double y0, double x1, double y1, do
     Line("SUB t1, fragment.texcoord, { %1.4f, %1.4f, 0.0, 0.0 };\n", x0, y0);
     if (!(aspect == 1.0)) Line("MUL t1.x, t1, %1.4f;\n", aspect);
     Line("DP3 t1, t1, { %1.4f, %1.4f, 0.0, 0.0 };\n", r.dx, r.dy);
-    Line("MAD_SAT t1, t1, %1.4f, %1.4f;\n", r.length == 0.0 ? 0.0 : -1.0 / r.length, 1.0);
+    // The ramp factor keeps nine decimals: at four a 3000-texel ramp would end after 3333 texels.
+    Line("MAD_SAT t1, t1, %1.9f, %1.4f;\n", r.length == 0.0 ? 0.0 : -1.0 / r.length, 1.0);
 }
 
 void LowLevelShader::ScaleWeight(double amount) {
@@ -105,11 +106,11 @@ void LowLevelShader::EmitTiltBand(double ax, double ay, double bx, double by, do
     Line("SUB t1, tc, { %1.4f, %1.4f, 0.0, 0.0 };\n", ax, ay);
     if (!(aspect == 1.0)) Line("MUL t1.x, t1, %1.4f;\n", aspect);
     Line("DP3 t1, t1, { %1.4f, %1.4f, 0.0, 0.0 };\n", first.dx, first.dy);
-    Line("MUL t1, t1, %1.4f;\n", first.length == 0.0 ? 1.0 : 1.0 / first.length);
+    Line("MUL t1, t1, %1.9f;\n", first.length == 0.0 ? 1.0 : 1.0 / first.length);
     Line("SUB t2, tc, { %1.4f, %1.4f, 0.0, 0.0 };\n", cx, cy);
     if (!(aspect == 1.0)) Line("MUL t2.x, t2, %1.4f;\n", aspect);
     Line("DP3 t2, t2, { %1.4f, %1.4f, 0.0, 0.0 };\n", second.dx, second.dy);
-    Line("MUL t2, t2, %1.4f;\n", second.length == 0.0 ? 1.0 : 1.0 / second.length);
+    Line("MUL t2, t2, %1.9f;\n", second.length == 0.0 ? 1.0 : 1.0 / second.length);
     Line("MAX_SAT t1, t1, t2;\n");
 }
 
