@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
+#include "core/tools/curv_CustomCurve.h"
 #include "core/tools/grad_Gradient.h"
 #include "core/tools/grex_GradExposure.h"
+#include "core/tools/shfl_ShadowFill.h"
 #include "core/tools/spex_SpotExposure.h"
+#include "core/tools/ssfl_SpotShadowFill.h"
 #include "core/tools/vign_Vignette.h"
 #include "support/GpuCompare.h"
 
@@ -23,10 +26,18 @@ void Picture(FloatBufferRGBA& img, int w, int h) {
 }
 
 template <class Tool>
-std::unique_ptr<PipelineScope::ToolBase> Made(std::initializer_list<double> values) {
+std::unique_ptr<PipelineScope::ToolBase> Made(std::vector<double> values) {
     auto tool = std::make_unique<Tool>();
-    tool->values.assign(values);
+    tool->values = std::move(values);
     return tool;
+}
+
+std::vector<double> CurveValues(double gamma) {
+    return {0.3,  0.1, -0.2, 0.2,  0.0, 0.02, 0, 0, -0.03,  // master
+            -0.4, 0.2, 0,    0,    0,   0,    0.05, 0, 0,   // red
+            0,    0,   0.5,  -0.3, 0,   0,    0, 0, 0,      // green
+            0.8,  0,   0,    0,    0.04, 0,   0, -0.1, 0,   // blue
+            gamma};
 }
 
 }  // namespace
@@ -48,6 +59,11 @@ TEST(ShapeToolsGpu, CardAgreesWithTheProcessor) {
         {"grad", [] { return Made<Algorithm::Gradient>({-30, -20, 25, 30, 0.7, 70, -0.5, 1.5, 0.6, 0.3}); }},
         {"spex", [] { return Made<Algorithm::SpotExposure>({1.0, -10, 12, 0.5, 0.4, 0.4, 90, 1.2, 0.8, 1.0}); }},
         {"grex", [] { return Made<Algorithm::GradExposure>({-1.0, -30, -20, 25, 30, 0.3, 60, 1.2, 0.8, 1.0}); }},
+        {"curv", [] { return Made<Algorithm::CustomCurve>(CurveValues(2.2)); }},
+        // Gamma 0 is no gamma space on both sides (the card once printed its reciprocal as "inf").
+        {"curv gamma 0", [] { return Made<Algorithm::CustomCurve>(CurveValues(0.0)); }},
+        {"shfl", [] { return Made<Algorithm::ShadowFill>({40, 1.0, 0.7, 0.4}); }},
+        {"ssfl", [] { return Made<Algorithm::SpotShadowFill>({60, 10, -15, 0.5, 0.4, 0.4, 80, 1.0, 0.7, 0.4}); }},
     };
     for (const double aspect : {1.0, 1.5})
         for (const int flipped : {0, 1})
@@ -60,4 +76,27 @@ TEST(ShapeToolsGpu, CardAgreesWithTheProcessor) {
                 // Colour only: the processor's kernels scale alpha by the tools' fourth gain, 0.
                 EXPECT_LT(std::max({diff.channel[0], diff.channel[1], diff.channel[2]}), 1e-3f) << c.name << " aspect " << aspect << " flipped " << flipped << ": " << diff;
             }
+}
+
+// The card table is made again only when the curves change: a second build with the same values
+// leaves a marked entry alone, a changed value rewrites it.
+TEST(ShapeToolsGpu, CurveTableIsRebuiltOnlyWhenTheCurveChanges) {
+    GpuHarness::PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    FloatBufferRGBA picture, out;
+    Picture(picture, 8, 8);
+    Algorithm::ShadowFill fill;
+    fill.values.assign({40, 1.0, 0.7, 0.4});
+    ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&fill}, picture, out));
+    ASSERT_TRUE(fill.curveCache.cardTable && fill.curveCache.cardTableCurrent);
+    const float* table = fill.curveCache.cardTable.get();
+    fill.curveCache.cardTable[4 * 1000] = -7.0f;
+    ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&fill}, picture, out));
+    EXPECT_EQ(fill.curveCache.cardTable.get(), table);
+    EXPECT_EQ(fill.curveCache.cardTable[4 * 1000], -7.0f);
+    fill.values[0] = 50;
+    ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&fill}, picture, out));
+    EXPECT_EQ(fill.curveCache.cardTable.get(), table);
+    EXPECT_NE(fill.curveCache.cardTable[4 * 1000], -7.0f);
 }
