@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/tools/chab_ChromaticAberration.h"
 #include "core/tools/curv_CustomCurve.h"
 #include "core/tools/grad_Gradient.h"
 #include "core/tools/grex_GradExposure.h"
@@ -62,6 +63,8 @@ TEST(ShapeToolsGpu, CardAgreesWithTheProcessor) {
         {"curv", [] { return Made<Algorithm::CustomCurve>(CurveValues(2.2)); }},
         // Gamma 0 is no gamma space on both sides (the card once printed its reciprocal as "inf").
         {"curv gamma 0", [] { return Made<Algorithm::CustomCurve>(CurveValues(0.0)); }},
+        // Resampled bilinearly at the same positions: only float rounding of the fractions differs.
+        {"chab", [] { return Made<Algorithm::ChromaticAberration>({40, -25, 60}); }},
         {"shfl", [] { return Made<Algorithm::ShadowFill>({40, 1.0, 0.7, 0.4}); }},
         {"ssfl", [] { return Made<Algorithm::SpotShadowFill>({60, 10, -15, 0.5, 0.4, 0.4, 80, 1.0, 0.7, 0.4}); }},
     };
