@@ -258,3 +258,13 @@ void LowLevelShader::EmitMirroredGhost(double width, double height, double keyGa
     Line("MUL t1, t1, %1.5f;\n", ghostGain);
     Line("MAD t0, t0, %1.5f, t1;\n", keyGain);
 }
+
+void LowLevelShader::EmitNeighbourMin(int32_t radius) {
+    for (int32_t dy = -radius; dy <= radius; ++dy)
+        for (int32_t dx = -radius; dx <= radius; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            Line("ADD t1, tc, { %1.1f, %1.1f, 0, 0 };\n", static_cast<double>(dx), static_cast<double>(dy));
+            Line("TEX t1, t1, texture[%d], RECT;\n", inputUnit_);
+            Line("MIN t0, t1, t0;\n");
+        }
+}

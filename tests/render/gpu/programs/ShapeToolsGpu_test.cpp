@@ -10,6 +10,7 @@
 #include "core/tools/curv_CustomCurve.h"
 #include "core/tools/grad_Gradient.h"
 #include "core/tools/grex_GradExposure.h"
+#include "core/tools/hrcv_HighlightRecovery.h"
 #include "core/tools/shfl_ShadowFill.h"
 #include "core/tools/spex_SpotExposure.h"
 #include "core/tools/ssfl_SpotShadowFill.h"
@@ -102,4 +103,27 @@ TEST(ShapeToolsGpu, CurveTableIsRebuiltOnlyWhenTheCurveChanges) {
     ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&fill}, picture, out));
     EXPECT_EQ(fill.curveCache.cardTable.get(), table);
     EXPECT_NE(fill.curveCache.cardTable[4 * 1000], -7.0f);
+}
+
+// Without a round highlight recovery leaves the picture: the card once put out the highlight
+// weight instead. With rounds the passes load and draw, and the picture gets brighter only where
+// it is above 0.95.
+TEST(ShapeToolsGpu, HighlightRecoveryWithoutRoundsLeavesThePicture) {
+    GpuHarness::PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    FloatBufferRGBA picture, out;
+    Picture(picture, 24, 16);
+    for (const double rounds : {0.0, -3.0}) {
+        Algorithm::HighlightRecovery recovery;
+        recovery.values.assign({80, 2, rounds});
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&recovery}, picture, out));
+        EXPECT_LT(GpuHarness::Difference(out, picture).Max(), 1e-6f) << rounds;
+    }
+    Algorithm::HighlightRecovery recovery;
+    recovery.values.assign({80, 2, 3});
+    ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&recovery}, picture, out));
+    for (int c = 0; c < 3; ++c)  // every channel below 0.9 around it: unchanged
+        EXPECT_FLOAT_EQ((&out.Row(15)[23].r)[c], (&picture.Row(15)[23].r)[c]) << c;
+    EXPECT_GT(out.Row(0)[0].b, picture.Row(0)[0].b);  // blue 1.2, above 0.95 all around
 }

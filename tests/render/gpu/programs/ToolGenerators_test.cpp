@@ -242,3 +242,15 @@ TEST(SpatialGenerators, DiffusionAndResampleLineCounts) {
                               "MAD t1, t1, 1.00000, { 959.5000, 539.5000, 0., 0. };\n"));
     EXPECT_TRUE(Has(resample, "LRP t0.b, t2.yyyy, x1, x0;\n"));
 }
+
+TEST(SpatialGenerators, NeighbourMinOrder) {
+    EXPECT_EQ(Emit([](LowLevelShader& s) { s.EmitNeighbourMin(0); }).text, "");
+    EXPECT_EQ(Emit([](LowLevelShader& s) { s.EmitNeighbourMin(-2); }).text, "");
+    const Appended one = Emit([](LowLevelShader& s) { s.EmitNeighbourMin(1); });
+    EXPECT_EQ(one.units, 48);
+    EXPECT_TRUE(Has(one.text, "ADD t1, tc, { -1.0, -1.0, 0, 0 };\nTEX t1, t1, texture[0], RECT;\nMIN t0, t1, t0;\n"
+                              "ADD t1, tc, { 0.0, -1.0, 0, 0 };"));
+    EXPECT_TRUE(Has(one.text, "ADD t1, tc, { -1.0, 0.0, 0, 0 };\nTEX t1, t1, texture[0], RECT;\nMIN t0, t1, t0;\n"
+                              "ADD t1, tc, { 1.0, 0.0, 0, 0 };"));
+    EXPECT_FALSE(Has(one.text, "{ 0.0, 0.0, 0, 0 }"));
+}
