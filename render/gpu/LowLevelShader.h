@@ -241,6 +241,8 @@ public:
     // The streak layout of a frame of `height` rows decimated 3:1 (5 lines) and its read-back (15 lines).
     void EmitPreStreak(double height);
     void EmitStreakResample(double height, double gain, double exponent);
+    // t0 = the input texel turned by 180 degrees in a width x height image (2 lines).
+    void EmitFlip(double width, double height);
     // t0 = the channel-wise minimum over the (2 radius + 1) square of input texels (3 lines a neighbour).
     void EmitNeighbourMin(int32_t radius);
     // t0 x key gain + the input turned by 180 degrees x ghost gain (4 lines).

@@ -268,3 +268,9 @@ void LowLevelShader::EmitNeighbourMin(int32_t radius) {
             Line("MIN t0, t1, t0;\n");
         }
 }
+
+void LowLevelShader::EmitFlip(double width, double height) {
+    // Texel centre i + 0.5 maps to width - 0.9 - i, inside texel width - 1 - i and off its borders.
+    Line("SUB t1, { %1.1f, %1.1f, 0., 0. }, tc;\n", width - 0.4, height - 0.4);
+    Line("TEX t0, t1, texture[%d], RECT;\n", inputUnit_);
+}

@@ -8,6 +8,7 @@
 
 #include "core/tools/chab_ChromaticAberration.h"
 #include "core/tools/curv_CustomCurve.h"
+#include "core/tools/flip_Flip.h"
 #include "core/tools/grad_Gradient.h"
 #include "core/tools/grex_GradExposure.h"
 #include "core/tools/hrcv_HighlightRecovery.h"
@@ -66,6 +67,7 @@ TEST(ShapeToolsGpu, CardAgreesWithTheProcessor) {
         {"curv gamma 0", [] { return Made<Algorithm::CustomCurve>(CurveValues(0.0)); }},
         // Resampled bilinearly at the same positions: only float rounding of the fractions differs.
         {"chab", [] { return Made<Algorithm::ChromaticAberration>({40, -25, 60}); }},
+        {"flip", [] { return Made<Algorithm::Flip>({}); }},
         {"shfl", [] { return Made<Algorithm::ShadowFill>({40, 1.0, 0.7, 0.4}); }},
         {"ssfl", [] { return Made<Algorithm::SpotShadowFill>({60, 10, -15, 0.5, 0.4, 0.4, 80, 1.0, 0.7, 0.4}); }},
     };

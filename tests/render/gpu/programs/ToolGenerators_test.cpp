@@ -182,6 +182,8 @@ TEST(SpatialGenerators, StreakRowsAndGhostCentre) {
         EXPECT_TRUE(Has(r.text, "MOV t2, 1.00000;\nPOW t0.x, t0.x, t2.x;\nPOW t0.y, t0.y, t2.x;\nPOW t0.z, t0.z, t2.x;\n"
                                 "MUL t0, t0, 2.00000;\nMIN t0, t0, 999.999;\n"));
     }
+    EXPECT_EQ(Emit([](LowLevelShader& s) { s.EmitFlip(1920, 1080); }).text,
+              "SUB t1, { 1919.6, 1079.6, 0., 0. }, tc;\nTEX t0, t1, texture[0], RECT;\n");
     EXPECT_EQ(Emit([](LowLevelShader& s) { s.EmitMirroredGhost(1920, 1080, 2.0, 0.5); }).text,
               "SUB t1, { 1920.0, 1080.0, 0., 0. }, tc;\nTEX t1, t1, texture[0], RECT;\nMUL t1, t1, 0.50000;\n"
               "MAD t0, t0, 2.00000, t1;\n");
