@@ -6,6 +6,7 @@
 
 #include "core/pipeline/Pipeline.h"
 #include "platform/ExceptionInfo.h"
+#include "render/cpu/CurveToolCommon.h"
 #include "render/gpu/OGLContext.h"
 
 namespace CurveToolProgram {
@@ -33,6 +34,13 @@ void UploadCurveTable(Pipeline& pipeline, CurveTableCache& cache, const double* 
         cache.cardTableCurrent = true;
     }
     pipeline.GraphicsContext()->UploadTable(cache.cardTable.get(), n, kTableUnit, kTableSlot);
+}
+
+void StartFillLookup(Pipeline& pipeline, CurveTableCache& cache, double fill, double red, double green, double blue) {
+    double curve[CurveTableCache::kSourceValueCount];
+    CurveTool::FillCurveValues(fill, red, green, blue, curve);
+    pipeline.FlushPass(true);
+    UploadCurveTable(pipeline, cache, curve);
 }
 
 }  // namespace CurveToolProgram

@@ -13,4 +13,8 @@ inline constexpr int kTableUnit = 3, kTableSlot = 8, kTableWidth = 1024, kTableR
 // the curves changed). No memory for the tables throws App::ExceptionInfo: the render fails.
 void UploadCurveTable(Pipeline& pipeline, CurveTableCache& cache, const double* values);
 
+// The shadow fill's curves from the fill and the light colour, in a pass of their own with the table
+// uploaded.
+void StartFillLookup(Pipeline& pipeline, CurveTableCache& cache, double fill, double red, double green, double blue);
+
 }  // namespace CurveToolProgram

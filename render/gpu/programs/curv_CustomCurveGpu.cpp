@@ -2,7 +2,6 @@
 #include "core/tools/curv_CustomCurve.h"
 
 #include "core/pipeline/Pipeline.h"
-#include "render/cpu/CurveToolCommon.h"
 #include "render/gpu/LowLevelShader.h"
 #include "render/gpu/programs/CurveToolsCommon.h"
 #include "render/gpu/programs/ToolProgramCommon.h"

@@ -2,7 +2,6 @@
 #include "core/tools/shfl_ShadowFill.h"
 
 #include "core/pipeline/Pipeline.h"
-#include "render/cpu/CurveToolCommon.h"
 #include "render/gpu/LowLevelShader.h"
 #include "render/gpu/programs/CurveToolsCommon.h"
 #include "render/gpu/programs/ToolProgramCommon.h"
@@ -10,10 +9,7 @@
 namespace Algorithm {
 
 void ShadowFill::BuildGpuProgram(Pipeline& p) {
-    double curve[CurveTableCache::kSourceValueCount];
-    CurveTool::FillCurveValues(Value(0), Value(1), Value(2), Value(3), curve);
-    p.FlushPass(true);
-    CurveToolProgram::UploadCurveTable(p, curveCache, curve);
+    CurveToolProgram::StartFillLookup(p, curveCache, Value(0), Value(1), Value(2), Value(3));
     const float* v = curveCache.EndValues();
     const float* s = curveCache.EndSlopes();
     ToolProgram::WriteInOpenProgram(p, [=](LowLevelShader& b) {

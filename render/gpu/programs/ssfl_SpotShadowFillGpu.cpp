@@ -2,7 +2,6 @@
 #include "core/tools/ssfl_SpotShadowFill.h"
 
 #include "core/pipeline/Pipeline.h"
-#include "render/cpu/CurveToolCommon.h"
 #include "render/gpu/LowLevelShader.h"
 #include "render/gpu/programs/CurveToolsCommon.h"
 #include "render/gpu/programs/ShapeToolsCommon.h"
@@ -14,10 +13,7 @@ void SpotShadowFill::BuildGpuProgram(Pipeline& p) {
     const ShapeTool::PassGeometry g = ShapeTool::Geometry(p);
     const double cx = g.X(Value(1)), cy = g.Y(Value(2)), radius = g.Radius(Value(3)), aspect = g.aspect;
     const double spread = Value(4), falloff = Value(5), amount = Value(6) / 100.0;
-    double curve[CurveTableCache::kSourceValueCount];
-    CurveTool::FillCurveValues(Value(0), Value(7), Value(8), Value(9), curve);
-    p.FlushPass(true);
-    CurveToolProgram::UploadCurveTable(p, curveCache, curve);
+    CurveToolProgram::StartFillLookup(p, curveCache, Value(0), Value(7), Value(8), Value(9));
     const float* v = curveCache.EndValues();
     const float* s = curveCache.EndSlopes();
     ToolProgram::WriteInOpenProgram(p, [=](LowLevelShader& b) {

@@ -19,17 +19,8 @@ using GpuHarness::PassSetup;
 using KernelTest::Fill;
 using KernelTest::InPlace;
 
-struct FloatDevice : GpuHarness::Device {
-    FloatDevice() { gl.SetFloat32(true); }
-};
-
-std::string Program(const Body& body, int temps = 4) {
-    LowLevelShader s;
-    s.BeginProgram(0, temps, true, false, 1.0);
-    body(s);
-    s.EndProgram(false, false, false);
-    return s.Text();
-}
+using GpuHarness::FloatDevice;
+using GpuHarness::Program;
 
 using PixelFn = std::function<FloatPixelRGBA(int, int)>;
 
