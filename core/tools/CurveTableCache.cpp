@@ -28,6 +28,7 @@ void CurveTableCache::BuildCurveLut(const double* values) {
         entryCount = kEntries;
     }
     for (int j = 0; j < kSourceValueCount; ++j) sourceValues[j] = values[j];
+    cardTableCurrent = false;
 
     // u advances by the double nearest 6 / 262143, accumulated, as the tables have always been sampled.
     constexpr double kStep = 6.0 / (kEntries - 1);

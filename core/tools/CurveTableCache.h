@@ -14,6 +14,10 @@ struct CurveTableCache {
     double sourceValues[kSourceValueCount] = {};
     // 0..3: the curve's value at input 1 (red, green, blue, unused); 4..7: its slope above input 1.
     float lookupParams[kLookupParamCount] = {};
+    // The tables interleaved for the graphics card (red, green, blue, input), made from the tables
+    // when they change; empty until a card render asks.
+    std::unique_ptr<float[]> cardTable;
+    bool cardTableCurrent = false;
 
     CurveTableCache() = default;
     CurveTableCache(const CurveTableCache&) = delete;
@@ -31,6 +35,8 @@ struct CurveTableCache {
 
     void Release() {
         for (auto& t : tables) t.reset();
+        cardTable.reset();
+        cardTableCurrent = false;
         entryCount = 0;
         for (double& v : sourceValues) v = 0.0;
     }

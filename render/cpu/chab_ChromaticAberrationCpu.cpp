@@ -14,25 +14,6 @@ namespace Algorithm {
 
 namespace {
 
-// How much each colour channel is magnified about the frame's centre; the smallest factor is 1.
-struct ChannelScales {
-    double k[3];
-};
-
-ChannelScales ScalesFor(double red, double green, double blue) {
-    double s[3] = {red, green, blue};
-    for (double& v : s) v = std::max(0.001, 1.0 - 0.003 * v);
-    ChannelScales out{{s[0] / (s[1] * s[2]), s[1] / (s[0] * s[2]), s[2] / (s[0] * s[1])}};
-    const double m = std::min({out.k[0], out.k[1], out.k[2]});
-    if (m != 0.0)
-        for (double& k : out.k) k /= m;
-    // Amounts far beyond any panel's range can underflow a factor to 0; no factor may shrink a
-    // channel (the whole-image kernel floors it at 1 too), and band rectangles divide by it.
-    // Infinite amounts give inf / inf: no factor at all.
-    for (double& k : out.k) k = std::isfinite(k) ? std::max(k, 1.0) : 1.0;
-    return out;
-}
-
 // Channel c of an image at the real position (x, y) of the whole frame, bilinear. The image holds
 // the frame's pixels from (originX, originY) on; taps beyond it repeat its edge. Its edge is the
 // frame's edge wherever the frame reaches past the pixels asked for, so an image holding only the
@@ -100,7 +81,7 @@ void ScaleChannel(const KernelRegion& region, int n, const FloatBufferRGBA& samp
 // would shift every band by the fraction its part's corner was rounded by.
 void AberrationTile(CpuContext& band, void* data) {
     const auto& tool = *static_cast<const ChromaticAberration*>(data);
-    const ChannelScales scales = ScalesFor(tool.Value(0), tool.Value(1), tool.Value(2));
+    const ChromaticAberration::ChannelScales scales = tool.Scales();
     double w = 0.0, h = 0.0;
     band.GetWorkingSize(w, h);
     const float cx = static_cast<float>(w * 0.5), cy = static_cast<float>(h * 0.5);
@@ -128,8 +109,7 @@ void AberrationTile(CpuContext& band, void* data) {
 }  // namespace
 
 void ChromaticAberration::RenderCpu(Pipeline&, CpuContext& context) {
-    const double exaggerate = (thumbnailFlags & 1) ? 5.0 : 1.0;
-    const ChannelScales scales = ScalesFor(Value(0) * exaggerate, Value(1) * exaggerate, Value(2) * exaggerate);
+    const ChromaticAberration::ChannelScales scales = Scales();
     double w = 0.0, h = 0.0;
     context.GetWorkingSize(w, h);
     const float cx = static_cast<float>(w * 0.5 - context.tileOrigin.x);

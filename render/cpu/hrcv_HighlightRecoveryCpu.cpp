@@ -11,11 +11,6 @@
 
 namespace Algorithm {
 
-namespace {
-constexpr int kMaxPasses = 100;     // ten times the default
-constexpr int kMaxFilterSize = 64;  // pixels of offset per pass
-}  // namespace
-
 // The parts above 0.95 are spread by repeated minimum filters (value 1 the filter size, value 2 the
 // number of passes), summed, desaturated and added back to the picture by the amount (value 0, percent).
 void HighlightRecovery::RenderCpu(Pipeline&, CpuContext& context) {

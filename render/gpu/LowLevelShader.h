@@ -199,7 +199,78 @@ public:
     // t0 = amount t0 + (1 - amount) unprocessed, the amount clamped to 0..1.
     void EmitTextureBlend(double amount, int32_t order, double gain, int32_t unit);
 
+    // ---- Shaped weights (t1 the weight, t2 scratch). A strength other than 1 scales the weight of
+    // the exposure, fill and spot programs, as on the processor.
+
+    // The weight in t1.x and t1.y reshaped through a two-sided power curve with the pivot `shape`
+    // (kept in 0.001..0.999), into all of t1 (10 lines).
+    void EmitShapedFalloff(double shape);
+    // Colour outside a radial spot, mixed in by amount (20 to 22 lines).
+    void EmitVignette(double cx, double cy, double radius, double aspect, double width, double shape, double amount,
+                      double r, double g, double b);
+    // A ramp from (x0, y0), weight 1, to (x1, y1), weight 0; colour at the start (16 or 17 lines).
+    void EmitGradient(double x0, double y0, double x1, double y1, double shape, double amount, double r, double g,
+                      double b, double aspect);
+    // Gain x colour along the ramp (15 to 17 lines).
+    void EmitGradExposure(double gain, double x0, double y0, double x1, double y1, double shape, double amount,
+                          double r, double g, double b, double aspect);
+    // Band weight in t1 from two ramps rising from (a) to (b) and from (c) to (d) (7 to 9 lines).
+    void EmitTiltBand(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy,
+                      double aspect);
+    // Gain x colour inside a spot (19 to 22 lines).
+    void EmitSpotExposure(double gain, double cx, double cy, double radius, double aspect, double width, double shape,
+                          double amount, double r, double g, double b);
+    // A fill light inside a spot, full in black and gone at `level`; t3 overwritten (25 to 28 lines).
+    void EmitSpotFill(double level, double gain, double r, double g, double b, double cx, double cy, double radius,
+                      double aspect, double width, double shape, double amount);
+    // The curve lookup inside a spot; declares t4 and t5 when missing (36 to 49 lines).
+    void EmitSpotShadowFill(int32_t unit, int32_t width, int32_t rows, double gamma, double redThreshold,
+                            double redSlope, double greenThreshold, double greenSlope, double blueThreshold,
+                            double blueSlope, double cx, double cy, double radius, double aspect, double falloffWidth,
+                            double shape, double amount);
+
+    // ---- Curve lookup: red, green and blue of t0 each through its curve in the table on `unit`
+    // (width x rows float entries, read unfiltered), straight above its threshold; in the power space
+    // of gamma unless gamma is 1 or not a positive finite number. Declares t4 when missing (17 to 27 lines).
+    void EmitCurveLookup(int32_t unit, int32_t width, int32_t rows, double gamma, double redThreshold,
+                         double redSlope, double greenThreshold, double greenSlope, double blueThreshold,
+                         double blueSlope);
+
+    // ---- Spatial effects, in the passes their hooks prepare (the kept image on unit 1).
+
+    // One pass of the grain blur: up to 7 tap pairs from the offset coordinate sets, per-channel sizes.
+    void EmitGrainTaps(bool horizontal, double red, double green, double blue, const char* swizzle, double offset);
+    // The blurred grain in t0 made an exposure change of the kept image (7 to 18 lines).
+    void EmitFilmGrain(double redGain, double greenGain, double blueGain, double shadowAmount, double shadowPoint,
+                       double highlightAmount, double highlightPoint);
+    // The glow in t0 combined with the kept image (10 to 16 and 13 or 14 lines).
+    void EmitDiffusion(double reserved, double amount, double curve, double protection, double red, double green,
+                       double blue, double outputGain);
+    void EmitDiffusion2(double amount, double curve, double protection, double red, double green, double blue,
+                        double outputGain);
+    // Bilinear reads of the input unit from its four nearest texel centres (fetches counted only).
+    void EmitBilinearSample();
+    // One channel, or red, green and blue each, enlarged about (cx, cy); factors below 1 count as 1.
+    void EmitChannelResample(double cx, double cy, double factor, char channel);
+    void EmitRGBResample(double cx, double cy, double red, double green, double blue);
+    // t0 keyed by a smooth step from 0 at low to gain at high; the key stays in t1 (8 lines).
+    void EmitHighlightKey(double low, double high, double gain);
+    // The streak layout of a frame of `height` rows decimated 3:1 (5 lines) and its read-back (15 lines).
+    void EmitPreStreak(double height);
+    void EmitStreakResample(double height, double gain, double exponent);
+    // t0 = the input texel turned by 180 degrees in a width x height image (2 lines).
+    void EmitFlip(double width, double height);
+    // t0 = the channel-wise minimum over the (2 radius + 1) square of input texels (3 lines a neighbour).
+    void EmitNeighbourMin(int32_t radius);
+    // t0 x key gain + the input turned by 180 degrees x ghost gain (4 lines).
+    void EmitMirroredGhost(double width, double height, double keyGain, double ghostGain);
+
 private:
+    // The radial and linear weights into all of t1, and the strength applied to a weight.
+    void RadialWeight(double cx, double cy, double aspect, double radius, double width);
+    void LinearWeight(double x0, double y0, double x1, double y1, double aspect);
+    void ScaleWeight(double amount);
+
     // The luma into t1 and the shadow, midtone and highlight weights into t3 (8 lines).
     void RangePrologue(double shadowEnd, double midCentre, double highStart);
 

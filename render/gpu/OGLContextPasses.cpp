@@ -92,6 +92,8 @@ void OGLContext::UploadTexture(int code, const void* pixels, int32_t width, int3
     DropErrors();
     const bool reused = ProvideSlotTexture(slot, w, h, format, false);
     glBindTexture(target, slots_[slot].texture);
+    // A new texture would filter linearly: tables read between entries would mix two of them.
+    TextureState::SetSampling(target);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (reused) glTexSubImage2D(target, 0, 0, 0, w, h, layout.format, layout.type, pixels);

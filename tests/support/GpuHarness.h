@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/gl/GlContext.h"
 #include "render/gpu/GLExtensions.h"
 #include "render/gpu/GraphicsProbe.h"
+#include "render/gpu/LowLevelShader.h"
 #include "render/gpu/OGLContext.h"
 #include "support/TempDir.h"
 
@@ -74,6 +76,20 @@ struct Device {
     }
     bool Ready() const { return session.Ready(); }
 };
+
+// A device with 32-bit float targets: the agreements asked for are finer than half floats hold.
+struct FloatDevice : Device {
+    FloatDevice() { gl.SetFloat32(true); }
+};
+
+// One pass's program: begun with the source fetch and `temps` temporaries, `body`, ended unclamped.
+inline std::string Program(const std::function<void(LowLevelShader&)>& body, int temps = 4) {
+    LowLevelShader s;
+    s.BeginProgram(0, temps, true, false, 1.0);
+    body(s);
+    s.EndProgram(false, false, false);
+    return s.Text();
+}
 
 // What a pass sees besides its source: the tap coordinate sets and textures on other units.
 struct PassSetup {

@@ -23,18 +23,8 @@ using GpuHarness::PassSetup;
 using KernelTest::Fill;
 using KernelTest::InPlace;
 
-// A device with 32-bit float targets: the agreement asked for is finer than half floats hold.
-struct FloatDevice : GpuHarness::Device {
-    FloatDevice() { gl.SetFloat32(true); }
-};
-
-std::string Program(const Body& body, int temps = 4) {
-    LowLevelShader s;
-    s.BeginProgram(0, temps, true, false, 1.0);
-    body(s);
-    s.EndProgram(false, false, false);
-    return s.Text();
-}
+using GpuHarness::FloatDevice;
+using GpuHarness::Program;
 
 // 32 x 32 pixels: red runs from lo to hi (logarithmically when lo > 0), green and blue are red
 // scaled, so the three channels meet different parts of a curve; alpha runs from 0 to 1.
