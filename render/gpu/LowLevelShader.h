@@ -132,6 +132,33 @@ public:
     // (3 lines).
     void EmitSaturationMix(int32_t dst, int32_t colour, int32_t luma, double amount, double wr, double wg, double wb);
 
+    // ---- Temporaries and HSL.
+
+    // Declares t(n), n being the temporaries declared so far, and counts it. Writers needing t0..t(N-1)
+    // call it while fewer than N exist, so no program declares a temporary twice.
+    void NewTemp();
+    // t0.rgb to t0 = (hue in turns, saturation, lightness, scratch); t1 = (min, s, l, max). Declares
+    // t4 when missing; t2..t4 are overwritten. Pure reds come out at hue 1, greys at hue 0.
+    void EmitRGBToHSL();
+    // t0 = (hue, saturation, lightness) back to t0.rgb; the hue is not wrapped. t1..t3 overwritten.
+    void EmitHSLToRGB();
+    // The HSL lightness of t0's colour into all of t0 (clamped to 0..1); t1, t2 overwritten.
+    void EmitLightness();
+    // The ranged HSL correction through the hue table bound on `unit`: eight layers of height / 8
+    // rows stacked in a width-wide rectangle texture; layer 0 the new hue, 1 the saturation change,
+    // 2 the lightness change, in z. Needs t0..t7; the result is clamped below at 0.
+    void EmitRangedHSL(double hueOffset, const double* hueBands, const double* saturationBands,
+                       const double* lightnessBands, int32_t unit, int32_t width, int32_t height, float gamma);
+    // Final pass of the local contrast control: t0 the blurred image, unit 1 the unblurred one.
+    void EmitPop(double amount);
+
+    // ---- Re-reads of the input texture.
+
+    // The pixel mirrored through the image centre in both axes; t1 overwritten.
+    void EmitFlip(double width, double height);
+    // Channel-wise minimum over the (2 radius + 1)^2 square; nothing for radius 0 or less.
+    void EmitNeighbourMin(int32_t radius);
+
 private:
     // Formats one line with its template (see ProgramText) and appends it with 2 units.
     template <class... A>
