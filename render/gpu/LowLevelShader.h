@@ -144,6 +144,12 @@ public:
     void EmitHSLToRGB();
     // The HSL lightness of t0's colour into all of t0 (clamped to 0..1); t1, t2 overwritten.
     void EmitLightness();
+    // The LGG2 gamma stage: per channel below 1 the average of c^(1/g) and 1 - (1 - c)^g (for g < 1
+    // crossfading to the power curve towards 1), above 1 a continuation; nothing for g exactly 1.
+    void EmitLGG2(double gammaRed, double gammaGreen, double gammaBlue);
+
+    // ---- Programs on the HSL conversions.
+
     // The ranged HSL correction through the hue table bound on `unit`: eight layers of height / 8
     // rows stacked in a width-wide rectangle texture; layer 0 the new hue, 1 the saturation change,
     // 2 the lightness change, in z. Needs t0..t7; the result is clamped below at 0.
@@ -151,6 +157,9 @@ public:
                        const double* lightnessBands, int32_t unit, int32_t width, int32_t height, float gamma);
     // Final pass of the local contrast control: t0 the blurred image, unit 1 the unblurred one.
     void EmitPop(double amount);
+
+    // The half-strength orange grid over pixels of skin hue; the grid follows width and aspect.
+    void EmitSkinOverlay(int32_t width, int32_t height, double pixelAspect);
 
     // ---- Re-reads of the input texture.
 

@@ -1,92 +1,11 @@
-// The HSL conversions on t0 and the programs built on them: temporaries beyond t0..t3, the ranged
-// HSL correction and the local contrast (pop) pass.
+// Programs built on the HSL conversions: the ranged HSL correction, the local contrast (pop) pass and
+// the skin overlay.
+#include <algorithm>
 #include <cmath>
 
 #include "render/gpu/LowLevelShader.h"
 
 namespace {
-
-constexpr const char* kRgbToHsl =
-    "MIN t1, t0.xxxx, t0.yyyy;\n"
-    "MIN t1, t1, t0.zzzz;\n"
-    "MAX t2, t0.xxxx, t0.yyyy;\n"
-    "MAX t1.w, t2, t0.zzzz;\n"
-    "ADD t2, t1.xxxx, t1.wwww;\n"
-    "MUL_SAT t1.z, t2, 0.5;\n"
-    "RCP t3, t2.x;\n"
-    "SUB t2, t1.wwww, t1.xxxx;\n"
-    "MUL_SAT t3, t2, t3;\n"
-    "SUB t3.y, 2.0, t1.wwww;\n"
-    "SUB_SAT t3.y, t3.yyyy, t1.xxxx;\n"
-    "RCP t3.y, t3.y;\n"
-    "MUL_SAT t3.y, t2, t3.yyyy;\n"
-    "SUB t3.z, t1.zzzz, 0.50;\n"
-    "CMP t1.y, t3.zzzz, t3.xxxx, t3.yyyy;\n"
-    "MUL t2, t2, 6.0;\n"
-    "RCP t2, t2.x;\n"
-    "SUB t3, t1.wwww, t0;\n"
-    "MUL t3, t3, t2;\n"
-    "ADD t2, { .16666, 0.5, .83333, 0. }, t3;\n"
-    "SUB t3, { .16666, 0.5, .83333, 0. }, t3.gbrr;\n"
-    "SUB t4, t0, t0.gbra;\n"
-    "CMP t4, t4, t2, t3;\n"
-    "SUB t2, t1.x, t0.b;\n"
-    "CMP t0.w, t2, t4.y, t4.x;\n"
-    "SUB t2, t1.x, t0.g;\n"
-    "CMP_SAT t0.x, t2, t0.w, t4.z;\n"
-    "MOV t0.yz, t1;\n"
-    "SUB t2, t1.xxxx, t1.wwww;\n"
-    // Greys: the reciprocals of zero above are overridden here.
-    "CMP t0.xy, t2, t0, 0.0;\n";
-constexpr int32_t kRgbToHslLines = 30;
-
-// Six sectors; each CMP replaces the whole colour, so the last sector reached wins.
-constexpr const char* kHslToRgb =
-    "MUL t1, t0.zzzz, t0.yyyy;\n"
-    "ADD t2, t1, t0.zzzz;\n"
-    "ADD t3, t0.zzzz, t0.yyyy;\n"
-    "SUB t3, t3, t1;\n"
-    "SUB t1, t0.zzzz, 0.5;\n"
-    "CMP t1, t1, t2, t3;\n"
-    "MUL t2, t0.zzzz, 2.0;\n"
-    "SUB t1.y, t2, t1;\n"
-    "SUB t1.z, t1.xxxx, t1.yyyy;\n"
-    "MUL t3, t0.xxxx, 6.0;\n"
-    "MOV t0, t1.xxyy;\n"
-    "MAD t0.g, t3, t1.zzzz, t1.yyyy;\n"
-    "MOV t2, t1.xxyy;\n"
-    "SUB t2.w, 2.0, t3;\n"
-    "MAD t2.r, t2.w, t1.zzzz, t1.yyyy;\n"
-    "SUB t3, t3, 1.0;\n"
-    "CMP t0, t3, t0, t2;\n"
-    "MOV t2, t1.yxxx;\n"
-    "SUB t3, t3, 1.0;\n"
-    "MAD t2.b, t3, t1.zzzz, t1.yyyy;\n"
-    "CMP t0, t3, t0, t2;\n"
-    "MOV t2, t1.yxxx;\n"
-    "SUB t2.w, 2.0, t3;\n"
-    "MAD t2.g, t2.w, t1.zzzz, t1.yyyy;\n"
-    "SUB t3, t3, 1.0;\n"
-    "CMP t0, t3, t0, t2;\n"
-    "MOV t2, t1.yyxx;\n"
-    "SUB t3, t3, 1.0;\n"
-    "MAD t2.r, t3, t1.zzzz, t1.yyyy;\n"
-    "CMP t0, t3, t0, t2;\n"
-    "MOV t2, t1.xyyy;\n"
-    "SUB t2.w, 2.0, t3;\n"
-    "MAD t2.b, t2.w, t1.zzzz, t1.yyyy;\n"
-    "SUB t3, t3, 1.0;\n"
-    "CMP t0, t3, t0, t2;\n";
-constexpr int32_t kHslToRgbLines = 35;
-
-constexpr const char* kLightness =
-    "MIN t1, t0.xxxx, t0.yyyy;\n"
-    "MIN t1, t1, t0.zzzz;\n"
-    "MAX t2, t0.xxxx, t0.yyyy;\n"
-    "MAX t2, t2, t0.zzzz;\n"
-    "ADD t2, t1, t2;\n"
-    "MUL_SAT t0, t2, 0.5;\n";
-constexpr int32_t kLightnessLines = 6;
 
 // NaN compares unequal to 0 and so counts as a change.
 bool AnyNonZero(const double* bands) {
@@ -97,20 +16,6 @@ bool AnyNonZero(const double* bands) {
 }
 
 }  // namespace
-
-void LowLevelShader::NewTemp() {
-    Line("TEMP t%d;\n", static_cast<int>(temps_));
-    ++temps_;
-}
-
-void LowLevelShader::EmitRGBToHSL() {
-    while (temps_ < 5) NewTemp();
-    Append(kRgbToHsl, 2 * kRgbToHslLines);
-}
-
-void LowLevelShader::EmitHSLToRGB() { Append(kHslToRgb, 2 * kHslToRgbLines); }
-
-void LowLevelShader::EmitLightness() { Append(kLightness, 2 * kLightnessLines); }
 
 void LowLevelShader::EmitRangedHSL(double hueOffset, const double* hueBands, const double* saturationBands,
                                    const double* lightnessBands, int32_t unit, int32_t width, int32_t height,
@@ -233,4 +138,37 @@ void LowLevelShader::EmitPop(double amount) {
     Line("MAD_SAT t3, t3, %1.5f, %1.5f;\n", -2.5000000000000004, 2.3750000000000004);
     Line("MUL t2, t3, t2;\n");
     Line("LRP t0, t2, t0, t1;\n");
+}
+
+void LowLevelShader::EmitSkinOverlay(int32_t width, int32_t, double pixelAspect) {
+    const float w = static_cast<float>(width), aspect = static_cast<float>(pixelAspect);
+    // Cells of at least one texel: below a width of 32 the rounded cell would be 0 and its
+    // reciprocal infinite.
+    const int cellX = std::max(1, static_cast<int>(std::floor(w / 64.0f + 0.5f)));
+    const int cellY = std::max(1, static_cast<int>(std::floor(aspect * w / 64.0f + 0.5f)));
+    const double lineX = w / 500.0f, lineY = aspect * w / 500.0f;
+    while (temps_ < 7) NewTemp();
+    Line("MOV t6, t0;\n");
+    // Lines at each cell's first texels, vertical and horizontal combined.
+    Line("MUL t1, tc, { %1.5f, %1.5f, 0., 0. };\n", 1.0 / cellX, 1.0 / cellY);
+    Line("FLR t1, t1;\n");
+    Line("MUL t1, t1, { %d, %d, 0., 0. };\n", cellX, cellY);
+    Line("FLR t2, tc;\n");
+    Line("SUB t1, t2, t1;\n");
+    Line("MAD t1, t1, { %1.5f, %1.5f, 0., 0. }, -0.5;\n", 1.0 / lineX, 1.0 / lineY);
+    Line("ABS t1, t1;\n");
+    Line("SUB_SAT t1, 1.0, t1;\n");
+    Line("MAX t5, t1.x, t1.y;\n");
+    EmitRGBToHSL();
+    Line("SUB t1, t0.x, %1.5f;\n", double(0.068f));
+    Line("ABS t1, t1;\n");
+    Line("MAD t1, t1, %1.5f, 1.0;\n", -66.66667175292969);
+    Line("MUL_SAT t2, t0.z, %1.5f;\n", 6.6666669845581055);
+    Line("SUB t3, t0.z, %1.5f;\n", 0.8500000238418579);
+    Line("MAD_SAT t3, t3, %1.5f, 1.0;\n", -6.666667938232422);
+    Line("MUL_SAT t1, t1, t5;\n");
+    Line("MUL_SAT t1, t1, t2;\n");
+    Line("MUL_SAT t1, t1, t3;\n");
+    Line("MUL t1, t1, %1.5f;\n", 0.5);
+    Line("LRP t0, t1, { %1.5f, %1.5f, %1.5f, 1. }, t6;\n", 1.0, 0.40784314274787903, 0.0);
 }

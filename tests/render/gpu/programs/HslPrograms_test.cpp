@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CpuRender/CpuKeys.h"
+#include "CpuRender/HslColor.h"
 #include "CpuRender/HslRangeTable.h"
 #include "render/gpu/LowLevelShader.h"
 #include "tests/support/GpuHarness.h"
@@ -332,5 +333,89 @@ TEST(HslProgramsOnCard, RangedMatchesProcessor) {
                                       << (&src.Row(y)[x].r)[k] << ", card " << o << ", processor " << p;
                 }
         EXPECT_EQ(bad, 0);
+    }
+}
+
+TEST(HslPrograms, LggAndSkinText) {
+    EXPECT_EQ(Emit([](LowLevelShader& s) { s.EmitLGG2(1.0, 1.0, 1.0); }).text, "MAX t0, t0, 0.000001;\n");
+    const Appended two = Emit([](LowLevelShader& s) { s.EmitLGG2(2.0, 1.0, 0.0); });
+    EXPECT_EQ(Lines(two.text), 1 + 12 + 17);
+    EXPECT_TRUE(Has(two.text, "MOV t1, 0.50000;\nPOW t1.r, t0.r, t1.r;\nMOV t2, 2.00000;\n"));
+    // g of 0 or below is taken as 0.001 (k = 0.8991).
+    EXPECT_TRUE(Has(two.text, "MOV t1, 1000.00000;\nPOW t1.b, t0.b, t1.b;\nMOV t2, 0.00100;\n"));
+    EXPECT_TRUE(Has(two.text, "SUB t2, t0, 0.89910;\n"));
+
+    const Appended skin = Emit([](LowLevelShader& s) { s.EmitSkinOverlay(1920, 1080, 1.0); });
+    EXPECT_EQ(Occurrences(skin.text, "TEMP"), 3);
+    EXPECT_TRUE(Has(skin.text, "MUL t1, tc, { 0.03333, 0.03333, 0., 0. };\nFLR t1, t1;\nMUL t1, t1, { 30, 30, 0., 0. };\n"));
+    EXPECT_TRUE(Has(skin.text, "MAD t1, t1, { 0.26042, 0.26042, 0., 0. }, -0.5;\n"));
+    EXPECT_TRUE(Has(skin.text, "SUB t1, t0.x, 0.06800;\nABS t1, t1;\nMAD t1, t1, -66.66667, 1.0;\n"));
+    EXPECT_TRUE(Has(skin.text, "LRP t0, t1, { 1.00000, 0.40784, 0.00000, 1. }, t6;\n"));
+    // Below a width of 32 the cell would round to 0 texels: one texel instead.
+    for (const int width : {31, 8, 1}) {
+        const Appended narrow = Emit([width](LowLevelShader& s) { s.EmitSkinOverlay(width, 10, 1.0); });
+        EXPECT_TRUE(Has(narrow.text, "MUL t1, tc, { 1.00000, 1.00000, 0., 0. };\n")) << width;
+        EXPECT_TRUE(Has(narrow.text, "MUL t1, t1, { 1, 1, 0., 0. };\n")) << width;
+    }
+}
+
+TEST(HslProgramsOnCard, LggWorkedValues) {
+    FloatDevice dev;
+    GPU_REQUIRE_DISPLAY(dev);
+    ASSERT_TRUE(dev.usable);
+    // Red at g = 2, green at g = 0.5 (k = 0.45), blue untouched.
+    struct Case {
+        float in, red, green;
+    };
+    const Case cases[] = {{0.25f, 0.46875f, 0.0982f}, {4.0f, 1.5f, 16.0f}, {2.0f, 1.0f + (std::sqrt(2.0f) - 1.0f) / 2.0f, 4.0f},
+                          {0.0f, 0.0005f, 0.0f},      {1.0f, 1.0f, 1.0f}, {-0.5f, 0.0005f, 0.0f}};
+    constexpr int n = sizeof(cases) / sizeof(cases[0]);
+    const Image src([&](int x, int) { return FloatPixelRGBA{cases[x].in, cases[x].in, cases[x].in, 0.3f}; }, n, 1);
+    FloatBufferRGBA out;
+    ASSERT_TRUE(GpuHarness::RunProgram(dev.gl, Program([](LowLevelShader& s) { s.EmitLGG2(2.0, 0.5, 1.0); }), src, out));
+    for (int x = 0; x < n; ++x) {
+        EXPECT_NEAR(out.Row(0)[x].r, cases[x].red, 2e-4 * std::max(1.0f, cases[x].red)) << cases[x].in;
+        EXPECT_NEAR(out.Row(0)[x].g, cases[x].green, 2e-4 * std::max(1.0f, cases[x].green)) << cases[x].in;
+        EXPECT_NEAR(out.Row(0)[x].b, std::max(cases[x].in, 0.000001f), 1e-6);
+        EXPECT_EQ(out.Row(0)[x].a, 0.3f);
+    }
+}
+
+TEST(HslProgramsOnCard, SkinOverlayMarksSkinOnGridLines) {
+    FloatDevice dev;
+    GPU_REQUIRE_DISPLAY(dev);
+    ASSERT_TRUE(dev.usable);
+    // HSL (h, 0.6, l) of the kernels' own convention.
+    auto colour = [](float h, float l) {
+        float r, g, b;
+        CpuHsl::HslToRgb(CpuHsl::Hsl{h, 0.6f, l}, r, g, b);
+        return FloatPixelRGBA{r, g, b, 1.0f};
+    };
+    // Width 640: cells of 10 texels, lines 1.28 texels wide; the first texel of each cell sits half a
+    // line width off the line's peak (weight 0.5), so it moves halfway of half strength to orange.
+    const FloatPixelRGBA skin = colour(0.068f, 0.5f);
+    const FloatPixelRGBA others[] = {colour(0.09f, 0.5f), colour(0.04f, 0.5f), {0, 0, 0, 1}, {1, 1, 1, 1},
+                                     {0.5f, 0.5f, 0.5f, 1}};
+    const Image src([&](int x, int y) { return y < 10 ? skin : others[(x / 2) % 5]; }, 10, 20);
+    FloatBufferRGBA out;
+    ASSERT_TRUE(GpuHarness::RunProgram(dev.gl, Program([](LowLevelShader& s) { s.EmitSkinOverlay(640, 480, 1.0); }),
+                                       src, out));
+    const FloatPixelRGBA half{skin.r + (1.0f - skin.r) / 4, skin.g + (0.40784314f - skin.g) / 4, skin.b * 0.75f, 1.0f};
+    EXPECT_NEAR(out.Row(0)[5].r, half.r, 1e-3);
+    EXPECT_NEAR(out.Row(0)[5].g, half.g, 1e-3);
+    EXPECT_NEAR(out.Row(0)[5].b, half.b, 1e-3);
+    EXPECT_NEAR(out.Row(5)[0].g, half.g, 1e-3);
+    // Between the lines, and every colour outside the band or too dark or bright: unchanged.
+    EXPECT_EQ(out.Row(5)[5].g, skin.g);
+    for (int x = 0; x < 10; ++x)
+        for (int y = 10; y < 20; ++y) EXPECT_EQ(out.Row(y)[x].g, src.Row(y)[x].g) << x << "," << y;
+
+    // A narrow image takes one-texel cells: the program loads and marks skin at the line's edge weight.
+    const Image narrow([&](int, int) { return skin; }, 8, 2);
+    ASSERT_TRUE(GpuHarness::RunProgram(dev.gl, Program([](LowLevelShader& s) { s.EmitSkinOverlay(8, 2, 1.0); }), narrow,
+                                       out));
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_FALSE(std::isnan(out.Row(0)[x].r));
+        EXPECT_NEAR(out.Row(1)[x].g, skin.g + (0.40784314f - skin.g) * 0.25f, 1e-3);
     }
 }
