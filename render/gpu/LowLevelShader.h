@@ -161,6 +161,24 @@ public:
     // The half-strength orange grid over pixels of skin hue; the grid follows width and aspect.
     void EmitSkinOverlay(int32_t width, int32_t height, double pixelAspect);
 
+    // ---- Keys.
+
+    // p3 = p1 p2, p3 = p1 - p3, p0 = p2 + p3 (clamped with saturate): with (1, 4, 1, 3) the union
+    // t1 + t4 - t4 t1 of two weights (3 lines).
+    void EmitSubMul(int32_t p0, int32_t p1, int32_t p2, int32_t p3, bool saturate);
+    // The key of the image on keyUnit (reordered, scaled by gain) into t0.a and all of t5: the product
+    // of its hue, saturation and lightness memberships of the ranges (lowEdge, lowFull, highFull,
+    // highEdge); an edge narrower than 0.001 is a hard step. Model 1 takes hue, saturation and
+    // intensity, the hue through the arc-cosine table on lookupUnit. t0.rgb is kept; t1..t4 overwritten.
+    void EmitKeyerMatte(float hueOffset, const float* hueRange, const float* satRange, const float* lumRange,
+                        int32_t lookupUnit, int32_t lookupWidth, int32_t lookupHeight, int32_t keyUnit, int32_t order,
+                        double gain, int32_t model, bool invert);
+    // The matte in t0.a stretched between black and white (at least 0.01 apart).
+    void EmitMatteLevels(double black, double white);
+    // Key weight t1 combined with mask weights t5 and t4 by mode and second, then the processed t0
+    // blended with the unprocessed image on unit by it.
+    void EmitKeyCombine(int32_t mode, int32_t second, int32_t unit);
+
     // ---- Re-reads of the input texture.
 
     // The pixel mirrored through the image centre in both axes; t1 overwritten.
