@@ -161,6 +161,14 @@ public:
     // The half-strength orange grid over pixels of skin hue; the grid follows width and aspect.
     void EmitSkinOverlay(int32_t width, int32_t height, double pixelAspect);
 
+    // ---- Mask shapes: the weight into all of t1 (t0 untouched). The matrix maps tc to the mask frame,
+    // whose outer edge is |u| = |v| = 1 or the unit circle; inner is the fraction of the half size
+    // that weighs 1 (clamped to 0.001..0.999). Falloff over the band d: 0 2^(-8d^2), 1 2^(-4d^2),
+    // 2 cos^2, 3 cos^3 of d pi/2, 4 (1 - d)^(2d); invert takes 1 - d.
+
+    void EmitMaskRectangle(const double* matrix, double innerX, double innerY, bool invert, int32_t falloff);
+    void EmitMaskEllipse(const double* matrix, double innerX, double innerY, bool invert, int32_t falloff);
+
     // ---- Keys.
 
     // p3 = p1 p2, p3 = p1 - p3, p0 = p2 + p3 (clamped with saturate): with (1, 4, 1, 3) the union
