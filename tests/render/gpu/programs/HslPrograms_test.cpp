@@ -60,6 +60,29 @@ std::string Program(const Body& body) {
 
 const double kZero[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 
+// Four writers drawn at random from every one that declares temporaries, in one program.
+std::string RandomProgram(std::mt19937& rng) {
+    static const double some[8] = {0, 0.3, 0, 0, 0, 0, 0, 0};
+    static const float range[4] = {0.2f, 0.3f, 0.6f, 0.7f};
+    static const double frame[16] = {0.1, 0, 0, 0, 0, 0.1, 0, 0, 0, 0, 0, 0, -1, -1, 0, 1};
+    static const std::vector<Body> writers = {
+        [](LowLevelShader& s) { s.EmitRGBToHSL(); },
+        [](LowLevelShader& s) { s.EmitHSLToRGB(); },
+        [](LowLevelShader& s) { s.EmitLightness(); },
+        [](LowLevelShader& s) { s.EmitRangedHSL(0.1, some, some, some, 3, 256, 256, 2.2f); },
+        [](LowLevelShader& s) { s.EmitPop(0.4); },
+        [](LowLevelShader& s) { s.EmitPop(-0.4); },
+        [](LowLevelShader& s) { s.EmitLGG2(2.0, 0.5, 1.0); },
+        [](LowLevelShader& s) { s.EmitSkinOverlay(64, 48, 1.0); },
+        [](LowLevelShader& s) { s.EmitKeyerMatte(0.1f, range, range, range, 3, 256, 256, 2, 0, 1.5, 0, false); },
+        [](LowLevelShader& s) { s.EmitMaskEllipse(frame, 0.4, 0.6, false, 4); },
+        [](LowLevelShader& s) { s.NewTemp(); },
+    };
+    return Program([&](LowLevelShader& s) {
+        for (int k = 0; k < 4; ++k) writers[rng() % writers.size()](s);
+    });
+}
+
 }  // namespace
 
 TEST(HslPrograms, TemporariesAreDeclaredOnce) {
@@ -85,20 +108,8 @@ TEST(HslPrograms, TemporariesAreDeclaredOnce) {
 
     // Random sequences of the writers sharing one program: every temporary at most once.
     std::mt19937 rng(7);
-    const double some[8] = {0, 0.3, 0, 0, 0, 0, 0, 0};
-    const std::vector<Body> writers = {
-        [](LowLevelShader& s) { s.EmitRGBToHSL(); },
-        [](LowLevelShader& s) { s.EmitHSLToRGB(); },
-        [](LowLevelShader& s) { s.EmitLightness(); },
-        [&](LowLevelShader& s) { s.EmitRangedHSL(0.1, some, some, some, 3, 256, 256, 2.2f); },
-        [](LowLevelShader& s) { s.EmitPop(0.4); },
-        [](LowLevelShader& s) { s.EmitPop(-0.4); },
-        [](LowLevelShader& s) { s.NewTemp(); },
-    };
     for (int trial = 0; trial < 50; ++trial) {
-        const std::string text = Program([&](LowLevelShader& s) {
-            for (int k = 0; k < 4; ++k) writers[rng() % writers.size()](s);
-        });
+        const std::string text = RandomProgram(rng);
         for (int t = 4; t < 12; ++t)
             EXPECT_LE(Occurrences(text, "TEMP t" + std::to_string(t) + ";"), 1) << text;
     }
@@ -417,5 +428,18 @@ TEST(HslProgramsOnCard, SkinOverlayMarksSkinOnGridLines) {
     for (int x = 0; x < 8; ++x) {
         EXPECT_FALSE(std::isnan(out.Row(0)[x].r));
         EXPECT_NEAR(out.Row(1)[x].g, skin.g + (0.40784314f - skin.g) * 0.25f, 1e-3);
+    }
+}
+
+TEST(HslProgramsOnCard, SharedProgramsLoad) {
+    FloatDevice dev;
+    GPU_REQUIRE_DISPLAY(dev);
+    ASSERT_TRUE(dev.usable);
+    const Image src([](int x, int y) { return GridColour(x % 16, y % 16); }, 8, 8);
+    FloatBufferRGBA out;
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 12; ++trial) {
+        const std::string text = RandomProgram(rng);
+        EXPECT_TRUE(GpuHarness::RunProgram(dev.gl, text, src, out)) << text;
     }
 }
