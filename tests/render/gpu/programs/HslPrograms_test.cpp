@@ -443,3 +443,37 @@ TEST(HslProgramsOnCard, SharedProgramsLoad) {
         EXPECT_TRUE(GpuHarness::RunProgram(dev.gl, text, src, out)) << text;
     }
 }
+
+TEST(HslProgramsOnCard, PopPushesLightnessAwayFromTheBlur) {
+    FloatDevice dev;
+    GPU_REQUIRE_DISPLAY(dev);
+    ASSERT_TRUE(dev.usable);
+    // Unit 1 the unblurred colours: lightness 0.5 (full effect) and 0.97 (outside the window).
+    float r0, g0, b0, r1, g1, b1;
+    CpuHsl::HslToRgb(CpuHsl::Hsl{0.3f, 0.5f, 0.5f}, r0, g0, b0);
+    CpuHsl::HslToRgb(CpuHsl::Hsl{0.7f, 0.5f, 0.97f}, r1, g1, b1);
+    FloatBufferRGBA sharp, blurred, out;
+    KernelTest::Fill(sharp, 2, 1, [&](int x, int) {
+        return x == 0 ? FloatPixelRGBA{r0, g0, b0, 1.0f} : FloatPixelRGBA{r1, g1, b1, 1.0f};
+    });
+    KernelTest::Fill(blurred, 2, 1, FloatPixelRGBA{0.3f, 0.3f, 0.3f, 0.3f});
+    GpuHarness::PassSetup setup;
+    setup.textures = {{1, &sharp}};
+    ASSERT_TRUE(GpuHarness::RunProgram(dev.gl, Program([](LowLevelShader& s) { s.EmitPop(0.5); }), blurred, out, setup));
+    // L' = 0.5 + 0.75 * 0.5 * (0.5 - 0.3), hue and saturation kept.
+    const CpuHsl::Hsl pushed = CpuHsl::RgbToHsl(out.Row(0)[0].r, out.Row(0)[0].g, out.Row(0)[0].b);
+    EXPECT_NEAR(pushed.l, 0.575f, 1e-4);
+    EXPECT_NEAR(pushed.h, 0.3f, 1e-3);
+    EXPECT_NEAR(pushed.s, 0.5f, 1e-3);
+    EXPECT_NEAR(out.Row(0)[1].r, r1, 1e-5);
+    EXPECT_NEAR(out.Row(0)[1].b, b1, 1e-5);
+
+    // Amount 0, and softening towards a blur equal to the image: the image comes back.
+    for (const double amount : {0.0, -0.5}) {
+        ASSERT_TRUE(GpuHarness::RunProgram(dev.gl, Program([amount](LowLevelShader& s) { s.EmitPop(amount); }), sharp,
+                                           out, setup));
+        EXPECT_NEAR(out.Row(0)[0].r, r0, 2e-4) << amount;
+        EXPECT_NEAR(out.Row(0)[0].g, g0, 2e-4) << amount;
+        EXPECT_NEAR(out.Row(0)[0].b, b0, 2e-4) << amount;
+    }
+}
