@@ -265,6 +265,46 @@ public:
     // t0 x key gain + the input turned by 180 degrees x ghost gain (4 lines).
     void EmitMirroredGhost(double width, double height, double keyGain, double ghostGain);
 
+    // ---- Programs on the HSL conversions.
+
+    // The ranged HSL correction through the hue table bound on `unit`: eight layers of height / 8
+    // rows stacked in a width-wide rectangle texture; layer 0 the new hue, 1 the saturation change,
+    // 2 the lightness change, in z. Needs t0..t7; the result is clamped below at 0.
+    void EmitRangedHSL(double hueOffset, const double* hueBands, const double* saturationBands,
+                       const double* lightnessBands, int32_t unit, int32_t width, int32_t height, float gamma);
+    // Final pass of the local contrast control: t0 the blurred image, unit 1 the unblurred one.
+    void EmitPop(double amount);
+
+    // The half-strength orange grid over pixels of skin hue; the grid follows width and aspect.
+    void EmitSkinOverlay(int32_t width, int32_t height, double pixelAspect);
+
+    // ---- Mask shapes: the weight into all of t1 (t0 untouched). The matrix maps tc to the mask frame,
+    // whose outer edge is |u| = |v| = 1 or the unit circle; inner is the fraction of the half size
+    // that weighs 1 (clamped to 0.001..0.999). Falloff over the band d: 0 2^(-8d^2), 1 2^(-4d^2),
+    // 2 cos^2, 3 cos^3 of d pi/2, 4 (1 - d)^(2d); invert takes 1 - d.
+
+    void EmitMaskRectangle(const double* matrix, double innerX, double innerY, bool invert, int32_t falloff);
+    void EmitMaskEllipse(const double* matrix, double innerX, double innerY, bool invert, int32_t falloff);
+
+    // ---- Keys.
+
+    // p3 = p1 p2, p3 = p1 - p3, p0 = p2 + p3 (clamped with saturate): with (1, 4, 1, 3) the union
+    // t1 + t4 - t4 t1 of two weights (3 lines).
+    void EmitSubMul(int32_t p0, int32_t p1, int32_t p2, int32_t p3, bool saturate);
+    // The key of the image on keyUnit (reordered, scaled by gain) into t0.a and all of t5: the product
+    // of its hue, saturation and lightness memberships of the ranges (lowEdge, lowFull, highFull,
+    // highEdge); an edge narrower than 0.001 is a hard step. Model 1 takes hue, saturation and
+    // intensity, the hue through the arc-cosine table on lookupUnit. t0.rgb is kept; t1..t4 overwritten.
+    void EmitKeyerMatte(float hueOffset, const float* hueRange, const float* satRange, const float* lumRange,
+                        int32_t lookupUnit, int32_t lookupWidth, int32_t lookupHeight, int32_t keyUnit, int32_t order,
+                        double gain, int32_t model, bool invert);
+    // The matte in t0.a stretched between black and white (at least 0.01 apart).
+    void EmitMatteLevels(double black, double white);
+    // Key weight t1 combined with mask weights t5 and t4 by mode and second, then the processed t0
+    // blended with the unprocessed image on unit by it.
+    void EmitKeyCombine(int32_t mode, int32_t second, int32_t unit);
+
+
 private:
     // The radial and linear weights into all of t1, and the strength applied to a weight.
     void RadialWeight(double cx, double cy, double aspect, double radius, double width);
