@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "CpuRender/CpuRenderIntelF32.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/Tileability.h"
 #include "engine/BufferDesc.h"
@@ -145,6 +146,9 @@ struct BandRun {
     Pipeline* pipeline;
     const std::vector<ChainStep>* steps;
     std::vector<std::vector<std::unique_ptr<PipelineScope::ToolBase>>> copies;  // per worker past the first
+    // The frame's last run also hands each band to the host: the loaded alpha, then the host frame.
+    const BufferDesc* output = nullptr;
+    PixelRect outputRect;
 };
 
 void RenderBand(CpuContext& band, int worker, void* userData) {
@@ -154,6 +158,16 @@ void RenderBand(CpuContext& band, int worker, void* userData) {
         PipelineScope::ToolBase* tool = steps[i].tool;
         if (worker > 0 && tool) tool = run->copies[static_cast<size_t>(worker - 1)][i].get();
         RenderStep(*run->pipeline, band, steps[i], tool);
+    }
+    if (run->output) {
+        // As the whole-frame alpha copy and output transfer do, on this band's rows only.
+        KernelRegion alpha;
+        band.CurrentRegion(alpha);
+        if (alpha.destination) {
+            alpha.source = &band.fullImage;
+            CpuRender::CopyAlpha(alpha);
+        }
+        band.GetOutputImage(*run->output, run->outputRect);
     }
 }
 
@@ -237,7 +251,12 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     const auto progressAt = [&](int32_t chainIndex) {
         if (chainIndex >= 0) ReportProgress(progress, (chainIndex + 0.5) / count);
     };
-    const auto flush = [&] {
+    // The output transfer folds into the last run's bands when the frame is the whole loaded image.
+    const FloatBufferRGBA& loaded = context->fullImage;
+    const bool foldOutput = dst && dst->HoldsFrame() && !useProxy && region.x0 == 0 && region.y0 == 0 &&
+                            region.x1 == loaded.width && region.y1 == loaded.height;
+    bool outputDone = false;
+    const auto flush = [&](bool last) {
         if (run.empty()) return;
         // Freeing the whole-frame buffers touches nothing the bands use: it waits for the run's end.
         std::vector<ChainStep> bandSteps;
@@ -248,10 +267,20 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
             else
                 bandSteps.push_back(step);
         }
-        BandRun work{this, &bandSteps, {}};
-        int workers = context->BandWorkers(static_cast<int>(bandSteps.size()));
+        BandRun work{this, &bandSteps, {}, nullptr, region};
+        int workers = context->BandWorkers(static_cast<int>(bandSteps.size()) + (last && foldOutput ? 2 : 0));
         if (!CopyTools(work, workers)) workers = 1;
-        if (bandSteps.empty() || !context->CanRenderBands() || !context->RenderBands(workers, &RenderBand, &work)) {
+        bool banded = false;
+        if (!bandSteps.empty() && context->CanRenderBands()) {
+            if (last && foldOutput) {
+                work.output = dst;
+                CriticalSectionLock display(displayLock);
+                banded = outputDone = context->RenderBands(workers, &RenderBand, &work);
+            } else {
+                banded = context->RenderBands(workers, &RenderBand, &work);
+            }
+        }
+        if (!banded) {
             for (const ChainStep& step : run) RenderStep(*this, *context, step, step.tool);
         } else if (freeAfter) {
             RenderStep(*this, *context, {ChainStep::kFreeBuffers, nullptr, -1}, nullptr);
@@ -264,15 +293,17 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
             run.push_back(step);
             continue;
         }
-        flush();
+        flush(false);
         RenderStep(*this, *context, step, step.tool);
         progressAt(step.chainIndex);
     }
-    flush();
+    flush(true);
     ReportProgress(progress, 1.0);
 
     CriticalSectionLock display(displayLock);
-    if (dst) {
+    if (outputDone) {
+        // The bands have written the host frame.
+    } else if (dst) {
         context->CopyAlpha();
         if (dst->UsableAsDestination()) context->GetOutputImage(*dst, region);
     } else {

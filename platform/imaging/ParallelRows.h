@@ -27,6 +27,13 @@ inline int ThreadsForWork(int64_t work, int limit) {
     return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(limit, byWork)));
 }
 
+// How the OpenMP run time's idle threads wait: asleep at once rather than spinning, since a host
+// runs its own threads beside ours. The run time reads this once, when it is loaded, so whoever
+// loads the engine (the plug-in's start-up) puts it in the environment first; a value the host
+// set itself stays.
+inline constexpr const char* kWaitPolicyVariable = "OMP_WAIT_POLICY";
+inline constexpr const char* kWaitPolicyValue = "PASSIVE";
+
 namespace detail {
 // Set on the threads of a region this helper started where the run time cannot tell (below).
 inline thread_local bool inWorkers = false;

@@ -71,8 +71,9 @@ struct LookPipeline : Pipeline {
         }
     }
 
-    // The render as it was before runs went band by band: every step over the whole frame.
-    std::vector<float> WholeFrameRender() {
+    // The render as it was before runs went band by band: every step over the whole frame, into the
+    // host frame when one is given (its bytes then), else into the display image.
+    std::vector<float> WholeFrameRender(BufferDesc* host = nullptr) {
         CriticalSectionLock hold(renderLock);
         CpuContext context;
         const FloatBufferRGBA& loaded = GetCpuContext()->fullImage;
@@ -86,9 +87,14 @@ struct LookPipeline : Pipeline {
         context.FreeExtraBuffers();
         SyncOutputFromInput();
         SyncPreviewFromOutput();
-        PreviewTool()->RenderCpu(*this, context);
+        (host ? OutputTool() : PreviewTool())->RenderCpu(*this, context);
         if (lookStrength < 1.0) context.BlendWithBuffer(lookStrength, nullptr);
         if (topLevelMask && !topLevelMask->bypassed) topLevelMask->RenderCpu(*this, context);
+        if (host) {
+            context.CopyAlpha();
+            context.GetOutputImage(*host, {0, 0, loaded.width, loaded.height});
+            return {};
+        }
         const FloatBufferRGBA& result = *context.CurrentImage();
         std::vector<float> samples;
         for (int y = 0; y < loaded.height; ++y) {
@@ -130,6 +136,17 @@ TEST(PipelineBandRuns, BandsGiveTheWholeFrameBytes) {
                 ASSERT_EQ(std::memcmp(banded.data(), whole.data(), banded.size() * sizeof(float)), 0)
                     << width << "x" << height << ", " << threads << " threads, look " << tools << "strength "
                     << recipe.strength << (recipe.topMask ? ", top mask" : "");
+
+                // To a host frame, float or 8-bit, the last run's bands write it themselves.
+                const int32_t format = look % 2 ? kFormatRGBA8 : kFormatRGBAFloat;
+                Frame hostBanded(width, height, nullptr), hostWhole(width, height, nullptr);
+                hostBanded.desc.format = hostWhole.desc.format = format;
+                Imaging::SetThreadCount(threads);
+                p.Render(false, true, &hostBanded.desc);
+                Imaging::SetThreadCount(0);
+                p.WholeFrameRender(&hostWhole.desc);
+                ASSERT_EQ(std::memcmp(hostBanded.samples.data(), hostWhole.samples.data(), hostBanded.samples.size() * sizeof(float)), 0)
+                    << width << "x" << height << ", " << threads << " threads, to the host, look " << tools;
             }
         }
     }
