@@ -11,8 +11,10 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "GradingTools.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/IOBase.h"
 #include "core/tools/ToolCatalogue.h"
@@ -24,24 +26,8 @@ namespace {
 
 constexpr int kPluginFlags = 0x531;
 
-struct Tool {
-    ToolId id;
-    std::vector<double> values;
-};
-
-// Video input at gamma 2.2, eight point tools, video output at gamma 2.2.
-const Tool kLookTools[] = {
-    {'expo', {0.5}},
-    {'cont', {0.3, 0.18, 0.2}},
-    {'satu', {80, 0, 0.3086, 0.6094, 0.082}},
-    {'blby', {40, 0}},
-    {'fltr', {1, 0.9, 0.8, 0}},
-    {'vign', {0, 0, 0.8, 0.4, 0.5, 60, 0, 0, 0, 0}},
-    {'grad', {0, -50, 0, 10, 0.5, 50, 0, 0.6, 0.7, 1}},
-    {'wmcl', {0.2, -0.1, 0}},
-};
-
-// The look of `tools` chain tools (the eight above, repeated) saved as the engine reads it.
+// Video input at gamma 2.2, `tools` chain tools (the first eight grading tools, repeated), video
+// output at gamma 2.2: the look saved as the engine reads it.
 std::vector<uint8_t> Look(int tools) {
     Pipeline& pipeline = Pipeline::Instance();
     {
@@ -54,7 +40,7 @@ std::vector<uint8_t> Look(int tools) {
         pipeline.SetInputTool(input);
         pipeline.SetOutputTool(output);
         for (int i = 0; i < tools; ++i) {
-            const Tool& t = kLookTools[i % 8];
+            const GradingTool& t = kGradingTools[i % 8];
             Pipeline::ToolBase* tool = CreateTool(t.id);
             tool->values = t.values;
             pipeline.AppendTool(tool);
@@ -174,9 +160,9 @@ void Sizes(benchmark::internal::Benchmark* b, bool withThreads) {
 
 }  // namespace
 
-BENCHMARK(TenCopies)->Apply([](auto* b) { Sizes(b, false); })->ArgNames({"format", "w", "h"})
+BENCHMARK(TenCopies)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, false); })->ArgNames({"format", "w", "h"})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RenderFrame)->Apply([](auto* b) { Sizes(b, true); })
+BENCHMARK(RenderFrame)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, true); })
     ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})->Unit(benchmark::kMillisecond)->UseRealTime();
 // Steady under load: 1920 x 1080 beside 16 busy threads on one and eight threads, and a 30-tool look
 // on a small frame.
