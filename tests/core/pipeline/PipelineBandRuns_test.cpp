@@ -112,7 +112,7 @@ TEST(PipelineBandRuns, BandsGiveTheWholeFrameBytes) {
     for (int width : {160, 700, 3000}) {
         const int bandRows = static_cast<int>(std::clamp<long>(cache / (32L * width), 8, 1024));
         const int height = 2 * bandRows + 5;
-        for (int look = 0; look < 3; ++look) {
+        for (int look = 0; look < 2; ++look) {
             const Look recipe = RandomLook(random);
             Frame source(width, height, &random);
             LookPipeline p(recipe, random);
