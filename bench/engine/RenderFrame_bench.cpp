@@ -3,7 +3,6 @@
 // fused chain should not exceed; renders with 16 busy threads beside them, as on a host that runs
 // its own work; and the engine's peak memory beyond the host's buffers.
 //
-//   engine_render_frame_bench --benchmark_filter=Peak   (alone: the peak is the process's)
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -94,7 +93,10 @@ struct BusyThreads {
 void RenderFrame(benchmark::State& state) {
     const int32_t format = static_cast<int32_t>(state.range(0));
     const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
-    Imaging::SetThreadCount(static_cast<int>(state.range(3)));
+    // The run time's own count, as a host's OMP_NUM_THREADS sets it (a forced count would lift the
+    // minimum work per thread).
+    const int defaultThreads = omp_get_max_threads();
+    if (state.range(3) > 0) omp_set_num_threads(static_cast<int>(state.range(3)));
     RenderEngine engine;
     const std::vector<uint8_t> look = Look(static_cast<int>(state.range(5)));
     HostFrames host(format, width, height);
@@ -105,7 +107,7 @@ void RenderFrame(benchmark::State& state) {
         if (result != 0) state.SkipWithError("RenderFrame failed");
         benchmark::DoNotOptimize(host.dst.data());
     }
-    Imaging::SetThreadCount(0);
+    omp_set_num_threads(defaultThreads);
     state.SetItemsProcessed(state.iterations() * width * height);
 }
 
@@ -142,6 +144,8 @@ void PeakMemory(benchmark::State& state) {
     const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
     HostFrames host(format, width, height);
     std::memset(host.dst.data(), 0, host.dst.size());
+    // The process's peak starts again from what it holds now.
+    std::ofstream("/proc/self/clear_refs") << "5";
     const long before = StatusKilobytes("VmRSS:");
     RenderEngine engine;
     const std::vector<uint8_t> look = Look(8);

@@ -12,18 +12,24 @@ namespace Imaging {
 
 // Threads a parallel loop may use: the run time's count unless SetThreadCount overrode it.
 int ThreadCount();
-// 0 restores the run time's count. Tests set 1 and N to check that results do not depend on it.
+// 0 restores the run time's count. Tests set 1 and N to check that results do not depend on it; a
+// count set here also lifts the minimum work per thread below, so small test frames reach every
+// thread.
 void SetThreadCount(int threads);
+bool ThreadCountSet();
 
 // Fewer rows than this per thread cost more in forking than they save.
 inline constexpr int kMinRowsPerThread = 4;
-// Nor fewer pixels than this: waking a sleeping thread costs about as much as a simple pass over
-// them, so a small frame stays on the calling thread.
-inline constexpr int64_t kMinPixelsPerThread = 16384;
+// Nor fewer pixels than this: waking a sleeping thread, and on a busy machine waiting for it to be
+// given a processor, costs more than a simple pass over them, so a small frame stays on the calling
+// thread.
+inline constexpr int64_t kMinPixelsPerThread = 65536;
 
-// Threads worth starting for `work` pixel visits, at most `limit`.
-inline int ThreadsForWork(int64_t work, int limit) {
-    const int64_t byWork = std::max<int64_t>(1, work / kMinPixelsPerThread);
+// Threads worth starting for `work` pixel visits, each thread getting at least `minimum`, at most
+// `limit`.
+inline int ThreadsForWork(int64_t work, int limit, int64_t minimum = kMinPixelsPerThread) {
+    if (ThreadCountSet()) return std::max(limit, 1);
+    const int64_t byWork = std::max<int64_t>(1, work / minimum);
     return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(limit, byWork)));
 }
 

@@ -43,8 +43,11 @@ int CpuContext::BandWorkers(int steps) const {
     const int rows = frameRect.y1 - frameRect.y0;
     if (rows <= 0) return 1;
     const int bands = (rows + BandRows() - 1) / BandRows();
+    // A run is one parallel region whose end waits for its last thread: on a busy machine that
+    // thread may wait for a processor for milliseconds, so each thread should bring as much work.
+    constexpr int64_t kMinStepsPerThread = int64_t{1} << 22;
     const int64_t work = int64_t{frameRect.x1 - frameRect.x0} * rows * std::max(steps, 1);
-    return Imaging::ThreadsForWork(work, std::min(Imaging::ThreadCount(), bands));
+    return Imaging::ThreadsForWork(work, std::min(Imaging::ThreadCount(), bands), kMinStepsPerThread);
 }
 
 bool CpuContext::IsTempOrExtra(const FloatBufferRGBA* image) const {
