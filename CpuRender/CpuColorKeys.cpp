@@ -25,7 +25,7 @@ void ForEachPixel(const KernelRegion& region, PixelOp&& op) {
             FloatPixelRGBA* d = region.Dst(y);
             for (int i = 0; i < w; ++i) op(s[i], d[i], region.x0 + i, y);
         }
-    });
+    }, w);
 }
 
 inline void Fill(FloatPixelRGBA& d, float v) { d = {v, v, v, v}; }

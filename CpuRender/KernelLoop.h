@@ -57,7 +57,7 @@ void ForRows(const KernelRegion& r, RowFn&& rowFn) {
     if (!r.IsValid()) return;
     Imaging::ParallelRows(r.y0, r.y1, [&](int yBegin, int yEnd) {
         for (int y = yBegin; y < yEnd; ++y) rowFn(y);
-    });
+    }, r.Width());
 }
 
 }  // namespace CpuRender

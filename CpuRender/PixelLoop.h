@@ -52,7 +52,7 @@ void MapPixels(const KernelRegion& region, const PixelOp& op) {
     const int width = region.Width();
     Imaging::ParallelRows(region.y0, region.y1, [&](int yBegin, int yEnd) {
         for (int y = yBegin; y < yEnd; ++y) MapRow(region.Src(y), region.Dst(y), width, op);
-    });
+    }, width);
 }
 
 // rowOp(y, source row, destination row, width) for every row; the rows start at column x0.
@@ -62,7 +62,7 @@ void MapRows(const KernelRegion& region, const RowOp& rowOp) {
     const int width = region.Width();
     Imaging::ParallelRows(region.y0, region.y1, [&](int yBegin, int yEnd) {
         for (int y = yBegin; y < yEnd; ++y) rowOp(y, region.Src(y), region.Dst(y), width);
-    });
+    }, width);
 }
 
 }  // inline namespace RZ_SIMD_NS

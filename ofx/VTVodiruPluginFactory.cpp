@@ -5,6 +5,7 @@
 #include "ofx/RendererAPI.h"
 #include "ofx/VTVodiruPlugin.h"
 #include "ofx/support/Suites.h"
+#include "platform/imaging/ParallelRows.h"
 #include "platform/process/Environment.h"
 
 void SetOpenMPEnvironment() {
@@ -15,6 +16,8 @@ void SetOpenMPEnvironment() {
     };
     for (const auto& v : kVariables)
         if (Platform::GetEnvironmentVariable(v.name) != v.value) Platform::SetEnvironmentVariable(v.name, v.value);
+    if (!Platform::GetEnvironmentVariable(Imaging::kWaitPolicyVariable))
+        Platform::SetEnvironmentVariable(Imaging::kWaitPolicyVariable, Imaging::kWaitPolicyValue);
 }
 
 namespace {

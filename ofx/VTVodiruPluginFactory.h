@@ -14,7 +14,8 @@ public:
     OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum context) override;
 };
 
-// Puts the OpenMP run-time's variables into the environment unless they already hold our values.
+// Puts the OpenMP run-time's variables into the environment unless they already hold our values;
+// the idle threads' wait policy only where the host has not chosen one.
 void SetOpenMPEnvironment();
 
 // Initialises the engine and records whether it failed.

@@ -1,31 +1,49 @@
-// A ten-tool look rendered through the engine's RenderFrame onto a 3840 x 2160 host frame, 8-bit
-// RGBA and float RGBA: the time per frame a host sees (look applied, source in, chain, result out).
+// Looks rendered through the engine's RenderFrame as a host renders them: source in, chain, result
+// out. Beside each, ten parallel copies of the same frame in the same run, the memory traffic a
+// fused chain should not exceed; renders with 16 busy threads beside them, as on a host that runs
+// its own work; and the engine's peak memory beyond the host's buffers.
+//
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "GradingTools.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/tools/IOBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "engine/RenderEngine.h"
 #include "lookfiles/PresetFile.h"
+#include "platform/imaging/ParallelRows.h"
 
 namespace {
 
-constexpr int kWidth = 3840, kHeight = 2160;
 constexpr int kPluginFlags = 0x531;
 
-std::vector<uint8_t> TenToolLook() {
+// Video input at gamma 2.2, `tools` chain tools (the first eight grading tools, repeated), video
+// output at gamma 2.2: the look saved as the engine reads it.
+std::vector<uint8_t> Look(int tools) {
     Pipeline& pipeline = Pipeline::Instance();
     {
         CriticalSectionLock lock(pipeline.renderLock);
         pipeline.ClearTools();
-        for (ToolId id : {'inga', 'expo', 'dens', 'cont', 'satu', 'lggn', 'wmcl', 'blby', 'vign', 'ouga'}) {
-            Pipeline::ToolBase* tool = CreateTool(id);
-            if (id == 'dens') tool->values[1] = 0.5;
+        auto* input = static_cast<PipelineScope::IOBase*>(CreateTool('vidi'));
+        auto* output = static_cast<PipelineScope::IOBase*>(CreateTool('vido'));
+        input->values[1] = 0;  // gamma 2.2 instead of sRGB
+        output->values[8] = 0;
+        pipeline.SetInputTool(input);
+        pipeline.SetOutputTool(output);
+        for (int i = 0; i < tools; ++i) {
+            const GradingTool& t = kGradingTools[i % 8];
+            Pipeline::ToolBase* tool = CreateTool(t.id);
+            tool->values = t.values;
             pipeline.AppendTool(tool);
         }
-        pipeline.lookStrength = 0.8;
     }
     LookPreset::PresetFile file;
     const int32_t size = file.SaveSize(29, nullptr, nullptr, nullptr, nullptr, 0);
@@ -34,34 +52,134 @@ std::vector<uint8_t> TenToolLook() {
     return bytes;
 }
 
-void RenderFrame4K(benchmark::State& state) {
-    const int32_t format = static_cast<int32_t>(state.range(0));
-    RenderEngine engine;
-    const std::vector<uint8_t> look = TenToolLook();
-    const size_t bytes = static_cast<size_t>(kWidth) * kHeight * BytesPerPixel(format);
-    std::vector<uint8_t> src(bytes), dst(bytes);
-    for (size_t i = 0; i < bytes; ++i) src[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
-    if (format == kFormatRGBAFloat) {
-        auto* f = reinterpret_cast<float*>(src.data());
-        for (size_t i = 0; i < bytes / 4; ++i) f[i] = static_cast<float>(i % 1021) / 1020.0f;
-    }
+struct HostFrames {
+    std::vector<uint8_t> src, dst;
     BufferDesc s, d;
-    s.format = d.format = format;
-    s.pixels = src.data();
-    d.pixels = dst.data();
-    s.width = d.width = s.stride = d.stride = kWidth;
-    s.height = d.height = kHeight;
+    HostFrames(int32_t format, int width, int height) {
+        const size_t bytes = static_cast<size_t>(width) * height * BytesPerPixel(format);
+        src.resize(bytes);
+        dst.resize(bytes);
+        for (size_t i = 0; i < bytes; ++i) src[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+        if (format == kFormatRGBAFloat) {
+            auto* f = reinterpret_cast<float*>(src.data());
+            for (size_t i = 0; i < bytes / 4; ++i) f[i] = static_cast<float>(i % 1021) / 1020.0f;
+        }
+        s.format = d.format = format;
+        s.pixels = src.data();
+        d.pixels = dst.data();
+        s.width = d.width = s.stride = d.stride = width;
+        s.height = d.height = height;
+    }
+};
+
+// Threads spinning on their own work for as long as the object lives.
+struct BusyThreads {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    explicit BusyThreads(int count) {
+        for (int i = 0; i < count; ++i)
+            threads.emplace_back([this] {
+                volatile double x = 1.0;
+                while (!stop.load(std::memory_order_relaxed)) x = x * 1.0000001 + 1e-9;
+            });
+    }
+    ~BusyThreads() {
+        stop = true;
+        for (std::thread& t : threads) t.join();
+    }
+};
+
+// Arguments: format, width, height, threads (0: all), busy threads beside, chain tools.
+void RenderFrame(benchmark::State& state) {
+    const int32_t format = static_cast<int32_t>(state.range(0));
+    const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
+    // The run time's own count, as a host's OMP_NUM_THREADS sets it (a forced count would lift the
+    // minimum work per thread).
+    const int defaultThreads = omp_get_max_threads();
+    if (state.range(3) > 0) omp_set_num_threads(static_cast<int>(state.range(3)));
+    RenderEngine engine;
+    const std::vector<uint8_t> look = Look(static_cast<int>(state.range(5)));
+    HostFrames host(format, width, height);
+    BusyThreads busy(static_cast<int>(state.range(4)));
     int frame = 0;
     for (auto _ : state) {
-        const int result = engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), kPluginFlags, frame++);
+        const int result = engine.RenderFrame(&host.s, &host.d, look.data(), static_cast<int>(look.size()), kPluginFlags, frame++);
         if (result != 0) state.SkipWithError("RenderFrame failed");
-        benchmark::DoNotOptimize(dst.data());
+        benchmark::DoNotOptimize(host.dst.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes) * 2);
+    omp_set_num_threads(defaultThreads);
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+
+// Ten parallel copies of the host frame, source to destination and back.
+void TenCopies(benchmark::State& state) {
+    const int32_t format = static_cast<int32_t>(state.range(0));
+    const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
+    HostFrames host(format, width, height);
+    const size_t rowBytes = static_cast<size_t>(width) * BytesPerPixel(format);
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) {
+            uint8_t* from = i % 2 ? host.dst.data() : host.src.data();
+            uint8_t* to = i % 2 ? host.src.data() : host.dst.data();
+            Imaging::ParallelRows(0, height, [&](int y0, int y1) {
+                std::memcpy(to + y0 * rowBytes, from + y0 * rowBytes, (y1 - y0) * rowBytes);
+            });
+        }
+        benchmark::DoNotOptimize(host.dst.data());
+    }
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+
+long StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    return 0;
+}
+
+// The engine's peak resident memory beyond the host's two frames, in float frames of this size.
+void PeakMemory(benchmark::State& state) {
+    const int32_t format = static_cast<int32_t>(state.range(0));
+    const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
+    HostFrames host(format, width, height);
+    std::memset(host.dst.data(), 0, host.dst.size());
+    // The process's peak starts again from what it holds now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKilobytes("VmRSS:");
+    RenderEngine engine;
+    const std::vector<uint8_t> look = Look(8);
+    int frame = 0;
+    for (auto _ : state)
+        engine.RenderFrame(&host.s, &host.d, look.data(), static_cast<int>(look.size()), kPluginFlags, frame++);
+    const double floatFrame = static_cast<double>(width) * height * 16 / 1024;
+    state.counters["engine_peak_float_frames"] = (StatusKilobytes("VmHWM:") - before) / floatFrame;
+}
+
+void Sizes(benchmark::internal::Benchmark* b, bool withThreads) {
+    for (int64_t format : {kFormatRGBA8, kFormatRGBAFloat})
+        for (auto [w, h] : {std::pair{3840, 2160}, std::pair{7680, 4320}})
+            withThreads ? b->Args({format, w, h, 0, 0, 8}) : b->Args({format, w, h});
 }
 
 }  // namespace
 
-BENCHMARK(RenderFrame4K)->Arg(kFormatRGBA8)->Arg(kFormatRGBAFloat)->ArgName("format")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TenCopies)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, false); })->ArgNames({"format", "w", "h"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderFrame)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, true); })
+    ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Steady under load: 1920 x 1080 beside 16 busy threads on one and eight threads, and a 30-tool look
+// on a small frame.
+BENCHMARK(RenderFrame)
+    ->Args({kFormatRGBAFloat, 1920, 1080, 1, 16, 8})
+    ->Args({kFormatRGBAFloat, 1920, 1080, 8, 16, 8})
+    ->Args({kFormatRGBAFloat, 256, 256, 1, 0, 30})
+    ->Args({kFormatRGBAFloat, 256, 256, 8, 0, 30})
+    ->Args({kFormatRGBAFloat, 256, 256, 1, 16, 30})
+    ->Args({kFormatRGBAFloat, 256, 256, 8, 16, 30})
+    ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})
+    ->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PeakMemory)->Args({kFormatRGBAFloat, 3840, 2160})->Args({kFormatRGBA8, 3840, 2160})
+    ->ArgNames({"format", "w", "h"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

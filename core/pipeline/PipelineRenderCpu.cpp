@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <new>
+#include <vector>
 
+#include "CpuRender/CpuRenderIntelF32.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/tools/Tileability.h"
 #include "engine/BufferDesc.h"
 #include "render/cpu/CpuContext.h"
 
@@ -107,6 +112,83 @@ bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildPr
 
 // ---- Chain render
 
+namespace {
+
+// One step of the chain render: a tool, or one of the fixed operations around the look.
+struct ChainStep {
+    enum Kind { kTool, kDecodeSrgb, kEncodeSrgb, kStrength, kToLinear, kFreeBuffers };
+    Kind kind = kTool;
+    PipelineScope::ToolBase* tool = nullptr;
+    int32_t chainIndex = -1;  // for progress: the chain position the step ends
+};
+
+bool IsPointStep(const ChainStep& step) {
+    return step.kind != ChainStep::kTool ? step.kind != ChainStep::kFreeBuffers : RendersPointByPoint(step.tool->toolId);
+}
+
+void RenderStep(Pipeline& pipeline, CpuContext& context, const ChainStep& step, PipelineScope::ToolBase* tool) {
+    switch (step.kind) {
+        case ChainStep::kTool: tool->RenderCpu(pipeline, context); break;
+        case ChainStep::kDecodeSrgb:
+        case ChainStep::kToLinear: context.ToLinear(2.2, 0, 0, 0, 0, 0, true, false); break;
+        case ChainStep::kEncodeSrgb: context.FromLinear(2.2, 0, 0, 0, true, false); break;
+        case ChainStep::kStrength: context.BlendWithBuffer(pipeline.lookStrength, nullptr); break;
+        case ChainStep::kFreeBuffers:
+            context.FreeTempBuffers();
+            context.FreeExtraBuffers();
+            break;
+    }
+}
+
+// A run of point steps; every thread past the first renders its own copies of the tools, since a
+// tool keeps tables while it renders.
+struct BandRun {
+    Pipeline* pipeline;
+    const std::vector<ChainStep>* steps;
+    std::vector<std::vector<std::unique_ptr<PipelineScope::ToolBase>>> copies;  // per worker past the first
+    // The frame's last run also hands each band to the host: the loaded alpha, then the host frame.
+    const BufferDesc* output = nullptr;
+    PixelRect outputRect;
+};
+
+void RenderBand(CpuContext& band, int worker, void* userData) {
+    const auto* run = static_cast<const BandRun*>(userData);
+    const std::vector<ChainStep>& steps = *run->steps;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        PipelineScope::ToolBase* tool = steps[i].tool;
+        if (worker > 0 && tool) tool = run->copies[static_cast<size_t>(worker - 1)][i].get();
+        RenderStep(*run->pipeline, band, steps[i], tool);
+    }
+    if (run->output) {
+        // As the whole-frame alpha copy and output transfer do, on this band's rows only.
+        KernelRegion alpha;
+        band.CurrentRegion(alpha);
+        if (alpha.destination) {
+            alpha.source = &band.fullImage;
+            CpuRender::CopyAlpha(alpha);
+        }
+        band.GetOutputImage(*run->output, run->outputRect);
+    }
+}
+
+// Copies of the run's tools for workers 1 .. workers - 1; false when one cannot be made.
+bool CopyTools(BandRun& run, int workers) {
+    try {
+        run.copies.resize(static_cast<size_t>(workers - 1));
+        for (auto& copies : run.copies) {
+            for (const ChainStep& step : *run.steps) {
+                copies.emplace_back(step.tool ? step.tool->Clone() : nullptr);
+                if (step.tool && !copies.back()) return false;
+            }
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, ProgressFn progress) {
     CpuContext* context = GetCpuContext();
     if (!context->HasImage()) return;
@@ -128,47 +210,100 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     renderScale = scale;
     ReportProgress(progress, 0.0);
 
-    if (ioToolsHidden)
-        context->ToLinear(2.2, 0, 0, 0, 0, 0, true, false);
-    else if (input_ && !input_->bypassed)
-        input_->RenderCpu(*this, *context);
-
+    // The queued edits reach the chain, the bypass and the strength, never the input tool, so they
+    // may apply before it renders; likewise the output and preview tools follow the input tool's
+    // links before anything renders.
     ApplyParamChanges();
 
+    // The whole render as a list of steps, the chain cut after a tool that shows one parameter.
+    std::vector<ChainStep> steps;
     bool stopped = false;
+    if (ioToolsHidden)
+        steps.push_back({ChainStep::kDecodeSrgb, nullptr, -1});
+    else if (input_ && !input_->bypassed)
+        steps.push_back({ChainStep::kTool, input_.get(), -1});
+    const int32_t count = ToolCount();
     if (!masterBypass) {
-        const int32_t count = ToolCount();
-        for (int32_t i = 0; i < count; ++i) {
+        for (int32_t i = 0; i < count && !stopped; ++i) {
             ToolBase* tool = chain_[static_cast<size_t>(i)];
-            if (!tool->bypassed) {
-                tool->RenderCpu(*this, *context);
-                if (tool->shownParameter >= 0) {
-                    stopped = true;
-                    break;
-                }
-            }
-            ReportProgress(progress, (i + 0.5) / count);
+            if (tool->bypassed) continue;
+            steps.push_back({ChainStep::kTool, tool, i});
+            stopped = tool->shownParameter >= 0;
         }
     }
-    context->FreeTempBuffers();
-    context->FreeExtraBuffers();
-
+    steps.push_back({ChainStep::kFreeBuffers, nullptr, -1});
     if (ioToolsHidden) {
-        context->FromLinear(2.2, 0, 0, 0, true, false);
+        steps.push_back({ChainStep::kEncodeSrgb, nullptr, -1});
     } else {
         SyncOutputFromInput();
         SyncPreviewFromOutput();
         IOBase* last = toOutput ? output_.get() : preview_.get();
-        if (last && !last->bypassed) last->RenderCpu(*this, *context);
+        if (last && !last->bypassed) steps.push_back({ChainStep::kTool, last, -1});
     }
     // Below 1 the graded colour is mixed with the loaded source; 1 and above (and NaN) change nothing.
-    if (lookStrength < 1.0) context->BlendWithBuffer(lookStrength, nullptr);
-    if (topLevelMask && !topLevelMask->bypassed) topLevelMask->RenderCpu(*this, *context);
-    if (linearOutput == 1) context->ToLinear(2.2, 0, 0, 0, 0, 0, true, false);
+    if (lookStrength < 1.0) steps.push_back({ChainStep::kStrength, nullptr, -1});
+    if (topLevelMask && !topLevelMask->bypassed) steps.push_back({ChainStep::kTool, topLevelMask.get(), -1});
+    if (linearOutput == 1) steps.push_back({ChainStep::kToLinear, nullptr, -1});
+
+    // Runs of point steps go band by band, each other step over the whole frame. A tool showing one
+    // parameter renders its own way, so such a render keeps every step whole.
+    std::vector<ChainStep> run;
+    const auto progressAt = [&](int32_t chainIndex) {
+        if (chainIndex >= 0) ReportProgress(progress, (chainIndex + 0.5) / count);
+    };
+    // The output transfer folds into the last run's bands when the frame is the whole loaded image.
+    const FloatBufferRGBA& loaded = context->fullImage;
+    const bool foldOutput = dst && dst->HoldsFrame() && !useProxy && region.x0 == 0 && region.y0 == 0 &&
+                            region.x1 == loaded.width && region.y1 == loaded.height;
+    bool outputDone = false;
+    const auto flush = [&](bool last) {
+        if (run.empty()) return;
+        // Freeing the whole-frame buffers touches nothing the bands use: it waits for the run's end.
+        std::vector<ChainStep> bandSteps;
+        bool freeAfter = false;
+        for (const ChainStep& step : run) {
+            if (step.kind == ChainStep::kFreeBuffers)
+                freeAfter = true;
+            else
+                bandSteps.push_back(step);
+        }
+        BandRun work{this, &bandSteps, {}, nullptr, region};
+        int workers = context->BandWorkers(static_cast<int>(bandSteps.size()) + (last && foldOutput ? 2 : 0));
+        if (!CopyTools(work, workers)) workers = 1;
+        bool banded = false;
+        if (!bandSteps.empty() && context->CanRenderBands()) {
+            if (last && foldOutput) {
+                work.output = dst;
+                CriticalSectionLock display(displayLock);
+                banded = outputDone = context->RenderBands(workers, &RenderBand, &work);
+            } else {
+                banded = context->RenderBands(workers, &RenderBand, &work);
+            }
+        }
+        if (!banded) {
+            for (const ChainStep& step : run) RenderStep(*this, *context, step, step.tool);
+        } else if (freeAfter) {
+            RenderStep(*this, *context, {ChainStep::kFreeBuffers, nullptr, -1}, nullptr);
+        }
+        progressAt(run.back().chainIndex);
+        run.clear();
+    };
+    for (const ChainStep& step : steps) {
+        if (!stopped && (IsPointStep(step) || (step.kind == ChainStep::kFreeBuffers && !run.empty()))) {
+            run.push_back(step);
+            continue;
+        }
+        flush(false);
+        RenderStep(*this, *context, step, step.tool);
+        progressAt(step.chainIndex);
+    }
+    flush(true);
     ReportProgress(progress, 1.0);
 
     CriticalSectionLock display(displayLock);
-    if (dst) {
+    if (outputDone) {
+        // The bands have written the host frame.
+    } else if (dst) {
         context->CopyAlpha();
         if (dst->UsableAsDestination()) context->GetOutputImage(*dst, region);
     } else {

@@ -1,6 +1,7 @@
 // The render engine's whole-frame chain over a disk-paged image: frames too large to hold at once.
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "CpuRender/CpuRenderIntelF32.h"
@@ -38,10 +39,46 @@ void DecodeColourToLinear(CpuContext& context) {
     context.ReleaseBuffer(alpha);
 }
 
+// A piece's point tools band by band: worker 0 renders the pending tools, each other worker its
+// own copies (a tool keeps tables while it renders).
+struct PieceBands {
+    PieceWork* work;
+    std::vector<Pending> copies;
+};
+
+void RenderPieceBand(CpuContext& band, int worker, void* userData) {
+    auto* bands = static_cast<PieceBands*>(userData);
+    const Pending& tools = worker == 0 ? *bands->work->tools : bands->copies[static_cast<size_t>(worker - 1)];
+    for (const auto& tool : tools) tool->RenderCpu(*bands->work->pipeline, band);
+}
+
+// Pending tools that all render point by point go through the piece band by band in one parallel
+// region; false when they cannot (another kind of tool, no copies, no buffer).
+bool RenderPieceInBands(CpuContext& context, PieceWork& work) {
+    for (const auto& tool : *work.tools)
+        if (!RendersPointByPoint(tool->toolId)) return false;
+    if (!context.CanRenderBands()) return false;
+    const int workers = context.BandWorkers(static_cast<int>(work.tools->size()));
+    PieceBands bands{&work, {}};
+    try {
+        bands.copies.resize(static_cast<size_t>(workers - 1));
+        for (Pending& copies : bands.copies) {
+            for (const auto& tool : *work.tools) {
+                copies.emplace_back(tool->Clone());
+                if (!copies.back()) return false;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return context.RenderBands(workers, &RenderPieceBand, &bands);
+}
+
 // Runs the pending tools on the piece the pass has loaded; the pass writes the result back.
 void RenderPiece(CpuContext& context, void* userData) {
-    const auto* work = static_cast<const PieceWork*>(userData);
-    for (const auto& tool : *work->tools) tool->RenderCpu(*work->pipeline, context);
+    auto* work = static_cast<PieceWork*>(userData);
+    if (!RenderPieceInBands(context, *work))
+        for (const auto& tool : *work->tools) tool->RenderCpu(*work->pipeline, context);
     if (work->linearOutput) DecodeColourToLinear(context);
     context.FreeTempBuffers();
     context.FreeExtraBuffers();

@@ -1,5 +1,7 @@
 #include "platform/imaging/CpuFeatures.h"
 
+#include <unistd.h>
+
 #include <atomic>
 
 namespace Imaging {
@@ -48,6 +50,14 @@ bool UseWidestVectors() {
 }
 
 void SetWidestVectors(bool allowed) { widestAllowed.store(allowed, std::memory_order_relaxed); }
+
+long SecondLevelCacheBytes() {
+    static const long bytes = [] {
+        const long reported = sysconf(_SC_LEVEL2_CACHE_SIZE);
+        return reported >= 65536 ? reported : 512L * 1024;
+    }();
+    return bytes;
+}
 
 void SetCpuLevelOverride(int level) { levelOverride.store(level < 0 ? -1 : (level > 3 ? 3 : level), std::memory_order_relaxed); }
 

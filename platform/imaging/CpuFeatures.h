@@ -17,4 +17,7 @@ void SetWideVectors(bool allowed);
 bool UseWidestVectors();
 void SetWidestVectors(bool allowed);
 
+// Bytes of one core's second-level cache; 512 KiB when the system does not say.
+long SecondLevelCacheBytes();
+
 }  // namespace Imaging

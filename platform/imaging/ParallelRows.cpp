@@ -13,6 +13,8 @@ int ThreadCount() {
     return forced > 0 ? forced : std::max(1, omp_get_max_threads());
 }
 
+bool ThreadCountSet() { return threadOverride.load(std::memory_order_relaxed) > 0; }
+
 void SetThreadCount(int threads) { threadOverride.store(std::max(0, threads), std::memory_order_relaxed); }
 
 }  // namespace Imaging

@@ -63,6 +63,7 @@ void CpuContext::GetWorkingSize(double& width, double& height) const {
 // ---- Pool ------------------------------------------------------------------------------------------
 
 FloatBufferRGBA_IPP* CpuContext::AcquireBuffer(int width, int height) {
+    if (banded_ && height >= bandBottom_) return AcquireBandBuffer(width, height);
     std::unique_ptr<FloatBufferRGBA_IPP> buffer;
     if (!free_.empty()) {
         auto match = std::find_if(free_.begin(), free_.end(), [&](const auto& b) {
@@ -96,6 +97,11 @@ void CpuContext::ReleaseBuffer(FloatBufferRGBA* buffer) {
     if (it != inUse_.end()) {
         std::unique_ptr<FloatBufferRGBA_IPP> owned = std::move(*it);
         inUse_.erase(it);
+        if (owned->pixels != owned->ownedPixels) {
+            // A band buffer goes back to the pool in the shape of its storage.
+            owned->pixels = static_cast<FloatPixelRGBA*>(owned->ownedPixels);
+            owned->height = bandCapacity_;
+        }
         try {
             free_.push_back(std::move(owned));
         } catch (const std::bad_alloc&) {

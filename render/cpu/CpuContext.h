@@ -160,6 +160,24 @@ public:
     // The tile callback of DownsampleSource (userData a DownsampleTarget); never throws.
     static void DownsampleToRGBA(CpuContext& context, void* userData);
 
+    // ---- Runs of point tools band by band (CpuContextBands.cpp) ----------------------------------
+    // One band of a run: the worker's band context holds rows of the frame as a context holds a
+    // frame, in the frame's own coordinates (its frameRect is the band), so positions and the
+    // base image read as in a whole-frame render.
+    using BandRender = void (*)(CpuContext& band, int worker, void* userData);
+    // Threads a run of `steps` point steps over the current frame is worth (1: the calling thread).
+    int BandWorkers(int steps) const;
+    // Whether the current image may take a band run: not a temporary or extra buffer, which the
+    // tools' own buffer handling could release under it.
+    bool CanRenderBands() const;
+    // The run over frameRect: each of `workers` threads (worker 0 the caller) takes bands of rows
+    // sized for its second-level cache and calls render on its own band context; the result becomes
+    // the current image, as if every step had run on the whole frame. An exception thrown by render
+    // stops the other bands and is thrown again here. False when no buffer could be had.
+    bool RenderBands(int workers, BandRender render, void* userData);
+    // Rows of one band for this frame width.
+    int BandRows() const;
+
     static constexpr int kMaxTempBuffers = 8;
     static constexpr int kErrorCount = 8;
     static constexpr int kErrorBytes = 256;
@@ -176,6 +194,15 @@ private:
     FloatBufferRGBA* ReadImage() { return currentDestination_ ? currentDestination_ : BaseImage(); }
     // False, with a message in the ring for a descriptor that claims pixels it cannot hold.
     bool CheckDescriptor(const BufferDesc& desc);
+    // Band contexts: set up for rows [top, bottom) of owner's run writing into target, and the
+    // band's result stored into target.
+    void BeginBand(const CpuContext& owner, FloatBufferRGBA& target, bool started, int32_t top, int32_t bottom,
+                   int32_t capacity);
+    void FinishBand(FloatBufferRGBA& target);
+    void EndBands();
+    // A buffer holding only the current band's rows of a frame-sized image, from the band pool.
+    FloatBufferRGBA_IPP* AcquireBandBuffer(int width, int height);
+    bool IsTempOrExtra(const FloatBufferRGBA* image) const;
 
     std::vector<std::unique_ptr<FloatBufferRGBA_IPP>> inUse_;
     std::vector<std::unique_ptr<FloatBufferRGBA_IPP>> free_;
@@ -187,6 +214,11 @@ private:
     FloatBufferRGBA_IPP* extra_[2] = {};
     std::unique_ptr<CpuKernels> kernels_;
     std::unique_ptr<VirtualImageBuffer> scratch_[kScratchCount];
+    // Band mode: pooled buffers hold rows [bandTop_, bandTop_ + bandCapacity_) of a frame.
+    bool banded_ = false;
+    int32_t bandTop_ = 0, bandBottom_ = 0, bandCapacity_ = 0;
+    FloatBufferRGBA runImage_;  // band mode: a view of the run's image, written in place
+    std::vector<std::unique_ptr<CpuContext>> bandContexts_;
 
     // Error ring: one writer (this context), one reader of its own (PopError, read by the editor's shell).
     MessageQueue<ErrorMessage> errors_;

@@ -1,0 +1,200 @@
+// CpuContext runs of point tools band by band: one parallel region per run, each thread taking
+// bands of rows small enough to stay in its second-level cache while every step of the run
+// passes over them.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <memory>
+#include <new>
+
+#include "CpuRender/CpuRenderIntelF32.h"
+#include "platform/imaging/CpuFeatures.h"
+#include "platform/imaging/ParallelRows.h"
+#include "render/cpu/CpuContext.h"
+
+namespace {
+
+// The view shares the pixels of image; it owns nothing.
+void ViewOf(FloatBufferRGBA& view, const FloatBufferRGBA& image) {
+    view.FreePixels();
+    view.pixels = image.pixels;
+    view.width = image.width;
+    view.height = image.height;
+    view.rowBytes = image.rowBytes;
+}
+
+void DropView(FloatBufferRGBA& view) {
+    view.pixels = nullptr;
+    view.width = view.height = view.rowBytes = 0;
+}
+
+}  // namespace
+
+int CpuContext::BandRows() const {
+    // The band's rows in the run's image and in one buffer of the band's own fit the cache.
+    const int64_t rowBytes = int64_t{std::max(frameRect.x1 - frameRect.x0, 1)} * int64_t{sizeof(FloatPixelRGBA)};
+    const int64_t rows = Imaging::SecondLevelCacheBytes() / (2 * rowBytes);
+    return static_cast<int>(std::clamp<int64_t>(rows, 8, 1024));
+}
+
+int CpuContext::BandWorkers(int steps) const {
+    const int rows = frameRect.y1 - frameRect.y0;
+    if (rows <= 0) return 1;
+    const int bands = (rows + BandRows() - 1) / BandRows();
+    // A run is one parallel region whose end waits for its last thread: on a busy machine that
+    // thread may wait for a processor for milliseconds, so each thread should bring as much work.
+    constexpr int64_t kMinStepsPerThread = int64_t{1} << 22;
+    const int64_t work = int64_t{frameRect.x1 - frameRect.x0} * rows * std::max(steps, 1);
+    return Imaging::ThreadsForWork(work, std::min(Imaging::ThreadCount(), bands), kMinStepsPerThread);
+}
+
+bool CpuContext::IsTempOrExtra(const FloatBufferRGBA* image) const {
+    if (!image) return false;
+    for (const auto* t : temp_)
+        if (t == image) return true;
+    for (const auto* e : extra_)
+        if (e == image) return true;
+    return false;
+}
+
+bool CpuContext::CanRenderBands() const {
+    return !banded_ && !IsTempOrExtra(currentSource_) && !IsTempOrExtra(currentDestination_);
+}
+
+bool CpuContext::RenderBands(int workers, BandRender render, void* userData) {
+    Kernels();
+    if (!CanRenderBands()) return false;
+    const bool started = currentSource_ != nullptr;
+    FloatBufferRGBA* image = ReadImage();
+    if (!image->pixels || image->width < frameRect.x1 || image->height < frameRect.y1 || frameRect.x0 >= frameRect.x1 ||
+        frameRect.y0 >= frameRect.y1)
+        return false;
+    workers = std::max(workers, 1);
+    try {
+        while (static_cast<int>(bandContexts_.size()) < workers) bandContexts_.push_back(std::make_unique<CpuContext>());
+    } catch (...) {
+        return false;  // the run goes step by step over the whole frame instead
+    }
+    // The run writes its image in place once the frame has one of its own; the loaded frame is
+    // never written, so the frame's first run writes a new buffer.
+    FloatBufferRGBA* target = image;
+    if (!started) {
+        target = AcquireBuffer(image->width, image->height);
+        if (!target) return false;
+    } else if (currentDestination_ != currentSource_) {
+        ReleaseBuffer(currentSource_);
+    }
+    currentSource_ = currentDestination_ = target;
+
+    const int32_t top = frameRect.y0, rows = frameRect.y1 - frameRect.y0;
+    const int32_t bandRows = BandRows();
+    const int32_t bands = (rows + bandRows - 1) / bandRows;
+    std::atomic<int32_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::mutex errorLock;
+    Imaging::RunWorkers(workers, [&](int worker, int) {
+        CpuContext& band = *bandContexts_[static_cast<size_t>(worker)];
+        try {
+            // Bands go to whichever thread is free: a thread the system holds back takes fewer.
+            for (int32_t b; !failed.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < bands;) {
+                const int32_t y0 = top + b * bandRows, y1 = std::min(y0 + bandRows, top + rows);
+                band.BeginBand(*this, *target, started, y0, y1, bandRows);
+                render(band, worker, userData);
+                band.FinishBand(*target);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(errorLock);
+            if (!error) error = std::current_exception();
+            failed = true;
+        }
+        band.EndBands();
+    });
+    for (size_t i = 0; i < static_cast<size_t>(workers); ++i) {
+        // What went wrong in a band is this render's to report.
+        ErrorMessage message;
+        while (bandContexts_[i]->errorReader_.Pop(message)) errors_.Push(message);
+    }
+    if (error) std::rethrow_exception(error);
+    return true;
+}
+
+void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA& target, bool started, int32_t top, int32_t bottom,
+                           int32_t capacity) {
+    ResetOperationState();
+    banded_ = true;
+    bandTop_ = top;
+    bandBottom_ = bottom;
+    bandCapacity_ = capacity;
+    ViewOf(fullImage, owner.fullImage);
+    ViewOf(proxyImage, owner.proxyImage);
+    proxyScale = owner.proxyScale;
+    proxyMode_ = owner.proxyMode_;
+    wholeSize.width = owner.wholeSize.width;
+    wholeSize.height = owner.wholeSize.height;
+    tileOrigin.x = owner.tileOrigin.x;
+    tileOrigin.y = owner.tileOrigin.y;
+    frameRect = {owner.frameRect.x0, top, owner.frameRect.x1, bottom};
+    if (started) {
+        // As after any operation of a whole-frame render: the current image is the run's, and the
+        // next operation may work in place on it.
+        ViewOf(runImage_, target);
+        currentSource_ = currentDestination_ = &runImage_;
+    }
+}
+
+void CpuContext::FinishBand(FloatBufferRGBA& target) {
+    FloatBufferRGBA* result = ReadImage();
+    if (result == &runImage_) return;
+    KernelRegion region;
+    region.source = result;
+    region.destination = &target;
+    region.x0 = frameRect.x0;
+    region.y0 = frameRect.y0;
+    region.x1 = frameRect.x1;
+    region.y1 = frameRect.y1;
+    CpuRender::CopyBuffer(region, false);
+}
+
+void CpuContext::EndBands() {
+    ResetOperationState();
+    banded_ = false;
+    DropView(fullImage);
+    DropView(proxyImage);
+    DropView(runImage_);
+    wholeSize = {};
+    tileOrigin = {};
+}
+
+FloatBufferRGBA_IPP* CpuContext::AcquireBandBuffer(int width, int height) {
+    std::unique_ptr<FloatBufferRGBA_IPP> buffer;
+    if (!free_.empty()) {
+        buffer = std::move(free_.back());
+        free_.pop_back();
+    } else {
+        buffer.reset(new (std::nothrow) FloatBufferRGBA_IPP);
+    }
+    bool ok = buffer != nullptr;
+    if (ok && (buffer->width != width || buffer->height != bandCapacity_))
+        ok = buffer->AllocatePixels(width, bandCapacity_, true);
+    if (ok) {
+        try {
+            inUse_.push_back(std::move(buffer));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        PushError("Can't allocate render buffer", 0);
+        return nullptr;
+    }
+    FloatBufferRGBA_IPP* band = inUse_.back().get();
+    // Row y of the frame lands on row y - bandTop_ of the storage; rows outside the band are never
+    // addressed, since every operation of the band stays inside its frameRect.
+    const auto storage = reinterpret_cast<uintptr_t>(band->ownedPixels);
+    band->pixels = reinterpret_cast<FloatPixelRGBA*>(storage - static_cast<uintptr_t>(bandTop_) * static_cast<uintptr_t>(band->rowBytes));
+    band->height = height;
+    return band;
+}

@@ -1,0 +1,155 @@
+// Runs of point tools rendered band by band give the bytes of the same tools rendered one by one
+// over the whole frame, whatever the frame size and thread count.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/Tileability.h"
+#include "core/tools/ToolCatalogue.h"
+#include "engine/BufferDesc.h"
+#include "platform/imaging/CpuFeatures.h"
+#include "platform/imaging/ParallelRows.h"
+#include "render/cpu/CpuContext.h"
+
+namespace {
+
+struct Look {
+    std::vector<ToolId> tools;
+    double strength = 1.0;
+    bool topMask = false;
+};
+
+// Point tools at random values near their defaults (positions a fraction of a percent off the
+// centre, so geometry lands between pixels), now and then a whole-image tool between them.
+Look RandomLook(std::mt19937& random) {
+    std::vector<ToolId> point;
+    for (const ToolKind& kind : ToolCatalogue())
+        if (RendersPointByPoint(kind.id)) point.push_back(kind.id);
+    static constexpr ToolId kWhole[] = {'diff', 'flip', 'keyr', 'intr'};
+    Look look;
+    const int count = 3 + static_cast<int>(random() % 6);
+    for (int i = 0; i < count; ++i)
+        look.tools.push_back(random() % 5 == 0 ? kWhole[random() % 4] : point[random() % point.size()]);
+    look.strength = random() % 3 == 0 ? 0.6 : 1.0;
+    look.topMask = random() % 3 == 0;
+    return look;
+}
+
+struct Frame {
+    std::vector<float> samples;
+    BufferDesc desc;
+    Frame(int w, int h, std::mt19937* random) : samples(static_cast<size_t>(w) * h * 4, 0.0f) {
+        desc.format = kFormatRGBAFloat;
+        desc.pixels = samples.data();
+        desc.width = w;
+        desc.height = h;
+        desc.stride = w;
+        if (!random) return;
+        std::uniform_real_distribution<float> value(0.0f, 1.2f);
+        for (float& s : samples) s = value(*random);
+    }
+};
+
+struct LookPipeline : Pipeline {
+    LookPipeline(const Look& look, std::mt19937& random) {
+        SetRenderMethod(1, false);
+        std::uniform_real_distribution<double> nudge(-0.35, 0.35);
+        CriticalSectionLock hold(renderLock);
+        for (ToolId id : look.tools) {
+            ToolBase* tool = CreateTool(id);
+            for (int i = 0; i < tool->ValueCount(); ++i) tool->values[static_cast<size_t>(i)] = tool->DefaultValue(i) + nudge(random);
+            AppendTool(tool);
+        }
+        lookStrength = look.strength;
+        if (look.topMask) {
+            EnableTopLevelMask(true);
+            for (int i = 0; i < topLevelMask->ValueCount(); ++i)
+                topLevelMask->values[static_cast<size_t>(i)] = topLevelMask->DefaultValue(i) + nudge(random);
+        }
+    }
+
+    // The render as it was before runs went band by band: every step over the whole frame, into the
+    // host frame when one is given (its bytes then), else into the display image.
+    std::vector<float> WholeFrameRender(BufferDesc* host = nullptr) {
+        CriticalSectionLock hold(renderLock);
+        CpuContext context;
+        const FloatBufferRGBA& loaded = GetCpuContext()->fullImage;
+        EXPECT_TRUE(context.fullImage.AllocatePixels(loaded.width, loaded.height, true));
+        for (int y = 0; y < loaded.height; ++y)
+            std::memcpy(context.fullImage.Row(y), loaded.Row(y), sizeof(FloatPixelRGBA) * static_cast<size_t>(loaded.width));
+        context.BeginFrame(false);
+        InputTool()->RenderCpu(*this, context);
+        for (int32_t i = 0; i < ToolCount(); ++i) ToolAt(i)->RenderCpu(*this, context);
+        context.FreeTempBuffers();
+        context.FreeExtraBuffers();
+        SyncOutputFromInput();
+        SyncPreviewFromOutput();
+        (host ? OutputTool() : PreviewTool())->RenderCpu(*this, context);
+        if (lookStrength < 1.0) context.BlendWithBuffer(lookStrength, nullptr);
+        if (topLevelMask && !topLevelMask->bypassed) topLevelMask->RenderCpu(*this, context);
+        if (host) {
+            context.CopyAlpha();
+            context.GetOutputImage(*host, {0, 0, loaded.width, loaded.height});
+            return {};
+        }
+        const FloatBufferRGBA& result = *context.CurrentImage();
+        std::vector<float> samples;
+        for (int y = 0; y < loaded.height; ++y) {
+            const float* row = &result.Row(y)->r;
+            samples.insert(samples.end(), row, row + 4 * loaded.width);
+        }
+        return samples;
+    }
+};
+
+TEST(PipelineBandRuns, BandsGiveTheWholeFrameBytes) {
+    // Widths from tall bands to bands of the fewest rows; heights make two bands and a short one.
+    const long cache = Imaging::SecondLevelCacheBytes();
+    std::mt19937 random(2024);
+    for (int width : {160, 700, 3000}) {
+        const int bandRows = static_cast<int>(std::clamp<long>(cache / (32L * width), 8, 1024));
+        const int height = 2 * bandRows + 5;
+        for (int look = 0; look < 2; ++look) {
+            const Look recipe = RandomLook(random);
+            Frame source(width, height, &random);
+            LookPipeline p(recipe, random);
+            p.SetSourceImage(&source.desc, false, false, false, false, 1.0);
+            for (int threads : {1, 8, 3 - look % 2}) {
+                Imaging::SetThreadCount(threads);
+                p.Render(false, false, nullptr);
+                Imaging::SetThreadCount(0);
+                std::vector<float> banded;
+                {
+                    CriticalSectionLock hold(p.displayLock);
+                    ASSERT_EQ(p.displayImage.width, width);
+                    for (int y = 0; y < height; ++y) {
+                        const float* row = &p.displayImage.Row(y)->r;
+                        banded.insert(banded.end(), row, row + 4 * width);
+                    }
+                }
+                const std::vector<float> whole = p.WholeFrameRender();
+                std::string tools;
+                for (ToolId id : recipe.tools) tools += ToolIdText(id) + " ";
+                ASSERT_EQ(std::memcmp(banded.data(), whole.data(), banded.size() * sizeof(float)), 0)
+                    << width << "x" << height << ", " << threads << " threads, look " << tools << "strength "
+                    << recipe.strength << (recipe.topMask ? ", top mask" : "");
+
+                // To a host frame, float or 8-bit, the last run's bands write it themselves.
+                const int32_t format = look % 2 ? kFormatRGBA8 : kFormatRGBAFloat;
+                Frame hostBanded(width, height, nullptr), hostWhole(width, height, nullptr);
+                hostBanded.desc.format = hostWhole.desc.format = format;
+                Imaging::SetThreadCount(threads);
+                p.Render(false, true, &hostBanded.desc);
+                Imaging::SetThreadCount(0);
+                p.WholeFrameRender(&hostWhole.desc);
+                ASSERT_EQ(std::memcmp(hostBanded.samples.data(), hostWhole.samples.data(), hostBanded.samples.size() * sizeof(float)), 0)
+                    << width << "x" << height << ", " << threads << " threads, to the host, look " << tools;
+            }
+        }
+    }
+}
+
+}  // namespace
