@@ -26,16 +26,23 @@ struct MatrixTool : PipelineScope::ToolBase {
     }
     ToolBase* Clone() const override { return nullptr; }
     void BuildGpuProgram(Pipeline& p) override { p.AddMatrix(matrix); }
+    // Through the context's operation, so it sees only the rows a band holds.
     void RenderCpu(Pipeline&, CpuContext& c) override {
-        FloatBufferRGBA& img = *c.CurrentImage();
+        KernelRegion region;
+        if (!c.BeginOp(region, true)) return;
         const auto& m = matrix.m;
-        for (int y = 0; y < img.height; ++y)
-            for (FloatPixelRGBA* px = img.Row(y); px != img.Row(y) + img.width; ++px) {
-                const double r = px->r, g = px->g, b = px->b;
-                px->r = static_cast<float>(r * m[0][0] + g * m[1][0] + b * m[2][0] + m[3][0]);
-                px->g = static_cast<float>(r * m[0][1] + g * m[1][1] + b * m[2][1] + m[3][1]);
-                px->b = static_cast<float>(r * m[0][2] + g * m[1][2] + b * m[2][2] + m[3][2]);
+        for (int y = region.y0; y < region.y1; ++y) {
+            const FloatPixelRGBA* in = region.Src(y);
+            FloatPixelRGBA* out = region.Dst(y);
+            for (int x = 0; x < region.Width(); ++x) {
+                const double r = in[x].r, g = in[x].g, b = in[x].b;
+                const float a = in[x].a;
+                out[x].r = static_cast<float>(r * m[0][0] + g * m[1][0] + b * m[2][0] + m[3][0]);
+                out[x].g = static_cast<float>(r * m[0][1] + g * m[1][1] + b * m[2][1] + m[3][1]);
+                out[x].b = static_cast<float>(r * m[0][2] + g * m[1][2] + b * m[2][2] + m[3][2]);
+                out[x].a = a;
             }
+        }
     }
 };
 

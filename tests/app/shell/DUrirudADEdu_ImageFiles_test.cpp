@@ -190,12 +190,19 @@ TEST(EditorImageFiles, ARunningEditorOpensAndSavesAPicture) {
     ASSERT_EQ(e.app.PendingErrorCode(), 0) << e.app.PendingErrorText();
     const std::string in = e.dir / "scan.tif", out = e.dir / "graded.jpg";
     ASSERT_TRUE(MakeTiff(in, 200, 100, {COMPRESSION_LZW}, [](int x, int y) { return Quadrants(x, y, 200, 100); }));
+    // A user opens a file once the window shows its first picture.
+    ASSERT_TRUE(e.PumpUntil([&] {
+        const DIvazevAVAzer* view = e.app.ActiveView();
+        return view && view->MainPanel() && e.Picture().Width() == 640 && e.Picture().Height() == 427 &&
+               !e.app.GetRenderThread().FrameIntake();
+    }));
     e.app.LoadImageFile(in, true);
     ASSERT_TRUE(e.PumpUntil([&] {
         const DIvazevAVAzer* view = e.app.ActiveView();
         return view && view->MainPanel() && e.Picture().Width() == 200 && e.Picture().Height() == 100 &&
                !e.app.GetRenderThread().FrameIntake();
-    })) << "the picture never reached the window";
+    }, 20)) << "the picture never reached the window: " << e.Picture().Width() << " x " << e.Picture().Height()
+                << (e.app.GetRenderThread().FrameIntake() ? ", still taking it in" : "") << ", pending: " << e.app.PendingErrorText();
     e.PumpUntil([] { return false; }, 1);  // the render of the new picture settles
 
     e.app.SaveImageFile(0, out);
