@@ -84,7 +84,9 @@ void RangedHSL(const KernelRegion& region, float hueOffset, const double hueBand
         const float w = std::max(std::max(std::max(x.r, x.g), x.b), 1.0f);
         const float inv = 1.0f / w;
         const Hsl c = RgbToHsl(x.r * inv, x.g * inv, x.b * inv);
-        const int i = std::min(std::max(static_cast<int>(c.h * kHslHueSteps), 0), kHslHueSteps - 1);
+        // Compared before the conversion: a non-finite pixel gives a NaN hue, which no int holds.
+        const float steps = c.h * kHslHueSteps;
+        const int i = steps >= 0.0f && steps < kHslHueSteps ? static_cast<int>(steps) : steps >= kHslHueSteps ? kHslHueSteps - 1 : 0;
         float e[4] = {x.r, x.g, x.b, x.a};
         if (hueStage) {
             float h = hueOffset + layer(0, i);

@@ -20,7 +20,8 @@ run() {  # fuzzer binary, corpus folder, extra options...
   mkdir -p "build/fuzz/corpus/$name"
   # The first folder collects what the run learns; the corpus seeds it (read with its sub-folders,
   # the saved findings among them) and stays as it is.
-  "build/fuzz/$binary" -max_total_time="$seconds" -artifact_prefix="build/fuzz/findings/$name-" "$@" \
+  # shellcheck disable=SC2086  # FUZZ_ARGS holds several options
+  "build/fuzz/$binary" -max_total_time="$seconds" -artifact_prefix="build/fuzz/findings/$name-" ${FUZZ_ARGS:-} "$@" \
     "build/fuzz/corpus/$name" "$seeds"
 }
 run tests/lookfiles/look_reader_fuzz tests/lookfiles/fuzz/corpus -max_len=65536 -dict=tests/lookfiles/fuzz/look.dict

@@ -19,4 +19,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
-FUZZ_BUILD_JOBS="$jobs" bash scripts/fuzz.sh 5
+# A fixed seed keeps this step the same from run to run; longer runs with fresh seeds hunt for new
+# findings (scripts/fuzz.sh on its own).
+FUZZ_BUILD_JOBS="$jobs" FUZZ_ARGS="-seed=1" bash scripts/fuzz.sh 5
