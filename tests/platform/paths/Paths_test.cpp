@@ -57,7 +57,9 @@ TEST(Paths, AFolderMadeAtTheSameMomentElsewhereIsNoFailure) {
         threads.emplace_back([&] {
             for (int round = 0; round < kRounds; ++round) {
                 start.arrive_and_wait();
-                const std::string folder = dir / ("r" + std::to_string(round));
+                std::string name = "r";  // appended: GCC 12 wrongly warns of an overlap in "r" + ...
+                name += std::to_string(round);
+                const std::string folder = dir / name;
                 if (Platform::EnsureDirectory(folder) < 0) ++failures;
                 if (Platform::EnsureDirectoryTree(folder + "/a/b") < 0) ++failures;
             }
