@@ -407,15 +407,6 @@ TEST_F(OnCard, IntermediateMaskedBlendMixesByTheWeightInT1) {
 
 // ---- Swing tilt: value 0 blur size, 1 steps, 2..5 X1, Y1, X2, Y2, 6 centre (all percent).
 
-// Blurs the image so far by a radius (a fraction of the width) with the Pipeline's blur.
-struct BlurTool : PipelineScope::ToolBase {
-    double radius;
-    explicit BlurTool(double r) : ToolBase('diff', 1, 0), radius(r) {}
-    ToolBase* Clone() const override { return nullptr; }
-    void BuildGpuProgram(Pipeline& p) override { p.GpuBlur(radius, false, false); }
-    void RenderCpu(Pipeline&, CpuContext&) override {}
-};
-
 // The tilt weight of pixel (x, y) for the ramps a -> a2 and b -> b2 (pixels weighed at their
 // corner, as the processor does).
 double TiltWeight(double x, double y, const double a[4], const double b[4], double aspect) {
@@ -464,7 +455,7 @@ TEST_F(OnCard, SwingTiltAccumulatesItsBlursByTheRingWeights) {
         ASSERT_TRUE(expected.AllocatePixels(photo_.width, photo_.height, false));
         for (int y = 0; y < photo_.height; ++y) std::copy_n(photo_.Row(y), photo_.width, expected.Row(y));
         for (int i = 0; i < n; ++i) {
-            BlurTool blur(std::exp2((i + 1) * l / n) * q / 100.0);
+            GpuTestTools::BlurTool blur(std::exp2((i + 1) * l / n) * q / 100.0);
             FloatBufferRGBA blurred;
             ASSERT_TRUE(GpuHarness::RenderOnCard(card_.pipeline, {&blur}, photo_, blurred));
             const double a[4] = {mx + i * (p1x - mx) / n, my + i * (p1y - my) / n, mx + (i + 1) * (p1x - mx) / n,
