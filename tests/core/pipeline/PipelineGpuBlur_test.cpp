@@ -7,6 +7,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "render/gpu/LowLevelShader.h"
 #include "support/GpuCompare.h"
+#include "support/GpuTestTools.h"
 
 using GpuHarness::PipelineOnCard;
 
@@ -24,14 +25,7 @@ std::string Emitted(const std::function<void(LowLevelShader&)>& emit, int32_t* c
     return shader.Text().substr(head);
 }
 
-// A tool that blurs the image so far.
-struct BlurTool : PipelineScope::ToolBase {
-    double radius;
-    explicit BlurTool(double r) : ToolBase('diff', 1, 0), radius(r) {}
-    ToolBase* Clone() const override { return nullptr; }
-    void BuildGpuProgram(Pipeline& p) override { p.GpuBlur(radius, false, false); }
-    void RenderCpu(Pipeline&, CpuContext&) override {}
-};
+using GpuTestTools::BlurTool;
 
 float At(const FloatBufferRGBA& img, int x, int y) { return img.Row(y)[x].r; }
 
