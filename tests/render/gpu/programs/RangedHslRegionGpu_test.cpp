@@ -112,22 +112,9 @@ protected:
 // ---- Ranged HSL: values 3..10 hue, 11..18 saturation, 19..26 lightness of the bands red, orange,
 // yellow, green, cyan, blue, purple, magenta; 0 the master hue; all in percent.
 
-// Whether the card may read a pixel's table entry a texture row (256 steps) away from the
-// processor's: the program takes the row from the hue times 32 itself, not from its floor, and the
-// rasterizer rounds texture positions to a fraction of a texel, so a hue within the last step below a
-// multiple of 1/32 (or on one, where the card's hue may come out a hair lower) reads the next row.
-bool NearTableRowEnd(const FloatPixelRGBA& p) {
-    const float k = std::max(std::max(std::max(p.r, p.g), p.b), 1.0f);
-    const float h = CpuHsl::RgbToHsl(p.r / k, p.g / k, p.b / k).h;
-    const double inRow = std::fmod(static_cast<double>(h) * 8192.0, 256.0);
-    return inRow > 255.0 - 1e-3 || inRow < 1e-3;
-}
-
-// The largest colour difference over the pixels away from the table's row ends, and how many were
-// left out.
+// The largest colour difference.
 struct RangedDifference {
     float largest = 0.0f;
-    int leftOut = 0;
 };
 
 RangedDifference CompareRanged(const FloatBufferRGBA& picture, const FloatBufferRGBA& onProcessor,
@@ -135,10 +122,6 @@ RangedDifference CompareRanged(const FloatBufferRGBA& picture, const FloatBuffer
     RangedDifference d;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
-            if (NearTableRowEnd(picture.Row(y)[x])) {
-                ++d.leftOut;
-                continue;
-            }
             for (int c = 0; c < 3; ++c) {
                 const float e = std::fabs((&onProcessor.Row(y)[x].r)[c] - (&onCard.Row(y)[x].r)[c]);
                 d.largest = std::isnan(e) ? e : std::max(d.largest, e);
@@ -152,7 +135,7 @@ TEST_F(OnCard, RangedHslEqualsProcessorRender) {
     // across a step boundary from the processor's it reads the neighbouring step, 1/8192 of a turn
     // away, which moves a channel by at most 6/8192 of the pixel's chroma (7e-4): within 1e-3. The
     // card takes a pure red's hue as a full turn, the processor as 0: the two ends of the table,
-    // one step apart as well. Pixels at the end of a texture row are left out (NearTableRowEnd).
+    // one step apart as well.
     const std::vector<Values> cases = {
         {},
         {{3, 40.0}, {5, -60.0}, {8, 80.0}},                   // hue shifts
@@ -164,7 +147,6 @@ TEST_F(OnCard, RangedHslEqualsProcessorRender) {
         {{3, 30.0}, {7, -45.0}, {13, 60.0}, {18, -30.0}},      // hue and saturation
         {{4, -25.0}, {10, 50.0}, {20, 40.0}, {22, -60.0}},     // hue and lightness
     };
-    const int pixels = photo_.width * photo_.height;
     for (const Values& values : cases) {
         SCOPED_TRACE(Name("rhsl", values));
         FloatBufferRGBA onProcessor, onCard;
@@ -172,7 +154,6 @@ TEST_F(OnCard, RangedHslEqualsProcessorRender) {
         EXPECT_FALSE(AnyNaN(onCard));
         const RangedDifference d = CompareRanged(photo_, onProcessor, onCard);
         EXPECT_LE(d.largest, kTolerance);
-        EXPECT_LT(d.leftOut, pixels / 50) << "left out";
     }
 }
 
@@ -209,7 +190,6 @@ TEST_F(OnCard, RangedHslSaturationBeyondTheGamutIsClampedNotNaN) {
     EXPECT_FALSE(AnyNaN(onCard));
     const RangedDifference d = CompareRanged(colours, onProcessor, onCard);
     EXPECT_LE(d.largest, kTolerance);
-    EXPECT_EQ(d.leftOut, 0);
     int clamped = 0;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 32; ++x) {
