@@ -366,6 +366,20 @@ TEST_F(StreakGrainTools, FilmGrainRunsOnePairOfTapPassesUpToFullSoftness) {
     }
 }
 
+// At a preview scale of 2 the grain is shrunk like the preview by two more passes, vertical then
+// horizontal, and still loads and draws.
+TEST_F(StreakGrainTools, FilmGrainAtAPreviewScaleShrinksItsGrain) {
+    constexpr int kW = 48, kH = 32;
+    FloatBufferRGBA grey, out;
+    Flat(grey, kW, kH, 0.5f);
+    auto grain = Made<Algorithm::FilmGrain>({{1, 10.0}, {9, 1.0}, {10, 1.0}, {11, 1.0}});
+    card_.pipeline.previewScale = 2.0;
+    EXPECT_EQ(SamplesOf(*grain, grey), 6u * kW * kH);
+    ASSERT_TRUE(GpuHarness::RenderOnCard(card_.pipeline, {grain.get()}, grey, out));
+    card_.pipeline.previewScale = 1.0;
+    EXPECT_GT(GpuHarness::Difference(out, grey).channel[0], 1e-3f) << "grain";
+}
+
 // ---- Skin overlay and auto shoulder -------------------------------------------------------------
 
 // The skin weight (hue band and lightness ramps) is the same maths on both sides; the grid is not,
