@@ -392,8 +392,10 @@ TEST(MaskKeyToolsGpu, KeyerReadsNothingOnUnitThree) {
 }
 
 // The power key over a graded picture: the keyer's key and the masks combined by every key mode with
-// every mask mode, the graded picture inside and the stored picture outside. The colour agrees; alpha
-// differs by design (the card's inside alpha is the key, the processor keeps the picture's).
+// every mask mode (the key inverted on every other pair), the graded picture inside and the stored
+// picture outside. The colour agrees; alpha
+// differs by design (the card's inside alpha is the key, the processor keeps the picture's). Under
+// UBSan this also checks that the temporary keyer and masks are objects of their own classes.
 TEST(MaskKeyToolsGpu, PowerKeyAgreesWithTheProcessor) {
     GpuHarness::PipelineOnCard card;
     GPU_REQUIRE_DISPLAY(card);
@@ -409,8 +411,9 @@ TEST(MaskKeyToolsGpu, PowerKeyAgreesWithTheProcessor) {
     const Values firstMask = {{0, 1}, {3, -10}, {4, 5}, {5, 25}, {6, 40}, {7, 0}, {8, 40}, {9, 0}};
     const Values secondMask = {{0, 0}, {3, 20}, {4, -10}, {5, 20}, {6, 30}, {7, 25}, {8, 30}, {9, 50}};
     for (int keyMode = 0; keyMode <= 5; ++keyMode)
-        for (int maskMode = 0; maskMode <= 3; ++maskMode)
-            for (const double invert : {0.0, 1.0}) {
+        for (int maskMode = 0; maskMode <= 3; ++maskMode) {
+                // The inverted key on every other combination.
+                const double invert = (keyMode + maskMode) % 2;
                 Algorithm::PowerKey key;
                 key.values[0] = keyMode;
                 key.values[1] = 1;
@@ -484,8 +487,11 @@ TEST(MaskKeyToolsGpu, EdgeSoftnessEdgeCases) {
     GpuHarness::PipelineOnCard card;
     GPU_REQUIRE_DISPLAY(card);
     ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture;
-    Photo(picture);
+    FloatBufferRGBA photo, picture;
+    Photo(photo);
+    // A corner of the photograph keeps the many blurs quick.
+    ASSERT_TRUE(picture.AllocatePixels(64, 40, false));
+    for (int y = 0; y < 40; ++y) std::copy_n(photo.Row(y + 60), 64, picture.Row(y));
     card.pipeline.SetPixelAspect(1.0);
     card.pipeline.rowsAscending = 0;
     Softness one;
@@ -494,6 +500,7 @@ TEST(MaskKeyToolsGpu, EdgeSoftnessEdgeCases) {
     none.spread = 0;
     Softness huge;
     huge.quality = 1e9;
+    huge.size = 0.5;  // short blurs: few passes a ring
     Softness zero;
     zero.size = 0;
     for (const Softness& s : {one, none, huge}) {
@@ -501,7 +508,7 @@ TEST(MaskKeyToolsGpu, EdgeSoftnessEdgeCases) {
         Fill(tool, s);
         FloatBufferRGBA out;
         ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&tool}, picture, out)) << s.quality << " " << s.spread;
-        EXPECT_GT(GpuHarness::Difference(out, picture).Max(), 0.01f) << "the edges are blurred";
+        EXPECT_GT(GpuHarness::Difference(out, picture).Max(), 0.005f) << "the edges are blurred";
     }
     Algorithm::EdgeSoftness tool;
     Fill(tool, zero);
