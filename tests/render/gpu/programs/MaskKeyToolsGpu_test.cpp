@@ -132,16 +132,25 @@ bool IsInverted(const MaskCase& c) {
     return false;
 }
 
+// The photograph and a pipeline on the card with square pixels and rows top first.
+class MaskKeyToolsGpu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GPU_REQUIRE_DISPLAY(card);
+        ASSERT_TRUE(card.usable);
+        Photo(picture);
+        card.pipeline.SetPixelAspect(1.0);
+        card.pipeline.rowsAscending = 0;
+    }
+    GpuHarness::PipelineOnCard card;
+    FloatBufferRGBA picture;
+};
+
 }  // namespace
 
 // Both mask tools' weights over the photograph's size, with the pixel aspect and the row order moved
 // off their plain settings. Same shape maths on both sides: 1e-3 leaves room for the card's power.
-TEST(MaskKeyToolsGpu, MaskWeightsAgreeWithTheProcessor) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture;
-    Photo(picture);
+TEST_F(MaskKeyToolsGpu, MaskWeightsAgreeWithTheProcessor) {
     const MaskCase cases[] = {
         {"mask rectangle", false, {{0, 0}, {3, -10}, {4, -25}, {5, 15}, {6, 20}, {7, 20}, {8, 30}, {9, 0}}},
         {"mask rectangle inverted, band outside", false,
@@ -177,15 +186,10 @@ TEST(MaskKeyToolsGpu, MaskWeightsAgreeWithTheProcessor) {
 // A rectangle 2 x 16 pixels wide across its vertical axis, its band 24 pixels (feather size 50): the
 // weight at the outline is 1 with the band outside, 0.5 with it centred on the outline and 0 with it
 // inside; feather size 0 still leaves a band of one pixel. Inverting swaps 1 and 0. On both renderers.
-TEST(MaskKeyToolsGpu, MaskWeightsAtTheirEdges) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
+TEST_F(MaskKeyToolsGpu, MaskWeightsAtTheirEdges) {
     FloatBufferRGBA grey;
     ASSERT_TRUE(grey.AllocatePixels(64, 48, false));
     for (int y = 0; y < 48; ++y) std::fill_n(grey.Row(y), 64, FloatPixelRGBA{0.5f, 0.5f, 0.5f, 1.0f});
-    card.pipeline.SetPixelAspect(1.0);
-    card.pipeline.rowsAscending = 0;
     struct Edge {
         double feather, direction, invert;
         int offset;  // pixels right of the centre (32, 24); the outline is at 16
@@ -211,13 +215,7 @@ TEST(MaskKeyToolsGpu, MaskWeightsAtTheirEdges) {
 
 // Rows stored bottom first mirror the second mask's centre and angle: row h - j of the flipped weight
 // is row j of the plain one.
-TEST(MaskKeyToolsGpu, SecondMaskMirrorsCentreAndAngleWhenFlipped) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture;
-    Photo(picture);
-    card.pipeline.SetPixelAspect(1.0);
+TEST_F(MaskKeyToolsGpu, SecondMaskMirrorsCentreAndAngleWhenFlipped) {
     WeightOf<Algorithm::Mask2> tool({{0, 0}, {3, 10}, {4, -20}, {5, 20}, {6, 15}, {7, 35}, {8, 30}, {9, 0}});
     FloatBufferRGBA plain, flipped;
     card.pipeline.rowsAscending = 0;
@@ -264,14 +262,7 @@ Values With(Values base, const Values& more) {
 // reaching 0.1 each way: moved by 0.45 round the circle), the levels, the inverted key and switched-off
 // criteria. "Show Key:" puts the key into every channel on the card, as the processor always does;
 // without it the card keeps the picture's colour and only alpha carries the key, by design.
-TEST(MaskKeyToolsGpu, KeyerAgreesWithTheProcessor) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture;
-    Photo(picture);
-    card.pipeline.SetPixelAspect(1.0);
-    card.pipeline.rowsAscending = 0;
+TEST_F(MaskKeyToolsGpu, KeyerAgreesWithTheProcessor) {
     const KeyCase cases[] = {
         {"soft windows", With(KeyerWindows(), {{19, 1}})},
         {"hue across red", With(KeyerWindows(), {{0, 0.05}, {1, 0.1}, {2, 0.1}, {19, 1}})},
@@ -291,13 +282,8 @@ TEST(MaskKeyToolsGpu, KeyerAgreesWithTheProcessor) {
 // With every soft part 0 the windows are hard steps: the renders agree to the last bit except where a
 // pixel's hue, saturation or lightness lies within rounding (the program prints edges with five
 // decimals) of an edge, and there both are 0 or 1.
-TEST(MaskKeyToolsGpu, KeyerHardEdges) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture, onCard, onProcessor;
-    Photo(picture);
-    card.pipeline.SetPixelAspect(1.0);
+TEST_F(MaskKeyToolsGpu, KeyerHardEdges) {
+    FloatBufferRGBA onCard, onProcessor;
     Algorithm::Keyer keyer;
     // Hue 0.55..0.75 (no move round the circle), saturation 0.1..0.9, lightness 0.2..0.8.
     Set(keyer, {{0, 0.65}, {1, 0.1}, {2, 0.1}, {5, 0.5}, {6, 0.4}, {7, 0.4}, {10, 0.5}, {11, 0.3}, {12, 0.3}, {17, 1}, {19, 1}});
@@ -330,13 +316,7 @@ TEST(MaskKeyToolsGpu, KeyerHardEdges) {
 // differently: different kernels by design, so the keys agree to a blur's tolerance, not to 1e-3.
 // Measured on the photograph: mean 0.0035 and 0.009, largest 0.29 on the last row; the softening
 // itself moves the key by 0.0085 and 0.052 on average.
-TEST(MaskKeyToolsGpu, KeyerSoftenedMatteIsNearTheProcessor) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture;
-    Photo(picture);
-    card.pipeline.SetPixelAspect(1.0);
+TEST_F(MaskKeyToolsGpu, KeyerSoftenedMatteIsNearTheProcessor) {
     for (const double blur : {4.0, 40.0}) {
         Algorithm::Keyer keyer;
         Set(keyer, With(KeyerWindows(), {{18, blur}, {16, 0.05}, {17, 0.9}, {19, 1}}));
@@ -365,15 +345,10 @@ TEST(MaskKeyToolsGpu, KeyerSoftenedMatteIsNearTheProcessor) {
 
 // The matte converts to hue, saturation and lightness in the program and reads no table: whatever an
 // earlier pass left on unit 3 (here a texture of 7.0 in the hue-range table's slot) changes nothing.
-TEST(MaskKeyToolsGpu, KeyerReadsNothingOnUnitThree) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture, junk;
-    Photo(picture);
+TEST_F(MaskKeyToolsGpu, KeyerReadsNothingOnUnitThree) {
+    FloatBufferRGBA junk;
     ASSERT_TRUE(junk.AllocatePixels(256, 256, false));
     for (int y = 0; y < 256; ++y) std::fill_n(junk.Row(y), 256, FloatPixelRGBA{7.0f, 7.0f, 7.0f, 7.0f});
-    card.pipeline.SetPixelAspect(1.0);
     OGLContext& gl = card.Gl();
     gl.CreateRenderTargets(picture.width, picture.height, false);
     gl.MakeCurrent();
@@ -396,14 +371,7 @@ TEST(MaskKeyToolsGpu, KeyerReadsNothingOnUnitThree) {
 // picture outside. The colour agrees; alpha
 // differs by design (the card's inside alpha is the key, the processor keeps the picture's). Under
 // UBSan this also checks that the temporary keyer and masks are objects of their own classes.
-TEST(MaskKeyToolsGpu, PowerKeyAgreesWithTheProcessor) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture;
-    Photo(picture);
-    card.pipeline.SetPixelAspect(1.0);
-    card.pipeline.rowsAscending = 0;
+TEST_F(MaskKeyToolsGpu, PowerKeyAgreesWithTheProcessor) {
     StoreFirstImage store;
     GpuTestTools::GainTool grade(1.4, 0.7, 1.2);
     // The first mask a circle (64 pixels either way: the two renderers' ellipses agree there), the
@@ -444,15 +412,9 @@ void Fill(Algorithm::EdgeSoftness& tool, const Softness& s) {
 // leaves the photograph as it is; beyond it the rings blend growing blurs. The card's octave blur and
 // the processor's recursive Gaussian are different kernels by design, so the pictures agree to a
 // blur's tolerance (mean 0.01, largest 0.15 at the rocket's sharpest edges).
-TEST(MaskKeyToolsGpu, EdgeSoftnessKeepsItsCentreAndIsNearTheProcessor) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture;
-    Photo(picture);
+TEST_F(MaskKeyToolsGpu, EdgeSoftnessKeepsItsCentreAndIsNearTheProcessor) {
     const int w = picture.width, h = picture.height;
     for (const int flipped : {0, 1}) {
-        card.pipeline.SetPixelAspect(1.0);
         card.pipeline.rowsAscending = flipped;
         const Softness s;
         Algorithm::EdgeSoftness tool;
@@ -483,17 +445,11 @@ TEST(MaskKeyToolsGpu, EdgeSoftnessKeepsItsCentreAndIsNearTheProcessor) {
 // Edge cases: one step from "Quality:" 0, no spread (every ring the full circle), a huge "Quality:"
 // from a look file (capped, not a loop of a billion blurs), and a size of 0 (nothing to blur toward:
 // the picture stays). Every pass loads and draws.
-TEST(MaskKeyToolsGpu, EdgeSoftnessEdgeCases) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA photo, picture;
-    Photo(photo);
+TEST_F(MaskKeyToolsGpu, EdgeSoftnessEdgeCases) {
     // A corner of the photograph keeps the many blurs quick.
-    ASSERT_TRUE(picture.AllocatePixels(64, 40, false));
-    for (int y = 0; y < 40; ++y) std::copy_n(photo.Row(y + 60), 64, picture.Row(y));
-    card.pipeline.SetPixelAspect(1.0);
-    card.pipeline.rowsAscending = 0;
+    FloatBufferRGBA corner;
+    ASSERT_TRUE(corner.AllocatePixels(64, 40, false));
+    for (int y = 0; y < 40; ++y) std::copy_n(picture.Row(y + 60), 64, corner.Row(y));
     Softness one;
     one.quality = 0;
     Softness none;
@@ -507,25 +463,19 @@ TEST(MaskKeyToolsGpu, EdgeSoftnessEdgeCases) {
         Algorithm::EdgeSoftness tool;
         Fill(tool, s);
         FloatBufferRGBA out;
-        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&tool}, picture, out)) << s.quality << " " << s.spread;
-        EXPECT_GT(GpuHarness::Difference(out, picture).Max(), 0.005f) << "the edges are blurred";
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&tool}, corner, out)) << s.quality << " " << s.spread;
+        EXPECT_GT(GpuHarness::Difference(out, corner).Max(), 0.005f) << "the edges are blurred";
     }
     Algorithm::EdgeSoftness tool;
     Fill(tool, zero);
     FloatBufferRGBA out;
-    ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&tool}, picture, out));
-    EXPECT_LT(GpuHarness::Difference(out, picture).Max(), 1e-6f);
+    ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&tool}, corner, out));
+    EXPECT_LT(GpuHarness::Difference(out, corner).Max(), 1e-6f);
 }
 
 // The tool's icon: the region outside the outer circle tinted red, the inner circle left alone.
-TEST(MaskKeyToolsGpu, EdgeSoftnessIconTintsTheSoftenedRegion) {
-    GpuHarness::PipelineOnCard card;
-    GPU_REQUIRE_DISPLAY(card);
-    ASSERT_TRUE(card.usable);
-    FloatBufferRGBA picture, out;
-    Photo(picture);
-    card.pipeline.SetPixelAspect(1.0);
-    card.pipeline.rowsAscending = 0;
+TEST_F(MaskKeyToolsGpu, EdgeSoftnessIconTintsTheSoftenedRegion) {
+    FloatBufferRGBA out;
     Algorithm::EdgeSoftness tool;
     Fill(tool, Softness{});
     tool.thumbnailFlags = 1;
