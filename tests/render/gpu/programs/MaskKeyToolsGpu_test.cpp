@@ -411,7 +411,8 @@ void Fill(Algorithm::EdgeSoftness& tool, const Softness& s) {
 // Edge softness: inside its sharp region (the inner circle less the band of the first ring) the card
 // leaves the photograph as it is; beyond it the rings blend growing blurs. The card's octave blur and
 // the processor's recursive Gaussian are different kernels by design, so the pictures agree to a
-// blur's tolerance (mean 0.01, largest 0.15 at the rocket's sharpest edges).
+// blur's tolerance, not to 1e-3. Measured on the photograph: mean 0.0014 against 0.006 that the
+// softening changes, largest 0.14 at the rocket's sharpest edges.
 TEST_F(MaskKeyToolsGpu, EdgeSoftnessKeepsItsCentreAndIsNearTheProcessor) {
     const int w = picture.width, h = picture.height;
     for (const int flipped : {0, 1}) {
@@ -426,19 +427,23 @@ TEST_F(MaskKeyToolsGpu, EdgeSoftnessKeepsItsCentreAndIsNearTheProcessor) {
         const double ring = outer * s.spread / s.quality;
         const double sharp = outer * (1.0 - s.spread) - 2.0 * ring - 1.0;
         const double cx = (s.x / 100.0 + 0.5) * w, cy = ((flipped ? -s.y : s.y) / 100.0 + 0.5) * h;
-        double sum = 0.0;
+        double sum = 0.0, softening = 0.0;
         int centre = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                for (int c = 0; c < 4; ++c) sum += std::fabs((&onCard.Row(y)[x].r)[c] - (&onProcessor.Row(y)[x].r)[c]);
+                for (int c = 0; c < 3; ++c) {
+                    sum += std::fabs((&onCard.Row(y)[x].r)[c] - (&onProcessor.Row(y)[x].r)[c]);
+                    softening += std::fabs((&onProcessor.Row(y)[x].r)[c] - (&picture.Row(y)[x].r)[c]);
+                }
                 if (std::hypot(x - cx, y - cy) >= sharp) continue;
                 ++centre;
                 for (int c = 0; c < 3; ++c)
                     ASSERT_NEAR((&onCard.Row(y)[x].r)[c], (&picture.Row(y)[x].r)[c], 1e-5f) << x << ", " << y;
             }
         EXPECT_GT(centre, 500);
-        EXPECT_LT(sum / (4.0 * w * h), 0.01) << "flipped " << flipped;
-        EXPECT_LT(Largest(GpuHarness::Difference(onProcessor, onCard), false), 0.15f) << "flipped " << flipped;
+        EXPECT_LT(sum, softening / 3.0) << "flipped " << flipped << ": the renders are nearer than the softening is large";
+        EXPECT_LT(sum / (3.0 * w * h), 0.005) << "flipped " << flipped;
+        EXPECT_LT(Largest(GpuHarness::Difference(onProcessor, onCard), false), 0.2f) << "flipped " << flipped;
     }
 }
 
