@@ -157,3 +157,21 @@ TEST(GpuBlur, SmallRadiiAreBinomialTapBlursAndLargeOnesKeepAConstant) {
         EXPECT_LE(GpuHarness::Difference(constant, out).Max(), 2e-3) << "radius " << radius;
     }
 }
+
+// An image narrower and lower than its render targets: the short tap blurs read up to four texels
+// past its right and bottom edges, where the targets hold what earlier draws left. The edge texels
+// repeat there, as on the processor, so a constant stays up to the last column and row.
+TEST(GpuBlur, ShortBlursRepeatTheEdgeOfASmallImage) {
+    PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    FloatBufferRGBA constant, out;
+    ASSERT_TRUE(constant.AllocatePixels(64, 40, false));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) constant.Row(y)[x] = {0.3f, 0.6f, 0.9f, 1.0f};
+    for (double radius : {0.02, 0.1, 0.15}) {
+        BlurTool blur(radius);
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&blur}, constant, out));
+        EXPECT_LE(GpuHarness::Difference(constant, out).Max(), 1e-5) << "radius " << radius;
+    }
+}
