@@ -8,6 +8,7 @@
 #include "core/tools/mask_Mask.h"
 #include "render/cpu/ToolValues.h"
 #include "render/gpu/LowLevelShader.h"
+#include "render/gpu/programs/BlurCombineCommon.h"
 
 namespace Algorithm {
 
@@ -63,10 +64,11 @@ void EdgeSoftness::BuildGpuProgram(Pipeline& p) {
     const double small = std::min(1.0, size / n);
     const double steps = std::log2(size / small);
 
-    p.DrawPass(0, 0, 0, 0, 0, 0, nullptr, true);
-    p.SnapshotToTexture(1);
     for (int i = 0; i < n; ++i) {
-        p.GpuBlur(std::exp2((i + 1) * steps / n) * small / 100.0, false, false);
+        // The blur of step i, 2^((i + 1) L / n) q / 100; the first step keeps the picture on unit 1.
+        const double blur = std::exp2((i + 1) * steps / n) * small / 100.0;
+        if (i == 0) BlurCombine::KeepAndBlur(p, blur);
+        else p.GpuBlur(blur, false, false);
         const double radius = inner + (i + 1) * ring;
         // The circle's half height in percent of the height. The band is three ring widths wide,
         // inside the circle, as on the processor: a band of three outer radii would cover the whole
