@@ -77,10 +77,15 @@ TEST(PointToolGeometry, EveryPlacedShapeLandsTheSameWhicheverRowComesFirst) {
         {'ssfl', {100, 25, -10, 0.4, 1, 0.5, 100, 1, 1, 1}},
         // The weight itself (mode 1): a soft rectangle, off centre and turned.
         {'msk2', {0, 1, 0, 10, 20, 25, 15, 30, 60, 0, 0, 0}},
+        {'edgs', {8, 3, 10, -20, 0.3, 0.5}},
+        {'film', {6, 3, -10, -30, 20, 25, 0}},
     };
     for (int height : {31, 20}) {
         FloatBufferRGBA picture, upside, plain;
         Grey(picture, 10, height);
+        // Stripes, so that the blurring tools have something to blur.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 10; ++x) picture.Row(y)[x].g += (x / 2 + y / 3) % 2 ? 0.3f : 0.0f;
         Copy(picture, upside, 0, 0, 10, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < 10; ++x) upside.Row(y)[x] = picture.Row(height - 1 - y)[x];
