@@ -8,7 +8,7 @@
 #include "core/tools/ToolBase.h"
 #include "core/pipeline/MessageQueue.h"
 
-struct BufferDesc;
+#include "engine/BufferDesc.h"
 
 // The processor renderer's working object: the loaded frame as float RGBA (fullImage), an optional
 // reduced copy for previews (proxyImage), a pool of work images and the state of the operation in
@@ -53,7 +53,9 @@ public:
     // ceil(full size / proxyScale), whatever the mode.
     void GetScaledSize(double& width, double& height) const;
     void BuildProxy();
-    void BeginFrame(bool useProxy);
+    // A frame still waiting for its conversion is converted first, unless the caller converts it
+    // itself (the chain render, in its first run of bands).
+    void BeginFrame(bool useProxy, bool inputMayWait = false);
     // Opens one operation: fills r with the current image as source, a destination (the source
     // itself when in place is allowed and this is not the frame's first operation, else a pooled
     // buffer) and frameRect. False, without throwing, when the image is empty or no buffer can be had.
@@ -120,6 +122,20 @@ public:
 
     // ---- Frame transfers (the descriptor is refused when it cannot hold its frame) --------------
     bool SetInputImage(const BufferDesc& desc);
+    // SetInputImage (then FromLinearFull when fromLinear) put off until the render that follows:
+    // fullImage takes the frame's size now, and its pixels from LoadInputRows, band by band in the
+    // first run of point steps where their rows stay in the cache, or from CompleteInputLoad. The
+    // descriptor's pixels must stay readable until then. False as SetInputImage.
+    bool DeferInputImage(const BufferDesc& desc, bool fromLinear);
+    // The frame waiting for its conversion; null when none waits.
+    const BufferDesc* PendingInput() const { return inputPending_ ? &pendingInput_ : nullptr; }
+    bool PendingInputFromLinear() const { return pendingFromLinear_; }
+    // Rows [y0, y1) of that frame into fullImage (a band's view of it), as the whole load gives them.
+    bool LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t y0, int32_t y1);
+    // The waiting frame's conversion over the whole image; true when none waits.
+    bool CompleteInputLoad();
+    // Every row has been loaded by LoadInputRows.
+    void InputLoaded() { inputPending_ = false; }
     bool SetInputRegion(const BufferDesc& desc, int originX, int originY);
     bool LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, const PixelRect* sourceRect,
                    const PixelRect* targetRect, bool allocate);
@@ -194,6 +210,8 @@ private:
     FloatBufferRGBA* ReadImage() { return currentDestination_ ? currentDestination_ : BaseImage(); }
     // False, with a message in the ring for a descriptor that claims pixels it cannot hold.
     bool CheckDescriptor(const BufferDesc& desc);
+    // FromLinearFull over the rows of rect only.
+    bool FromLinearRows(const PixelRect& rect);
     // Band contexts: set up for rows [top, bottom) of owner's run writing into target, and the
     // band's result stored into target.
     void BeginBand(const CpuContext& owner, FloatBufferRGBA& target, bool started, int32_t top, int32_t bottom,
@@ -219,6 +237,11 @@ private:
     int32_t bandTop_ = 0, bandBottom_ = 0, bandCapacity_ = 0;
     FloatBufferRGBA runImage_;  // band mode: a view of the run's image, written in place
     std::vector<std::unique_ptr<CpuContext>> bandContexts_;
+
+    // A frame whose conversion waits for the render (DeferInputImage).
+    BufferDesc pendingInput_;
+    bool inputPending_ = false;
+    bool pendingFromLinear_ = false;
 
     // Error ring: one writer (this context), one reader of its own (PopError, read by the editor's shell).
     MessageQueue<ErrorMessage> errors_;

@@ -1,4 +1,5 @@
 // CpuContext image operations: shorthands that open an operation and run one or two kernels on it.
+#include <algorithm>
 #include <cmath>
 
 #include "CpuRender/CpuBlur.h"
@@ -136,11 +137,17 @@ bool CpuContext::FromLinear(double gamma, double stretchBreak, double blackStret
     return true;
 }
 
-bool CpuContext::FromLinearFull() {
+bool CpuContext::FromLinearFull() { return FromLinearRows({0, 0, fullImage.width, fullImage.height}); }
+
+bool CpuContext::FromLinearRows(const PixelRect& rect) {
     Kernels();
     KernelRegion region;
     region.source = region.destination = &fullImage;
     region.ClipToBuffers();
+    region.x0 = std::max(region.x0, rect.x0);
+    region.y0 = std::max(region.y0, rect.y0);
+    region.x1 = std::min(region.x1, rect.x1);
+    region.y1 = std::min(region.y1, rect.y1);
     if (!region.IsValid()) return false;
     // Linear frames are linear in colour only: alpha is kept aside while the kernel encodes all four.
     FloatBufferRGBA_IPP* alpha = AcquireBuffer(fullImage.width, fullImage.height);

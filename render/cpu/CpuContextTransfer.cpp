@@ -100,9 +100,43 @@ bool CpuContext::LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, cons
     }
 }
 
-bool CpuContext::SetInputImage(const BufferDesc& desc) { return LoadImage(desc, fullImage, nullptr, nullptr, true); }
+bool CpuContext::SetInputImage(const BufferDesc& desc) {
+    inputPending_ = false;
+    return LoadImage(desc, fullImage, nullptr, nullptr, true);
+}
+
+bool CpuContext::DeferInputImage(const BufferDesc& desc, bool fromLinear) {
+    inputPending_ = false;
+    try {
+        Kernels();
+        // What LoadImage refuses, refused now: a failed load leaves the frame as it was.
+        if (!CheckDescriptor(desc) || CarryOf(desc.format) == Carry::Refused) return false;
+        if (!fullImage.AllocatePixels(desc.width, desc.height, true)) return false;
+    } catch (...) {
+        return false;
+    }
+    pendingInput_ = desc;
+    pendingFromLinear_ = fromLinear;
+    inputPending_ = true;
+    return true;
+}
+
+bool CpuContext::LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t y0, int32_t y1) {
+    // Image row y reads descriptor row y: the source rectangle starts where the target's does.
+    const PixelRect rows{0, y0, fullImage.width, y1};
+    if (!LoadImage(desc, fullImage, &rows, &rows, false)) return false;
+    return !fromLinear || FromLinearRows(rows);
+}
+
+bool CpuContext::CompleteInputLoad() {
+    if (!inputPending_) return true;
+    inputPending_ = false;
+    if (!LoadImage(pendingInput_, fullImage, nullptr, nullptr, false)) return false;
+    return !pendingFromLinear_ || FromLinearFull();
+}
 
 bool CpuContext::SetInputRegion(const BufferDesc& desc, int originX, int originY) {
+    inputPending_ = false;
     // A tile placed where its far edge leaves the int range lies in no image.
     if (int64_t{originX} + desc.width > INT32_MAX || int64_t{originY} + desc.height > INT32_MAX) return false;
     const PixelRect source{originX, originY, originX + desc.width, originY + desc.height};
