@@ -110,6 +110,24 @@ bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildPr
     return true;
 }
 
+bool Pipeline::LoadSourceTileCPU(const BufferDesc* src, FloatBufferRGBA& target) {
+    CpuContext* context = GetCpuContext();
+    if (!src) return false;
+    CriticalSectionLock render(renderLock);
+    BufferDesc desc = *src;
+    RemapHostFormat(desc);
+    if (desc.width != target.width || desc.height != target.height) return false;
+    if (!context->LoadImage(desc, target, nullptr, nullptr, false)) return false;
+    if (linearSource == 1) context->FromLinearFull(target);
+    sourceGain = 1.0;
+    gpuSourceScale = 1.0;
+    previewScale = 1.0;
+    sourceChannelOrder = 0;
+    previewWidth = src->width;
+    previewHeight = src->height;
+    return true;
+}
+
 // ---- Chain render
 
 namespace {

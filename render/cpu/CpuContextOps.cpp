@@ -136,14 +136,16 @@ bool CpuContext::FromLinear(double gamma, double stretchBreak, double blackStret
     return true;
 }
 
-bool CpuContext::FromLinearFull() {
+bool CpuContext::FromLinearFull() { return FromLinearFull(fullImage); }
+
+bool CpuContext::FromLinearFull(FloatBufferRGBA& image) {
     Kernels();
     KernelRegion region;
-    region.source = region.destination = &fullImage;
+    region.source = region.destination = &image;
     region.ClipToBuffers();
     if (!region.IsValid()) return false;
     // Linear frames are linear in colour only: alpha is kept aside while the kernel encodes all four.
-    FloatBufferRGBA_IPP* alpha = AcquireBuffer(fullImage.width, fullImage.height);
+    FloatBufferRGBA_IPP* alpha = AcquireBuffer(image.width, image.height);
     if (!alpha) return false;
     KernelRegion keep = region;
     keep.destination = alpha;
