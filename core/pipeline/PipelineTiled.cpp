@@ -124,7 +124,12 @@ bool RenderTilesInPlace(CpuContext& context, PieceWork& work, bool& rendered) {
         if (!RendersPointByPoint(tool->toolId)) return false;
     const VirtualImageBuffer* whole = context.ScratchImage(0);
     if (!whole) return false;
-    const std::vector<CpuContext::ImagePiece> pieces = MemoryPieces(*whole);
+    std::vector<CpuContext::ImagePiece> pieces;
+    try {
+        pieces = MemoryPieces(*whole);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (pieces.empty()) return false;
     int64_t pixels = 0;
     for (const auto& piece : pieces) pixels += int64_t{piece.width} * piece.height;

@@ -229,6 +229,8 @@ private:
     void BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int32_t wholeHeight, int32_t top, int32_t bottom,
                         int32_t capacity);
     void EndBands();
+    // The band contexts' error messages into this context's ring.
+    void GatherBandErrors(int workers);
     // A buffer holding only the current band's rows of a frame-sized image, from the band pool.
     FloatBufferRGBA_IPP* AcquireBandBuffer(int width, int height);
     bool IsTempOrExtra(const FloatBufferRGBA* image) const;

@@ -51,6 +51,14 @@ int CpuContext::BandWorkers(int steps) const {
     return Imaging::ThreadsForWork(work, std::min(Imaging::ThreadCount(), bands), kMinStepsPerThread);
 }
 
+void CpuContext::GatherBandErrors(int workers) {
+    for (size_t i = 0; i < static_cast<size_t>(workers); ++i) {
+        // What went wrong in a band is this render's to report.
+        ErrorMessage message;
+        while (bandContexts_[i]->errorReader_.Pop(message)) errors_.Push(message);
+    }
+}
+
 int CpuContext::PieceWorkers(int64_t pixels, int steps) const {
     constexpr int64_t kMinStepsPerThread = int64_t{1} << 22;
     return Imaging::ThreadsForWork(pixels * std::max(steps, 1), Imaging::ThreadCount(), kMinStepsPerThread);
@@ -118,11 +126,7 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData) {
         }
         band.EndBands();
     });
-    for (size_t i = 0; i < static_cast<size_t>(workers); ++i) {
-        // What went wrong in a band is this render's to report.
-        ErrorMessage message;
-        while (bandContexts_[i]->errorReader_.Pop(message)) errors_.Push(message);
-    }
+    GatherBandErrors(workers);
     if (error) std::rethrow_exception(error);
     return true;
 }
@@ -177,10 +181,7 @@ bool CpuContext::RenderPiecesInPlace(const std::vector<ImagePiece>& pieces, int3
         DropView(target);
         band.EndBands();
     });
-    for (size_t i = 0; i < static_cast<size_t>(workers); ++i) {
-        ErrorMessage message;
-        while (bandContexts_[i]->errorReader_.Pop(message)) errors_.Push(message);
-    }
+    GatherBandErrors(workers);
     if (error) std::rethrow_exception(error);
     return true;
 }

@@ -49,6 +49,18 @@ void WriteFrame(const KernelRegion& region, const BufferDesc& desc, Carry carry,
     }
 }
 
+// The descriptor's gain, order and clamp on the region, then the region into the descriptor at the
+// same place.
+void Deliver(const KernelRegion& region, const BufferDesc& desc, Carry carry) {
+    if (desc.gain != 1.0f) {
+        const float m[4] = {desc.gain, desc.gain, desc.gain, 1.0f};
+        CpuRender::MulVec(region, m);
+    }
+    if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
+    if (carry == Carry::Integer) CpuRender::Saturate(region, 0.0f, 1.0f);
+    WriteFrame(region, desc, carry, region.x0, region.y0);
+}
+
 }  // namespace
 
 bool CpuContext::CheckDescriptor(const BufferDesc& desc) {
@@ -130,13 +142,7 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
         SetRect(region, rect);
         if (!region.IsValid()) return true;
 
-        if (desc.gain != 1.0f) {
-            const float m[4] = {desc.gain, desc.gain, desc.gain, 1.0f};
-            CpuRender::MulVec(region, m);
-        }
-        if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
-        if (carry == Carry::Integer) CpuRender::Saturate(region, 0.0f, 1.0f);
-        WriteFrame(region, desc, carry, region.x0, region.y0);
+        Deliver(region, desc, carry);
         return true;
     } catch (...) {
         return false;
@@ -165,13 +171,7 @@ bool CpuContext::GetOutputImageFrom(const FloatBufferRGBA& image, const BufferDe
             CpuRender::CopyBuffer(region, false);
             region.source = copy;
         }
-        if (desc.gain != 1.0f) {
-            const float m[4] = {desc.gain, desc.gain, desc.gain, 1.0f};
-            CpuRender::MulVec(region, m);
-        }
-        if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
-        if (carry == Carry::Integer) CpuRender::Saturate(region, 0.0f, 1.0f);
-        WriteFrame(region, desc, carry, region.x0, region.y0);
+        Deliver(region, desc, carry);
         ReleaseBuffer(copy);
         return true;
     } catch (...) {
