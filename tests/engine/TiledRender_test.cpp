@@ -11,6 +11,7 @@
 #include "core/tools/ToolCatalogue.h"
 #include "engine/RenderEngine.h"
 #include "engine/TiledRenderContext.h"
+#include "platform/imaging/ParallelRows.h"
 #include "render/cpu/TiledBands.h"
 #include "tests/engine/EngineTestLook.h"
 #include "tests/support/TempHome.h"
@@ -461,8 +462,11 @@ TEST_F(Tiled, HeldTilesRenderAsPagedTilesDo) {
     RenderWhole(look, source, whole);
     for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}}) {
         FloatFrame held(W, H), paged(W, H);
+        // Held tiles shared among four threads, whatever the machine.
         SetBandPixelBudget(kHeldBudget);
+        Imaging::SetThreadCount(4);
         RenderInTiles(look, source, held, tw, th);
+        Imaging::SetThreadCount(0);
         SetBandPixelBudget(kPagedBudget);
         RenderInTiles(look, source, paged, tw, th);
         EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
