@@ -80,6 +80,20 @@ void Pipeline::DisplayToLinear(double rgb[3]) {
 
 // ---- Source intake
 
+namespace {
+
+// The processor applied the gain and channel order while loading.
+void NoteProcessorSource(Pipeline& pipeline, const BufferDesc& src) {
+    pipeline.sourceGain = 1.0;
+    pipeline.gpuSourceScale = 1.0;
+    pipeline.previewScale = 1.0;
+    pipeline.sourceChannelOrder = 0;
+    pipeline.previewWidth = src.width;
+    pipeline.previewHeight = src.height;
+}
+
+}  // namespace
+
 bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region,
                                  bool forRender) {
     CpuContext* context = GetCpuContext();
@@ -100,18 +114,25 @@ bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildPr
             if (linearSource == 1) context->FromLinearFull();
         }
         if (buildProxy) context->BuildProxy();
-        // The processor applied the gain and channel order while loading.
-        sourceGain = 1.0;
-        gpuSourceScale = 1.0;
-        previewScale = 1.0;
-        sourceChannelOrder = 0;
-        previewWidth = src->width;
-        previewHeight = src->height;
+        NoteProcessorSource(*this, *src);
     }
     if (renderViews) {
         RenderViewCPU(kInputView);
         RenderViewCPU(kOutputView);
     }
+    return true;
+}
+
+bool Pipeline::LoadSourceTileCPU(const BufferDesc* src, FloatBufferRGBA& target) {
+    CpuContext* context = GetCpuContext();
+    if (!src) return false;
+    CriticalSectionLock render(renderLock);
+    BufferDesc desc = *src;
+    RemapHostFormat(desc);
+    if (desc.width != target.width || desc.height != target.height) return false;
+    if (!context->LoadImage(desc, target, nullptr, nullptr, false)) return false;
+    if (linearSource == 1) context->FromLinearFull(target);
+    NoteProcessorSource(*this, *src);
     return true;
 }
 

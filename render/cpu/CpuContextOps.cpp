@@ -137,12 +137,14 @@ bool CpuContext::FromLinear(double gamma, double stretchBreak, double blackStret
     return true;
 }
 
-bool CpuContext::FromLinearFull() { return FromLinearRows({0, 0, fullImage.width, fullImage.height}); }
+bool CpuContext::FromLinearFull() { return FromLinearFull(fullImage); }
 
-bool CpuContext::FromLinearRows(const PixelRect& rect) {
+bool CpuContext::FromLinearFull(FloatBufferRGBA& image) { return FromLinearRows(image, {0, 0, image.width, image.height}); }
+
+bool CpuContext::FromLinearRows(FloatBufferRGBA& image, const PixelRect& rect) {
     Kernels();
     KernelRegion region;
-    region.source = region.destination = &fullImage;
+    region.source = region.destination = &image;
     region.ClipToBuffers();
     region.x0 = std::max(region.x0, rect.x0);
     region.y0 = std::max(region.y0, rect.y0);
@@ -150,7 +152,7 @@ bool CpuContext::FromLinearRows(const PixelRect& rect) {
     region.y1 = std::min(region.y1, rect.y1);
     if (!region.IsValid()) return false;
     // Linear frames are linear in colour only: alpha is kept aside while the kernel encodes all four.
-    FloatBufferRGBA_IPP* alpha = AcquireBuffer(fullImage.width, fullImage.height);
+    FloatBufferRGBA_IPP* alpha = AcquireBuffer(image.width, image.height);
     if (!alpha) return false;
     KernelRegion keep = region;
     keep.destination = alpha;
