@@ -21,7 +21,7 @@ struct StarSettings {
     double size;      // blur size of the streaks
     float low, high;  // the highlight ramp
     float gain;       // 2^boost
-    double angle;     // first streak, radians, in the stored rows (y downward in memory)
+    double angle;     // first streak, radians, in the stored rows (y the row index)
     float colour[4];  // streak tint; alpha 1
 };
 
