@@ -39,11 +39,12 @@ void RingWeight(Pipeline& p, double centreX, double y, double rows, double radiu
 // in outside a larger circle, over the composite of the steps before.
 void EdgeSoftness::BuildGpuProgram(Pipeline& p) {
     const double size = Value(0);
-    const double y = p.rowsAscending == 1 ? -Value(3) : Value(3);
     const int n = std::max(1, ToolValues::Count(Value(1), kMaxRings));
     int32_t w = 0, h = 0;
     p.GetRenderSize(&w, &h, false);
     if (w <= 0 || h <= 0) return;
+    // Mirrored by texel row when rows are stored bottom first, as the processor mirrors by pixel row.
+    const double y = p.rowsAscending == 1 ? -Value(3) - 100.0 / h : Value(3);
     const double wide = w * p.PixelAspect();
     // Radii in percent of the aspect-corrected width: R the outer one, the rings from R (1 - spread) to R.
     const double outer = std::max(1.0, Value(4) * 50.0 * std::sqrt(double(h) * h + wide * wide) / wide);

@@ -37,7 +37,8 @@ void SwingTilt::BuildGpuProgram(Pipeline& p) {
     p.GetRenderSize(&w, &h, false);
     // Texel (i, j) is centred at (i + 0.5, j + 0.5) where the processor weighs pixel (i, j) at (i, j).
     auto at = [&](double x, double y) {
-        return Point{(x / 100.0 + 0.5) * w + 0.5, ((flipped ? -y : y) / 100.0 + 0.5) * h + 0.5};
+        const double top = (y / 100.0 + 0.5) * h + 0.5;
+        return Point{(x / 100.0 + 0.5) * w + 0.5, flipped ? h - top : top};
     };
     const Point p1 = at(Value(2), Value(3)), p2 = at(Value(4), Value(5));
     // NaN takes the processor's choice, next to point 2.

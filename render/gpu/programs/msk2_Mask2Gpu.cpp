@@ -14,7 +14,8 @@ void Mask2::BuildGpuProgram(Pipeline& p) {
     double w = 0.0, h = 0.0;
     MaskTool::PassSize(p, w, h);
     const bool flipped = p.rowsAscending == 1;
-    const double centreY = flipped ? -Value(4) : Value(4);
+    // Mirrored by texel row, as the processor mirrors by pixel row.
+    const double centreY = flipped ? -Value(4) - 100.0 / h : Value(4);
     const double degrees = flipped ? -Value(7) : Value(7);
     MaskTool::Shape shape;
     shape.ellipse = ToolValues::Rounded(Value(0)) == 1;

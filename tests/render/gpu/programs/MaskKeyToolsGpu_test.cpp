@@ -213,8 +213,8 @@ TEST_F(MaskKeyToolsGpu, MaskWeightsAtTheirEdges) {
     }
 }
 
-// Rows stored bottom first mirror the second mask's centre and angle: row h - j of the flipped weight
-// is row j of the plain one.
+// Rows stored bottom first mirror the second mask's centre and angle: row h - 1 - j of the flipped
+// weight is row j of the plain one.
 TEST_F(MaskKeyToolsGpu, SecondMaskMirrorsCentreAndAngleWhenFlipped) {
     WeightOf<Algorithm::Mask2> tool({{0, 0}, {3, 10}, {4, -20}, {5, 20}, {6, 15}, {7, 35}, {8, 30}, {9, 0}});
     FloatBufferRGBA plain, flipped;
@@ -224,9 +224,9 @@ TEST_F(MaskKeyToolsGpu, SecondMaskMirrorsCentreAndAngleWhenFlipped) {
     ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&tool}, picture, flipped));
     const int h = picture.height;
     float largest = 0.0f, moved = 0.0f;
-    for (int j = 1; j < h; ++j)
+    for (int j = 0; j < h; ++j)
         for (int x = 0; x < picture.width; ++x) {
-            largest = std::max(largest, std::fabs(flipped.Row(h - j)[x].r - plain.Row(j)[x].r));
+            largest = std::max(largest, std::fabs(flipped.Row(h - 1 - j)[x].r - plain.Row(j)[x].r));
             moved = std::max(moved, std::fabs(flipped.Row(j)[x].r - plain.Row(j)[x].r));
         }
     EXPECT_LT(largest, kTolerance);
