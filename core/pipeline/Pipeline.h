@@ -152,6 +152,20 @@ public:
     static constexpr int kNoiseSlot = 3;
     static constexpr int kAnimatedNoiseSlot = 8;
     static constexpr int kPanalogSlot = 6;
+    // The intermediate tool's images 1 and 2, which the keys read as their sources 1 and 2.
+    static constexpr int kFirstStoreSlot = 9, kSecondStoreSlot = 7;
+    // A picture a program reads from a texture slot, with the channel order and gain it is read with.
+    struct SlotImage {
+        int slot;
+        int32_t order;
+        double gain;
+    };
+    // The picture this render started from, what the processor calls its base image: the source, its
+    // reduced copy in a reduced render, the tool's picture in a thumbnail pass.
+    SlotImage BaseImageGL() const;
+    // Intermediate image 1 or 2 when the intermediate tool stored it in this render, else the base
+    // image, as the processor chooses (its stored images live for one frame).
+    SlotImage ChosenImageGL(int choice) const;
 
     // Blur of the image last drawn (its radius a fraction of the image width) in octaves: decimation,
     // short tap blurs at the two coarsest levels, B-spline enlargement. Ends with a program open
@@ -312,6 +326,7 @@ public:
     double resultScale = 1.0;  // the render scale of the image now in displayImage
     int32_t renderWidth = 0, renderHeight = 0;
     bool thumbnailPass = false;
+    uint32_t storedSlots = 0;  // one bit per slot the intermediate tool stored into in this render
     int32_t thumbnailWidth = 80, thumbnailHeight = 80;
     bool singlePass = false;
     int32_t noiseSeed = 42;

@@ -90,6 +90,7 @@ bool Pipeline::BuildDirect(const BufferDesc* source, const BufferDesc* destinati
     renderHeight = h;
     inputTextureUnit = 0;
     pendingLinear.mode = PendingLinearOp::kNone;
+    storedSlots = 0;
     singlePass = !passes;
 
     int blendUnit = 0;

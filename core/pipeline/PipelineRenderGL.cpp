@@ -65,6 +65,18 @@ void Pipeline::FailGpuRender(const char* what) {
     gpuPassFailed_ = true;
 }
 
+Pipeline::SlotImage Pipeline::BaseImageGL() const {
+    if (thumbnailPass) return {kThumbnailSlot, 0, 1.0};
+    return {renderScale != 1.0 ? kProxySlot : kSourceSlot, sourceChannelOrder, sourceGain};
+}
+
+Pipeline::SlotImage Pipeline::ChosenImageGL(int choice) const {
+    if (choice != 1 && choice != 2) return BaseImageGL();
+    const int slot = choice == 1 ? kFirstStoreSlot : kSecondStoreSlot;
+    if ((storedSlots & (1u << slot)) == 0) return BaseImageGL();
+    return {slot, 0, 1.0};
+}
+
 // ---- Source upload and reduced copy
 
 void Pipeline::SetSourceImageGL(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview,
@@ -236,6 +248,7 @@ void Pipeline::RenderChainGL(bool useProxy, bool toOutput, BufferDesc* dst) {
     }
     inputTextureUnit = 0;
     pendingLinear.mode = PendingLinearOp::kNone;
+    storedSlots = 0;
 
     double s = 1.0;
     int sourceSlot = kSourceSlot;
@@ -317,6 +330,7 @@ void Pipeline::RenderViewGL(int32_t view) {
     gpuPassFailed_ = false;
     inputTextureUnit = 0;
     pendingLinear.mode = PendingLinearOp::kNone;
+    storedSlots = 0;
     const double s = previewScale;
     const int sourceSlot = s != 1.0 ? kProxySlot : kSourceSlot;
     renderScale = s;
@@ -378,6 +392,7 @@ void Pipeline::RenderThumbnailsGL() {
         thumbnailHeight = h;
         inputTextureUnit = 0;
         pendingLinear.mode = PendingLinearOp::kNone;
+        storedSlots = 0;
         // Without targets, or with an empty request, there is nothing to draw into or from.
         if (w <= 0 || h <= 0 || !tool->thumbnail.pixels || gl.ImageWidth() <= 0) continue;
         const int32_t rowLength = tool->thumbnail.rowBytes / 4;

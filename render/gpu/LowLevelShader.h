@@ -304,8 +304,8 @@ public:
     // The matte in t0.a stretched between black and white (at least 0.01 apart).
     void EmitMatteLevels(double black, double white);
     // Key weight t1 combined with mask weights t5 and t4 by mode and second, then the processed t0
-    // blended with the unprocessed image on unit by it.
-    void EmitKeyCombine(int32_t mode, int32_t second, int32_t unit);
+    // blended with the unprocessed image on unit (read in channel order and scaled by gain) by it.
+    void EmitKeyCombine(int32_t mode, int32_t second, int32_t unit, int32_t order = 0, double gain = 1.0);
 
 
 private:

@@ -51,6 +51,7 @@ inline ::testing::AssertionResult RenderOnCard(Pipeline& p, const ToolChain& too
     p.renderScale = 1.0;
     p.inputTextureUnit = 0;
     p.pendingLinear.mode = PendingLinearOp::kNone;
+    p.storedSlots = 0;
     p.ClearGpuPassFailure();
     p.ProgramBuilder()->Clear();
     gl.BeginRendering(0, true);

@@ -92,8 +92,16 @@ void LowLevelShader::EmitMatteLevels(double black, double white) {
     Line("MAD_SAT t0.a, t0.a, %1.5f, %1.5f;\n", 1.0 / w, -black / w);
 }
 
-void LowLevelShader::EmitKeyCombine(int32_t mode, int32_t second, int32_t unit) {
+void LowLevelShader::EmitKeyCombine(int32_t mode, int32_t second, int32_t unit, int32_t order, double gain) {
     Line("TEX t2, tc, texture[%d], RECT;\n", static_cast<int>(unit));
+    switch (order) {
+        case 1: Line("MOV t2, t2.gbar;\n"); break;
+        case 2:
+        case 4: Line("MOV t2, t2.bgra;\n"); break;
+        case 3: Line("MOV t2, t2.argb;\n"); break;
+        default: break;
+    }
+    if (gain != 1.0) Line("MUL t2, t2, %1.5f;\n", gain);
     if (second == 3) EmitSubMul(1, 4, 1, 3, true);
     switch (mode) {
         case 0: Line("MUL_SAT t1, t1, t5;\n"); break;

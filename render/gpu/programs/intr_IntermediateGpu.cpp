@@ -15,19 +15,14 @@ namespace {
 constexpr int kStore = 0, kBlend = 1, kMaskedBlend = 2;
 constexpr int kImageUnit = 2;
 
-// Where a target keeps its image, and the channel order and gain a blend reads it with.
-struct Target {
-    int slot = -1;
-    int32_t order = 0;
-    double gain = 1.0;
-};
-
-Target TargetOf(int target, const Pipeline& p) {
+// The stored image of target 1 or 2, or the source of target 0: where it is kept, and the channel
+// order and gain a blend reads it with.
+Pipeline::SlotImage TargetOf(int target, const Pipeline& p) {
     switch (target) {
-        case 0: return {0, p.sourceChannelOrder, p.sourceGain};
-        case 1: return {9, 0, 1.0};
-        case 2: return {7, 0, 1.0};
-        default: return {};
+        case 0: return p.BaseImageGL();
+        case 1: return {Pipeline::kFirstStoreSlot, 0, 1.0};
+        case 2: return {Pipeline::kSecondStoreSlot, 0, 1.0};
+        default: return {-1, 0, 1.0};
     }
 }
 
@@ -35,24 +30,24 @@ Target TargetOf(int target, const Pipeline& p) {
 
 // Value 0 the target (0 the render's source image, 1 and 2 the slots the keyers read as their
 // sources 1 and 2), value 1 the function (0 store, 1 blend, 2 masked blend), value 2 the amount.
+// Stores and blends meet as on the processor: a blend reads an image only when it was stored earlier
+// in the same render, and the source is never written, since the next render starts from it (the
+// processor's store into the source does nothing either).
 void Intermediate::BuildGpuProgram(Pipeline& p) {
     const int target = ToolValues::Rounded(Value(0)), function = ToolValues::Rounded(Value(1));
-    const Target t = TargetOf(target, p);
+    const Pipeline::SlotImage t = TargetOf(target, p);
     if (t.slot < 0 || function < kStore || function > kMaskedBlend) return;
     OGLContext& gl = *p.GraphicsContext();
     if (function == kStore) {
+        if (target == 0) return;
         p.DrawPass(0, 0, 0, 0, 0, 0, nullptr, true);
         p.CopyToTexture(0, 0, p.renderWidth, p.renderHeight, kImageUnit, t.slot);
         p.FlushPass(true);
-        // The source slot now holds an image in working order.
-        if (target == 0) {
-            p.sourceChannelOrder = 0;
-            p.sourceGain = 1.0;
-        }
+        if (gl.Slot(t.slot).texture) p.storedSlots |= 1u << t.slot;
         return;
     }
-    // Nothing was ever stored there: a blend would read black. The processor leaves the image too.
-    if (!gl.Slot(t.slot).texture) return;
+    // Nothing stored in this render: the slot is empty or holds another render's image.
+    if (target != 0 && (p.storedSlots & (1u << t.slot)) == 0) return;
     gl.BindTexture(kImageUnit, t.slot, GL_TEXTURE_RECTANGLE_ARB);
     const double amount = Value(2);
     if (function == kBlend) {

@@ -17,8 +17,6 @@ namespace {
 // and reads no table; the table arguments are what the ranged HSL tool uploads, for the intensity
 // model only. The key image is on unit 2.
 constexpr int32_t kLookupUnit = 3, kLookupWidth = 256, kLookupHeight = 256, kKeyUnit = 2, kHslModel = 0;
-// Intermediate images stored by the intermediate tool.
-constexpr int kFirstStoreSlot = 9, kSecondStoreSlot = 7;
 // Blur lengths from which the matte is softened by the octave blur instead of tap passes.
 constexpr double kLongSoften = 16.0;
 
@@ -88,22 +86,14 @@ void Keyer::BuildGpuProgram(Pipeline& p) {
     if (p.previewScale != 1.0 && p.previewScale != 0.0) width /= p.previewScale;
     p.FlushPass(true);
 
-    // The key image: an intermediate image, or the render's source (its reduced copy in slot 1 while
-    // the preview is reduced) in the order and gain it was uploaded with.
+    // The key image: an intermediate image stored in this render, else the picture the render started
+    // from, as on the processor.
     OGLContext& gl = *p.GraphicsContext();
-    int slot = p.previewScale > 1.0 ? 1 : 0;
-    int32_t order = p.sourceChannelOrder;
-    double gain = p.sourceGain;
-    const int source = Rounded(Value(15));
-    if (source == 1 || source == 2) {
-        slot = source == 1 ? kFirstStoreSlot : kSecondStoreSlot;
-        order = 0;
-        gain = 1.0;
-    }
-    gl.BindTexture(kKeyUnit, slot, GL_TEXTURE_RECTANGLE_ARB);
+    const Pipeline::SlotImage key = p.ChosenImageGL(Rounded(Value(15)));
+    gl.BindTexture(kKeyUnit, key.slot, GL_TEXTURE_RECTANGLE_ARB);
     LowLevelShader& s = *p.ProgramBuilder();
     s.EmitKeyerMatte(hueOffset, hue.edge, sat.edge, lum.edge, kLookupUnit, kLookupWidth, kLookupHeight, kKeyUnit,
-                     order, gain, kHslModel, false);
+                     key.order, key.gain, kHslModel, false);
 
     // Blur length l (fraction of the width) and p = 0.7 l pixels of the width.
     const double length = Value(18) * 0.0025;

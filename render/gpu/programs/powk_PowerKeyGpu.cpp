@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kMasksOnly = 2;
 constexpr int kKeyerFirst = 2, kMaskFirst = 28, kSecondMaskFirst = 42;
-// The outside picture: an image stored by the intermediate tool.
-constexpr int kFirstStoreSlot = 9, kSecondStoreSlot = 7;
 constexpr int kOutsideUnit = 1;
 
 // A tool of the borrowed class with its values copied from the power key's run of values; it lives
@@ -29,11 +27,13 @@ void CopyValues(const PipelineScope::ToolBase& from, int first, Tool& to) {
 }  // namespace
 
 // The keyer's key (t5) and one or two second-mask weights (t1 and t4) combined by the key and mask
-// modes; the graded picture where the result is 1, the stored picture where it is 0.
+// modes; the graded picture where the result is 1, the outside picture where it is 0: the image the
+// intermediate tool stored in this render under the chosen source, else the picture the render
+// started from, as on the processor.
 void PowerKey::BuildGpuProgram(Pipeline& p) {
     using ToolValues::Rounded;
     const int keyMode = ToolValues::Truncated(Value(0) + 0.5);
-    const int slot = Rounded(Value(1)) == 2 ? kSecondStoreSlot : kFirstStoreSlot;
+    const Pipeline::SlotImage outside = p.ChosenImageGL(Rounded(Value(1)));
     const int maskMode = Rounded(Value(41));
 
     Keyer keyer;
@@ -59,8 +59,8 @@ void PowerKey::BuildGpuProgram(Pipeline& p) {
         s.EmitMov(4, 1);
         mask.Mask2::BuildGpuProgram(p);
     }
-    p.GraphicsContext()->BindTexture(kOutsideUnit, slot, GL_TEXTURE_RECTANGLE_ARB);
-    s.EmitKeyCombine(keyMode, maskMode, kOutsideUnit);
+    p.GraphicsContext()->BindTexture(kOutsideUnit, outside.slot, GL_TEXTURE_RECTANGLE_ARB);
+    s.EmitKeyCombine(keyMode, maskMode, kOutsideUnit, outside.order, outside.gain);
     p.FlushPass(true);
 }
 

@@ -11,6 +11,7 @@
 #include "CpuRender/CpuMask.h"
 #include "CpuRender/HslColor.h"
 #include "core/tools/edgs_EdgeSoftness.h"
+#include "core/tools/intr_Intermediate.h"
 #include "core/tools/keyr_Keyer.h"
 #include "core/tools/mask_Mask.h"
 #include "core/tools/msk2_Mask2.h"
@@ -54,17 +55,10 @@ struct WeightOf : PipelineScope::ToolBase {
     void RenderCpu(Pipeline& p, CpuContext& c) override { mask.RenderCpu(p, c); }
 };
 
-// What the intermediate tool's store into its first image does on the card (slot 9). The processor
-// takes the base picture for an image nobody stored, which is the same picture at the head of a chain.
-struct StoreFirstImage : PipelineScope::ToolBase {
-    StoreFirstImage() : ToolBase('intr', 0, 0) {}
-    ToolBase* Clone() const override { return nullptr; }
-    void BuildGpuProgram(Pipeline& p) override {
-        p.DrawPass(0, 0, 0, 0, 0, 0, nullptr, true);
-        p.CopyToTexture(0, 0, p.renderWidth, p.renderHeight, 2, 9);
-        p.FlushPass(true);
-    }
-    void RenderCpu(Pipeline&, CpuContext&) override {}
+// The intermediate tool with its target (0 the source, 1 and 2 the stored images), function (0 store,
+// 1 blend) and amount.
+struct IntermediateTool : Algorithm::Intermediate {
+    IntermediateTool(double target, double function, double amount = 0.0) { values = {target, function, amount}; }
 };
 
 // The program text the tool leaves open, recorded after its hook.
@@ -256,6 +250,19 @@ Values With(Values base, const Values& more) {
     return base;
 }
 
+// A power key on the keyer windows: the first mask a circle (64 pixels either way: the two renderers'
+// ellipses agree there), the second a turned rectangle; source the outside picture's choice.
+void FillPowerKey(Algorithm::PowerKey& key, int keyMode, int maskMode, double source, double invert) {
+    const Values firstMask = {{0, 1}, {3, -10}, {4, 5}, {5, 25}, {6, 40}, {7, 0}, {8, 40}, {9, 0}};
+    const Values secondMask = {{0, 0}, {3, 20}, {4, -10}, {5, 20}, {6, 30}, {7, 25}, {8, 30}, {9, 50}};
+    key.values[0] = keyMode;
+    key.values[1] = source;
+    for (const auto& [index, value] : With(KeyerWindows(), {{24, invert}})) key.values[2 + static_cast<size_t>(index)] = value;
+    for (const auto& [index, value] : firstMask) key.values[28 + static_cast<size_t>(index)] = value;
+    key.values[41] = maskMode;
+    for (const auto& [index, value] : secondMask) key.values[42 + static_cast<size_t>(index)] = value;
+}
+
 }  // namespace
 
 // The keyer's key of the photograph with the soft windows, the hue window across red (centre 0.05,
@@ -367,33 +374,66 @@ TEST_F(MaskKeyToolsGpu, KeyerReadsNothingOnUnitThree) {
 }
 
 // The power key over a graded picture: the keyer's key and the masks combined by every key mode with
-// every mask mode (the key inverted on every other pair), the graded picture inside and the stored
-// picture outside. The colour agrees; alpha
-// differs by design (the card's inside alpha is the key, the processor keeps the picture's). Under
+// every mask mode (the key inverted on every other pair), the graded picture inside and the picture
+// the intermediate tool stored before the grade outside. The colour agrees; alpha differs by design (the card's inside alpha is the key, the processor keeps the picture's). Under
 // UBSan this also checks that the temporary keyer and masks are objects of their own classes.
 TEST_F(MaskKeyToolsGpu, PowerKeyAgreesWithTheProcessor) {
-    StoreFirstImage store;
+    IntermediateTool store(1, 0);
     GpuTestTools::GainTool grade(1.4, 0.7, 1.2);
-    // The first mask a circle (64 pixels either way: the two renderers' ellipses agree there), the
-    // second a turned rectangle.
-    const Values firstMask = {{0, 1}, {3, -10}, {4, 5}, {5, 25}, {6, 40}, {7, 0}, {8, 40}, {9, 0}};
-    const Values secondMask = {{0, 0}, {3, 20}, {4, -10}, {5, 20}, {6, 30}, {7, 25}, {8, 30}, {9, 50}};
     for (int keyMode = 0; keyMode <= 5; ++keyMode)
         for (int maskMode = 0; maskMode <= 3; ++maskMode) {
-                // The inverted key on every other combination.
-                const double invert = (keyMode + maskMode) % 2;
-                Algorithm::PowerKey key;
-                key.values[0] = keyMode;
-                key.values[1] = 1;
-                for (const auto& [index, value] : With(KeyerWindows(), {{24, invert}})) key.values[2 + index] = value;
-                for (const auto& [index, value] : firstMask) key.values[28 + index] = value;
-                key.values[41] = maskMode;
-                for (const auto& [index, value] : secondMask) key.values[42 + index] = value;
-                GpuHarness::ChannelDifference d;
-                ASSERT_TRUE(GpuHarness::CompareRenders(card.pipeline, {&store, &grade, &key}, picture, d));
-                EXPECT_LT(Largest(d, false), kTolerance)
-                    << "key mode " << keyMode << " mask mode " << maskMode << " invert " << invert << ": " << d;
-            }
+            // The inverted key on every other combination.
+            const double invert = (keyMode + maskMode) % 2;
+            Algorithm::PowerKey key;
+            FillPowerKey(key, keyMode, maskMode, 1, invert);
+            GpuHarness::ChannelDifference d;
+            ASSERT_TRUE(GpuHarness::CompareRenders(card.pipeline, {&store, &grade, &key}, picture, d));
+            EXPECT_LT(Largest(d, false), kTolerance)
+                << "key mode " << keyMode << " mask mode " << maskMode << " invert " << invert << ": " << d;
+        }
+}
+
+// Where nothing was stored in this render the processor's power key and keyer read the picture the
+// render started from, and its intermediate blend leaves the picture alone; the card does the same,
+// whether its slots were never written or still hold what an earlier render (of another look) stored
+// there. The source target's store changes nothing on the processor, so the source stays the base
+// picture on the card too.
+TEST_F(MaskKeyToolsGpu, UnstoredIntermediateImagesReadAsOnTheProcessor) {
+    GpuTestTools::GainTool earlier(0.3, 1.6, 0.5), grade(1.4, 0.7, 1.2);
+    IntermediateTool storeFirst(1, 0), storeSecond(2, 0), storeSource(0, 0);
+    IntermediateTool blendFirst(1, 1, 0.4), blendSecond(2, 1, 0.6), blendSource(0, 1, 0.3);
+    Algorithm::PowerKey keyOnSource, keyOnFirst, keyOnSecond;
+    FillPowerKey(keyOnSource, 0, 1, 0, 0);
+    FillPowerKey(keyOnFirst, 3, 2, 1, 1);
+    FillPowerKey(keyOnSecond, 2, 3, 2, 0);
+    Algorithm::Keyer keyer;
+    Set(keyer, With(KeyerWindows(), {{15, 1}, {19, 1}}));
+    struct Case {
+        const char* name;
+        GpuHarness::ToolChain chain;
+    };
+    const Case cases[] = {
+        {"power key, source 0", {&grade, &keyOnSource}},
+        {"power key, source 1", {&grade, &keyOnFirst}},
+        {"power key, source 2", {&grade, &keyOnSecond}},
+        {"keyer, source 1", {&grade, &keyer}},
+        {"blend of image 1", {&grade, &blendFirst}},
+        {"blend of image 2", {&grade, &blendSecond}},
+        {"power key after a store of the source", {&earlier, &storeSource, &grade, &keyOnSource}},
+        {"blend of the source after a store of it", {&earlier, &storeSource, &grade, &blendSource}},
+    };
+    for (const bool storedBefore : {false, true}) {
+        if (storedBefore) {
+            FloatBufferRGBA out;
+            ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&earlier, &storeFirst, &storeSecond}, picture, out));
+        }
+        for (const Case& c : cases) {
+            GpuHarness::ChannelDifference d;
+            ASSERT_TRUE(GpuHarness::CompareRenders(card.pipeline, c.chain, picture, d)) << c.name;
+            EXPECT_LT(Largest(d, false), kTolerance)
+                << c.name << (storedBefore ? ", stored in an earlier render" : ", never stored") << ": " << d;
+        }
+    }
 }
 
 namespace {

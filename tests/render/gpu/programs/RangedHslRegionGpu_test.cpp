@@ -318,17 +318,27 @@ TEST_F(OnCard, IntermediateStoreKeepsTheImageAndTargetZeroBlendsTheSource) {
     }
 }
 
-// A store into target 0 replaces the source image, so later blends read it in working order.
-TEST_F(OnCard, IntermediateStoreIntoTargetZeroResetsTheSourceRecord) {
+// A store into target 0 does nothing, as on the processor: the source stays the picture every render
+// starts from (overwriting it would grade it again in the next render), and a later blend of the
+// source reads it with its own channel order and gain.
+TEST_F(OnCard, IntermediateStoreIntoTargetZeroLeavesTheSource) {
     Pipeline& p = card_.pipeline;
     p.sourceChannelOrder = 2;
     p.sourceGain = 0.5;
     const Chain chain = StoreGainBlend(0.0, 0.0, 0.0);
     FloatBufferRGBA onCard;
     ASSERT_TRUE(GpuHarness::RenderOnCard(p, chain.Pointers(), photo_, onCard));
-    EXPECT_EQ(p.sourceChannelOrder, 0);
-    EXPECT_EQ(p.sourceGain, 1.0);
-    EXPECT_LE(GpuHarness::Difference(photo_, onCard).Max(), kTolerance);
+    EXPECT_EQ(p.sourceChannelOrder, 2);
+    EXPECT_EQ(p.sourceGain, 0.5);
+    FloatBufferRGBA source;
+    ASSERT_TRUE(source.AllocatePixels(photo_.width, photo_.height, false));
+    for (int y = 0; y < photo_.height; ++y)
+        for (int x = 0; x < photo_.width; ++x) {
+            const FloatPixelRGBA& s = photo_.Row(y)[x];
+            source.Row(y)[x] = {s.b * 0.5f, s.g * 0.5f, s.r * 0.5f, s.a * 0.5f};
+        }
+    const ChannelDifference d = GpuHarness::Difference(source, onCard);
+    for (int ch = 0; ch < 3; ++ch) EXPECT_LE(d.channel[ch], kTolerance) << d;
 }
 
 // Function 3 (or any other), a target outside 0..2 and a blend with nothing stored write nothing.
