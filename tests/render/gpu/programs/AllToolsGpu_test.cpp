@@ -89,7 +89,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AllToolsGpu, TheTableHoldsEveryToolOfTheCatalogueOnce) {
+TEST(CardToolTable, HoldsEveryToolOfTheCatalogueOnce) {
     EXPECT_EQ(ToolCatalogue().size(), 66u);
     std::set<std::string> seen;
     for (const Entry& e : CardTools::Table()) {
@@ -137,8 +137,10 @@ TEST_F(AllToolsGpu, CardRenderEqualsProcessorRenderOnPhotographs) {
                     EXPECT_LE(difference, e.tolerance) << d;
                 }
             }
-        std::cout << "[ card    ] " << e.id << (pending ? " (program still to come)" : "") << ": defaults "
-                  << worst[0] << ", visible " << worst[1] << ", tolerance " << e.tolerance << "\n";
+        // How far the tools still to come are from their tolerance, for whoever empties the list.
+        if (pending)
+            std::cout << "[ to come ] " << e.id << ": largest difference at defaults " << worst[0] << ", at the visible values "
+                      << worst[1] << "; tolerance " << e.tolerance << "\n";
     }
 }
 
