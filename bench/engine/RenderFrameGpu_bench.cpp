@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GradingTools.h"
+#include "HostFrames.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/IOBase.h"
 #include "core/tools/ToolCatalogue.h"
@@ -68,20 +69,6 @@ void BuildLook(Pipeline& p) {
     }
 }
 
-struct FloatFrames {
-    std::vector<float> src, dst;
-    BufferDesc s, d;
-    FloatFrames(int width, int height)
-        : src(static_cast<size_t>(width) * height * 4), dst(static_cast<size_t>(width) * height * 4) {
-        for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<float>(i % 1021) / 1020.0f;
-        s.format = d.format = kFormatRGBAFloat;
-        s.pixels = src.data();
-        d.pixels = dst.data();
-        s.width = d.width = s.stride = d.stride = width;
-        s.height = d.height = height;
-    }
-};
-
 // Every fragment program handed to the driver, counted and timed, while it lives.
 class LoadTimer {
 public:
@@ -113,7 +100,7 @@ private:
 
 // The calls the engine makes for one frame on the chosen road (no float mode, fixed conversion);
 // the time of the source's intake and of the render with its read-back are added up apart.
-bool RenderFrame(Pipeline& p, FloatFrames& f, bool card, Clock::duration* intake = nullptr,
+bool RenderFrame(Pipeline& p, HostFrames& f, bool card, Clock::duration* intake = nullptr,
                  Clock::duration* render = nullptr) {
     p.SetRenderMethod(card ? 0 : 1, false);
     {
@@ -142,7 +129,7 @@ void LookFrame(benchmark::State& state) {
         return;
     }
     BuildLook(c.pipeline);
-    FloatFrames frames(width, height);
+    HostFrames frames(kFormatRGBAFloat, width, height);
     if (!RenderFrame(c.pipeline, frames, card)) {
         state.SkipWithError("the frame did not render");
         return;
@@ -179,7 +166,7 @@ void CardStages(benchmark::State& state) {
         tools.emplace_back(CreateTool(t.id));
         tools.back()->values = t.values;
     }
-    FloatFrames frames(width, height);
+    HostFrames frames(kFormatRGBAFloat, width, height);
     gl.SetFloat32(true);
     gl.CreateRenderTargets(width, height, false);
     if (gl.ImageWidth() != width || gl.ImageHeight() != height) {
