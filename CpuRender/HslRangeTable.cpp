@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "core/imaging/BasisTable.h"
+
 namespace {
 
 // Bands red, orange, yellow, green, cyan, blue, purple, magenta: rise start, rise end, fall start,
@@ -103,6 +105,15 @@ inline float Wrapped(float d) {
 
 float* HslRangeTable::Data() { return Table().get(); }
 
+void HslRangeTable::Release() { Table().reset(); }
+
+double HslRangeTable::HueShift(int band, double amount) {
+    const double* e = WidenedEdges() + band * 4;
+    const double s = std::clamp(amount, -1.0, 1.0);
+    const double centre = (e[1] + e[2]) / 2;
+    return s < 0.0 ? s * (centre - e[0]) : s * (e[3] - centre);
+}
+
 const double* HslRangeTable::WidenedEdges() {
     Widen();
     return WidenedState().edges;
@@ -128,6 +139,9 @@ float* HslRangeTable::Build() {
         const double divisor = std::cos(1.0471975803375244 - kTwoPi / 3 * x);
         t[j * 4 + 0] = divisor > 0.0 ? static_cast<float>(std::cos(kTwoPi / 3 * x) / divisor) : -1.0f;
     }
+    // The B-spline weights are the other table that the renders look up rather than compute; a
+    // basis that cannot be had leaves its users to fail on their own, not this table.
+    if (BasisTable::Global().Empty()) BasisTable::Global().Build(4096);
     for (int k = 0; k < kFloats; ++k) t[k] = Flush(t[k]);
     Table() = std::move(block);
     return Table().get();

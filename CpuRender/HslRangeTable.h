@@ -18,6 +18,8 @@ public:
     static float* Build();
     // The table, or null when it was never built.
     static float* Data();
+    // Frees the table, as the process does at exit; the next use builds it again.
+    static void Release();
     // Spreads per-band hue shifts, saturation and lightness changes (8 doubles each, bands red,
     // orange, yellow, green, cyan, blue, purple, magenta) over the hue steps. A missing array only
     // builds the table.
@@ -27,4 +29,7 @@ public:
     static bool MakeMonotonic(int component, int row);
     // The band edges after their one-time widening: 8 bands x (rise start, rise end, fall start, fall end).
     static const double* WidenedEdges();
+    // The hue shift of band 0..7 for an amount in -1..1 (clamped; NaN stays NaN): at +-1 the centre
+    // of the band's widened flat top moves to its widened outer edge.
+    static double HueShift(int band, double amount);
 };

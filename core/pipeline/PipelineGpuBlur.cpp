@@ -82,6 +82,13 @@ void Pipeline::GpuBlur(double radius, bool skipVertical, bool skipHorizontal) {
     }
 
     if (m == 0) {
+        // The image last drawn covers curW x curH only, while the taps read up to four texels past
+        // its right and bottom edges: that margin would hold whatever an earlier render left there.
+        // It is filled with the edge texels first (a clamped copy in each blurred direction).
+        if (!skipHorizontal)
+            pass(false, [&] { shader.EmitDecimatedBlur(true, 1.0, curW, curH, 1); }, padW, padH, nullptr);
+        if (!skipVertical)
+            pass(false, [&] { shader.EmitDecimatedBlur(false, 1.0, curW, curH, 1); }, padW, padH, nullptr);
         tapBlur(digit[0] == 0 ? 3 : TapsOfDigit(digit[0]));
     } else {
         for (int j = m; j >= 1; --j) {

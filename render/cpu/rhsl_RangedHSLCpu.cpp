@@ -1,7 +1,6 @@
 // 'rhsl' RangedHSL: processor render.
 #include "core/tools/rhsl_RangedHSL.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "CpuRender/CpuKeys.h"
@@ -15,14 +14,9 @@ namespace Algorithm {
 // saturation (11..18) and a lightness change (19..26), in percent, spread over the hue circle by the
 // process-wide table; value 0 turns every hue. Master Sat and Master Lum (1, 2) are not rendered.
 void RangedHSL::RenderCpu(Pipeline&, CpuContext& context) {
-    const double* widened = HslRangeTable::WidenedEdges();
     double hue[8], saturation[8], lightness[8];
     for (int band = 0; band < 8; ++band) {
-        // At +-100 percent the centre of the band's top reaches its widened outer edge.
-        const double v = std::clamp(Value(3 + band) * 0.01, -1.0, 1.0);
-        const double* e = widened + band * 4;
-        const double centre = (e[1] + e[2]) / 2;
-        hue[band] = v < 0.0 ? v * (centre - e[0]) : v * (e[3] - centre);
+        hue[band] = HslRangeTable::HueShift(band, Value(3 + band) * 0.01);
         saturation[band] = Value(11 + band) * 0.01;
         lightness[band] = Value(19 + band) * 0.01;
     }

@@ -52,6 +52,9 @@ public:
     size_t TextLength() const { return text_.size(); }
     int32_t InstructionCount() const { return count_; }
     int32_t InputUnit() const { return inputUnit_; }
+    // Moves the reads of the open program's emitters to another unit (the star filter samples the
+    // snapshot on unit 1 for its second axis).
+    void SetInputUnit(int32_t unit) { inputUnit_ = unit; }
     int32_t TempsDeclared() const { return temps_; }
 
     // The native ALU limit in use (0 until asked). Setting it replaces the card's answer, which is

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "core/imaging/BasisTable.h"
+
 namespace {
 
 float Blue(const float* t, int row, int i) { return t[(row * 8192 + i) * 4 + 2]; }
@@ -60,6 +62,34 @@ TEST(HslRangeTable, WidenedRedAndOrangeBands) {
     EXPECT_GT(e[2], e[1]) << "edges stay in order";
     for (int band = 0; band < 8; ++band)
         for (int i = 0; i < 3; ++i) EXPECT_LT(e[band * 4 + i], e[band * 4 + i + 1]) << "band " << band;
+}
+
+}  // namespace
+
+namespace {
+
+// Building the table also fills the process's B-spline basis table when it is empty.
+TEST(HslRangeTable, BuildFillsTheBasisTable) {
+    HslRangeTable::Release();
+    EXPECT_EQ(HslRangeTable::Data(), nullptr);
+    ASSERT_NE(HslRangeTable::Build(), nullptr);
+    EXPECT_EQ(BasisTable::Global().Size(), 4096);
+    EXPECT_EQ(HslRangeTable::Build(), HslRangeTable::Data()) << "built once";
+}
+
+// At +-1 the centre of a band's widened top moves to its widened outer edge; beyond acts as +-1.
+TEST(HslRangeTable, HueShiftReachesTheOuterEdges) {
+    const double* e = HslRangeTable::WidenedEdges();
+    for (int band = 0; band < 8; ++band) {
+        const double* b = e + band * 4;
+        const double centre = (b[1] + b[2]) / 2;
+        EXPECT_DOUBLE_EQ(HslRangeTable::HueShift(band, 1.0), b[3] - centre) << band;
+        EXPECT_DOUBLE_EQ(HslRangeTable::HueShift(band, -1.0), b[0] - centre) << band;
+        EXPECT_DOUBLE_EQ(HslRangeTable::HueShift(band, 2.5), HslRangeTable::HueShift(band, 1.0)) << band;
+        EXPECT_DOUBLE_EQ(HslRangeTable::HueShift(band, -4.0), HslRangeTable::HueShift(band, -1.0)) << band;
+        EXPECT_DOUBLE_EQ(HslRangeTable::HueShift(band, 0.5), 0.5 * (b[3] - centre)) << band;
+        EXPECT_EQ(HslRangeTable::HueShift(band, 0.0), 0.0) << band;
+    }
 }
 
 }  // namespace

@@ -46,6 +46,15 @@ struct MatrixTool : PipelineScope::ToolBase {
     }
 };
 
+// Blurs the image so far on the card by the Pipeline's blur (radius a fraction of the width).
+struct BlurTool : PipelineScope::ToolBase {
+    double radius;
+    explicit BlurTool(double r) : ToolBase('diff', 1, 0), radius(r) {}
+    ToolBase* Clone() const override { return nullptr; }
+    void BuildGpuProgram(Pipeline& p) override { p.GpuBlur(radius, false, false); }
+    void RenderCpu(Pipeline&, CpuContext&) override {}
+};
+
 // An instruction the card does not know: the pass cannot be drawn as built.
 struct BrokenTool : PipelineScope::ToolBase {
     BrokenTool() : ToolBase('test', 1, 0) {}

@@ -42,8 +42,11 @@ void LowLevelShader::EmitRangedHSL(double hueOffset, const double* hueBands, con
         // A hue of exactly 1 stays in the layer's last entry.
         Line("MIN t1, t1, %1.5f;\n", rows - 1.0 / (width != 0 ? width : 1));
         Line("FLR t5, t1;\n");
-        Line("SUB t5, t1, t5;\n");
-        Line("MUL t1.x, t5, %d.;\n", static_cast<int>(width));
+        Line("SUB t2, t1, t5;\n");
+        // The row's centre: the rasterizer rounds positions to a fraction of a texel, so a hue just
+        // below a row's end would otherwise read the next row, 1/32 of a turn on.
+        Line("ADD t1.y, t5, 0.5;\n");
+        Line("MUL t1.x, t2, %d.;\n", static_cast<int>(width));
         Line("MOV t4, {0.0, %d., 0.0, 0.0};\n", rows);
         Line("ADD t2, t1, t4;\n");
         Line("ADD t3, t2, t4;\n");

@@ -7,6 +7,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "render/gpu/LowLevelShader.h"
 #include "support/GpuCompare.h"
+#include "support/GpuTestTools.h"
 
 using GpuHarness::PipelineOnCard;
 
@@ -24,14 +25,7 @@ std::string Emitted(const std::function<void(LowLevelShader&)>& emit, int32_t* c
     return shader.Text().substr(head);
 }
 
-// A tool that blurs the image so far.
-struct BlurTool : PipelineScope::ToolBase {
-    double radius;
-    explicit BlurTool(double r) : ToolBase('diff', 1, 0), radius(r) {}
-    ToolBase* Clone() const override { return nullptr; }
-    void BuildGpuProgram(Pipeline& p) override { p.GpuBlur(radius, false, false); }
-    void RenderCpu(Pipeline&, CpuContext&) override {}
-};
+using GpuTestTools::BlurTool;
 
 float At(const FloatBufferRGBA& img, int x, int y) { return img.Row(y)[x].r; }
 
@@ -155,5 +149,23 @@ TEST(GpuBlur, SmallRadiiAreBinomialTapBlursAndLargeOnesKeepAConstant) {
         BlurTool blur(radius);
         ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&blur}, constant, out));
         EXPECT_LE(GpuHarness::Difference(constant, out).Max(), 2e-3) << "radius " << radius;
+    }
+}
+
+// An image narrower and lower than its render targets: the short tap blurs read up to four texels
+// past its right and bottom edges, where the targets hold what earlier draws left. The edge texels
+// repeat there, as on the processor, so a constant stays up to the last column and row.
+TEST(GpuBlur, ShortBlursRepeatTheEdgeOfASmallImage) {
+    PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    FloatBufferRGBA constant, out;
+    ASSERT_TRUE(constant.AllocatePixels(64, 40, false));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) constant.Row(y)[x] = {0.3f, 0.6f, 0.9f, 1.0f};
+    for (double radius : {0.02, 0.1, 0.15}) {
+        BlurTool blur(radius);
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&blur}, constant, out));
+        EXPECT_LE(GpuHarness::Difference(constant, out).Max(), 1e-5) << "radius " << radius;
     }
 }

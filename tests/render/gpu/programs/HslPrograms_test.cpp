@@ -149,7 +149,7 @@ TEST(HslPrograms, RangedText) {
     const double sat[8] = {0, 0, 0.5, 0, 0, 0, 0, 0};
     const Appended s = Emit([&](LowLevelShader& b) { b.EmitRangedHSL(0.0, kZero, sat, kZero, 3, 256, 256, 2.2f); });
     EXPECT_TRUE(Has(s.text,
-                    "MUL t1, t0.x, 32.;\nMIN t1, t1, 31.99609;\nFLR t5, t1;\nSUB t5, t1, t5;\nMUL t1.x, t5, 256.;\n"
+                    "MUL t1, t0.x, 32.;\nMIN t1, t1, 31.99609;\nFLR t5, t1;\nSUB t2, t1, t5;\nADD t1.y, t5, 0.5;\nMUL t1.x, t2, 256.;\n"
                     "MOV t4, {0.0, 32., 0.0, 0.0};\nADD t2, t1, t4;\nADD t3, t2, t4;\n"
                     "TEX t1, t1, texture[3], RECT;\nTEX t2, t2, texture[3], RECT;\nTEX t3, t3, texture[3], RECT;\n"));
     EXPECT_TRUE(Has(s.text, "MOV t0, t6;\n"));
