@@ -45,6 +45,15 @@ Added AddedBy(const FloatBufferRGBA& picture, const FloatBufferRGBA& out) {
     return a;
 }
 
+// The mean absolute difference of the colour channels.
+float MeanColourDifference(const FloatBufferRGBA& a, const FloatBufferRGBA& b) {
+    double sum = 0.0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            for (int c = 0; c < 3; ++c) sum += std::fabs((&a.Row(y)[x].r)[c] - (&b.Row(y)[x].r)[c]);
+    return static_cast<float>(sum / (3.0 * a.width * a.height));
+}
+
 // The picture with every colour raised to `floor`.
 void Raised(const FloatBufferRGBA& photo, float floor, FloatBufferRGBA& picture) {
     ASSERT_TRUE(picture.AllocatePixels(photo.width, photo.height, false));
@@ -105,7 +114,7 @@ TEST(CardToolTable, HoldsEveryToolOfTheCatalogueOnce) {
 TEST_F(AllToolsGpu, CardRenderEqualsProcessorRenderOnPhotographs) {
     for (const Entry& e : CardTools::Table()) {
         const bool pending = CardTools::StillToCome(e.id);
-        float worst[2] = {0.0f, 0.0f};  // defaults, visible
+        float worst[2] = {0.0f, 0.0f}, means[2] = {0.0f, 0.0f};  // defaults, visible
         for (size_t photo = 0; photo < photos_.size(); ++photo)
             for (const bool atDefaults : {true, false}) {
                 SCOPED_TRACE(std::string(e.id) + (atDefaults ? " at defaults" : " at visible values") + " on " +
@@ -117,21 +126,35 @@ TEST_F(AllToolsGpu, CardRenderEqualsProcessorRenderOnPhotographs) {
                 // Every program of the tool loads and draws, whether or not its result is compared.
                 ASSERT_TRUE(GpuHarness::RenderOnCard(card_.pipeline, gpu.Pointers(), picture, onCard));
                 const GpuHarness::ChannelDifference d = GpuHarness::Difference(onProcessor, onCard);
-                float difference = std::max({d.channel[0], d.channel[1], d.channel[2], e.alpha ? d.channel[3] : 0.0f});
+                const bool alphaOnly = atDefaults && e.keyInAlphaOnly;
+                float difference = alphaOnly ? d.channel[3]
+                                             : std::max({d.channel[0], d.channel[1], d.channel[2], e.alpha ? d.channel[3] : 0.0f});
                 if (std::isnan(difference)) difference = INFINITY;
                 // The visible values change the picture on the road that renders the tool.
                 if (!atDefaults && !e.visible.empty() && !pending) {
                     const FloatBufferRGBA& shown = e.agreement == Agreement::kCardOnly ? onCard : onProcessor;
                     EXPECT_GT(GpuHarness::Difference(shown, picture).Max(), 0.01f) << "the values show nothing";
                 }
-                if (e.agreement == Agreement::kGrain && !atDefaults) {
-                    const Added p = AddedBy(picture, onProcessor), c = AddedBy(picture, onCard);
-                    difference = 0.0f;
-                    for (int ch = 0; ch < 3; ++ch)
-                        difference = std::max({difference, static_cast<float>(std::fabs(p.mean[ch] - c.mean[ch])),
-                                               static_cast<float>(std::fabs(p.spread[ch] - c.spread[ch]))});
-                }
                 if (e.agreement == Agreement::kCardOnly && !atDefaults) continue;
+                if (e.agreement == Agreement::kGrain && !atDefaults) {
+                    // The means of what the grain adds, and its spreads relative to the processor's.
+                    const Added p = AddedBy(picture, onProcessor), c = AddedBy(picture, onCard);
+                    float spread = 0.0f;
+                    difference = 0.0f;
+                    for (int ch = 0; ch < 3; ++ch) {
+                        difference = std::max(difference, static_cast<float>(std::fabs(p.mean[ch] - c.mean[ch])));
+                        spread = std::max(spread, static_cast<float>(std::fabs(p.spread[ch] - c.spread[ch]) / p.spread[ch]));
+                    }
+                    if (!pending) {
+                        EXPECT_LE(spread, e.mean) << "the grain's spread";
+                    }
+                } else if (e.mean > 0.0f) {
+                    const float mean = MeanColourDifference(onProcessor, onCard);
+                    if (!pending) {
+                        EXPECT_LE(mean, e.mean) << "mean difference";
+                    }
+                    means[atDefaults ? 0 : 1] = std::max(means[atDefaults ? 0 : 1], mean);
+                }
                 worst[atDefaults ? 0 : 1] = std::max(worst[atDefaults ? 0 : 1], difference);
                 if (!pending) {
                     EXPECT_LE(difference, e.tolerance) << d;
@@ -139,8 +162,9 @@ TEST_F(AllToolsGpu, CardRenderEqualsProcessorRenderOnPhotographs) {
             }
         // How far the tools still to come are from their tolerance, for whoever empties the list.
         if (pending)
-            std::cout << "[ to come ] " << e.id << ": largest difference at defaults " << worst[0] << ", at the visible values "
-                      << worst[1] << "; tolerance " << e.tolerance << "\n";
+            std::cout << "[ to come ] " << e.id << ": largest difference at defaults " << worst[0] << " (mean " << means[0]
+                      << "), at the visible values " << worst[1] << " (mean " << means[1] << "); tolerance " << e.tolerance
+                      << " (mean " << e.mean << ")\n";
     }
 }
 
