@@ -107,15 +107,16 @@ private:
     std::vector<FloatPixelRGBA> original_ = std::vector<FloatPixelRGBA>(static_cast<size_t>(kSide) * kSide);
 };
 
-// The look's tools drawn from every row whose program exists (the rows still to come join once it
-// does), but for the tools the processor does not render: any setting of theirs differs by design.
+// The look's tools drawn from every row that agrees with the processor (the rows not yet agreeing
+// join once they do), but for the tools the processor does not render (any setting of theirs
+// differs by design) and the log encodings that part at black.
 // A tool that agrees on colours in 0..1 only goes first, on the photograph as the default video
 // input gives it: a look holds one at most, and then no other input kind. A drawn tool that would
 // take the look's colours out of the sensible range is drawn again.
 std::vector<Drawn> DrawLook(int count, std::mt19937& rng, RangeWalk& walk) {
     std::vector<const Entry*> rows;
     for (const Entry& e : CardTools::Table())
-        if (!CardTools::StillToCome(e.id) && e.agreement != Agreement::kCardOnly && e.floor == 0.0f) rows.push_back(&e);
+        if (!CardTools::NotYetAgreeing(e.id) && e.agreement != Agreement::kCardOnly && e.floor == 0.0f) rows.push_back(&e);
     std::vector<Drawn> look;
     bool unitRangeTaken = false;
     walk.Restart();

@@ -23,10 +23,10 @@ using Values = std::vector<std::pair<int, double>>;  // index, value over the de
 //  - mask, msk2, powk: as chain tools the renders differ by up to 1 to 2 (alpha and colour); their
 //    weights alone agree (MaskKeyToolsGpu compares them with the ellipse mirrored as the processor's).
 //  - skin: the two grids of marks lie apart (0.18), they agree only where they coincide.
-inline const std::vector<std::string_view> kProgramsStillToCome = {"star", "mask", "msk2", "powk", "skin"};
+inline const std::vector<std::string_view> kNotYetAgreeing = {"star", "mask", "msk2", "powk", "skin"};
 
-inline bool StillToCome(std::string_view id) {
-    return std::find(kProgramsStillToCome.begin(), kProgramsStillToCome.end(), id) != kProgramsStillToCome.end();
+inline bool NotYetAgreeing(std::string_view id) {
+    return std::find(kNotYetAgreeing.begin(), kNotYetAgreeing.end(), id) != kNotYetAgreeing.end();
 }
 
 enum class Agreement {
