@@ -10,32 +10,44 @@ namespace CpuRender {
 namespace {
 
 inline V4 Clamp01(V4 v) { return Min(Max(v, Broadcast(0.0f)), Broadcast(1.0f)); }
-// Eight powers at once: the vector math overlaps two four-float chains.
-inline void Pow(V4& a, V4& b, float y) {
-    const Imaging::Vf r = Imaging::PowNonNeg(Imaging::Vf{static_cast<__m128>(a), static_cast<__m128>(b)}, Imaging::VSet(y));
-    a = static_cast<V4>(r.lo);
-    b = static_cast<V4>(r.hi);
-}
 inline V4 Sqrt(V4 x) { return static_cast<V4>(_mm_sqrt_ps(static_cast<__m128>(x))); }
 
-// The shape curve, four weights at a time: k (w / k)^q up to the knee, 1 - (1 - k) ((1 - w) / (1 - k))^q
-// beyond it; one power per weight, the side chosen by a select. The ends are exact (S(0) = 0,
-// S(1) = 1), so a group of weights that are all 0 or 1 skips the power: most of a frame lies fully
-// inside or outside a spot.
+// The shape curve: k (w / k)^q up to the knee, 1 - (1 - k) ((1 - w) / (1 - k))^q beyond it. Both
+// sides are one power t^q of t in [0, 1], read from a table of kSteps steps by linear interpolation,
+// so a weight costs two table reads instead of a logarithm and an exponential. With q in 2.5..5 the
+// interpolation is within q (q - 1) / (8 kSteps^2) <= 6e-7 of t^q and the table's own powers within
+// 5e-7, so the curve is within 1.2e-6 of its exact value (CpuBlurWeights_test checks it over the
+// whole argument range). The ends are exact (S(0) = 0, S(1) = 1): t = 0 reads the table's 0.
 struct Shape {
-    float k, q;
-    explicit Shape(float knee) : k(std::min(std::max(knee, 0.001f), 0.999f)), q(std::fabs(k - 0.5f) * 5.0f + 2.5f) {}
-    // Shapes eight weights in place.
-    void operator()(V4& w0, V4& w1) const {
-        const I4 end0 = (w0 == 0.0f) | (w0 == 1.0f), end1 = (w1 == 0.0f) | (w1 == 1.0f);
-        const I4 ends = end0 & end1;
-        if (ends[0] & ends[1] & ends[2] & ends[3]) return;
-        const I4 below0 = w0 <= k, below1 = w1 <= k;
-        const float rk = 1.0f / k, rj = 1.0f / (1.0f - k);
-        V4 p0 = below0 ? w0 * rk : (1.0f - w0) * rj, p1 = below1 ? w1 * rk : (1.0f - w1) * rj;
-        Pow(p0, p1, q);
-        w0 = end0 ? w0 : (below0 ? k * p0 : 1.0f - (1.0f - k) * p0);
-        w1 = end1 ? w1 : (below1 ? k * p1 : 1.0f - (1.0f - k) * p1);
+    static constexpr int kSteps = 2048;
+    float k, q, rk, rj;
+    alignas(64) float table[kSteps + 8];
+
+    explicit Shape(float knee) : k(std::min(std::max(knee, 0.001f), 0.999f)), q(std::fabs(k - 0.5f) * 5.0f + 2.5f) {
+        rk = 1.0f / k;
+        rj = 1.0f / (1.0f - k);
+        // Eight powers at a time through the vector math; the entries past kSteps are never read.
+        const Imaging::Vf vq = Imaging::VSet(q);
+        for (int i = 0; i <= kSteps; i += 8) {
+            const float t = static_cast<float>(i) / kSteps, d = 1.0f / kSteps;
+            const Imaging::Vf v = Imaging::VFromHalves(_mm_setr_ps(t, t + d, t + 2 * d, t + 3 * d),
+                                                       _mm_setr_ps(t + 4 * d, t + 5 * d, t + 6 * d, t + 7 * d));
+            Imaging::VStore(table + i, Imaging::PowNonNeg(v, vq));
+        }
+        table[kSteps] = 1.0f;
+    }
+    // Shapes four weights in [0, 1].
+    V4 operator()(V4 w) const {
+        const I4 below = w <= k;
+        const V4 t = Min(below ? w * rk : (1.0f - w) * rj, Broadcast(1.0f));
+        const V4 u = t * static_cast<float>(kSteps);
+        const I4 n = __builtin_convertvector(u, I4), last = {kSteps - 1, kSteps - 1, kSteps - 1, kSteps - 1};
+        const I4 i = n < last ? n : last;
+        const V4 f = u - __builtin_convertvector(i, V4);
+        const V4 a{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+        const V4 b{table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
+        const V4 p = a + (b - a) * f;
+        return below ? k * p : 1.0f - (1.0f - k) * p;
     }
 };
 
@@ -68,29 +80,34 @@ struct Radial {
     }
 };
 
-// Every pixel: P' = combine(P, S(weight)), then P' + (P - P') (1 - strength). Weights go eight
-// columns at a time; the last group of a row computes unused lanes, so every pixel takes the same
-// path wherever it lies (a tile renders the same pixels as the whole frame).
+// Every pixel: P' = combine(P, S(weight)), then P' + (P - P') (1 - strength). The weights of a
+// run of columns are shaped four at a time into a small buffer first, then the pixels read them
+// one by one. A weight depends only on its pixel's column and row, so a tile renders the same
+// pixels as the whole frame.
 template <class Weight, class Combine>
 void Spatial(const KernelRegion& region, const Weight& weight, float knee, float strength, Combine&& combine) {
     const KernelRegion r = Inside(region, region.source);
     const Shape shape(knee);
     const V4 keep = Broadcast(1.0f - strength);
     ForRows(r, [&](int y) {
+        constexpr int kRun = 64;
+        alignas(16) float shaped[kRun];
         const float* s = SrcRow(r, y);
         float* d = DstRow(r, y);
         const int n = r.Width();
         const float fy = static_cast<float>(y);
-        for (int i = 0; i < n; i += 8) {
-            const float x = static_cast<float>(r.x0 + i);
-            V4 w[2] = {weight.Weight(V4{x, x + 1.0f, x + 2.0f, x + 3.0f}, fy),
-                       weight.Weight(V4{x + 4.0f, x + 5.0f, x + 6.0f, x + 7.0f}, fy)};
-            shape(w[0], w[1]);
-            const int m = std::min(8, n - i);
+        for (int i = 0; i < n; i += kRun) {
+            const int m = std::min(kRun, n - i);
+            for (int j = 0; j < m; j += 4) {
+                const float x = static_cast<float>(r.x0 + i + j);
+                Store(shaped + j, shape(weight.Weight(V4{x, x + 1.0f, x + 2.0f, x + 3.0f}, fy)));
+            }
+            const float* ps = s + 4 * i;
+            float* pd = d + 4 * i;
             for (int j = 0; j < m; ++j) {
-                const V4 p = Load(s + 4 * (i + j));
-                const V4 q = combine(p, Broadcast(w[j >> 2][j & 3]));
-                Store(d + 4 * (i + j), q + (p - q) * keep);
+                const V4 p = Load(ps + 4 * j);
+                const V4 q = combine(p, Broadcast(shaped[j]));
+                Store(pd + 4 * j, q + (p - q) * keep);
             }
         }
     });
@@ -98,11 +115,9 @@ void Spatial(const KernelRegion& region, const Weight& weight, float knee, float
 
 }  // namespace
 
-float ShapeCurve(float w, float knee) {
-    V4 a = Broadcast(w), b = Broadcast(w);
+void ShapeCurve(const float* weights, int count, float knee, float* shaped) {
     const Shape shape(knee);
-    shape(a, b);
-    return a[0];
+    for (int i = 0; i < count; ++i) shaped[i] = shape(Clamp01(Broadcast(weights[i])))[0];
 }
 
 void GradMul(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,

@@ -187,13 +187,14 @@ double GridCoverage(double v, double p, double t) {
 
 }  // namespace
 
-void SkinOverlay(const KernelRegion& region, int workingWidth, int, double rowScale) {
+void SkinOverlay(const KernelRegion& region, int workingWidth, int, double rowScale, int originX, int originY) {
     const double w = workingWidth;
     const double colP = w / 64.0, colT = w / 500.0, rowP = rowScale * w / 64.0, rowT = rowScale * w / 500.0;
     // A grid without a period has no lines on that axis.
     const bool cols = colP > 0.0, rows = rowP > 0.0;
     ForEachPixel(region, [&](const FloatPixelRGBA& s, FloatPixelRGBA& d, int x, int y) {
-        const double cx = cols ? GridCoverage(x, colP, colT) : 0.0, cy = rows ? GridCoverage(y, rowP, rowT) : 0.0;
+        const double px = static_cast<double>(x) + originX, py = static_cast<double>(y) + originY;
+        const double cx = cols ? GridCoverage(px, colP, colT) : 0.0, cy = rows ? GridCoverage(py, rowP, rowT) : 0.0;
         const float grid = static_cast<float>(std::max(cx, cy));
         float k = 0.0f;
         if (grid != 0.0f) {

@@ -38,6 +38,8 @@ void PowerKey(const KernelRegion& region, const FloatBufferRGBA* outside, int ke
 
 // An orange grid over skin-coloured pixels. `workingWidth` sets the grid period (1/64 of it) and line
 // width (1/500); rows are scaled by `rowScale` (the pixel aspect). The height is not used.
-void SkinOverlay(const KernelRegion& region, int workingWidth, int workingHeight, double rowScale);
+// (originX, originY): where the region's image lies in the whole picture, which the grid is laid on.
+void SkinOverlay(const KernelRegion& region, int workingWidth, int workingHeight, double rowScale, int originX = 0,
+                 int originY = 0);
 
 }  // namespace CpuRender

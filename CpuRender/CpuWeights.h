@@ -7,8 +7,10 @@
 namespace CpuRender {
 
 // The two-piece power curve the spatial kernels shape their linear weight with: S(k) = k, S(0) = 0,
-// S(1) = 1. The knee k must be in 0.001..0.999 (the kernels clamp it).
-float ShapeCurve(float w, float knee);
+// S(1) = 1, within 1.2e-6 of the exact curve k (w / k)^q up to the knee and 1 - (1 - k) ((1 - w) /
+// (1 - k))^q beyond it, q = 5 |k - 0.5| + 2.5. The knee is kept in 0.001..0.999, weights in 0..1.
+// Shapes `count` weights as the kernels do.
+void ShapeCurve(const float* weights, int count, float knee, float* shaped);
 
 // Weight 1 at and behind the start point, 0 at and beyond the end point, linear in between along the
 // start-to-end direction (x distances times `aspect`); 1 everywhere when start and end coincide.

@@ -135,6 +135,10 @@ void RenderHeldFrame() {
         throw cardFailure();
     if (s.floatMode && !processor) {
         if (!pipeline.UploadSourceDirect(&s.source)) throw cardFailure();
+    } else if (processor) {
+        // With a frame to render into, the processor converts the source inside the render's first
+        // run of point tools, while each band's rows are in the cache.
+        if (!pipeline.SetSourceImageCPU(&s.source, true, false, false, false, s.destination.pixels != nullptr)) return;
     } else if (!pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0)) {
         return;
     }

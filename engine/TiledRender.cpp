@@ -9,6 +9,7 @@
 #include "engine/ResizeFrame.h"
 #include "engine/TileModeScanner.h"
 #include "engine/TiledRenderContext.h"
+#include "platform/imaging/ImageAlloc.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {
@@ -122,9 +123,22 @@ void LoadTile(RenderEngine& engine, Pipeline& pipeline, CpuContext& context, Til
         SetUp(engine, pipeline, record);
     }
     Require(Loadable(record.source));
-    Require(pipeline.SetSourceImageCPU(&record.source, true, false, false, false));
     VirtualImageBuffer::Tile* tile = whole->GetTile(record.tileColumn, record.tileRow);
-    Require(tile && record.tileColumn >= 0 && record.tileColumn < whole->columns && context.HasImage());
+    Require(tile && record.tileColumn >= 0 && record.tileColumn < whole->columns);
+    // Within the memory budget the tile is loaded where it is kept.
+    if (tile->HoldInMemory(record.tileX, record.tileY, record.source.width, record.source.height)) {
+        FloatBufferRGBA view;
+        view.pixels = tile->memory;
+        view.width = record.source.width;
+        view.height = record.source.height;
+        view.rowBytes = static_cast<int32_t>(int64_t{view.width} * int64_t{sizeof(FloatPixelRGBA)});
+        const bool loaded = pipeline.LoadSourceTileCPU(&record.source, view);
+        view.pixels = nullptr;
+        Require(loaded);
+        return;
+    }
+    Require(pipeline.SetSourceImageCPU(&record.source, true, false, false, false));
+    Require(context.HasImage());
     Require(tile->Store(context.fullImage, record.tileX, record.tileY));
 }
 
@@ -141,18 +155,33 @@ void OutputTile(Pipeline& pipeline, CpuContext& context, TiledRenderContext& rec
     const int64_t width = int64_t{record.outputRight} - record.outputLeft;
     const int64_t height = int64_t{record.outputBottom} - record.outputTop;
     Require(width > 0 && height > 0 && record.outputLeft >= 0 && record.outputTop >= 0);
-    Require(context.fullImage.AllocatePixels(static_cast<int>(width), static_cast<int>(height), true));
+    // A rectangle whose rows the renderer could not hold is refused, as the copy below would be.
+    Require(width <= INT32_MAX && height <= INT32_MAX && Imaging::FloatC4Fits(static_cast<int>(width), static_cast<int>(height)));
     const VirtualImageBuffer* whole = context.ScratchImage(0);
     const VirtualImageBuffer::Tile* tile = whole ? whole->GetTile(record.tileColumn, record.tileRow) : nullptr;
-    Require(tile && record.tileColumn >= 0 && record.tileColumn < whole->columns);
-    Require(tile->Read(context.fullImage));
-    context.BeginFrame(false);
+    Require(tile && record.tileColumn >= 0 && record.tileColumn < whole->columns && tile->Held() && !tile->rect.IsEmpty());
     // The destination's own layout, as the whole-frame phase writes it: alpha-first and blue-first
     // frames get their channels in their order.
     BufferDesc out = record.destination;
     int32_t unusedTarget = 0;
     AdjustDestination(out, unusedTarget, true);
-    Require(context.GetOutputImage(out, {record.outputLeft, record.outputTop, record.outputRight, record.outputBottom}));
+    const PixelRect rect{record.outputLeft, record.outputTop, record.outputRight, record.outputBottom};
+    if (tile->memory) {
+        // Delivered from where it lies.
+        FloatBufferRGBA view;
+        view.pixels = tile->memory;
+        view.width = tile->rect.Width();
+        view.height = tile->rect.Height();
+        view.rowBytes = static_cast<int32_t>(int64_t{view.width} * int64_t{sizeof(FloatPixelRGBA)});
+        const bool written = context.GetOutputImageFrom(view, out, rect);
+        view.pixels = nullptr;
+        Require(written);
+        return;
+    }
+    Require(context.fullImage.AllocatePixels(static_cast<int>(width), static_cast<int>(height), true));
+    Require(tile->Read(context.fullImage));
+    context.BeginFrame(false);
+    Require(context.GetOutputImage(out, rect));
 }
 
 }  // namespace

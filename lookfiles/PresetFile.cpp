@@ -171,7 +171,7 @@ void PresetFile::WriteIOTool(uint32_t id, const IOBase& tool, bool replaceAspect
     WriteInt32(tool.toolId, true);
     WriteInt32(0, true);
     WriteInt32(static_cast<uint32_t>(tool.ValueCount()), true);
-    for (int i = 0; i < tool.ValueCount(); ++i) WriteDouble(i == exempt ? aspect : tool.Value(i), true);
+    for (int i = 0; i < tool.ValueCount(); ++i) WriteDouble(i == exempt ? aspect : tool.values[static_cast<size_t>(i)], true);
 }
 
 // ---- reading ----

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -37,21 +38,74 @@ VirtualImageBuffer::Rect Intersect(const VirtualImageBuffer::Rect& a, const Virt
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
-// A mapped tile file for the length of one copy.
+// A tile's pixels for the length of one copy: its memory, or a mapped view of its file.
 class TileView {
 public:
-    TileView(int file, size_t bytes, bool writable) : bytes_(bytes), view_(Platform::MapFile(file, bytes, writable)) {}
-    ~TileView() { Platform::UnmapFile(view_, bytes_); }
+    TileView(const VirtualImageBuffer::Tile& tile, size_t bytes, bool writable)
+        : bytes_(bytes), mapped_(!tile.memory),
+          view_(tile.memory ? static_cast<void*>(tile.memory) : Platform::MapFile(tile.file, bytes, writable)) {}
+    ~TileView() {
+        if (mapped_) Platform::UnmapFile(view_, bytes_);
+    }
     TileView(const TileView&) = delete;
     TileView& operator=(const TileView&) = delete;
     FloatPixelRGBA* Pixels() const { return static_cast<FloatPixelRGBA*>(view_); }
 
 private:
     size_t bytes_;
+    bool mapped_;
     void* view_;
 };
 
+size_t RoundedBlock(size_t bytes) { return (bytes + 63) / 64 * 64; }
+
 }  // namespace
+
+// ---- MemoryBudget
+
+VirtualImageBuffer::MemoryBudget::~MemoryBudget() { FreeKept(); }
+
+void VirtualImageBuffer::MemoryBudget::SetLimit(size_t bytes) {
+    limit_ = bytes;
+    if (held_ > limit_) FreeKept();
+}
+
+void* VirtualImageBuffer::MemoryBudget::Take(size_t bytes) {
+    for (size_t i = 0; i < kept_.size(); ++i) {
+        if (kept_[i].bytes != bytes) continue;
+        void* block = kept_[i].memory;
+        kept_[i] = kept_.back();
+        kept_.pop_back();
+        return block;
+    }
+    if (bytes == 0) return nullptr;
+    if (held_ + bytes > limit_) FreeKept();
+    if (held_ + bytes > limit_) return nullptr;
+    void* block = std::aligned_alloc(64, RoundedBlock(bytes));
+    if (block) held_ += bytes;
+    return block;
+}
+
+void VirtualImageBuffer::MemoryBudget::Give(void* block, size_t bytes) {
+    if (!block) return;
+    try {
+        if (held_ <= limit_) {
+            kept_.push_back({block, bytes});
+            return;
+        }
+    } catch (...) {
+    }
+    std::free(block);
+    held_ -= bytes;
+}
+
+void VirtualImageBuffer::MemoryBudget::FreeKept() {
+    for (const Block& b : kept_) {
+        std::free(b.memory);
+        held_ -= b.bytes;
+    }
+    kept_.clear();
+}
 
 // ---- Tile
 
@@ -65,10 +119,37 @@ VirtualImageBuffer::Tile::~Tile() {
 }
 
 void VirtualImageBuffer::Tile::ReleaseFile() {
+    if (memory) {
+        memoryFrom_->Give(memory, memoryBytes_);
+        memory = nullptr;
+        memoryBytes_ = 0;
+    }
     if (file < 0) return;
     Platform::CloseHandle(file);
     file = -1;
     Platform::RemoveFileAt(owner->folderHandle_, name_.c_str());
+}
+
+bool VirtualImageBuffer::Tile::Hold(bool zeroed) {
+    const size_t bytes = FileBytes();
+    if (!memory || memoryBytes_ != bytes) {
+        ReleaseFile();
+        if (owner->memory_) {
+            memory = static_cast<FloatPixelRGBA*>(owner->memory_->Take(bytes));
+            if (memory) {
+                memoryBytes_ = bytes;
+                memoryFrom_ = owner->memory_;
+            }
+        }
+    }
+    if (memory) {
+        if (zeroed) std::memset(static_cast<void*>(memory), 0, bytes);
+        return true;
+    }
+    // A file of the new size reads as zeros until it is written.
+    if (!owner->EnsureFolder()) return false;
+    file = Platform::CreateFileExclusiveAt(owner->folderHandle_, name_.c_str());
+    return file >= 0 && Platform::SetFileSize(file, bytes);
 }
 
 size_t VirtualImageBuffer::Tile::FileBytes() const {
@@ -80,11 +161,8 @@ bool VirtualImageBuffer::Tile::Store(const FloatBufferRGBA& source, int32_t x, i
     // A tile whose far edge would leave the int range lies in no image.
     if (int64_t{x} + source.width > INT32_MAX || int64_t{y} + source.height > INT32_MAX) return false;
     rect = {x, y, x + source.width, y + source.height};
-    ReleaseFile();
-    // A file of the new size reads as zeros until it is written.
-    file = Platform::CreateFileExclusiveAt(owner->folderHandle_, name_.c_str());
-    if (file < 0 || !Platform::SetFileSize(file, FileBytes())) return false;
-    const TileView view(file, FileBytes(), true);
+    if (!Hold(false)) return false;
+    const TileView view(*this, FileBytes(), true);
     if (!view.Pixels()) return false;
     const size_t rowBytes = static_cast<size_t>(source.width) * kPixelBytes;
     for (int32_t row = 0; row < source.height; ++row)
@@ -92,20 +170,34 @@ bool VirtualImageBuffer::Tile::Store(const FloatBufferRGBA& source, int32_t x, i
     return true;
 }
 
+bool VirtualImageBuffer::Tile::HoldInMemory(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0 || !owner->memory_) return false;
+    if (int64_t{x} + w > INT32_MAX || int64_t{y} + h > INT32_MAX) return false;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * kPixelBytes;
+    if (!memory || memoryBytes_ != bytes) {
+        void* block = owner->memory_->Take(bytes);
+        if (!block) return false;
+        ReleaseFile();
+        memory = static_cast<FloatPixelRGBA*>(block);
+        memoryBytes_ = bytes;
+        memoryFrom_ = owner->memory_;
+    }
+    rect = {x, y, x + w, y + h};
+    return true;
+}
+
 bool VirtualImageBuffer::Tile::Allocate(const Rect& r) {
     // A tile whose earlier store failed has its rectangle but no file: it is made again.
-    if (r == rect && file >= 0) return true;
+    if (r == rect && Held()) return true;
     if (r.IsEmpty()) return false;
     rect = r;
-    ReleaseFile();
-    file = Platform::CreateFileExclusiveAt(owner->folderHandle_, name_.c_str());
-    return file >= 0 && Platform::SetFileSize(file, FileBytes());
+    return Hold(true);
 }
 
 bool VirtualImageBuffer::Tile::Read(FloatBufferRGBA& destination) const {
-    if (rect.IsEmpty() || file < 0) return false;
+    if (rect.IsEmpty() || !Held()) return false;
     if (!destination.AllocatePixels(rect.Width(), rect.Height(), false)) return false;
-    const TileView view(file, FileBytes(), false);
+    const TileView view(*this, FileBytes(), false);
     if (!view.Pixels()) return false;
     const size_t rowBytes = static_cast<size_t>(rect.Width()) * kPixelBytes;
     for (int32_t row = 0; row < rect.Height(); ++row)
@@ -140,7 +232,21 @@ void VirtualImageBuffer::Clear() {
     rootHandle_ = -1;
     folderName_.clear();
     folder.clear();
+    folderWanted_ = false;
     width = height = columns = rows = 0;
+}
+
+bool VirtualImageBuffer::EnsureFolder() {
+    if (folderWanted_) {
+        folderWanted_ = false;
+        MakeFolder();
+        for (Tile* tile : tiles) tile->path = JoinPath(folder, tile->name_);
+    }
+    return folderHandle_ >= 0;
+}
+
+bool VirtualImageBuffer::Paged() const {
+    return std::any_of(tiles.begin(), tiles.end(), [](const Tile* tile) { return tile->file >= 0; });
 }
 
 void VirtualImageBuffer::MakeFolder() {
@@ -173,7 +279,9 @@ void VirtualImageBuffer::MakeFolder() {
 bool VirtualImageBuffer::CreateTiles(int32_t w, int32_t h, int32_t cols, int32_t rowCount) {
     if (w == width && h == height && cols == columns && rowCount == rows) return true;
     Clear();
-    MakeFolder();
+    // With a budget, a frame held in memory makes nothing on disk.
+    if (memory_) folderWanted_ = true;
+    else MakeFolder();
     const int64_t count = static_cast<int64_t>(cols) * rowCount;
     try {
         if (count > 0) tiles.reserve(static_cast<size_t>(count));
@@ -213,12 +321,12 @@ bool VirtualImageBuffer::StoreImage(const VirtualImageBuffer& other) {
     for (size_t i = 0; i < tiles.size(); ++i) {
         const Tile* theirs = other.tiles[i];
         Tile* mine = tiles[i];
-        if (theirs->rect.IsEmpty() || theirs->file < 0) {
+        if (theirs->rect.IsEmpty() || !theirs->Held()) {
             mine->ReleaseFile();
             mine->rect = {};
             continue;
         }
-        const TileView view(theirs->file, theirs->FileBytes(), false);
+        const TileView view(*theirs, theirs->FileBytes(), false);
         if (!view.Pixels()) return false;
         // The mapped pixels stand in as the source image; the view owns nothing.
         FloatBufferRGBA source;
@@ -244,7 +352,7 @@ bool VirtualImageBuffer::WriteRegion(const Rect& r, const FloatBufferRGBA& sourc
     for (Tile* tile : tiles) {
         const Rect part = Intersect(r, tile->rect);
         if (tile->rect.IsEmpty() || part.IsEmpty()) continue;
-        const TileView view(tile->file, tile->FileBytes(), true);
+        const TileView view(*tile, tile->FileBytes(), true);
         if (!view.Pixels()) return false;
         const size_t bytes = static_cast<size_t>(part.Width()) * kPixelBytes;
         for (int32_t y = part.top; y < part.bottom; ++y) {
@@ -261,7 +369,7 @@ bool VirtualImageBuffer::ReadRegion(const Rect& r, FloatBufferRGBA& destination)
     for (const Tile* tile : tiles) {
         const Rect part = Intersect(r, tile->rect);
         if (tile->rect.IsEmpty() || part.IsEmpty()) continue;
-        const TileView view(tile->file, tile->FileBytes(), false);
+        const TileView view(*tile, tile->FileBytes(), false);
         if (!view.Pixels()) return false;
         const size_t bytes = static_cast<size_t>(part.Width()) * kPixelBytes;
         for (int32_t y = part.top; y < part.bottom; ++y) {

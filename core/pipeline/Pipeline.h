@@ -194,7 +194,14 @@ public:
     bool SetSourceImage(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview, bool renderViews,
                         double sourceScale);
     // region: load into the full image at the context's tile origin instead of replacing it.
-    bool SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region);
+    // forRender: the frame is converted by the Render that must follow, inside its first run of
+    // point steps (the descriptor's pixels stay readable until then); not with a proxy, views or region.
+    bool SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region,
+                           bool forRender = false);
+    // As SetSourceImageCPU with the host-format remap, no proxy, views or region, loading into
+    // target (exactly the source's size) instead of the processor's full image: a tile of the
+    // render engine's paged image, filled where it lies.
+    bool LoadSourceTileCPU(const BufferDesc* src, FloatBufferRGBA& target);
     // 8-bit pixels of 4 bytes: format 3 when secondOrder, else 2.
     void SetSourcePixels(const void* pixels, int32_t width, int32_t height, int32_t stride, bool secondOrder, bool remap,
                          bool floatUpload, bool buildPreview, bool renderViews, double sourceScale);

@@ -56,7 +56,15 @@ void Pipeline::GpuBlur(double radius, bool skipVertical, bool skipHorizontal) {
         emit();
         DrawPass(0, 0, w, h, 0, 0, table, false);
     };
+    // The tap blurs read up to four texels past the image's right and bottom edges (the targets
+    // are larger than a small image, and each level's image smaller than the last): that margin
+    // would hold whatever an earlier draw left there. It is filled with the edge texels first (a
+    // clamped copy in each blurred direction).
     auto tapBlur = [&](int n) {
+        if (!skipHorizontal)
+            pass(false, [&] { shader.EmitDecimatedBlur(true, 1.0, curW, curH, 1); }, padW, padH, nullptr);
+        if (!skipVertical)
+            pass(false, [&] { shader.EmitDecimatedBlur(false, 1.0, curW, curH, 1); }, padW, padH, nullptr);
         if (!skipHorizontal)
             pass(true, [&] { shader.EmitBlurTaps(n); }, padW, padH, kHorizontalTaps);
         if (!skipVertical)
@@ -82,13 +90,6 @@ void Pipeline::GpuBlur(double radius, bool skipVertical, bool skipHorizontal) {
     }
 
     if (m == 0) {
-        // The image last drawn covers curW x curH only, while the taps read up to four texels past
-        // its right and bottom edges: that margin would hold whatever an earlier render left there.
-        // It is filled with the edge texels first (a clamped copy in each blurred direction).
-        if (!skipHorizontal)
-            pass(false, [&] { shader.EmitDecimatedBlur(true, 1.0, curW, curH, 1); }, padW, padH, nullptr);
-        if (!skipVertical)
-            pass(false, [&] { shader.EmitDecimatedBlur(false, 1.0, curW, curH, 1); }, padW, padH, nullptr);
         tapBlur(digit[0] == 0 ? 3 : TapsOfDigit(digit[0]));
     } else {
         for (int j = m; j >= 1; --j) {

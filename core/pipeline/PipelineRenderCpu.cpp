@@ -12,6 +12,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/Tileability.h"
 #include "engine/BufferDesc.h"
+#include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {
@@ -79,7 +80,22 @@ void Pipeline::DisplayToLinear(double rgb[3]) {
 
 // ---- Source intake
 
-bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region) {
+namespace {
+
+// The processor applied the gain and channel order while loading.
+void NoteProcessorSource(Pipeline& pipeline, const BufferDesc& src) {
+    pipeline.sourceGain = 1.0;
+    pipeline.gpuSourceScale = 1.0;
+    pipeline.previewScale = 1.0;
+    pipeline.sourceChannelOrder = 0;
+    pipeline.previewWidth = src.width;
+    pipeline.previewHeight = src.height;
+}
+
+}  // namespace
+
+bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region,
+                                 bool forRender) {
     CpuContext* context = GetCpuContext();
     if (!src) return false;
     const int32_t originX = context->tileOrigin.x, originY = context->tileOrigin.y;
@@ -89,24 +105,34 @@ bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildPr
         if (remap) RemapHostFormat(desc);
         if (region) {
             if (!context->SetInputRegion(desc, originX, originY)) return false;
+        } else if (forRender && !buildProxy && !renderViews) {
+            // The input tool expects display-encoded values: encoded as each row is loaded.
+            if (!context->DeferInputImage(desc, linearSource == 1)) return false;
         } else {
             if (!context->SetInputImage(desc)) return false;
             // The input tool expects display-encoded values.
             if (linearSource == 1) context->FromLinearFull();
         }
         if (buildProxy) context->BuildProxy();
-        // The processor applied the gain and channel order while loading.
-        sourceGain = 1.0;
-        gpuSourceScale = 1.0;
-        previewScale = 1.0;
-        sourceChannelOrder = 0;
-        previewWidth = src->width;
-        previewHeight = src->height;
+        NoteProcessorSource(*this, *src);
     }
     if (renderViews) {
         RenderViewCPU(kInputView);
         RenderViewCPU(kOutputView);
     }
+    return true;
+}
+
+bool Pipeline::LoadSourceTileCPU(const BufferDesc* src, FloatBufferRGBA& target) {
+    CpuContext* context = GetCpuContext();
+    if (!src) return false;
+    CriticalSectionLock render(renderLock);
+    BufferDesc desc = *src;
+    RemapHostFormat(desc);
+    if (desc.width != target.width || desc.height != target.height) return false;
+    if (!context->LoadImage(desc, target, nullptr, nullptr, false)) return false;
+    if (linearSource == 1) context->FromLinearFull(target);
+    NoteProcessorSource(*this, *src);
     return true;
 }
 
@@ -149,11 +175,16 @@ struct BandRun {
     // The frame's last run also hands each band to the host: the loaded alpha, then the host frame.
     const BufferDesc* output = nullptr;
     PixelRect outputRect;
+    // The frame's first run converts the host frame's rows of each band before its first step.
+    const BufferDesc* input = nullptr;
+    bool inputFromLinear = false;
 };
 
 void RenderBand(CpuContext& band, int worker, void* userData) {
     const auto* run = static_cast<const BandRun*>(userData);
     const std::vector<ChainStep>& steps = *run->steps;
+    if (run->input && !band.LoadInputRows(*run->input, run->inputFromLinear, band.frameRect.y0, band.frameRect.y1))
+        throw App::ExceptionInfo(App::ExceptionInfo::kResource);
     for (size_t i = 0; i < steps.size(); ++i) {
         PipelineScope::ToolBase* tool = steps[i].tool;
         if (worker > 0 && tool) tool = run->copies[static_cast<size_t>(worker - 1)][i].get();
@@ -193,7 +224,18 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     CpuContext* context = GetCpuContext();
     if (!context->HasImage()) return;
     CriticalSectionLock render(renderLock);
-    context->BeginFrame(useProxy);
+    // A frame still waiting for its conversion is converted below; whatever ends the render, the
+    // loaded image is whole afterwards.
+    struct InputGuard {
+        CpuContext* context;
+        ~InputGuard() {
+            try {
+                context->CompleteInputLoad();
+            } catch (...) {
+            }
+        }
+    } inputGuard{context};
+    context->BeginFrame(useProxy, true);
     const PixelRect region = NoteRegion(*context);
     double scale = 1.0;
     if (useProxy) {
@@ -251,10 +293,17 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     const auto progressAt = [&](int32_t chainIndex) {
         if (chainIndex >= 0) ReportProgress(progress, (chainIndex + 0.5) / count);
     };
-    // The output transfer folds into the last run's bands when the frame is the whole loaded image.
+    // The output transfer folds into the last run's bands when the frame is the whole loaded image,
+    // and the input conversion into the first run's when the render starts with one.
     const FloatBufferRGBA& loaded = context->fullImage;
-    const bool foldOutput = dst && dst->HoldsFrame() && !useProxy && region.x0 == 0 && region.y0 == 0 &&
-                            region.x1 == loaded.width && region.y1 == loaded.height;
+    const bool wholeFrame = !useProxy && region.x0 == 0 && region.y0 == 0 && region.x1 == loaded.width &&
+                            region.y1 == loaded.height;
+    const bool foldOutput = dst && dst->HoldsFrame() && wholeFrame;
+    const bool foldInput = context->PendingInput() && wholeFrame && !stopped && IsPointStep(steps.front());
+    const auto loadWhole = [&] {
+        if (!context->CompleteInputLoad()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    };
+    if (!foldInput) loadWhole();
     bool outputDone = false;
     const auto flush = [&](bool last) {
         if (run.empty()) return;
@@ -268,7 +317,12 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
                 bandSteps.push_back(step);
         }
         BandRun work{this, &bandSteps, {}, nullptr, region};
-        int workers = context->BandWorkers(static_cast<int>(bandSteps.size()) + (last && foldOutput ? 2 : 0));
+        if (foldInput) {
+            work.input = context->PendingInput();
+            work.inputFromLinear = context->PendingInputFromLinear();
+        }
+        int workers = context->BandWorkers(static_cast<int>(bandSteps.size()) + (last && foldOutput ? 2 : 0) +
+                                           (work.input ? 1 : 0));
         if (!CopyTools(work, workers)) workers = 1;
         bool banded = false;
         if (!bandSteps.empty() && context->CanRenderBands()) {
@@ -281,9 +335,11 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
             }
         }
         if (!banded) {
+            loadWhole();
             for (const ChainStep& step : run) RenderStep(*this, *context, step, step.tool);
-        } else if (freeAfter) {
-            RenderStep(*this, *context, {ChainStep::kFreeBuffers, nullptr, -1}, nullptr);
+        } else {
+            if (work.input) context->InputLoaded();
+            if (freeAfter) RenderStep(*this, *context, {ChainStep::kFreeBuffers, nullptr, -1}, nullptr);
         }
         progressAt(run.back().chainIndex);
         run.clear();

@@ -52,6 +52,22 @@ void RenderPieceBand(CpuContext& band, int worker, void* userData) {
     for (const auto& tool : tools) tool->RenderCpu(*bands->work->pipeline, band);
 }
 
+// Copies of the pending tools for workers 1 .. workers - 1; false when a tool cannot be copied.
+bool MakeCopies(PieceBands& bands, int workers) {
+    try {
+        bands.copies.resize(static_cast<size_t>(workers - 1));
+        for (Pending& copies : bands.copies) {
+            for (const auto& tool : *bands.work->tools) {
+                copies.emplace_back(tool->Clone());
+                if (!copies.back()) return false;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 // Pending tools that all render point by point go through the piece band by band in one parallel
 // region; false when they cannot (another kind of tool, no copies, no buffer).
 bool RenderPieceInBands(CpuContext& context, PieceWork& work) {
@@ -60,17 +76,7 @@ bool RenderPieceInBands(CpuContext& context, PieceWork& work) {
     if (!context.CanRenderBands()) return false;
     const int workers = context.BandWorkers(static_cast<int>(work.tools->size()));
     PieceBands bands{&work, {}};
-    try {
-        bands.copies.resize(static_cast<size_t>(workers - 1));
-        for (Pending& copies : bands.copies) {
-            for (const auto& tool : *work.tools) {
-                copies.emplace_back(tool->Clone());
-                if (!copies.back()) return false;
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (!MakeCopies(bands, workers)) return false;
     return context.RenderBands(workers, &RenderPieceBand, &bands);
 }
 
@@ -82,6 +88,80 @@ void RenderPiece(CpuContext& context, void* userData) {
     if (work->linearOutput) DecodeColourToLinear(context);
     context.FreeTempBuffers();
     context.FreeExtraBuffers();
+}
+
+// The memory tiles of the whole image as pieces, when they lie in a grid inside it without
+// overlapping (as a host lays them out); none when any tile is kept on disk.
+std::vector<CpuContext::ImagePiece> MemoryPieces(const VirtualImageBuffer& whole) {
+    std::vector<CpuContext::ImagePiece> pieces;
+    int32_t rowTop = 0, rowBottom = 0, lastRight = 0, lastRow = -1;
+    for (int32_t row = 0; row < whole.rows; ++row) {
+        for (int32_t column = 0; column < whole.columns; ++column) {
+            const VirtualImageBuffer::Tile* tile = whole.GetTile(column, row);
+            if (!tile || tile->rect.IsEmpty()) continue;  // never loaded: nothing to render
+            const VirtualImageBuffer::Rect& r = tile->rect;
+            if (!tile->memory || r.left < 0 || r.top < 0 || r.right > whole.width || r.bottom > whole.height) return {};
+            if (row != lastRow) {
+                if (r.top < rowBottom) return {};
+                rowTop = r.top;
+                rowBottom = r.bottom;
+                lastRight = 0;
+                lastRow = row;
+            }
+            if (r.top != rowTop || r.bottom != rowBottom || r.left < lastRight) return {};
+            lastRight = r.right;
+            pieces.push_back({tile->memory, r.Width(), r.Height(), r.left, r.top});
+        }
+    }
+    return pieces;
+}
+
+// Point tools over an image held in memory: every tile rendered where it lies, in one parallel
+// region. False when the pass must go band by band instead (nothing has been rendered then).
+bool RenderTilesInPlace(CpuContext& context, PieceWork& work, bool& rendered) {
+    if (work.linearOutput) return false;
+    for (const auto& tool : *work.tools)
+        if (!RendersPointByPoint(tool->toolId)) return false;
+    const VirtualImageBuffer* whole = context.ScratchImage(0);
+    if (!whole) return false;
+    std::vector<CpuContext::ImagePiece> pieces;
+    try {
+        pieces = MemoryPieces(*whole);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (pieces.empty()) return false;
+    int64_t pixels = 0;
+    for (const auto& piece : pieces) pixels += int64_t{piece.width} * piece.height;
+    const int workers = context.PieceWorkers(pixels, static_cast<int>(work.tools->size()));
+    PieceBands bands{&work, {}};
+    if (!MakeCopies(bands, workers)) return false;
+    try {
+        rendered = context.RenderPiecesInPlace(pieces, whole->width, whole->height, workers, &RenderPieceBand, &bands);
+    } catch (...) {
+        rendered = false;
+    }
+    return true;
+}
+
+bool AllRenderOnPieces(const Pending& tools) {
+    for (const auto& tool : tools)
+        if (!RendersOnPieces(tool->toolId)) return false;
+    return true;
+}
+
+// One tiled pass of the pending tools over scratch image 0.
+bool RunPass(CpuContext& context, PieceWork& work, TileProgressFn progress, double from, double to) {
+    // A tool whose result at a pixel depends on other pixels sees the whole picture, as it does
+    // when the frame is rendered whole.
+    if (!AllRenderOnPieces(*work.tools)) return context.ForWholeImage(0, &RenderPiece, &work, progress, from, to);
+    if (progress) progress(from);
+    bool rendered = false;
+    if (RenderTilesInPlace(context, work, rendered)) {
+        if (rendered && progress) progress(to);
+        return rendered;
+    }
+    return context.ForEachTile(0, 0, &RenderPiece, &work, progress, from, to);
 }
 
 void AddClone(Pending& pending, const Pipeline::ToolBase& tool) {
@@ -102,7 +182,7 @@ bool Pipeline::RenderTiled(ProgressFn progress) {
     PieceWork work{this, &pending};
     const auto runPending = [&](double from, double to) {
         if (pending.empty() && !work.linearOutput) return true;
-        const bool ok = context->ForEachTile(0, 0, &RenderPiece, &work, progress, from, to);
+        const bool ok = RunPass(*context, work, progress, from, to);
         pending.clear();
         return ok;
     };

@@ -10,8 +10,12 @@ constexpr ToolId kWholeImageTools[] = {'anam', 'ashl', 'chab', 'dflr', 'diff', '
                                        'fgrn', 'film', 'star', 'strk', 'tele'};
 static_assert(std::is_sorted(std::begin(kWholeImageTools), std::end(kWholeImageTools)));
 
-constexpr ToolId kNotPointTools[] = {'flip', 'intr', 'keyr', 'msk2', 'popt', 'test'};
-static_assert(std::is_sorted(std::begin(kNotPointTools), std::end(kNotPointTools)));
+constexpr ToolId kWholePictureTools[] = {'flip', 'keyr', 'popt', 'test'};
+static_assert(std::is_sorted(std::begin(kWholePictureTools), std::end(kWholePictureTools)));
+
+// Tools that keep images for later tools (intermediate, mask 2 reading them).
+constexpr ToolId kImageKeepingTools[] = {'intr', 'msk2'};
+static_assert(std::is_sorted(std::begin(kImageKeepingTools), std::end(kImageKeepingTools)));
 
 }  // namespace
 
@@ -19,6 +23,10 @@ bool TileabilityTable(ToolId id) {
     return !std::binary_search(std::begin(kWholeImageTools), std::end(kWholeImageTools), id);
 }
 
+bool RendersOnPieces(ToolId id) {
+    return TileabilityTable(id) && !std::binary_search(std::begin(kWholePictureTools), std::end(kWholePictureTools), id);
+}
+
 bool RendersPointByPoint(ToolId id) {
-    return TileabilityTable(id) && !std::binary_search(std::begin(kNotPointTools), std::end(kNotPointTools), id);
+    return RendersOnPieces(id) && !std::binary_search(std::begin(kImageKeepingTools), std::end(kImageKeepingTools), id);
 }

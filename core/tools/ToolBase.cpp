@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/tools/ToolValueBounds.h"
+
 using ToolBase = PipelineScope::ToolBase;
 
 ToolBase::ToolBase(ToolId id, int parameterCount, int32_t toolFlags)
@@ -48,6 +50,11 @@ bool ToolBase::IsAtDefault() const {
     for (int i = 0; i < ValueCount(); ++i)
         if (!ValuesEqual(values[static_cast<size_t>(i)], DefaultValue(i))) return false;
     return true;
+}
+
+double ToolBase::Bounded(int index, double v) const {
+    if (!(v == v)) v = DefaultValue(index);
+    return BoundToolValue(toolId, index, v);
 }
 
 void ToolBase::ResetToDefaults() {

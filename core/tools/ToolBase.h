@@ -50,13 +50,17 @@ public:
     void ResetToDefaults();
 
     int ValueCount() const { return static_cast<int>(values.size()); }
-    // The value at index, or 0.0 beyond the tool's count (how renders read their values).
+    // The value at index as the renders read it: inside the kind's range (ToolValueBounds.h), NaN as
+    // the default; 0.0 beyond the tool's count.
     double Value(int index) const {
-        return index >= 0 && index < ValueCount() ? values[static_cast<size_t>(index)] : 0.0;
+        return index >= 0 && index < ValueCount() ? Bounded(index, values[static_cast<size_t>(index)]) : 0.0;
     }
     bool HasCustomName() const { return customName[0] != '\0'; }
 
 protected:
+    // v, a value of this tool at index, as Value gives it.
+    double Bounded(int index, double v) const;
+
     // Member-wise copy of every field, thumbnail pixels included (the form Diffusion2 and OutputGamma clone by).
     void CopyAllFrom(const ToolBase& other);
 };

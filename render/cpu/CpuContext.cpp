@@ -163,7 +163,8 @@ void CpuContext::FreeExtraBuffers() {
 
 // ---- Frames and operations ------------------------------------------------------------------------
 
-void CpuContext::BeginFrame(bool useProxy) {
+void CpuContext::BeginFrame(bool useProxy, bool inputMayWait) {
+    if (!inputMayWait) CompleteInputLoad();
     ResetOperationState();
     if (useProxy && proxyScale != 1.0 && proxyImage.width != 0 && proxyImage.height != 0) {
         proxyMode_ = true;

@@ -8,7 +8,7 @@
 #include "core/tools/ToolBase.h"
 #include "core/pipeline/MessageQueue.h"
 
-struct BufferDesc;
+#include "engine/BufferDesc.h"
 
 // The processor renderer's working object: the loaded frame as float RGBA (fullImage), an optional
 // reduced copy for previews (proxyImage), a pool of work images and the state of the operation in
@@ -53,7 +53,9 @@ public:
     // ceil(full size / proxyScale), whatever the mode.
     void GetScaledSize(double& width, double& height) const;
     void BuildProxy();
-    void BeginFrame(bool useProxy);
+    // A frame still waiting for its conversion is converted first, unless the caller converts it
+    // itself (the chain render, in its first run of bands).
+    void BeginFrame(bool useProxy, bool inputMayWait = false);
     // Opens one operation: fills r with the current image as source, a destination (the source
     // itself when in place is allowed and this is not the frame's first operation, else a pooled
     // buffer) and frameRect. False, without throwing, when the image is empty or no buffer can be had.
@@ -98,6 +100,7 @@ public:
                     bool setup);
     // Encodes fullImage itself, in place over its whole size, with the sRGB curve; false when empty.
     bool FromLinearFull();
+    bool FromLinearFull(FloatBufferRGBA& image);
     bool RecursiveGaussian(double size, bool skipY, bool skipX);
     void Downsample(int factor, int taps, int margin);
     // The identity tile callback of the band loops.
@@ -120,10 +123,27 @@ public:
 
     // ---- Frame transfers (the descriptor is refused when it cannot hold its frame) --------------
     bool SetInputImage(const BufferDesc& desc);
+    // SetInputImage (then FromLinearFull when fromLinear) put off until the render that follows:
+    // fullImage takes the frame's size now, and its pixels from LoadInputRows, band by band in the
+    // first run of point steps where their rows stay in the cache, or from CompleteInputLoad. The
+    // descriptor's pixels must stay readable until then. False as SetInputImage.
+    bool DeferInputImage(const BufferDesc& desc, bool fromLinear);
+    // The frame waiting for its conversion; null when none waits.
+    const BufferDesc* PendingInput() const { return inputPending_ ? &pendingInput_ : nullptr; }
+    bool PendingInputFromLinear() const { return pendingFromLinear_; }
+    // Rows [y0, y1) of that frame into fullImage (a band's view of it), as the whole load gives them.
+    bool LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t y0, int32_t y1);
+    // The waiting frame's conversion over the whole image; true when none waits.
+    bool CompleteInputLoad();
+    // Every row has been loaded by LoadInputRows.
+    void InputLoaded() { inputPending_ = false; }
     bool SetInputRegion(const BufferDesc& desc, int originX, int originY);
     bool LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, const PixelRect* sourceRect,
                    const PixelRect* targetRect, bool allocate);
     bool GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect);
+    // As GetOutputImage on a frame just begun on image (which is not changed): a frame held outside
+    // the context is delivered without a copy into fullImage.
+    bool GetOutputImageFrom(const FloatBufferRGBA& image, const BufferDesc& desc, const PixelRect& outputRect);
     void CopyAlpha();
     bool CopyTo(FloatBufferRGBA& target, const PixelRect& rect);
     // The current image from (x, y) on, the descriptor's width by height, written by its format alone:
@@ -135,8 +155,10 @@ public:
     // A band loop's tile callback; it works on the band in fullImage like on any frame.
     using TileCallback = void (*)(CpuContext& context, void* userData);
     static constexpr int kScratchCount = 4;
-    // Made on first use; null for an index outside 0..3.
+    // Made on first use; null for an index outside 0..3. Together they hold their tiles in memory
+    // up to kScratchMemoryBands bands of the band budget, and page the rest to disk.
     VirtualImageBuffer* ScratchImage(int index);
+    static constexpr int64_t kScratchMemoryBands = 8;
     // Deletes every scratch image with its tile files.
     void ReleaseScratchImages();
     // Every band of scratch image source read into fullImage, given to callback and written to the
@@ -146,6 +168,9 @@ public:
     bool ForEachTile(int source, int destination, TileCallback callback, void* userData, TileProgressFn progress,
                      double from, double to);
     bool CopyScratch(int source, int destination, TileProgressFn progress, double from, double to);
+    // As ForEachTile in place, with the whole of scratch image index as one band: for renders whose
+    // result at a pixel depends on the whole picture.
+    bool ForWholeImage(int index, TileCallback callback, void* userData, TileProgressFn progress, double from, double to);
     // The reduction bringing the whole image to 2048 or less on both sides.
     int32_t DownsampleFactor() const;
     // The current band's place in the whole image reduced by factor.
@@ -178,6 +203,21 @@ public:
     // Rows of one band for this frame width.
     int BandRows() const;
 
+    // A piece of a whole image held outside the context (a scratch image's memory tile): its rows
+    // packed, placed at (x, y) of the whole image.
+    struct ImagePiece {
+        FloatPixelRGBA* pixels = nullptr;
+        int32_t width = 0, height = 0, x = 0, y = 0;
+    };
+    // Every piece rendered in place, band by band, in one parallel region of `workers` threads: each
+    // band reads the piece as its loaded image, at the piece's place in a whole image of wholeWidth x
+    // wholeHeight, and its result is written back over the piece. Only for runs of point steps
+    // (a band may read nothing of the piece beyond its own rows). Errors as RenderBands.
+    // Threads such a run of `steps` point steps over `pixels` is worth.
+    int PieceWorkers(int64_t pixels, int steps) const;
+    bool RenderPiecesInPlace(const std::vector<ImagePiece>& pieces, int32_t wholeWidth, int32_t wholeHeight, int workers,
+                             BandRender render, void* userData);
+
     static constexpr int kMaxTempBuffers = 8;
     static constexpr int kErrorCount = 8;
     static constexpr int kErrorBytes = 256;
@@ -190,16 +230,25 @@ private:
     // Forgets the current image, the temporary and the extra buffers, and returns every buffer in
     // use to the free list, the last acquired first.
     void ResetOperationState();
+    bool ForEachBand(int source, int destination, TileCallback callback, void* userData, TileProgressFn progress,
+                     double from, double to, bool oneBand);
     // The current destination, or the base image before the first operation.
     FloatBufferRGBA* ReadImage() { return currentDestination_ ? currentDestination_ : BaseImage(); }
     // False, with a message in the ring for a descriptor that claims pixels it cannot hold.
     bool CheckDescriptor(const BufferDesc& desc);
+    // FromLinearFull over the rows of rect only.
+    bool FromLinearRows(FloatBufferRGBA& image, const PixelRect& rect);
     // Band contexts: set up for rows [top, bottom) of owner's run writing into target, and the
     // band's result stored into target.
     void BeginBand(const CpuContext& owner, FloatBufferRGBA& target, bool started, int32_t top, int32_t bottom,
                    int32_t capacity);
     void FinishBand(FloatBufferRGBA& target);
+    // A band context set up for rows [top, bottom) of a piece, the piece its loaded image.
+    void BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int32_t wholeHeight, int32_t top, int32_t bottom,
+                        int32_t capacity);
     void EndBands();
+    // The band contexts' error messages into this context's ring.
+    void GatherBandErrors(int workers);
     // A buffer holding only the current band's rows of a frame-sized image, from the band pool.
     FloatBufferRGBA_IPP* AcquireBandBuffer(int width, int height);
     bool IsTempOrExtra(const FloatBufferRGBA* image) const;
@@ -213,12 +262,19 @@ private:
     int32_t tempCount_ = 0;
     FloatBufferRGBA_IPP* extra_[2] = {};
     std::unique_ptr<CpuKernels> kernels_;
+    // Declared before the scratch images, which give their memory back to it when they go.
+    VirtualImageBuffer::MemoryBudget scratchMemory_;
     std::unique_ptr<VirtualImageBuffer> scratch_[kScratchCount];
     // Band mode: pooled buffers hold rows [bandTop_, bandTop_ + bandCapacity_) of a frame.
     bool banded_ = false;
     int32_t bandTop_ = 0, bandBottom_ = 0, bandCapacity_ = 0;
     FloatBufferRGBA runImage_;  // band mode: a view of the run's image, written in place
     std::vector<std::unique_ptr<CpuContext>> bandContexts_;
+
+    // A frame whose conversion waits for the render (DeferInputImage).
+    BufferDesc pendingInput_;
+    bool inputPending_ = false;
+    bool pendingFromLinear_ = false;
 
     // Error ring: one writer (this context), one reader of its own (PopError, read by the editor's shell).
     MessageQueue<ErrorMessage> errors_;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "platform/imaging/CpuFeatures.h"
@@ -48,6 +49,19 @@ int CpuContext::BandWorkers(int steps) const {
     constexpr int64_t kMinStepsPerThread = int64_t{1} << 22;
     const int64_t work = int64_t{frameRect.x1 - frameRect.x0} * rows * std::max(steps, 1);
     return Imaging::ThreadsForWork(work, std::min(Imaging::ThreadCount(), bands), kMinStepsPerThread);
+}
+
+void CpuContext::GatherBandErrors(int workers) {
+    for (size_t i = 0; i < static_cast<size_t>(workers); ++i) {
+        // What went wrong in a band is this render's to report.
+        ErrorMessage message;
+        while (bandContexts_[i]->errorReader_.Pop(message)) errors_.Push(message);
+    }
+}
+
+int CpuContext::PieceWorkers(int64_t pixels, int steps) const {
+    constexpr int64_t kMinStepsPerThread = int64_t{1} << 22;
+    return Imaging::ThreadsForWork(pixels * std::max(steps, 1), Imaging::ThreadCount(), kMinStepsPerThread);
 }
 
 bool CpuContext::IsTempOrExtra(const FloatBufferRGBA* image) const {
@@ -112,13 +126,86 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData) {
         }
         band.EndBands();
     });
-    for (size_t i = 0; i < static_cast<size_t>(workers); ++i) {
-        // What went wrong in a band is this render's to report.
-        ErrorMessage message;
-        while (bandContexts_[i]->errorReader_.Pop(message)) errors_.Push(message);
-    }
+    GatherBandErrors(workers);
     if (error) std::rethrow_exception(error);
     return true;
+}
+
+bool CpuContext::RenderPiecesInPlace(const std::vector<ImagePiece>& pieces, int32_t wholeWidth, int32_t wholeHeight,
+                                     int workers, BandRender render, void* userData) {
+    Kernels();
+    struct Item {
+        int32_t piece, top, bottom, capacity;
+    };
+    std::vector<Item> items;
+    workers = std::max(workers, 1);
+    try {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const ImagePiece& p = pieces[i];
+            if (!p.pixels || p.width <= 0 || p.height <= 0) return false;
+            // Rows of the piece and of one buffer of the band's own fit the cache.
+            const int64_t rowBytes = int64_t{p.width} * int64_t{sizeof(FloatPixelRGBA)};
+            const auto rows = static_cast<int32_t>(std::clamp<int64_t>(Imaging::SecondLevelCacheBytes() / (2 * rowBytes), 8, 1024));
+            for (int32_t top = 0; top < p.height; top += rows)
+                items.push_back({static_cast<int32_t>(i), top, std::min(top + rows, p.height), rows});
+        }
+        while (static_cast<int>(bandContexts_.size()) < workers) bandContexts_.push_back(std::make_unique<CpuContext>());
+    } catch (...) {
+        return false;
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::mutex errorLock;
+    Imaging::RunWorkers(workers, [&](int worker, int) {
+        CpuContext& band = *bandContexts_[static_cast<size_t>(worker)];
+        FloatBufferRGBA target;
+        try {
+            for (size_t i; !failed.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < items.size();) {
+                const Item& item = items[i];
+                const ImagePiece& piece = pieces[static_cast<size_t>(item.piece)];
+                band.BeginPieceBand(piece, wholeWidth, wholeHeight, item.top, item.bottom, item.capacity);
+                render(band, worker, userData);
+                // A band no step changed is the piece itself.
+                if (band.ReadImage()->pixels != piece.pixels) {
+                    ViewOf(target, band.fullImage);
+                    band.FinishBand(target);
+                    DropView(target);
+                }
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(errorLock);
+            if (!error) error = std::current_exception();
+            failed = true;
+        }
+        DropView(target);
+        band.EndBands();
+    });
+    GatherBandErrors(workers);
+    if (error) std::rethrow_exception(error);
+    return true;
+}
+
+void CpuContext::BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int32_t wholeHeight, int32_t top,
+                                int32_t bottom, int32_t capacity) {
+    ResetOperationState();
+    banded_ = true;
+    bandTop_ = top;
+    bandBottom_ = bottom;
+    bandCapacity_ = capacity;
+    fullImage.FreePixels();
+    fullImage.pixels = piece.pixels;
+    fullImage.width = piece.width;
+    fullImage.height = piece.height;
+    fullImage.rowBytes = static_cast<int32_t>(int64_t{piece.width} * int64_t{sizeof(FloatPixelRGBA)});
+    DropView(proxyImage);
+    proxyScale = 1.0;
+    proxyMode_ = false;
+    wholeSize.width = wholeWidth;
+    wholeSize.height = wholeHeight;
+    tileOrigin.x = piece.x;
+    tileOrigin.y = piece.y;
+    frameRect = {0, top, piece.width, bottom};
 }
 
 void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA& target, bool started, int32_t top, int32_t bottom,
@@ -171,8 +258,13 @@ void CpuContext::EndBands() {
 FloatBufferRGBA_IPP* CpuContext::AcquireBandBuffer(int width, int height) {
     std::unique_ptr<FloatBufferRGBA_IPP> buffer;
     if (!free_.empty()) {
-        buffer = std::move(free_.back());
-        free_.pop_back();
+        // Pieces of two widths take turns: each keeps its own buffers.
+        auto match = std::find_if(free_.begin(), free_.end(), [&](const auto& b) {
+            return b->width == width && b->height == bandCapacity_;
+        });
+        if (match == free_.end()) match = free_.end() - 1;
+        buffer = std::move(*match);
+        free_.erase(match);
     } else {
         buffer.reset(new (std::nothrow) FloatBufferRGBA_IPP);
     }

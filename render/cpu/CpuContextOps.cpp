@@ -1,4 +1,5 @@
 // CpuContext image operations: shorthands that open an operation and run one or two kernels on it.
+#include <algorithm>
 #include <cmath>
 
 #include "CpuRender/CpuBlur.h"
@@ -136,14 +137,22 @@ bool CpuContext::FromLinear(double gamma, double stretchBreak, double blackStret
     return true;
 }
 
-bool CpuContext::FromLinearFull() {
+bool CpuContext::FromLinearFull() { return FromLinearFull(fullImage); }
+
+bool CpuContext::FromLinearFull(FloatBufferRGBA& image) { return FromLinearRows(image, {0, 0, image.width, image.height}); }
+
+bool CpuContext::FromLinearRows(FloatBufferRGBA& image, const PixelRect& rect) {
     Kernels();
     KernelRegion region;
-    region.source = region.destination = &fullImage;
+    region.source = region.destination = &image;
     region.ClipToBuffers();
+    region.x0 = std::max(region.x0, rect.x0);
+    region.y0 = std::max(region.y0, rect.y0);
+    region.x1 = std::min(region.x1, rect.x1);
+    region.y1 = std::min(region.y1, rect.y1);
     if (!region.IsValid()) return false;
     // Linear frames are linear in colour only: alpha is kept aside while the kernel encodes all four.
-    FloatBufferRGBA_IPP* alpha = AcquireBuffer(fullImage.width, fullImage.height);
+    FloatBufferRGBA_IPP* alpha = AcquireBuffer(image.width, image.height);
     if (!alpha) return false;
     KernelRegion keep = region;
     keep.destination = alpha;

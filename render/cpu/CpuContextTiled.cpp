@@ -18,7 +18,12 @@ void Report(TileProgressFn progress, double fraction) {
 
 VirtualImageBuffer* CpuContext::ScratchImage(int index) {
     if (index < 0 || index >= kScratchCount) return nullptr;
-    if (!scratch_[index]) scratch_[index].reset(new (std::nothrow) VirtualImageBuffer);
+    // The budget follows the band budget, which the engine sets at start-up.
+    scratchMemory_.SetLimit(static_cast<size_t>(kScratchMemoryBands * BandPixelBudget()) * sizeof(FloatPixelRGBA));
+    if (!scratch_[index]) {
+        scratch_[index].reset(new (std::nothrow) VirtualImageBuffer);
+        if (scratch_[index]) scratch_[index]->UseMemory(&scratchMemory_);
+    }
     return scratch_[index].get();
 }
 
@@ -28,6 +33,16 @@ void CpuContext::ReleaseScratchImages() {
 
 bool CpuContext::ForEachTile(int source, int destination, TileCallback callback, void* userData, TileProgressFn progress,
                              double from, double to) {
+    return ForEachBand(source, destination, callback, userData, progress, from, to, false);
+}
+
+bool CpuContext::ForWholeImage(int index, TileCallback callback, void* userData, TileProgressFn progress, double from,
+                               double to) {
+    return ForEachBand(index, index, callback, userData, progress, from, to, true);
+}
+
+bool CpuContext::ForEachBand(int source, int destination, TileCallback callback, void* userData, TileProgressFn progress,
+                             double from, double to, bool oneBand) {
     if (source < 0 || source >= kScratchCount || destination >= kScratchCount) return false;
     // The whole-image size and tile origin describe this loop only: left standing, they would make
     // every later render on this context place its geometry for this image.
@@ -51,7 +66,7 @@ bool CpuContext::ForEachTile(int source, int destination, TileCallback callback,
             if (!target || !target->StoreImage(*whole)) return false;
         }
         const int32_t w = whole->width, h = whole->height;
-        const BandLayout bands = ComputeBandLayout(w, h, BandPixelBudget());
+        const BandLayout bands = oneBand ? BandLayout{h, h > 0 ? 1 : 0} : ComputeBandLayout(w, h, BandPixelBudget());
         if (bands.bandCount <= 0) return false;
         VirtualImageBuffer::Rect band{0, 0, w, 0};
         for (int32_t i = 0; i < bands.bandCount; ++i) {

@@ -49,6 +49,18 @@ void WriteFrame(const KernelRegion& region, const BufferDesc& desc, Carry carry,
     }
 }
 
+// The descriptor's gain, order and clamp on the region, then the region into the descriptor at the
+// same place.
+void Deliver(const KernelRegion& region, const BufferDesc& desc, Carry carry) {
+    if (desc.gain != 1.0f) {
+        const float m[4] = {desc.gain, desc.gain, desc.gain, 1.0f};
+        CpuRender::MulVec(region, m);
+    }
+    if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
+    if (carry == Carry::Integer) CpuRender::Saturate(region, 0.0f, 1.0f);
+    WriteFrame(region, desc, carry, region.x0, region.y0);
+}
+
 }  // namespace
 
 bool CpuContext::CheckDescriptor(const BufferDesc& desc) {
@@ -100,9 +112,43 @@ bool CpuContext::LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, cons
     }
 }
 
-bool CpuContext::SetInputImage(const BufferDesc& desc) { return LoadImage(desc, fullImage, nullptr, nullptr, true); }
+bool CpuContext::SetInputImage(const BufferDesc& desc) {
+    inputPending_ = false;
+    return LoadImage(desc, fullImage, nullptr, nullptr, true);
+}
+
+bool CpuContext::DeferInputImage(const BufferDesc& desc, bool fromLinear) {
+    inputPending_ = false;
+    try {
+        Kernels();
+        // What LoadImage refuses, refused now: a failed load leaves the frame as it was.
+        if (!CheckDescriptor(desc) || CarryOf(desc.format) == Carry::Refused) return false;
+        if (!fullImage.AllocatePixels(desc.width, desc.height, true)) return false;
+    } catch (...) {
+        return false;
+    }
+    pendingInput_ = desc;
+    pendingFromLinear_ = fromLinear;
+    inputPending_ = true;
+    return true;
+}
+
+bool CpuContext::LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t y0, int32_t y1) {
+    // Image row y reads descriptor row y: the source rectangle starts where the target's does.
+    const PixelRect rows{0, y0, fullImage.width, y1};
+    if (!LoadImage(desc, fullImage, &rows, &rows, false)) return false;
+    return !fromLinear || FromLinearRows(fullImage, rows);
+}
+
+bool CpuContext::CompleteInputLoad() {
+    if (!inputPending_) return true;
+    inputPending_ = false;
+    if (!LoadImage(pendingInput_, fullImage, nullptr, nullptr, false)) return false;
+    return !pendingFromLinear_ || FromLinearFull();
+}
 
 bool CpuContext::SetInputRegion(const BufferDesc& desc, int originX, int originY) {
+    inputPending_ = false;
     // A tile placed where its far edge leaves the int range lies in no image.
     if (int64_t{originX} + desc.width > INT32_MAX || int64_t{originY} + desc.height > INT32_MAX) return false;
     const PixelRect source{originX, originY, originX + desc.width, originY + desc.height};
@@ -130,15 +176,40 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
         SetRect(region, rect);
         if (!region.IsValid()) return true;
 
-        if (desc.gain != 1.0f) {
-            const float m[4] = {desc.gain, desc.gain, desc.gain, 1.0f};
-            CpuRender::MulVec(region, m);
-        }
-        if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
-        if (carry == Carry::Integer) CpuRender::Saturate(region, 0.0f, 1.0f);
-        WriteFrame(region, desc, carry, region.x0, region.y0);
+        Deliver(region, desc, carry);
         return true;
     } catch (...) {
+        return false;
+    }
+}
+
+bool CpuContext::GetOutputImageFrom(const FloatBufferRGBA& image, const BufferDesc& desc, const PixelRect& outputRect) {
+    FloatBufferRGBA_IPP* copy = nullptr;
+    try {
+        Kernels();
+        if (!CheckDescriptor(desc)) return false;
+        const Carry carry = CarryOf(desc.format);
+        if (carry == Carry::Refused) return false;
+        KernelRegion region;
+        region.source = region.destination = const_cast<FloatBufferRGBA*>(&image);
+        region.ClipToBuffers();
+        PixelRect rect = Intersect({region.x0, region.y0, region.x1, region.y1}, outputRect);
+        rect = Intersect(rect, {0, 0, desc.width, desc.height});
+        SetRect(region, rect);
+        if (!region.IsValid()) return true;
+        // Only a gain, an order or a clamp needs a copy of its own to work on.
+        if (desc.gain != 1.0f || desc.channelOrder != 0 || carry == Carry::Integer) {
+            copy = AcquireBuffer(image.width, image.height);
+            if (!copy) return false;
+            region.destination = copy;
+            CpuRender::CopyBuffer(region, false);
+            region.source = copy;
+        }
+        Deliver(region, desc, carry);
+        ReleaseBuffer(copy);
+        return true;
+    } catch (...) {
+        ReleaseBuffer(copy);
         return false;
     }
 }

@@ -21,7 +21,7 @@ struct FrameGeometry {
     double width = 0.0, height = 0.0;  // the whole picture (CpuContext::GetWorkingSize)
     double originX = 0.0, originY = 0.0;  // the context's tile origin
     double aspect = 1.0;  // Pipeline::PixelAspect
-    bool flipped = false;  // rows stored bottom first: vertical positions are negated
+    bool flipped = false;  // rows stored bottom first: Y negates vertical positions, RowY mirrors rows
 
     double X(double percent) const { return (percent * 0.01 + 0.5) * width - originX; }
     double Y(double percent) const { return ((flipped ? -percent : percent) * 0.01 + 0.5) * height - originY; }

@@ -39,7 +39,7 @@ struct Rings {
         aspect = g.aspect;
         widthAspect = g.width * g.aspect;
         cx = g.X(tool.Value(2));
-        cy = g.Y(tool.Value(3));
+        cy = g.RowY(tool.Value(3));
         outer = std::min(std::fmax(1.0, tool.Value(4) * 50.0 * g.Diagonal() / widthAspect), kMaxRadius);
         // The rings take a fraction of the outer radius; outside 0..1 the radii would cross zero.
         const double spread = std::fmin(std::fmax(tool.Value(5), 0.0), 1.0);

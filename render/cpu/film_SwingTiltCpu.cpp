@@ -46,9 +46,9 @@ struct TiltGeometry {
         const double centre = (tool.Value(6) + 100.0) / 200.0;
         const double f = centre < 0.001 ? 0.001 : std::min(0.999, centre);
         p1x = g.X(tool.Value(2));
-        p1y = g.Y(tool.Value(3));
+        p1y = g.RowY(tool.Value(3));
         p2x = g.X(tool.Value(4));
-        p2y = g.Y(tool.Value(5));
+        p2y = g.RowY(tool.Value(5));
         cx = p1x + (p2x - p1x) * f;
         cy = p1y + (p2y - p1y) * f;
         ax = (p1x - cx) / passes;

@@ -18,7 +18,7 @@ void Mask2::RenderCpu(Pipeline& pipeline, CpuContext& context) {
     const PointTool::FrameGeometry g = PointTool::Geometry(pipeline, context);
     const double degrees = g.flipped ? -Value(7) : Value(7);
     const double angle = degrees * std::numbers::pi / 180.0;
-    const double cx = g.X(Value(3)), cy = g.Y(Value(4));
+    const double cx = g.X(Value(3)), cy = g.RowY(Value(4));
     const double rx = Value(5) * 0.01 * g.width, ry = Value(6) * 0.01 * g.height;
     const double dx = -std::sin(angle) * ry / g.aspect, dy = std::cos(angle) * ry;
     context.ShapeMask(ToolValues::Rounded(Value(0)), ToolValues::Rounded(Value(1)), cx + dx, cy + dy, cx - dx, cy - dy,

@@ -13,7 +13,9 @@ void SkinOverlay::RenderCpu(Pipeline& pipeline, CpuContext& context) {
     double width = 0.0, height = 0.0;
     context.GetWorkingSize(width, height);
     const KernelRegion region = PointTool::OpenStepOrThrow(context, false);
-    CpuRender::SkinOverlay(region, ToolValues::Rounded(width), ToolValues::Rounded(height), pipeline.PixelAspect());
+    // The grid lies on the whole picture: a band or tile of it is placed by its origin.
+    CpuRender::SkinOverlay(region, ToolValues::Rounded(width), ToolValues::Rounded(height), pipeline.PixelAspect(),
+                           context.tileOrigin.x, context.tileOrigin.y);
 }
 
 }  // namespace Algorithm

@@ -17,7 +17,7 @@ void SpotExposure::RenderCpu(Pipeline& pipeline, CpuContext& context) {
     try {
         KernelRegion region = PointTool::OpenStepOrThrow(context);
         // Radius 1 is half the frame's diagonal: a centred spot then passes through the corners.
-        CpuRender::SpotMul(region, static_cast<float>(g.X(Value(1))), static_cast<float>(g.Y(Value(2))),
+        CpuRender::SpotMul(region, static_cast<float>(g.X(Value(1))), static_cast<float>(g.RowY(Value(2))),
                            static_cast<float>(Value(3) * 0.5 * g.Diagonal()), static_cast<float>(g.aspect),
                            static_cast<float>(Value(4)), static_cast<float>(Value(5)), static_cast<float>(Value(6) * 0.01), gains);
     } catch (...) {

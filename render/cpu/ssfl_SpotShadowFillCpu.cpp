@@ -16,7 +16,7 @@ void SpotShadowFill::RenderCpu(Pipeline& pipeline, CpuContext& context) {
 
     CurveSpot spot;
     spot.centreX = static_cast<float>(g.X(Value(1)));
-    spot.centreY = static_cast<float>(g.Y(Value(2)));
+    spot.centreY = static_cast<float>(g.RowY(Value(2)));
     spot.radius = static_cast<float>(Value(3) * 0.5 * g.Diagonal());
     spot.horizontalScale = static_cast<float>(g.aspect);
     spot.feather = static_cast<float>(Value(4));

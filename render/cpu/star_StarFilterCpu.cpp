@@ -7,6 +7,7 @@
 #include "CpuRender/CpuKeys.h"
 #include "CpuRender/CpuLens.h"
 #include "CpuRender/CpuRenderIntelF32.h"
+#include "core/pipeline/Pipeline.h"
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/PointToolCommon.h"
@@ -20,17 +21,18 @@ struct StarSettings {
     double size;      // blur size of the streaks
     float low, high;  // the highlight ramp
     float gain;       // 2^boost
-    double angle;     // first streak, radians
+    double angle;     // first streak, radians, in the stored rows (y the row index)
     float colour[4];  // streak tint; alpha 1
 };
 
-StarSettings Settings(const StarFilter& tool) {
+StarSettings Settings(const StarFilter& tool, const Pipeline& pipeline) {
     StarSettings s{};
     s.size = tool.Value(0) * 0.01;
     s.low = static_cast<float>(std::max(0.0, tool.Value(1) - tool.Value(2) * 0.5));
     s.high = static_cast<float>(tool.Value(1) + tool.Value(2) * 0.5);
     s.gain = static_cast<float>(std::exp2(tool.Value(3)));
-    s.angle = tool.Value(4) / 180.0 * 3.14159265358979;
+    // The angle turns in the picture's own rows, top row first: rows stored bottom first negate it.
+    s.angle = (pipeline.rowsAscending == 1 ? -tool.Value(4) : tool.Value(4)) / 180.0 * 3.14159265358979;
     for (int c = 0; c < 3; ++c) s.colour[c] = static_cast<float>(tool.Value(5 + c));
     s.colour[3] = 1.0f;
     return s;
@@ -133,8 +135,8 @@ void StarTile(CpuContext& band, void* data) {
 
 }  // namespace
 
-void StarFilter::RenderCpu(Pipeline&, CpuContext& context) {
-    const StarSettings s = Settings(*this);
+void StarFilter::RenderCpu(Pipeline& pipeline, CpuContext& context) {
+    const StarSettings s = Settings(*this, pipeline);
     Buffers t{};
     try {
         if (shownParameter >= 0 && ValueCount() > 8 && Value(8) == 1.0) {
@@ -162,8 +164,8 @@ void StarFilter::RenderCpu(Pipeline&, CpuContext& context) {
     }
 }
 
-void StarFilter::RenderTiled(Pipeline&, CpuContext& context, TileProgressFn progress, double from, double to) {
-    const StarSettings s = Settings(*this);
+void StarFilter::RenderTiled(Pipeline& pipeline, CpuContext& context, TileProgressFn progress, double from, double to) {
+    const StarSettings s = Settings(*this, pipeline);
     ReducedPass::Run(
         context, tileContext, tileDownsample, progress, from, to, [&](CpuContext& reduced) { BuildStar(reduced, s); },
         &StarTile, this);

@@ -11,7 +11,7 @@ void Vignette::RenderCpu(Pipeline& pipeline, CpuContext& context) {
     KernelRegion region = PointTool::OpenStepOrThrow(context);
     // Radius 1 reaches from the centre of the frame to its corners.
     const float colour[4] = {static_cast<float>(Value(7)), static_cast<float>(Value(8)), static_cast<float>(Value(9)), 0.0f};
-    CpuRender::Vignette(region, static_cast<float>(g.X(Value(0))), static_cast<float>(g.Y(Value(1))),
+    CpuRender::Vignette(region, static_cast<float>(g.X(Value(0))), static_cast<float>(g.RowY(Value(1))),
                         static_cast<float>(Value(2) * 0.5 * g.Diagonal()), static_cast<float>(g.aspect),
                         static_cast<float>(Value(3)), static_cast<float>(Value(4)), static_cast<float>(Value(5) * 0.01), colour);
     PointTool::ExposureStep(context, Value(6));

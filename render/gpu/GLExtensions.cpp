@@ -16,9 +16,11 @@ struct LoaderState {
     GLEntryPoints entry;
 };
 
+// Never destroyed: a host's exit handler may shut the engine down after this library's statics
+// were torn down.
 LoaderState& Loader() {
-    static LoaderState state;
-    return state;
+    static LoaderState* state = new LoaderState;
+    return *state;
 }
 
 template <class Fn>

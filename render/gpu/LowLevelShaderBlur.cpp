@@ -60,9 +60,15 @@ void LowLevelShader::EmitDecimatedBlur(bool horizontal, double factor, double wi
         Line("MUL t1, t1, { 1., %1.2f, 1., 1. };\n", factor);
         Line("MIN t1.y, t1, %1.1f;\n", heightLimit - 0.5);
     }
+    // The taps stop at the last texel too: past it the target holds what earlier draws left.
     auto pair = [&](int a, int b, double weight, bool replace) {
-        if (horizontal) Line("ADD t2, t1.xyxy, { %d., 0., %d., 0. };\n", a, b);
-        else Line("ADD t2, t1.xyxy, { 0., %d., 0., %d. };\n", a, b);
+        if (horizontal) {
+            Line("ADD t2, t1.xyxy, { %d., 0., %d., 0. };\n", a, b);
+            Line("MIN t2.xz, t2, %1.1f;\n", widthLimit - 0.5);
+        } else {
+            Line("ADD t2, t1.xyxy, { 0., %d., 0., %d. };\n", a, b);
+            Line("MIN t2.yw, t2, %1.1f;\n", heightLimit - 0.5);
+        }
         Append("MOV t3, t2.zwzw;\n", 2);
         Line("TEX t3, t3, texture[%d], RECT;\n", unit);
         Line("TEX t2, t2, texture[%d], RECT;\n", unit);
@@ -121,6 +127,9 @@ void LowLevelShader::EmitBSplineUpsample(bool horizontal, double factor, bool bS
     Line("TEX t1, t1, texture[%d], RECT;\n", unit);
     Append("MAD t0, t1, Rc.yyyy, t0;\n", 2);
     Append(horizontal ? "ADD t3, Rt.xyxy, { 1., 0., 2., 0. };\n" : "ADD t3, Rt.xyxy, { 0., 1., 0., 2. };\n", 2);
+    // The two taps past the centre stop at the last texel, as the centre does.
+    if (horizontal) Line("MIN t3.xz, t3, %1.1f;\n", widthLimit - 0.5);
+    else Line("MIN t3.yw, t3, %1.1f;\n", heightLimit - 0.5);
     Line("TEX t2, t3, texture[%d], RECT;\n", unit);
     Append("MAD t0, t2, Rc.zzzz, t0;\n", 2);
     Append("MOV t1, t3.zwzw;\n", 2);

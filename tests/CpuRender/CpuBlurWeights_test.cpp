@@ -110,11 +110,27 @@ TEST(CpuBlurWeights, EverySpatialKernelMatchesItsFormulaOnEveryPixel) {
     }
 }
 
-TEST(CpuBlurWeights, ShapeCurveHitsItsKnee) {
-    for (float k : {0.001f, 0.2f, 0.5f, 0.8f, 0.999f}) {
-        EXPECT_NEAR(CpuRender::ShapeCurve(k, k), k, 1e-6f);
-        EXPECT_NEAR(CpuRender::ShapeCurve(0.0f, k), 0.0f, 1e-6f);
-        EXPECT_NEAR(CpuRender::ShapeCurve(1.0f, k), 1.0f, 1e-6f);
+// The curve is read from a table: over the whole argument range, around the knee and at the ends,
+// it stays within its stated 1.2e-6 of the exact power, and its ends and knee are where they belong.
+TEST(CpuBlurWeights, ShapeCurveIsWithinItsStatedAccuracyEverywhere) {
+    constexpr int kCount = 100001;
+    std::vector<float> w(kCount), s(kCount);
+    for (float k : {0.001f, 0.05f, 0.2f, 0.37f, 0.5f, 0.63f, 0.8f, 0.999f, 0.0f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << "knee " << k);
+        const double kk = std::clamp(double(k), 0.001, 0.999);
+        for (int i = 0; i < kCount; ++i) w[i] = float(i) / (kCount - 1);
+        // Dense around the knee, where both sides meet.
+        for (int i = 0; i < 2000; ++i) w[i] = std::clamp(float(kk) + (i - 1000) * 1e-6f, 0.0f, 1.0f);
+        CpuRender::ShapeCurve(w.data(), kCount, k, s.data());
+        double worst = 0;
+        for (int i = 0; i < kCount; ++i) worst = std::max(worst, std::fabs(s[i] - Shape(std::clamp(double(w[i]), 0.0, 1.0), kk)));
+        EXPECT_LE(worst, 1.2e-6);
+        const float ends[3] = {0.0f, 1.0f, float(kk)};
+        float shaped[3];
+        CpuRender::ShapeCurve(ends, 3, k, shaped);
+        EXPECT_EQ(shaped[0], 0.0f);
+        EXPECT_EQ(shaped[1], 1.0f);
+        EXPECT_NEAR(shaped[2], kk, 1e-6);
     }
 }
 

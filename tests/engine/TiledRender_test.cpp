@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
 #include "engine/RenderEngine.h"
 #include "engine/TiledRenderContext.h"
+#include "platform/imaging/ParallelRows.h"
 #include "render/cpu/TiledBands.h"
 #include "tests/engine/EngineTestLook.h"
 #include "tests/support/TempHome.h"
@@ -75,7 +77,57 @@ struct Tiled : ::testing::Test {
     TempHome home;
     RenderEngine engine;
     void TearDown() override { SetBandPixelBudget(kEditorBandBudget); }
+
+    // The frame through the whole-frame phase.
+    void RenderWhole(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out) {
+        TiledRenderContext r = Record(look, source.width, source.height, source.width, source.height);
+        r.source = source.Desc();
+        r.destination = out.Desc();
+        ASSERT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
+    }
+    // The frame through the tile phases, tiles of tw x th in and out; `during` is called after each
+    // phase call, before the release.
+    template <class During>
+    void RenderInTiles(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, int tw, int th,
+                       During during) {
+        const int W = source.width, H = source.height;
+        TiledRenderContext r = Record(look, W, H, tw, th);
+        for (int pass : {kLoadTile, kOutputTile}) {
+            for (int row = 0; row * th < H; ++row) {
+                for (int column = 0; column * tw < W; ++column) {
+                    const int x = column * tw, y = row * th, w = std::min(tw, W - x), h = std::min(th, H - y);
+                    r.tileColumn = column;
+                    r.tileRow = row;
+                    r.tileX = x;
+                    r.tileY = y;
+                    r.source = source.Desc(x, y, w, h);
+                    r.destination = out.Desc(x, y, w, h);
+                    r.outputLeft = r.outputTop = 0;
+                    r.outputRight = w;
+                    r.outputBottom = h;
+                    ASSERT_EQ(engine.TiledRenderProcess(&r, pass), 0) << pass << " " << column << "," << row;
+                    during();
+                }
+            }
+        }
+        ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+    }
+    void RenderInTiles(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, int tw, int th) {
+        RenderInTiles(look, source, out, tw, th, [] {});
+    }
 };
+
+// Colour samples further apart than the rounding of the tools run on one road and not the other.
+// (Alpha is the source's on the whole-frame road and goes through the tools on the tiled one.)
+int Differing(const FloatFrame& a, const FloatFrame& b) {
+    int differ = 0;
+    for (size_t i = 0; i < a.samples.size(); ++i)
+        if (i % 4 != 3 && !(std::abs(a.samples[i] - b.samples[i]) <= 1e-5f)) ++differ;
+    return differ;
+}
+
+// Band budgets that hold a 301 x 203 frame's tiles in memory, and that page every tile to disk.
+constexpr int64_t kHeldBudget = int64_t{1} << 14, kPagedBudget = int64_t{1} << 8;
 
 }  // namespace
 
@@ -339,4 +391,112 @@ TEST_F(Tiled, OutputTilesWriteEachFormatAsTheWholeFramePhaseDoes) {
         ASSERT_EQ(argb[i + 1], rgba[i]) << i;
         ASSERT_EQ(argb[i + 3], rgba[i + 2]) << i;
     }
+}
+
+// Tools whose result at a pixel depends on other pixels, and the overlay whose grid lies on the whole
+// picture, give on the tiled road what they give on the whole frame, in memory and paged.
+TEST_F(Tiled, WholePictureToolsMatchTheWholeFrame) {
+    struct Case {
+        ToolId id;
+        std::vector<std::pair<int, double>> values;
+    } cases[] = {
+        {'flip', {}},
+        // A key on lightness alone, blurred.
+        {'keyr', {{10, 0.5}, {11, 0.2}, {12, 0.2}, {13, 0.2}, {14, 0.2}, {18, 100.0}, {21, 1.0}, {22, 1.0}}},
+        {'popt', {{0, 60.0}}},
+        {'test', {{0, 5.0}}},
+        {'skin', {}},
+    };
+    const int W = 301, H = 203;
+    FloatFrame source(W, H);
+    source.FillRamp();
+    // Skin tones over the middle rows, where the overlay draws its grid.
+    for (int y = 40; y < 160; ++y)
+        for (int x = 0; x < W; ++x) {
+            float* p = &source.samples[(static_cast<size_t>(y) * W + x) * 4];
+            p[0] = 0.79f + 0.0002f * x;
+            p[1] = 0.63f + 0.0001f * x;
+            p[2] = 0.48f + 0.0002f * (y - 40);
+        }
+    Pipeline& p = Pipeline::Instance();
+    for (const Case& c : cases) {
+        std::vector<uint8_t> look = LookOf({'expo', c.id, 'cont'});
+        {
+            CriticalSectionLock lock(p.renderLock);
+            for (auto [index, value] : c.values) p.ToolAt(1)->values[static_cast<size_t>(index)] = value;
+        }
+        look = EngineTest::SaveLook();
+        FloatFrame whole(W, H), untouched(W, H);
+        SetBandPixelBudget(kHeldBudget);
+        RenderWhole(look, source, whole);
+        {
+            // The tool changes the picture, or the comparison below would show nothing.
+            const std::vector<uint8_t> plain = LookOf({'expo', 'cont'});
+            RenderWhole(plain, source, untouched);
+            EXPECT_GT(Differing(whole, untouched), 1000) << ToolIdText(c.id);
+        }
+        for (int64_t budget : {kHeldBudget, kPagedBudget}) {
+            SetBandPixelBudget(budget);
+            FloatFrame tiled(W, H);
+            RenderInTiles(look, source, tiled, 128, 96);
+            EXPECT_EQ(Differing(tiled, whole), 0) << ToolIdText(c.id) << " budget " << budget;
+        }
+    }
+}
+
+// Point tools render each tile where it lies when the frame is held in memory: the bytes are those of
+// the band-by-band render over tiles paged to disk.
+TEST_F(Tiled, HeldTilesRenderAsPagedTilesDo) {
+    Pipeline& p = Pipeline::Instance();
+    std::vector<uint8_t> look = LookOf({'inga', 'dens', 'vign', 'grad', 'satu', 'cont', 'skin', 'ouga'});
+    {
+        CriticalSectionLock lock(p.renderLock);
+        p.ToolAt(1)->values[0] = 0.15;
+        p.ToolAt(2)->values[3] = 0.6;
+    }
+    look = EngineTest::SaveLook();
+    const int W = 301, H = 203;
+    FloatFrame source(W, H), whole(W, H);
+    source.FillRamp();
+    SetBandPixelBudget(kHeldBudget);
+    RenderWhole(look, source, whole);
+    for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}}) {
+        FloatFrame held(W, H), paged(W, H);
+        // Held tiles shared among four threads, whatever the machine.
+        SetBandPixelBudget(kHeldBudget);
+        Imaging::SetThreadCount(4);
+        RenderInTiles(look, source, held, tw, th);
+        Imaging::SetThreadCount(0);
+        SetBandPixelBudget(kPagedBudget);
+        RenderInTiles(look, source, paged, tw, th);
+        EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
+            << tw << " x " << th;
+        EXPECT_EQ(Differing(held, whole), 0) << tw << " x " << th;
+    }
+}
+
+// A frame that fits in memory leaves nothing on disk at any point; one that does not pages its tiles
+// and removes them with the release.
+TEST_F(Tiled, NothingIsPagedWhileTheFrameFitsInMemory) {
+    const std::vector<uint8_t> look = LookOf({'expo', 'diff', 'cont'});
+    FloatFrame source(301, 203), out(301, 203);
+    source.FillRamp();
+    const std::filesystem::path root = VirtualImageBuffer::TempRoot();
+    const auto entries = [&] {
+        int count = 0;
+        std::error_code missing;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, missing);
+             !missing && it != std::filesystem::recursive_directory_iterator(); ++it)
+            ++count;
+        return count;
+    };
+    int most = 0;
+    SetBandPixelBudget(kHeldBudget);
+    RenderInTiles(look, source, out, 128, 96, [&] { most = std::max(most, entries()); });
+    EXPECT_EQ(most, 0) << "files or folders under " << root;
+
+    SetBandPixelBudget(kPagedBudget);
+    RenderInTiles(look, source, out, 128, 96, [&] { most = std::max(most, entries()); });
+    EXPECT_GT(most, 6) << "the six tiles and their folder, paged";
+    EXPECT_EQ(entries(), 0) << "the release removes them";
 }

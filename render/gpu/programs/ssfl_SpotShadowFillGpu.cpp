@@ -11,7 +11,7 @@ namespace Algorithm {
 
 void SpotShadowFill::BuildGpuProgram(Pipeline& p) {
     const ShapeTool::PassGeometry g = ShapeTool::Geometry(p);
-    const double cx = g.X(Value(1)), cy = g.Y(Value(2)), radius = g.Radius(Value(3)), aspect = g.aspect;
+    const double cx = g.X(Value(1)), cy = g.RowY(Value(2)), radius = g.Radius(Value(3)), aspect = g.aspect;
     const double spread = Value(4), falloff = Value(5), amount = Value(6) / 100.0;
     CurveToolProgram::StartFillLookup(p, curveCache, Value(0), Value(7), Value(8), Value(9));
     const float* v = curveCache.EndValues();

@@ -44,7 +44,10 @@ void StarFilter::BuildGpuProgram(Pipeline& p) {
     p.GetRenderSize(&w, &h, false);
     double u = Shrink(w, h);
     p.FlushPass(true);
-    const double first = Value(4) / 180.0 * 3.14159265358979;
+    // The angle is the processor's, on the picture with its top row first; the view turns the other
+    // way in the stored rows, so it takes the angle negated unless the rows are stored bottom first.
+    const double degrees = p.rowsAscending == 1 ? Value(4) : -Value(4);
+    const double first = degrees / 180.0 * 3.14159265358979;
     const double lo = std::max(0.0, Value(1) - Value(2) / 2.0), hi = Value(1) + Value(2) / 2.0;
     const double gain = std::exp2(Value(3));
     for (int axis = 0; axis < 2; ++axis) {

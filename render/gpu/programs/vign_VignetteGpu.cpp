@@ -12,7 +12,7 @@ namespace Algorithm {
 
 void Vignette::BuildGpuProgram(Pipeline& p) {
     const ShapeTool::PassGeometry g = ShapeTool::Geometry(p);
-    const double cx = g.X(Value(0)), cy = g.Y(Value(1)), radius = g.Radius(Value(2)), aspect = g.aspect;
+    const double cx = g.X(Value(0)), cy = g.RowY(Value(1)), radius = g.Radius(Value(2)), aspect = g.aspect;
     const double spread = Value(3), falloff = Value(4), amount = Value(5) / 100.0;
     const double r = Value(7), gr = Value(8), b = Value(9);
     ToolProgram::WriteInOpenProgram(p, [=](LowLevelShader& s) {

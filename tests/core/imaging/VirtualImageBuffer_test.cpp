@@ -249,3 +249,60 @@ TEST(VirtualImageBuffer, FoldersArePrivateAndNeverFollowLinks) {
     EXPECT_FALSE(refused.GetTile(0, 0)->Allocate({0, 0, 2, 2}));
     EXPECT_TRUE(fs::is_empty(elsewhere));
 }
+
+// With a memory budget, tiles live in memory while they fit and in files beyond; the image reads,
+// writes and copies the same either way, and only paged tiles put anything on disk.
+TEST(VirtualImageBuffer, MemoryBudgetHoldsTilesAndPagesTheRest) {
+    TempHome home;
+    const size_t pixelBytes = sizeof(FloatPixelRGBA);
+    // Room for the two upper tiles of MakeImage (6 x 4 and 4 x 4), not for the lower ones.
+    VirtualImageBuffer::MemoryBudget budget((24 + 16) * pixelBytes);
+    {
+        VirtualImageBuffer image;
+        image.UseMemory(&budget);
+        MakeImage(image);
+        EXPECT_NE(image.GetTile(0, 0)->memory, nullptr);
+        EXPECT_NE(image.GetTile(1, 0)->memory, nullptr);
+        EXPECT_EQ(image.GetTile(0, 1)->memory, nullptr);
+        EXPECT_TRUE(fs::exists(image.GetTile(0, 1)->path)) << "beyond the budget: a file";
+        EXPECT_TRUE(image.Paged());
+        EXPECT_EQ(budget.Held(), (24 + 16) * pixelBytes);
+
+        FloatBufferRGBA read;
+        ASSERT_TRUE(image.ReadRegion({0, 0, 10, 7}, read));
+        EXPECT_TRUE(Matches(read, 0, 0));
+        FloatBufferRGBA block;
+        FillFrom(block, 6, 5, 50, 50);
+        ASSERT_TRUE(image.WriteRegion({2, 1, 8, 6}, block));
+        ASSERT_TRUE(image.ReadRegion({2, 1, 8, 6}, read));
+        EXPECT_TRUE(Matches(read, 50, 50)) << "across memory and file tiles";
+
+        // A copy finds the budget full and pages all of it.
+        VirtualImageBuffer copy;
+        copy.UseMemory(&budget);
+        ASSERT_TRUE(copy.StoreImage(image));
+        EXPECT_EQ(copy.GetTile(0, 0)->memory, nullptr);
+        ASSERT_TRUE(copy.ReadRegion({2, 1, 8, 6}, read));
+        EXPECT_TRUE(Matches(read, 50, 50));
+    }
+    EXPECT_TRUE(fs::is_empty(home.TileRoot()));
+    EXPECT_EQ(budget.Held(), (24 + 16) * pixelBytes) << "blocks kept for the next image";
+
+    // The next image of the same tiles takes the kept blocks; an image that fits makes no folder.
+    VirtualImageBuffer small;
+    small.UseMemory(&budget);
+    ASSERT_TRUE(small.CreateTiles(10, 4, 2, 1));
+    FloatBufferRGBA block;
+    FillFrom(block, 6, 4, 0, 0);
+    ASSERT_TRUE(small.GetTile(0, 0)->Store(block, 0, 0));
+    ASSERT_TRUE(small.GetTile(1, 0)->Allocate({6, 0, 10, 4}));
+    EXPECT_FALSE(small.Paged());
+    EXPECT_TRUE(fs::is_empty(home.TileRoot()));
+    FloatBufferRGBA zeros;
+    ASSERT_TRUE(small.GetTile(1, 0)->Read(zeros));
+    EXPECT_EQ(zeros.Row(3)[3].a, 0.0f) << "an allocated tile reads as zeros, kept block or not";
+    EXPECT_EQ(budget.Held(), (24 + 16) * pixelBytes);
+    budget.SetLimit(0);
+    small.Clear();
+    EXPECT_EQ(budget.Held(), 0u) << "over the limit, blocks given back are freed";
+}

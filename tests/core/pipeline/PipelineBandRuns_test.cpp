@@ -152,4 +152,68 @@ TEST(PipelineBandRuns, BandsGiveTheWholeFrameBytes) {
     }
 }
 
+// A host frame converted band by band inside the render's first run gives the bytes of the frame
+// converted whole before the render, in the result and in the loaded image the later steps read:
+// every one of the 18 formats (the card's half-float ones refused both ways), padded rows, a gain,
+// a linear source, and a render whose first step is a whole-image tool (converted whole then).
+TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
+    std::mt19937 random(77);
+    const int width = 300;
+    const int bandRows = static_cast<int>(std::clamp<long>(Imaging::SecondLevelCacheBytes() / (32L * width), 8, 1024));
+    const int height = bandRows + 3, stride = width + 3;  // a whole band and a short one
+    for (int variant = 0; variant < 3; ++variant) {
+        Look recipe;
+        recipe.tools = variant == 2 ? std::vector<ToolId>{'diff', 'expo'} : std::vector<ToolId>{'expo', 'satu', 'vign', 'cont'};
+        LookPipeline p(recipe, random);
+        p.linearSource = variant == 1 ? 1 : 0;
+        for (int32_t format = 0; format < kBufferFormatCount; ++format) {
+            SCOPED_TRACE(testing::Message() << "format " << format << " variant " << variant);
+            const bool isFloat = format == kFormatRGBFloat || format == kFormatRGBAFloat || format == kFormatARGBFloat ||
+                                 format == kFormatGrayFloat || format == kFormatBGRAFloat;
+            std::vector<uint8_t> bytes(static_cast<size_t>(stride) * BytesPerPixel(format) * height);
+            if (isFloat) {
+                std::uniform_real_distribution<float> value(-0.1f, 1.3f);
+                for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+                    const float v = value(random);
+                    std::memcpy(&bytes[i], &v, 4);
+                }
+            } else {
+                for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+            }
+            BufferDesc source;
+            source.format = format;
+            source.pixels = bytes.data();
+            source.width = width;
+            source.height = height;
+            source.stride = stride;
+            source.gain = variant == 1 ? 0.8f : 1.0f;
+            std::vector<uint8_t> loaded[2];
+            std::vector<float> result[2];
+            bool accepted[2] = {};
+            Imaging::SetThreadCount(2);
+            for (int folded = 0; folded < 2; ++folded) {
+                accepted[folded] = p.SetSourceImageCPU(&source, true, false, false, false, folded == 1);
+                if (!accepted[folded]) continue;
+                Frame out(width, height, nullptr);
+                p.Render(false, true, &out.desc);
+                result[folded] = out.samples;
+                const FloatBufferRGBA& image = p.GetCpuContext()->fullImage;
+                for (int y = 0; y < image.height; ++y) {
+                    const auto* row = reinterpret_cast<const uint8_t*>(image.Row(y));
+                    loaded[folded].insert(loaded[folded].end(), row, row + sizeof(FloatPixelRGBA) * static_cast<size_t>(image.width));
+                }
+            }
+            Imaging::SetThreadCount(0);
+            const bool halfFloat = format == kFormatRGBHalf || format == kFormatRGBAHalf || format == kFormatARGBHalf ||
+                                   format == kFormatGrayHalf;
+            EXPECT_EQ(accepted[0], !halfFloat);
+            EXPECT_EQ(accepted[1], accepted[0]);
+            if (!accepted[0]) continue;
+            ASSERT_EQ(loaded[0].size(), size_t{16} * width * height);
+            EXPECT_TRUE(loaded[0] == loaded[1]) << "the loaded image differs";
+            EXPECT_EQ(std::memcmp(result[0].data(), result[1].data(), result[0].size() * sizeof(float)), 0) << "the result differs";
+        }
+    }
+}
+
 }  // namespace

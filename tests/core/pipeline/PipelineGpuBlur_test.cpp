@@ -57,8 +57,8 @@ TEST(BlurPrograms, TextOfTheTapDecimationAndUpsamplingPasses) {
     EXPECT_EQ(Lines(Emitted([](LowLevelShader& s) { s.EmitDecimatedBlur(true, 2.0, 9, 9, -3); })), 4);
 
     const std::string up = Emitted([](LowLevelShader& s) { s.EmitBSplineUpsample(false, 3.0, true, 10, 20); }, &count);
-    EXPECT_EQ(Lines(up), 24);
-    EXPECT_EQ(count, 48);
+    EXPECT_EQ(Lines(up), 25);
+    EXPECT_EQ(count, 50);
     EXPECT_NE(up.find("MAD Rt, tc, { 1., 0.33, 1., 1. }, {  0., -0.1, 0., 0. };\nMIN Rt.y, Rt, 19.5;\n"),
               std::string::npos);
 }
@@ -167,5 +167,52 @@ TEST(GpuBlur, ShortBlursRepeatTheEdgeOfASmallImage) {
         BlurTool blur(radius);
         ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&blur}, constant, out));
         EXPECT_LE(GpuHarness::Difference(constant, out).Max(), 1e-5) << "radius " << radius;
+    }
+}
+
+// Passes the picture through and leaves both render targets at `level` past it.
+struct Floodlight : PipelineScope::ToolBase {
+    float level;
+    explicit Floodlight(float l) : ToolBase('test', 1, 0), level(l) {}
+    ToolBase* Clone() const override { return nullptr; }
+    void BuildGpuProgram(Pipeline& p) override {
+        glClearColor(level, level, level, 1.0f);
+        p.GraphicsContext()->Clear();
+        p.FlushPass(true);
+        p.GraphicsContext()->Clear();
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    void RenderCpu(Pipeline&, CpuContext&) override {}
+};
+
+// The long blurs (decimation, tap blurs at the coarse levels, B-spline back up) read past the
+// right and bottom edges of each level too. They repeat the edge there as well: a constant stays
+// to the last column and row, and a picture blurs alike whether the targets were left dark or
+// bright past it.
+TEST(GpuBlur, LongBlursReadOnlyTheImage) {
+    PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    FloatBufferRGBA constant, ramp, first, out;
+    ASSERT_TRUE(constant.AllocatePixels(64, 40, false));
+    ASSERT_TRUE(ramp.AllocatePixels(64, 40, false));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 64; ++x) {
+            constant.Row(y)[x] = {0.3f, 0.6f, 0.9f, 1.0f};
+            ramp.Row(y)[x] = {x / 64.0f, y / 40.0f, 0.5f, 1.0f};
+        }
+    Floodlight dark(0.0f), bright(50.0f);
+    // Blur lengths 29, 58, 96 and 192 texels: one to three octaves, with and without tap blurs.
+    for (double radius : {0.3, 0.6, 1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "radius " << radius);
+        BlurTool blur(radius);
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&bright}, constant, out));
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&blur}, constant, out));
+        EXPECT_LE(GpuHarness::Difference(constant, out).Max(), 2e-3);
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&dark}, ramp, out));
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&blur}, ramp, first));
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&bright}, ramp, out));
+        ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&blur}, ramp, out));
+        EXPECT_LE(GpuHarness::Difference(first, out).Max(), 1e-6);
     }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/tools/ToolCatalogue.h"
+#include "core/tools/ToolValueBounds.h"
 #include "core/tools/ouga_OutputGamma.h"
 
 namespace {
@@ -132,6 +133,44 @@ TEST(ToolBase, FullLengthCustomNameIsKept) {
     b.CopyFrom(a);
     EXPECT_EQ(std::memcmp(b.customName, a.customName, sizeof a.customName), 0);
     EXPECT_TRUE(b.HasCustomName());
+}
+
+// Renders read values through Value: inside the kind's range, NaN as the default, the stored value
+// itself untouched (a look written back keeps what it read).
+TEST(ToolBase, ValueKeepsEachValueInsideItsKindsRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::unique_ptr<ToolBase> lgg(CreateTool('lggn'));
+    ASSERT_TRUE(lgg);
+    lgg->values[2] = 1e300;  // exposure compensation, in stops
+    lgg->values[6] = -inf;   // red gamma
+    lgg->values[9] = std::nan("");  // red gain
+    lgg->values[10] = 3.7;
+    EXPECT_EQ(lgg->Value(2), ToolValueRange('lggn', 2).high);
+    EXPECT_EQ(lgg->Value(6), ToolValueRange('lggn', 6).low);
+    EXPECT_GT(lgg->Value(6), 0.0);
+    EXPECT_EQ(lgg->Value(9), lgg->DefaultValue(9));
+    EXPECT_EQ(lgg->Value(10), 3.7);
+    EXPECT_EQ(lgg->values[2], 1e300);
+    EXPECT_EQ(lgg->Value(12), 0.0);
+
+    // A value no row names still converts to a finite float.
+    std::unique_ptr<ToolBase> mask(CreateTool('mask'));
+    mask->values[0] = inf;
+    EXPECT_TRUE(std::isfinite(static_cast<float>(mask->Value(0))));
+}
+
+// Every range holds the kind's defaults, so a tool at its defaults renders as it always has. LGG2's
+// default gammas of 0 are the exception: they are raised to the least gamma whose power stays finite.
+TEST(ToolValueBounds, EveryRangeHoldsItsDefault) {
+    for (const ToolKind& kind : ToolCatalogue()) {
+        std::unique_ptr<ToolBase> tool(kind.make());
+        for (int i = 0; i < kind.valueCount; ++i) {
+            const ValueRange r = ToolValueRange(kind.id, i);
+            EXPECT_LT(r.low, r.high) << kind.className << " " << i;
+            if (kind.id == 'lgg2' && i >= 6 && i <= 8) continue;
+            EXPECT_EQ(tool->Value(i), tool->values[static_cast<size_t>(i)]) << kind.className << " " << i;
+        }
+    }
 }
 
 TEST(GenericWorld, AllocationRowsAndReuse) {

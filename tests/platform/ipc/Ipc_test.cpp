@@ -1,7 +1,12 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -167,6 +172,64 @@ TEST(NamedEvent, ProcessesMakingTheSameEventAtOnceAllGetAWholeEvent) {
         return e.Open(name) && e.Wait(0) == NamedEvent::WaitResult::Signalled ? 0 : 1;
     });
     EXPECT_EQ(opener.Wait(), 0);
+}
+
+// The maker of an event is stopped by a tracer at the very moment its object can first be opened by
+// others: just after it shares its lock on the object (the only non-waiting read-lock request the
+// maker makes). Another process opening the event then must find it whole: its mode and state were
+// written before that moment, not after the maker's open returned.
+TEST(NamedEvent, AnEventIsWholeAtTheFirstMomentAnotherProcessCanOpenIt) {
+    ChildProcess maker([name = Name("traced")](int fd) {
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) return 3;
+        raise(SIGSTOP);
+        NamedEvent event;
+        ChildProcess::Report(fd, event.Create(name, true, true) ? 'c' : 'f');
+        for (;;) pause();
+    });
+    int status = 0;
+    ASSERT_EQ(waitpid(maker.Pid(), &status, 0), maker.Pid());
+    if (!WIFSTOPPED(status)) GTEST_SKIP() << "processes cannot be traced here (exit status " << status << ")";
+    ASSERT_EQ(ptrace(PTRACE_SETOPTIONS, maker.Pid(), nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL), 0);
+
+    // Syscall stops alternate entry and exit; stop at the exit of fcntl(fd, F_OFD_SETLK, {F_RDLCK}).
+    bool entering = true, sharing = false, found = false;
+    int signal = 0;
+    while (!found) {
+        ASSERT_EQ(ptrace(PTRACE_SYSCALL, maker.Pid(), nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(signal))), 0);
+        signal = 0;
+        ASSERT_EQ(waitpid(maker.Pid(), &status, 0), maker.Pid());
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the maker ended before it shared its lock";
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            signal = WSTOPSIG(status) == SIGSTOP ? 0 : WSTOPSIG(status);
+            continue;
+        }
+        user_regs_struct regs{};
+        ASSERT_EQ(ptrace(PTRACE_GETREGS, maker.Pid(), nullptr, &regs), 0);
+        if (entering) {
+            sharing = false;
+            if (regs.orig_rax == SYS_fcntl && regs.rsi == F_OFD_SETLK) {
+                errno = 0;
+                const long word = ptrace(PTRACE_PEEKDATA, maker.Pid(), reinterpret_cast<void*>(regs.rdx), nullptr);
+                struct flock lock {};
+                std::memcpy(&lock.l_type, &word, sizeof lock.l_type);
+                sharing = errno == 0 && lock.l_type == F_RDLCK;
+            }
+        } else {
+            found = sharing && static_cast<long>(regs.rax) == 0;
+        }
+        entering = !entering;
+    }
+
+    // The maker stands still just after sharing: nothing it does afterwards can help the opener.
+    ChildProcess opener([name = Name("traced")](int) {
+        NamedEvent e;
+        if (!e.Open(name)) return 1;
+        return e.Wait(0) == NamedEvent::WaitResult::Signalled ? 0 : 2;
+    });
+    EXPECT_EQ(opener.Wait(), 0) << "1: the event was not yet an event; 2: its state was not yet set";
+    ASSERT_EQ(ptrace(PTRACE_DETACH, maker.Pid(), nullptr, nullptr), 0);
+    EXPECT_EQ(maker.Read(5000), 'c');
+    maker.Kill();
 }
 
 TEST(NamedSemaphore, ExcludesAnotherProcessUntilReleased) {

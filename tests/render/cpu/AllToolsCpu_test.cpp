@@ -70,9 +70,20 @@ TEST(AllToolsCpu, EveryToolRendersAFinitePictureAwayFromItsDefaults) {
     EXPECT_EQ(kinds, 66);
 }
 
+// Whether every channel of the picture is finite; names the first pixel that is not.
+::testing::AssertionResult AllFinite(const FloatBufferRGBA& out) {
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c)
+                if (const float v = TestImages::Channel(out.Row(y)[x], c); !std::isfinite(v))
+                    return ::testing::AssertionFailure() << "channel " << c << " at " << x << "," << y << " is " << v;
+    return ::testing::AssertionSuccess();
+}
+
 // Values no panel offers, as a damaged look or a careless host gives them: every count a tool takes
-// from its values (passes, iterations, rings, taps, radii in pixels) is bounded by the tool, so each
-// render completes, whole and in bands, whatever the value.
+// from its values (passes, iterations, rings, taps, radii in pixels) is bounded by the tool, and every
+// value is kept where the tool's maths stays finite, so each render completes with a finite picture,
+// whole and in bands, whatever the values.
 TEST(AllToolsCpu, EveryToolBoundsItsCountsAtHugeNegativeAndNonFiniteValues) {
     FloatBufferRGBA picture;
     TestImages::Fill(picture, 7, 5, Picture);
@@ -89,10 +100,33 @@ TEST(AllToolsCpu, EveryToolBoundsItsCountsAtHugeNegativeAndNonFiniteValues) {
             EXPECT_NO_THROW(out = &h.Render(*tool)) << what;
             if (out) {
                 EXPECT_GE(out->width, 7) << what;
+                EXPECT_TRUE(AllFinite(*out)) << what;
             }
             FloatBufferRGBA bands;
             EXPECT_NO_THROW(banded.RenderTiled(*tool, picture, bands)) << what;
+            EXPECT_TRUE(AllFinite(bands)) << what << " in bands";
         }
+}
+
+// One value far off and the rest at their defaults, as a look with one damaged value holds them.
+TEST(AllToolsCpu, EveryToolStaysFiniteWithOneValueFarOff) {
+    FloatBufferRGBA picture;
+    TestImages::Fill(picture, 7, 5, Picture);
+    const double far[] = {1e300, -1e300, 1e4, -1e4, std::nan("")};
+    for (const ToolKind& kind : ToolCatalogue())
+        for (int i = 0; i < kind.valueCount; ++i)
+            for (double v : far) {
+                const std::string what = std::string(kind.className) + " value " + std::to_string(i) + " at " + std::to_string(v);
+                std::unique_ptr<PipelineScope::ToolBase> tool(kind.make());
+                tool->values[static_cast<size_t>(i)] = v;
+                RenderTest::Harness h;
+                h.Load(picture);
+                const FloatBufferRGBA* out = nullptr;
+                EXPECT_NO_THROW(out = &h.Render(*tool)) << what;
+                if (out) {
+                    EXPECT_TRUE(AllFinite(*out)) << what;
+                }
+            }
 }
 
 }  // namespace

@@ -135,11 +135,11 @@ TEST(Mask2Cpu, RowsStoredBottomFirstMirrorTheMask) {
         auto tool = Make('msk2', values);
         TestImages::CopyImage(h.Render(*tool), weight[flip]);
     }
-    // Pixels sit at their indices, so the mirror of row y is row H - y.
+    // Stored bottom first, row y holds the picture's row H - 1 - y and gets that row's weight.
     bool somewhereBetween = false;
-    for (int y = 1; y < 6; ++y)
+    for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x) {
-            const float a = weight[1].Row(y)[x].r, b = weight[0].Row(6 - y)[x].r;
+            const float a = weight[1].Row(y)[x].r, b = weight[0].Row(5 - y)[x].r;
             EXPECT_NEAR(a, b, 1e-5f) << x << "," << y;
             somewhereBetween = somewhereBetween || (b > 0.01f && b < 0.99f);
         }

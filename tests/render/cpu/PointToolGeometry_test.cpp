@@ -62,41 +62,56 @@ TEST(PointToolGeometry, TilesRenderTheirPartOfTheWholeFrame) {
     }
 }
 
-// Rows stored bottom first: a vertical position of +25 lands where -25 lands otherwise.
-TEST(PointToolGeometry, VerticalFlipNegatesVerticalPositions) {
-    FloatBufferRGBA picture, plain;
-    Grey(picture, 12, 20);
-    Harness h;
-    h.Load(picture);
-    auto spot = Make('spex', {1, 10, -25, 0.3, 0.5, 0.5, 100, 1, 1, 1});
-    Copy(h.Render(*spot), plain, 0, 0, 12, 20);
-    EXPECT_GT(plain.Row(5)[7].r, 1.5f * picture.Row(5)[7].r) << "the spot sits at a quarter of the height";
-    spot->values[2] = 25;
-    h.pipeline.rowsAscending = 1;
-    const FloatBufferRGBA& flipped = h.Render(*spot);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 12; ++x) EXPECT_EQ(flipped.Row(y)[x].r, plain.Row(y)[x].r) << x << ", " << y;
-}
-
-// The same picture stored bottom first gets the same gradient on the same picture rows.
-TEST(PointToolGeometry, GradExposurePlacesItsGradientTheSameWhicheverRowComesFirst) {
-    FloatBufferRGBA picture, upside, plain;
-    Grey(picture, 10, 31);
-    Copy(picture, upside, 0, 0, 10, 31);
-    for (int y = 0; y < 31; ++y)
-        for (int x = 0; x < 10; ++x) upside.Row(y)[x] = picture.Row(30 - y)[x];
-    auto grad = Make('grex', {1, -20, -40, 10, 45, 0.5, 100, 1, 0.5, 1});
-    Harness h;
-    h.Load(picture);
-    Copy(h.Render(*grad), plain, 0, 0, 10, 31);
-    h.pipeline.rowsAscending = 1;
-    h.Load(upside);
-    const FloatBufferRGBA& flipped = h.Render(*grad);
-    for (int y = 0; y < 31; ++y)
-        for (int x = 0; x < 10; ++x) {
-            EXPECT_NEAR(flipped.Row(30 - y)[x].r, plain.Row(y)[x].r, 1e-6f) << x << ", " << y;
-            EXPECT_NEAR(flipped.Row(30 - y)[x].g, plain.Row(y)[x].g, 1e-6f) << x << ", " << y;
+// The same picture stored bottom first gets the same shape on the same picture rows: a row-order
+// slip of even one row shows as a difference where the weight falls off.
+TEST(PointToolGeometry, EveryPlacedShapeLandsTheSameWhicheverRowComesFirst) {
+    const struct {
+        ToolId id;
+        std::vector<double> values;
+    } tools[] = {
+        {'vign', {10, -20, 0.6, 0.3, 0.4, 80, 1, 0.2, 0.5, 1.0}},
+        {'grad', {-30, 40, 20, -10, 0.3, 90, 0, 0.5, 1, 2}},
+        {'grad', {0, -45, 0, 45, 0.5, 100, 0, 0.2, 1, 2}},
+        {'spex', {1, 10, -25, 0.3, 0.5, 0.5, 100, 1, 1, 1}},
+        {'grex', {1, -20, -40, 10, 45, 0.5, 100, 1, 0.5, 1}},
+        {'ssfl', {100, 25, -10, 0.4, 1, 0.5, 100, 1, 1, 1}},
+        // The weight itself (mode 1): a soft rectangle, off centre and turned.
+        {'msk2', {0, 1, 0, 10, 20, 25, 15, 30, 60, 0, 0, 0}},
+        {'edgs', {8, 3, 10, -20, 0.3, 0.5}},
+        {'film', {6, 3, -10, -30, 20, 25, 0}},
+    };
+    for (int height : {31, 20}) {
+        FloatBufferRGBA picture, upside, plain;
+        Grey(picture, 10, height);
+        // Stripes, so that the blurring tools have something to blur.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 10; ++x) picture.Row(y)[x].g += (x / 2 + y / 3) % 2 ? 0.3f : 0.0f;
+        Copy(picture, upside, 0, 0, 10, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 10; ++x) upside.Row(y)[x] = picture.Row(height - 1 - y)[x];
+        for (const auto& t : tools) {
+            SCOPED_TRACE(testing::Message() << "height " << height << " tool " << char(t.id >> 24) << char(t.id >> 16)
+                                            << char(t.id >> 8) << char(t.id));
+            auto tool = Make(t.id, t.values);
+            Harness h;
+            h.pipeline.SetPixelAspect(1.2);
+            h.Load(picture);
+            Copy(h.Render(*tool), plain, 0, 0, 10, height);
+            h.pipeline.rowsAscending = 1;
+            h.Load(upside);
+            const FloatBufferRGBA& flipped = h.Render(*tool);
+            float worst = 0.0f;
+            bool changed = false;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < 10; ++x) {
+                    const FloatPixelRGBA a = flipped.Row(height - 1 - y)[x], b = plain.Row(y)[x], p = picture.Row(y)[x];
+                    for (float d : {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}) worst = std::max(worst, std::fabs(d));
+                    changed = changed || std::fabs(b.r - p.r) > 1e-3f;
+                }
+            EXPECT_LE(worst, 2e-6f);
+            EXPECT_TRUE(changed) << "the tool must change the fixture";
         }
+    }
 }
 
 TEST(PointToolGeometry, CentredSpotOfRadiusOneReachesTheCorners) {

@@ -90,18 +90,18 @@ TEST(EdgeSoftnessRender, PanelPictureShowsTheZone) {
             }
         }
 
-    // Rows stored bottom first place a centre 20 % below the middle where the other order has it above.
-    FloatBufferRGBA flipped, mirrored;
+    // Rows stored bottom first: the picture stored the other way up shows the zone on the same
+    // picture rows (row y of one is row H - 1 - y of the other).
+    FloatBufferRGBA upside, flipped;
+    Picture(upside, kW, kH, [&](int x, int y) { return picture.Row(kH - 1 - y)[x]; });
     auto down = Make('edgs', {20, 3, 0, 20, 0.3, 0.5});
     down->thumbnailFlags = 1;
+    renderer.RenderWhole(*down, picture, out);
     renderer.pipeline.rowsAscending = 1;
-    renderer.RenderWhole(*down, picture, flipped);
+    renderer.RenderWhole(*down, upside, flipped);
     renderer.pipeline.rowsAscending = 0;
-    auto up = Make('edgs', {20, 3, 0, -20, 0.3, 0.5});
-    up->thumbnailFlags = 1;
-    renderer.RenderWhole(*up, picture, mirrored);
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) ASSERT_TRUE(Same(flipped.Row(y)[x], mirrored.Row(y)[x])) << x << "," << y;
+        for (int x = 0; x < kW; ++x) ASSERT_TRUE(Near(flipped.Row(kH - 1 - y)[x], out.Row(y)[x])) << x << "," << y;
 }
 
 // A blur size of 0 or below (or NaN) has nothing to soften toward: the picture is left as it was,

@@ -1,6 +1,7 @@
 // SwingTilt's processor renders: sharp on the focus line, full blur from the points on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -131,19 +132,24 @@ TEST(SwingTiltCpu, BandsEqualTheWholeRenderBeyondTheFirstStep) {
     EXPECT_EQ(static_cast<Algorithm::SwingTilt&>(*tool).tileContext, nullptr);
 }
 
-// Rows stored bottom first: the points' vertical values are negated, so the flipped render of a
-// look equals the plain render with them negated.
-TEST(SwingTiltCpu, BottomFirstRowsNegateThePointsRows) {
+// Rows stored bottom first: the same picture stored the other way up gets its blur on the same
+// picture rows (row y of one is row H - 1 - y of the other).
+TEST(SwingTiltCpu, BottomFirstRowsMirrorThePoints) {
     WholeImage::Harness h(1 << 21);
-    FloatBufferRGBA picture, flipped, negated;
+    FloatBufferRGBA picture, upside, flipped, plain;
     TestImages::FillNoise(picture, kW, kH, 3);
+    TestImages::Fill(upside, kW, kH, [&](int x, int y) { return picture.Row(kH - 1 - y)[x]; });
     auto tool = Tilt();
     tool->values = {40.0, 3.0, -10.0, -30.0, 20.0, 10.0, 40.0};
     h.pipeline.rowsAscending = 1;
-    h.RenderWhole(*tool, picture, flipped);
+    h.RenderWhole(*tool, upside, flipped);
     h.pipeline.rowsAscending = 0;
-    tool->values[3] = 30.0;
-    tool->values[5] = -10.0;
-    h.RenderWhole(*tool, picture, negated);
-    EXPECT_TRUE(TestImages::SameBits(flipped, negated));
+    h.RenderWhole(*tool, picture, plain);
+    float worst = 0.0f;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            for (int c = 0; c < 4; ++c)
+                worst = std::max(worst, std::fabs(TestImages::Channel(flipped.Row(kH - 1 - y)[x], c) -
+                                                  TestImages::Channel(plain.Row(y)[x], c)));
+    EXPECT_LT(worst, 1e-5f);
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/tools/ToolCatalogue.h"
@@ -123,4 +124,32 @@ TEST(StarFilterCpu, BandsAddTheWholeRendersStar) {
     EXPECT_LT(WholeImage::MaxDifference(whole, banded), 1e-4f);
     EXPECT_GT(WholeImage::MaxDifference(whole, picture), 0.05f);
     EXPECT_EQ(static_cast<Algorithm::StarFilter&>(*tool).tileContext, nullptr);
+}
+
+// With rows stored bottom first the angle is negated: the picture stored upside down gets the star
+// upside down, so it stands the same way on the picture, whole and in bands. At 30 degrees, with
+// the top row first, the first streak runs downward to the right: (7, 4) from the highlight lies on
+// it, (7, -4) four pixels off both streaks.
+TEST(StarFilterCpu, RowsStoredBottomFirstMirrorTheStar) {
+    WholeImage::Harness h(128);
+    FloatBufferRGBA picture, upsideDown, top, bottom, mirrored;
+    OneHighlight(picture, kSide, kSide, 12, 9);
+    OneHighlight(upsideDown, kSide, kSide, 12, kSide - 1 - 9);
+    auto tool = Star(30.0);
+    for (const bool banded : {false, true}) {
+        const auto render = [&](const FloatBufferRGBA& in, FloatBufferRGBA& out) {
+            banded ? h.RenderTiled(*tool, in, out) : h.RenderWhole(*tool, in, out);
+        };
+        h.pipeline.rowsAscending = 0;
+        render(picture, top);
+        h.pipeline.rowsAscending = 1;
+        render(upsideDown, bottom);
+        h.pipeline.rowsAscending = 0;
+        Fixture::Make(mirrored, kSide, kSide, [&](int x, int y) { return bottom.Row(kSide - 1 - y)[x]; });
+        for (const FloatBufferRGBA* out : {&top, &mirrored}) {
+            SCOPED_TRACE(std::string(banded ? "banded" : "whole") + (out == &top ? "" : ", rows bottom first"));
+            EXPECT_GT(Added(*out, picture, 12 + 7, 9 + 4), 0.01f);
+            EXPECT_LT(std::fabs(Added(*out, picture, 12 + 7, 9 - 4)), 1e-3f);
+        }
+    }
 }

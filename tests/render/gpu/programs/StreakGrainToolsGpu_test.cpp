@@ -209,9 +209,8 @@ TEST_F(StreakGrainTools, ShutterStreakRunsInFromTheOppositeEdge) {
 // (0.44 here) where the processor shrinks by the shorter side over the diagonal (0.53), and it
 // blurs with its octave blur where the processor uses its recursive Gaussian: the card's streaks
 // reach farther and are dimmer per pixel, and pixel by pixel the renders differ by up to the
-// highlights' own values. The card also turns the frame in its own (rows upward) coordinates, so
-// away from multiples of 90 degrees its axes are the processor's mirrored top to bottom. The light
-// both add comes from the same keyed highlights: its mean agrees to 25 %. The range preview is the
+// highlights' own values. The light both add comes from the same keyed highlights: its mean
+// agrees to 25 %. The range preview is the
 // same maths on both sides and agrees to 1e-3.
 TEST_F(StreakGrainTools, StarFilterAgreesWithTheProcessor) {
     struct Case {
@@ -262,6 +261,36 @@ TEST_F(StreakGrainTools, StarAtAngleZeroDrawsARowAndAColumn) {
     EXPECT_LT(out.Row(32)[40].r, 1e-4f);
     EXPECT_LT(out.Row(16)[24].r, 1e-4f);
     EXPECT_GT(out.Row(24)[32].r, 4.0f) << "the texel itself keeps its value and gains both streaks";
+}
+
+// Angles are the processor's, in the frame's own rows (row 0 at the top, y downward): at 30
+// degrees one bright texel streaks along (cos 30, sin 30) and at right angles to it, and never
+// along the mirror images of those axes. With rows stored bottom first the angle is negated, so the
+// star stands the same way on the picture. Both renderers, both row orders: (7, 4) lies on the 30
+// degree axis to within 0.04 texel, (-4, 7) on the one at right angles; (7, -4) and (4, 7) are
+// their mirror images, four texels from either axis.
+TEST_F(StreakGrainTools, StarAt30DegreesStreaksAlongTheSameDiagonalsOnBothRenderers) {
+    FloatBufferRGBA dot;
+    Flat(dot, 64, 48, 0.0f);
+    dot.Row(24)[32] = {4.0f, 4.0f, 4.0f, 1.0f};
+    const Values values = {{0, 40.0}, {1, 0.5}, {2, 0.2}, {4, 30.0}, {5, 1.0}, {6, 1.0}, {7, 1.0}};
+    for (const int flipped : {0, 1}) {
+        card_.pipeline.rowsAscending = flipped;
+        FloatBufferRGBA onProcessor, onCard;
+        Render([&] { return Made<Algorithm::StarFilter>(values); }, dot, onProcessor, onCard);
+        const int down = flipped ? -1 : 1;  // memory rows per picture row downward
+        for (const auto* out : {&onProcessor, &onCard}) {
+            SCOPED_TRACE(std::string(out == &onCard ? "card" : "processor") + (flipped ? ", rows bottom first" : ""));
+            const auto at = [&](int dx, int dy) { return out->Row(24 + down * dy)[32 + dx].r; };
+            for (const int k : {-1, 1}) {
+                EXPECT_GT(at(7 * k, 4 * k), 0.02f) << "on the first axis " << k;
+                EXPECT_GT(at(-4 * k, 7 * k), 0.02f) << "on the second axis " << k;
+                EXPECT_LT(at(7 * k, -4 * k), 0.1f * at(7 * k, 4 * k)) << "on the first axis' mirror " << k;
+                EXPECT_LT(at(4 * k, 7 * k), 0.1f * at(-4 * k, 7 * k)) << "on the second axis' mirror " << k;
+            }
+        }
+    }
+    card_.pipeline.rowsAscending = 0;
 }
 
 // ---- Film grain ---------------------------------------------------------------------------------
