@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GradingTools.h"
+#include "HostFrames.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/IOBase.h"
 #include "core/tools/ToolCatalogue.h"
@@ -51,26 +52,6 @@ std::vector<uint8_t> Look(int tools) {
     file.Save(XFileSpec(bytes.data(), static_cast<uint32_t>(size)), 29, nullptr, nullptr, nullptr, nullptr, 0);
     return bytes;
 }
-
-struct HostFrames {
-    std::vector<uint8_t> src, dst;
-    BufferDesc s, d;
-    HostFrames(int32_t format, int width, int height) {
-        const size_t bytes = static_cast<size_t>(width) * height * BytesPerPixel(format);
-        src.resize(bytes);
-        dst.resize(bytes);
-        for (size_t i = 0; i < bytes; ++i) src[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
-        if (format == kFormatRGBAFloat) {
-            auto* f = reinterpret_cast<float*>(src.data());
-            for (size_t i = 0; i < bytes / 4; ++i) f[i] = static_cast<float>(i % 1021) / 1020.0f;
-        }
-        s.format = d.format = format;
-        s.pixels = src.data();
-        d.pixels = dst.data();
-        s.width = d.width = s.stride = d.stride = width;
-        s.height = d.height = height;
-    }
-};
 
 // Threads spinning on their own work for as long as the object lives.
 struct BusyThreads {

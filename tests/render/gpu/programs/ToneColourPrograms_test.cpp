@@ -9,8 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/tools/IOBase.h"
-#include "core/tools/ToolCatalogue.h"
+#include "tests/support/CardToolTable.h"
 #include "tests/support/GpuCompare.h"
 #include "tests/support/Photographs.h"
 
@@ -32,17 +31,7 @@ struct Case {
     float floor = 0.0f;
 };
 
-std::unique_ptr<PipelineScope::ToolBase> Make(const Case& c) {
-    const std::string id = c.id;
-    const ToolId toolId = (ToolId(id[0]) << 24) | (ToolId(id[1]) << 16) | (ToolId(id[2]) << 8) | ToolId(id[3]);
-    std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(toolId));
-    if (!tool) return tool;
-    for (const auto& [index, value] : c.values) tool->values[static_cast<size_t>(index)] = value;
-    // An I/O tool on its own renders with its own values as the effective ones.
-    if (auto* io = dynamic_cast<PipelineScope::IOBase*>(tool.get())) io->effectiveValues = io->values;
-    tool->shownParameter = c.shown;
-    return tool;
-}
+std::unique_ptr<PipelineScope::ToolBase> Make(const Case& c) { return CardTools::Make(c.id, c.values, c.shown); }
 
 std::string Name(const Case& c) {
     std::string name = c.id;
