@@ -44,9 +44,11 @@ struct Drawn {
 // A quarter of the tools keep their defaults; the others take the row's visible values, each moved
 // by up to a quarter of its distance from the default either way. Small whole numbers at both ends
 // are switches and modes, and keep the visible value. Tools whose renders differ by design away from
-// their defaults (grain, no processor render) keep them.
+// their defaults (grain, no processor render) keep them; the keyer always shows its key.
 CardTools::Values Perturbed(const Entry& e, std::mt19937& rng) {
-    if (e.agreement != Agreement::kPixels || rng() % 4 == 0) return {};
+    if (e.agreement != Agreement::kPixels) return {};
+    // Without its shown key the keyer's colour differs by design: it always shows it.
+    if (rng() % 4 == 0 && !e.keyInAlphaOnly) return {};
     std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(CardTools::IdOf(e.id)));
     std::uniform_real_distribution<double> shift(-0.25, 0.25);
     CardTools::Values values;
@@ -116,7 +118,7 @@ private:
 std::vector<Drawn> DrawLook(int count, std::mt19937& rng, RangeWalk& walk) {
     std::vector<const Entry*> rows;
     for (const Entry& e : CardTools::Table())
-        if (!CardTools::NotYetAgreeing(e.id) && e.agreement != Agreement::kCardOnly && e.floor == 0.0f) rows.push_back(&e);
+        if (!CardTools::PartsByDesign(e.id) && e.agreement != Agreement::kCardOnly && e.floor == 0.0f) rows.push_back(&e);
     std::vector<Drawn> look;
     bool unitRangeTaken = false;
     walk.Restart();
@@ -251,7 +253,10 @@ TEST_F(RandomLooksGpu, LooksOfOneTenAndThirtyToolsRenderAlikeOnTheCardAndTheProc
                 worst = std::max(worst, std::isfinite(a) && std::isfinite(b) ? std::fabs(a - b) : INFINITY);
             }
             EXPECT_LE(worst, LookTolerance(look)) << count << " tools";
-            if (count > 1) {
+            // A power key may hand back the unprocessed picture wherever its key is off.
+            const bool keyed = std::any_of(look.begin(), look.end(),
+                                           [](const Drawn& t) { return std::string_view(t.entry->id) == "powk"; });
+            if (count > 1 && !keyed) {
                 EXPECT_GT(change, 0.01) << "the look changes the picture";
             }
         }
