@@ -21,9 +21,11 @@ using Values = std::vector<std::pair<int, double>>;  // index, value over the de
 // compared where they agree by the tests named here.
 //  - mask, msk2: on the card a mask leaves its weight in t1 for the tool that blends by it, while the
 //    processor applies the mask's mode itself (MaskKeyToolsGpu compares the weights).
+//  - powk: on the card its alpha carries the key where the processor keeps the picture's, and its
+//    ellipse is symmetric where the processor's is not (MaskKeyToolsGpu compares it mode by mode).
 //  - skin: the card marks rounded grid cells with a tent-shaped line, the processor a fractional
 //    period with fractional coverage (StreakGrainTools compares them where the grids coincide).
-inline const std::vector<std::string_view> kPartingByDesign = {"mask", "msk2", "skin"};
+inline const std::vector<std::string_view> kPartingByDesign = {"mask", "msk2", "powk", "skin"};
 
 inline bool PartsByDesign(std::string_view id) {
     return std::find(kPartingByDesign.begin(), kPartingByDesign.end(), id) != kPartingByDesign.end();
@@ -138,7 +140,7 @@ inline const std::vector<Entry>& Table() {
         {"intr", {{1, 1.0}, {2, 0.5}}, 1e-3f, 0.0f, Agreement::kPixels, false, 0.0f, Setting{"expo", {{0, 1.0}}}},
         {"msk2", {{0, 1.0}, {1, 2.0}, {5, 30.0}, {6, 20.0}, {7, 30.0}, {8, 50.0}}, 1e-3f, 0.0f, Agreement::kPixels, true, 0.0f,
          Setting{"expo", {{0, 1.0}}}},
-        {"powk", {{0, 3.0}, {41, 3.0}, {28, 1.0}, {33, 40.0}, {34, 30.0}, {42, 0.0}, {47, 20.0}, {48, 20.0}}, 1e-3f, 0.0f,
+        {"powk", {{0, 2.0}, {41, 0.0}, {28, 1.0}, {33, 40.0}, {34, 30.0}, {42, 0.0}, {47, 20.0}, {48, 20.0}}, 1e-3f, 0.0f,
          Agreement::kPixels, true, 0.0f, Setting{"expo", {{0, 1.0}}}},
         {"flip", {}, 1e-3f},
         {"skin", {}, 1e-3f},
