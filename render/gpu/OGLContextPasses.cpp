@@ -61,6 +61,7 @@ bool OGLContext::ProvideSlotTexture(int slot, int32_t width, int32_t height, uin
     }
     if (s.texture && s.internalFormat) {
         const GLuint old = s.texture;
+        glFinish();
         glDeleteTextures(1, &old);
     }
     GLuint t = 0;
@@ -227,6 +228,8 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
         // that sampled a texture and was then given a program that samples none.
         if (object && gl.DeleteProgramsARB) {
             const GLuint old = object;
+            // Mesa's software rasterizer may still draw with it: finish before it goes.
+            glFinish();
             gl.DeleteProgramsARB(1, &old);
         }
         GLuint name = 0;
