@@ -7,13 +7,15 @@ FboBuffer::~FboBuffer() {
     const GLEntryPoints& gl = GLEntry();
     if (texture_) Unbind();
     if (framebuffer_ && gl.BindFramebufferEXT) gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    if (texture_) {
-        const GLuint t = texture_;
-        glDeleteTextures(1, &t);
-    }
+    // Mesa's software rasterizer may still read them: finish first, and the texture goes last.
+    glFinish();
     if (framebuffer_ && gl.DeleteFramebuffersEXT) {
         const GLuint f = framebuffer_;
         gl.DeleteFramebuffersEXT(1, &f);
+    }
+    if (texture_) {
+        const GLuint t = texture_;
+        glDeleteTextures(1, &t);
     }
 }
 

@@ -183,6 +183,7 @@ bool OGLContext::CopyPass(int32_t width, int32_t height, int unit, int slot, uin
 
     gl.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, target, 0, 0);
     gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glFinish();
     gl.DeleteFramebuffersEXT(1, &framebuffer);
     return true;
 }
@@ -207,6 +208,7 @@ void OGLContext::DeleteSlotTexture(int slot) {
     TextureSlot& s = slots_[slot];
     if (s.texture && s.internalFormat) {
         const GLuint t = s.texture;
+        glFinish();
         glDeleteTextures(1, &t);
         s = {};
     }
