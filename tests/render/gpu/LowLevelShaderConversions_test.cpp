@@ -6,36 +6,14 @@
 #include <vector>
 
 #include "render/gpu/LowLevelShader.h"
+#include "tests/support/ShaderText.h"
 
 namespace {
 
-// What one call appends to an open program, the units it adds and the reservations it makes.
-struct Appended {
-    std::string text;
-    int32_t units = 0;
-    std::vector<int32_t> reserved;
-};
-
-Appended Emit(const std::function<void(LowLevelShader&)>& call) {
-    LowLevelShader shader;
-    Appended a;
-    shader.SetRoomReserver([&a](int32_t n) { a.reserved.push_back(n); });
-    shader.BeginProgram(0, 4, true, false, 1.0);
-    const size_t before = shader.TextLength();
-    const int32_t count = shader.InstructionCount();
-    call(shader);
-    a.text = shader.Text().substr(before);
-    a.units = shader.InstructionCount() - count;
-    return a;
-}
-
-int Lines(const std::string& text) {
-    int n = 0;
-    for (const char c : text) n += c == '\n';
-    return n;
-}
-
-bool Has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+using ShaderText::Appended;
+using ShaderText::Emit;
+using ShaderText::Has;
+using ShaderText::Lines;
 
 const char* const kExpand = "SUB t0.xyz, t0, 0.0627451;\nMAX t0.xyz, t0, 0.0;\nMUL t0.xyz, t0, 1.1643836;\n";
 

@@ -13,22 +13,14 @@
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "core/tools/PanalogDecodeTable.h"
 #include "render/gpu/LowLevelShader.h"
-#include "tests/support/GpuHarness.h"
-#include "tests/support/KernelTestImages.h"
+#include "tests/support/DeviceTest.h"
 
 namespace {
 
-using Body = std::function<void(LowLevelShader&)>;
-using GpuHarness::PassSetup;
-using KernelTest::Fill;
-using KernelTest::InPlace;
-
-using GpuHarness::FloatDevice;
-using GpuHarness::Program;
+using namespace DeviceTest;
 
 // 32 x 32 pixels: red runs from lo to hi (logarithmically when lo > 0), green and blue are red
 // scaled, so the three channels meet different parts of a curve; alpha runs from 0 to 1.
-using PixelFn = std::function<FloatPixelRGBA(int, int)>;
 PixelFn Sweep(float lo, float hi) {
     return [lo, hi](int x, int y) {
         const float t = static_cast<float>(y * 32 + x) / 1023.0f;
@@ -36,11 +28,6 @@ PixelFn Sweep(float lo, float hi) {
         return FloatPixelRGBA{v, v * 0.55f, std::min(v * 1.3f, hi), t};
     };
 }
-
-// Images are neither copied nor moved: each lives in a holder of its own.
-struct Image : FloatBufferRGBA {
-    explicit Image(const PixelFn& fn) { Fill(*this, 32, 32, fn); }
-};
 
 // The processor's answer: the kernel run over the same pixels.
 struct OnProcessor : Image {

@@ -11,30 +11,14 @@
 #include "render/gpu/LowLevelShader.h"
 #include "tests/support/GpuHarness.h"
 #include "tests/support/KernelTestImages.h"
+#include "tests/support/ShaderText.h"
 
 namespace {
 
 using Body = std::function<void(LowLevelShader&)>;
-
-struct Appended {
-    std::string text;
-    int32_t units;
-};
-
-Appended Emit(const Body& call, int temps = 4) {
-    LowLevelShader s;
-    s.BeginProgram(0, temps, false, false, 1.0);
-    const size_t before = s.TextLength();
-    const int32_t count = s.InstructionCount();
-    call(s);
-    return {s.Text().substr(before), s.InstructionCount() - count};
-}
-
-int Lines(const std::string& text) {
-    int n = 0;
-    for (const char c : text) n += c == '\n';
-    return n;
-}
+using ShaderText::Appended;
+using ShaderText::Emit;
+using ShaderText::Lines;
 
 bool Has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
 

@@ -9,29 +9,13 @@
 #include <vector>
 
 #include "tests/support/CommaLocale.h"
+#include "tests/support/ShaderText.h"
 
 namespace {
 
-// What one call appends to an open program, and the units it adds.
-struct Appended {
-    std::string text;
-    int32_t units;
-};
-
-Appended Emit(const std::function<void(LowLevelShader&)>& call) {
-    LowLevelShader shader;
-    shader.BeginProgram(0, 4, false, false, 1.0);
-    const size_t before = shader.TextLength();
-    const int32_t count = shader.InstructionCount();
-    call(shader);
-    return {shader.Text().substr(before), shader.InstructionCount() - count};
-}
-
-int Lines(const std::string& text) {
-    int n = 0;
-    for (const char c : text) n += c == '\n';
-    return n;
-}
+using ShaderText::Appended;
+using ShaderText::Emit;
+using ShaderText::Lines;
 
 }  // namespace
 

@@ -15,47 +15,21 @@
 #include "CpuRender/HslColor.h"
 #include "CpuRender/HslRangeTable.h"
 #include "render/gpu/LowLevelShader.h"
-#include "tests/support/GpuHarness.h"
-#include "tests/support/KernelTestImages.h"
+#include "tests/support/DeviceTest.h"
+#include "tests/support/ShaderText.h"
 
 namespace {
 
-using Body = std::function<void(LowLevelShader&)>;
-
-struct Appended {
-    std::string text;
-    int32_t units = 0;
-};
-
-Appended Emit(const Body& call, int temps = 4) {
-    LowLevelShader s;
-    s.BeginProgram(0, temps, true, false, 1.0);
-    const size_t before = s.TextLength();
-    const int32_t count = s.InstructionCount();
-    call(s);
-    return {s.Text().substr(before), s.InstructionCount() - count};
-}
-
-int Lines(const std::string& text) {
-    int n = 0;
-    for (const char c : text) n += c == '\n';
-    return n;
-}
+using namespace DeviceTest;
+using ShaderText::Appended;
+using ShaderText::Emit;
+using ShaderText::Has;
+using ShaderText::Lines;
 
 int Occurrences(const std::string& text, const std::string& piece) {
     int n = 0;
     for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
     return n;
-}
-
-bool Has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
-
-std::string Program(const Body& body) {
-    LowLevelShader s;
-    s.BeginProgram(0, 4, true, false, 1.0);
-    body(s);
-    s.EndProgram(false, false, false);
-    return s.Text();
 }
 
 const double kZero[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -189,16 +163,6 @@ TEST(HslPrograms, PopText) {
 // ---- On the card.
 
 namespace {
-
-struct FloatDevice : GpuHarness::Device {
-    FloatDevice() { gl.SetFloat32(true); }
-};
-
-struct Image : FloatBufferRGBA {
-    explicit Image(const std::function<FloatPixelRGBA(int, int)>& fn, int w = 32, int h = 32) {
-        KernelTest::Fill(*this, w, h, fn);
-    }
-};
 
 // A colour grid: red, green and blue over six levels each (216 colours), greys included, on a
 // 16 x 16 image (the rest black).

@@ -9,22 +9,16 @@
 #include "render/gpu/LowLevelShader.h"
 #include "tests/support/GpuHarness.h"
 #include "tests/support/KernelTestImages.h"
+#include "tests/support/ShaderText.h"
 
 namespace {
 
 using Body = std::function<void(LowLevelShader&)>;
 
-std::string Appended(const Body& call) {
-    LowLevelShader s;
-    s.BeginProgram(0, 4, true, false, 1.0);
-    const size_t before = s.TextLength();
-    call(s);
-    return s.Text().substr(before);
-}
+using ShaderText::Has;
+using ShaderText::Lines;
 
-int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
-
-bool Has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+std::string Appended(const Body& call) { return ShaderText::Emit(call).text; }
 
 // A 21 x 21 image whose centre texel is the mask centre and whose border texels' centres lie on the
 // outer edge: u = (x - 10) / 10 at texel x.

@@ -9,24 +9,11 @@
 
 #include "CpuRender/CpuWeights.h"
 #include "render/gpu/LowLevelShader.h"
-#include "tests/support/GpuHarness.h"
-#include "tests/support/KernelTestImages.h"
+#include "tests/support/DeviceTest.h"
 
 namespace {
 
-using Body = std::function<void(LowLevelShader&)>;
-using GpuHarness::PassSetup;
-using KernelTest::Fill;
-using KernelTest::InPlace;
-
-using GpuHarness::FloatDevice;
-using GpuHarness::Program;
-
-using PixelFn = std::function<FloatPixelRGBA(int, int)>;
-
-struct Image : FloatBufferRGBA {
-    Image(int w, int h, const PixelFn& fn) { Fill(*this, w, h, fn); }
-};
+using namespace DeviceTest;
 
 FloatPixelRGBA Ramp(int x, int y) {
     const float t = static_cast<float>(y * 32 + x) / 1023.0f;
@@ -39,7 +26,7 @@ TEST(ToolGeneratorsDevice, EveryProgramLoads) {
     FloatDevice d;
     GPU_REQUIRE_DISPLAY(d);
     ASSERT_TRUE(d.usable);
-    const Image source(32, 32, Ramp);
+    const Image source(Ramp);
     const std::pair<const char*, Body> programs[] = {
         {"vignette", [](LowLevelShader& s) { s.EmitVignette(16, 16, 10, 1.5, 0.5, 0.3, 0.8, 0.2, 0.3, 0.4); }},
         {"gradient", [](LowLevelShader& s) { s.EmitGradient(0, 0, 30, 20, 0.7, 0.5, 2, 1, 0.5, 1.2); }},
@@ -93,8 +80,8 @@ TEST(ToolGeneratorsDevice, ShapedWeightsAgreeWithTheProcessor) {
          [&](const KernelRegion& r) { CpuRender::SpotMul(r, 14, 18, 12, 1.25f, 0.6f, 0.3f, 0.8f, colour); }},
     };
     for (const Case& c : cases) {
-        const Image source(32, 32, grey);
-        Image expected(32, 32, grey);
+        const Image source(grey);
+        Image expected(grey);
         c.processor(InPlace(expected));
         FloatBufferRGBA out;
         ASSERT_TRUE(GpuHarness::RunProgram(d.gl, Program(c.card), source, out)) << c.name;
@@ -106,10 +93,12 @@ TEST(ToolGeneratorsDevice, HighlightKeyValues) {
     FloatDevice d;
     GPU_REQUIRE_DISPLAY(d);
     ASSERT_TRUE(d.usable);
-    const Image source(4, 1, [](int x, int) {
-        const float v[4] = {0.75f, 1.0f, 1.5f, -0.2f};
-        return FloatPixelRGBA{v[x], 3.0f, 0.5f, 1.0f};
-    });
+    const Image source(
+        [](int x, int) {
+            const float v[4] = {0.75f, 1.0f, 1.5f, -0.2f};
+            return FloatPixelRGBA{v[x], 3.0f, 0.5f, 1.0f};
+        },
+        4, 1);
     FloatBufferRGBA out;
     ASSERT_TRUE(GpuHarness::RunProgram(d.gl, Program([](LowLevelShader& s) { s.EmitHighlightKey(0.5, 1.5, 2.0); }),
                                        source, out));
@@ -135,10 +124,12 @@ TEST(ToolGeneratorsDevice, CurveTableIsReadUnfilteredAtEveryIndex) {
         table[4 * i + 2] = static_cast<float>(i) + 0.5f;
         table[4 * i + 3] = 0.0f;
     }
-    const Image source(64, 32, [](int x, int y) {
-        const float u = static_cast<float>(y * 64 + x) / kEntries;
-        return FloatPixelRGBA{u, u, u, 1.0f};
-    });
+    const Image source(
+        [](int x, int y) {
+            const float u = static_cast<float>(y * 64 + x) / kEntries;
+            return FloatPixelRGBA{u, u, u, 1.0f};
+        },
+        64, 32);
     d.gl.CreateRenderTargets(64, 32, false);
     d.gl.MakeCurrent();
     d.gl.UploadTable(table.data(), kEntries, 3, 8);
@@ -161,7 +152,7 @@ TEST(ToolGeneratorsDevice, GhostStreakLayoutAndResample) {
     FloatDevice d;
     GPU_REQUIRE_DISPLAY(d);
     ASSERT_TRUE(d.usable);
-    const Image source(6, 12, [](int x, int y) { return FloatPixelRGBA{static_cast<float>(x), static_cast<float>(y), 1, 1}; });
+    const Image source([](int x, int y) { return FloatPixelRGBA{static_cast<float>(x), static_cast<float>(y), 1, 1}; }, 6, 12);
     FloatBufferRGBA out;
     // The mirror maps column i, row j onto column 5 - i, row 11 - j.
     ASSERT_TRUE(GpuHarness::RunProgram(d.gl, Program([](LowLevelShader& s) { s.EmitMirroredGhost(6, 12, 1.0, 10.0); }),
@@ -179,7 +170,7 @@ TEST(ToolGeneratorsDevice, GhostStreakLayoutAndResample) {
         EXPECT_FLOAT_EQ(out.Row(y)[2].b, y < 4 || y >= 8 ? 1.0f : 0.0f) << y;
     }
     // Gain 0 leaves exactly the unstreaked frame of unit 1.
-    const Image kept(6, 12, [](int x, int y) { return FloatPixelRGBA{0.1f * x, 0.2f, 0.05f * y, 1}; });
+    const Image kept([](int x, int y) { return FloatPixelRGBA{0.1f * x, 0.2f, 0.05f * y, 1}; }, 6, 12);
     PassSetup setup;
     setup.textures = {{1, &kept}};
     ASSERT_TRUE(GpuHarness::RunProgram(d.gl, Program([](LowLevelShader& s) { s.EmitStreakResample(12, 0.0, 1.0); }),

@@ -6,31 +6,14 @@
 #include <string>
 
 #include "render/gpu/LowLevelShader.h"
+#include "tests/support/ShaderText.h"
 
 namespace {
 
-struct Appended {
-    std::string text;
-    int32_t units = 0;
-    int32_t temps = 0;
-};
-
-Appended Emit(const std::function<void(LowLevelShader&)>& call, int32_t temps = 4) {
-    LowLevelShader shader;
-    shader.BeginProgram(0, temps, true, false, 1.0);
-    const size_t before = shader.TextLength();
-    const int32_t count = shader.InstructionCount();
-    call(shader);
-    return {shader.Text().substr(before), shader.InstructionCount() - count, shader.TempsDeclared()};
-}
-
-int Lines(const std::string& text) {
-    int n = 0;
-    for (const char c : text) n += c == '\n';
-    return n;
-}
-
-bool Has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+using ShaderText::Appended;
+using ShaderText::Emit;
+using ShaderText::Has;
+using ShaderText::Lines;
 
 }  // namespace
 
