@@ -138,18 +138,7 @@ void NumericScrubber::EndPress() {
 
 void NumericScrubber::MouseDown(WindowContext* context, int x, int) {
     if (IsEditing()) {
-        if (PressWasDoubleClick()) {
-            entry_.SelectAll();
-        } else {
-            const int n = IndexAt(x);
-            if (PressShift()) {
-                entry_.length = n - entry_.anchor;
-            } else {
-                entry_.anchor = n;
-                entry_.length = 0;
-            }
-            RestartBlink();
-        }
+        if (entry_.Press(IndexAt(x), PressWasDoubleClick(), PressShift())) RestartBlink();
         SetNeedsUpdate(true);
         return;
     }
@@ -171,7 +160,7 @@ void NumericScrubber::MouseDown(WindowContext* context, int x, int) {
 void NumericScrubber::MouseDrag(WindowContext* context, int x, int) {
     holdPending_ = false;
     if (IsEditing()) {
-        entry_.length = IndexAt(x) - entry_.anchor;
+        entry_.ExtendTo(IndexAt(x));
         SetNeedsUpdate(true);
         return;
     }

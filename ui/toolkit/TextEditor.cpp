@@ -70,18 +70,7 @@ int TextEditor::CaretIndexAt(int x) const {
 void TextEditor::MouseDown(WindowContext*, int x, int y) {
     (void)y;
     if (Focused()) {
-        if (PressWasDoubleClick()) {
-            entry_.SelectAll();
-        } else {
-            const int i = CaretIndexAt(x);
-            if (PressShift()) {
-                entry_.length = i - entry_.anchor;
-            } else {
-                entry_.anchor = i;
-                entry_.length = 0;
-            }
-            blink_.Restart(Milliseconds());
-        }
+        if (entry_.Press(CaretIndexAt(x), PressWasDoubleClick(), PressShift())) blink_.Restart(Milliseconds());
         SetNeedsUpdate(true);
         return;
     }
@@ -101,7 +90,7 @@ void TextEditor::MouseDown(WindowContext*, int x, int y) {
 void TextEditor::MouseDrag(WindowContext*, int x, int) {
     focusPending_ = false;
     if (!Focused()) return;
-    entry_.length = CaretIndexAt(x) - entry_.anchor;
+    entry_.ExtendTo(CaretIndexAt(x));
     SetNeedsUpdate(true);
 }
 

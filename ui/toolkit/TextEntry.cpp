@@ -19,6 +19,20 @@ void TextEntry::DeleteSelection() {
     length = 0;
 }
 
+bool TextEntry::Press(int index, bool doubleClick, bool shift) {
+    if (doubleClick) {
+        SelectAll();
+        return false;
+    }
+    if (shift) {
+        ExtendTo(index);
+    } else {
+        anchor = index;
+        length = 0;
+    }
+    return true;
+}
+
 void TextEntry::MoveLeft() {
     const int lo = Low();
     anchor = (length == 0 && lo > 0) ? lo - 1 : lo;

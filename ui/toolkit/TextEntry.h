@@ -19,6 +19,12 @@ struct TextEntry {
         length = Size();
     }
     void DeleteSelection();
+    // A press at index while editing: a double click selects everything, a shifted press stretches
+    // the selection from the anchor to index, any other press puts the caret there. True when the
+    // caret was placed (the caller restarts its blink).
+    bool Press(int index, bool doubleClick, bool shift);
+    // A drag after a press: the selection runs from the anchor to index.
+    void ExtendTo(int index) { length = index - anchor; }
     // Left and right: collapse a selection to its near end, else move the caret by one.
     void MoveLeft();
     void MoveRight();

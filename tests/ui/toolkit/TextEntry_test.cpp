@@ -38,6 +38,43 @@ TEST(TextEntry, KeysOnCaretsAndSelections) {
     }
 }
 
+TEST(TextEntry, PressesAndDragsPlaceTheCaretOrStretchTheSelection) {
+    struct Case {
+        int anchor, length;
+        int index;
+        bool doubleClick, shift;
+        int anchorAfter, lengthAfter;
+        bool placed;
+    };
+    const Case cases[] = {
+        {1, 2, 3, false, false, 3, 0, true},  // a plain press drops the selection
+        {1, 0, 4, false, true, 1, 3, true},   // shift stretches from the anchor, rightwards
+        {3, 0, 0, false, true, 3, -3, true},  // and leftwards
+        {1, 2, 2, true, false, 0, 4, false},  // a double click selects everything wherever it lands
+        {2, 0, 0, true, true, 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        TextEntry e;
+        e.text = "abcd";
+        e.anchor = c.anchor;
+        e.length = c.length;
+        EXPECT_EQ(e.Press(c.index, c.doubleClick, c.shift), c.placed) << c.anchor << " " << c.index;
+        EXPECT_EQ(e.anchor, c.anchorAfter) << c.anchor << " " << c.index;
+        EXPECT_EQ(e.length, c.lengthAfter) << c.anchor << " " << c.index;
+    }
+    // A drag keeps the anchor where the press put it and follows the pointer either way.
+    TextEntry e;
+    e.text = "abcd";
+    e.Press(2, false, false);
+    e.ExtendTo(4);
+    EXPECT_EQ(e.Low(), 2);
+    EXPECT_EQ(e.High(), 4);
+    e.ExtendTo(0);
+    EXPECT_EQ(e.Low(), 0);
+    EXPECT_EQ(e.High(), 2);
+    EXPECT_EQ(e.anchor, 2);
+}
+
 TEST(CaretBlink, TogglesEveryPeriodAndOnAWrappedClock) {
     CaretBlink b;
     b.Restart(1000);
