@@ -313,6 +313,8 @@ private:
     void RadialWeight(double cx, double cy, double aspect, double radius, double width);
     void LinearWeight(double x0, double y0, double x1, double y1, double aspect);
     void ScaleWeight(double amount);
+    // The weight in t1 shaped and scaled, then the image times the colour's gain blended in by it.
+    void ExposeByWeight(double shape, double amount, double gain, double r, double g, double b);
 
     // The luma into t1 and the shadow, midtone and highlight weights into t3 (8 lines).
     void RangePrologue(double shadowEnd, double midCentre, double highStart);

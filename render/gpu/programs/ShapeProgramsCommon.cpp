@@ -70,6 +70,13 @@ void LowLevelShader::ScaleWeight(double amount) {
     if (!(amount == 1.0)) Line("MUL t1, t1, %1.5f;\n", amount);
 }
 
+void LowLevelShader::ExposeByWeight(double shape, double amount, double gain, double r, double g, double b) {
+    EmitShapedFalloff(shape);
+    ScaleWeight(amount);
+    Line("MUL t2, t0, { %1.5f, %1.5f, %1.5f, 1. };\n", r * gain, g * gain, b * gain);
+    Line("LRP t0, t1, t2, t0;\n");
+}
+
 void LowLevelShader::EmitVignette(double cx, double cy, double radius, double aspect, double width, double shape,
                                   double amount, double r, double g, double b) {
     RadialWeight(cx, cy, aspect, radius, width);
@@ -93,34 +100,29 @@ void LowLevelShader::EmitGradient(double x0, double y0, double x1, double y1, do
 void LowLevelShader::EmitGradExposure(double gain, double x0, double y0, double x1, double y1, double shape,
                                       double amount, double r, double g, double b, double aspect) {
     LinearWeight(x0, y0, x1, y1, aspect);
-    EmitShapedFalloff(shape);
-    ScaleWeight(amount);
-    Line("MUL t2, t0, { %1.5f, %1.5f, %1.5f, 1. };\n", r * gain, g * gain, b * gain);
-    Line("LRP t0, t1, t2, t0;\n");
+    ExposeByWeight(shape, amount, gain, r, g, b);
 }
 
 void LowLevelShader::EmitTiltBand(double ax, double ay, double bx, double by, double cx, double cy, double dx,
                                   double dy, double aspect) {
-    const Ramp first = RampFrom(ax, ay, bx, by, aspect), second = RampFrom(cx, cy, dx, dy, aspect);
+    // p / L along the ramp from (x0, y0) to (x1, y1), into temporary t.
+    const auto along = [&](const char* t, double x0, double y0, double x1, double y1) {
+        const Ramp ramp = RampFrom(x0, y0, x1, y1, aspect);
+        Line("SUB %s, tc, { %1.4f, %1.4f, 0.0, 0.0 };\n", t, x0, y0);
+        if (!(aspect == 1.0)) Line("MUL %s.x, %s, %1.4f;\n", t, t, aspect);
+        Line("DP3 %s, %s, { %1.4f, %1.4f, 0.0, 0.0 };\n", t, t, ramp.dx, ramp.dy);
+        Line("MUL %s, %s, %1.9f;\n", t, t, ramp.length == 0.0 ? 1.0 : 1.0 / ramp.length);
+    };
     // w = saturate(max(p1 / L1, p2 / L2)): 0 on the focus line, rising toward both ends.
-    Line("SUB t1, tc, { %1.4f, %1.4f, 0.0, 0.0 };\n", ax, ay);
-    if (!(aspect == 1.0)) Line("MUL t1.x, t1, %1.4f;\n", aspect);
-    Line("DP3 t1, t1, { %1.4f, %1.4f, 0.0, 0.0 };\n", first.dx, first.dy);
-    Line("MUL t1, t1, %1.9f;\n", first.length == 0.0 ? 1.0 : 1.0 / first.length);
-    Line("SUB t2, tc, { %1.4f, %1.4f, 0.0, 0.0 };\n", cx, cy);
-    if (!(aspect == 1.0)) Line("MUL t2.x, t2, %1.4f;\n", aspect);
-    Line("DP3 t2, t2, { %1.4f, %1.4f, 0.0, 0.0 };\n", second.dx, second.dy);
-    Line("MUL t2, t2, %1.9f;\n", second.length == 0.0 ? 1.0 : 1.0 / second.length);
+    along("t1", ax, ay, bx, by);
+    along("t2", cx, cy, dx, dy);
     Line("MAX_SAT t1, t1, t2;\n");
 }
 
 void LowLevelShader::EmitSpotExposure(double gain, double cx, double cy, double radius, double aspect, double width,
                                       double shape, double amount, double r, double g, double b) {
     RadialWeight(cx, cy, aspect, radius, width);
-    EmitShapedFalloff(shape);
-    ScaleWeight(amount);
-    Line("MUL t2, t0, { %1.5f, %1.5f, %1.5f, 1. };\n", r * gain, g * gain, b * gain);
-    Line("LRP t0, t1, t2, t0;\n");
+    ExposeByWeight(shape, amount, gain, r, g, b);
 }
 
 void LowLevelShader::EmitSpotFill(double level, double gain, double r, double g, double b, double cx, double cy,
