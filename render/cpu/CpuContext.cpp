@@ -64,12 +64,17 @@ void CpuContext::GetWorkingSize(double& width, double& height) const {
 
 FloatBufferRGBA_IPP* CpuContext::AcquireBuffer(int width, int height) {
     if (banded_ && height >= bandBottom_) return AcquireBandBuffer(width, height);
+    return TakePooled(width, height);
+}
+
+FloatBufferRGBA_IPP* CpuContext::TakePooled(int width, int height) {
     std::unique_ptr<FloatBufferRGBA_IPP> buffer;
     if (!free_.empty()) {
+        // Pieces of two widths take turns in bands: each keeps its own buffers. Without an exact
+        // match the most recently freed buffer is reallocated.
         auto match = std::find_if(free_.begin(), free_.end(), [&](const auto& b) {
             return b->width == width && b->height == height;
         });
-        // Without an exact match the most recently freed buffer is reallocated.
         if (match == free_.end()) match = free_.end() - 1;
         buffer = std::move(*match);
         free_.erase(match);

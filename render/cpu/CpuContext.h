@@ -251,6 +251,9 @@ private:
     void GatherBandErrors(int workers);
     // A buffer holding only the current band's rows of a frame-sized image, from the band pool.
     FloatBufferRGBA_IPP* AcquireBandBuffer(int width, int height);
+    // A w x h buffer from the free list (an exact match, else the most recently freed one,
+    // reallocated) or new, moved to the in-use list; null, with the error pushed, when memory runs out.
+    FloatBufferRGBA_IPP* TakePooled(int width, int height);
     bool IsTempOrExtra(const FloatBufferRGBA* image) const;
 
     std::vector<std::unique_ptr<FloatBufferRGBA_IPP>> inUse_;

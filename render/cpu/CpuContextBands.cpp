@@ -256,33 +256,8 @@ void CpuContext::EndBands() {
 }
 
 FloatBufferRGBA_IPP* CpuContext::AcquireBandBuffer(int width, int height) {
-    std::unique_ptr<FloatBufferRGBA_IPP> buffer;
-    if (!free_.empty()) {
-        // Pieces of two widths take turns: each keeps its own buffers.
-        auto match = std::find_if(free_.begin(), free_.end(), [&](const auto& b) {
-            return b->width == width && b->height == bandCapacity_;
-        });
-        if (match == free_.end()) match = free_.end() - 1;
-        buffer = std::move(*match);
-        free_.erase(match);
-    } else {
-        buffer.reset(new (std::nothrow) FloatBufferRGBA_IPP);
-    }
-    bool ok = buffer != nullptr;
-    if (ok && (buffer->width != width || buffer->height != bandCapacity_))
-        ok = buffer->AllocatePixels(width, bandCapacity_, true);
-    if (ok) {
-        try {
-            inUse_.push_back(std::move(buffer));
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
-    }
-    if (!ok) {
-        PushError("Can't allocate render buffer", 0);
-        return nullptr;
-    }
-    FloatBufferRGBA_IPP* band = inUse_.back().get();
+    FloatBufferRGBA_IPP* band = TakePooled(width, bandCapacity_);
+    if (!band) return nullptr;
     // Row y of the frame lands on row y - bandTop_ of the storage; rows outside the band are never
     // addressed, since every operation of the band stays inside its frameRect.
     const auto storage = reinterpret_cast<uintptr_t>(band->ownedPixels);
