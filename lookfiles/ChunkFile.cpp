@@ -14,10 +14,7 @@ bool ChunkFile::Create(const XFileSpec& spec, uint32_t fileType, uint32_t fileCr
         creator = fileCreator;
         return true;
     } catch (...) {
-        try {
-            Close();
-        } catch (...) {
-        }
+        CloseQuietly();
         return false;
     }
 }
@@ -57,10 +54,7 @@ bool ChunkFile::ReadAll(const XFileSpec& spec) {
         complete = false;
     }
     chunkEnd_ = 0;
-    try {
-        Close();
-    } catch (...) {
-    }
+    CloseQuietly();
     return complete;
 }
 
@@ -78,10 +72,7 @@ void ChunkFile::ReadHeader(const XFileSpec& spec) {
     } catch (...) {
         type = creator = 0;
     }
-    try {
-        Close();
-    } catch (...) {
-    }
+    CloseQuietly();
 }
 
 void ChunkFile::OnChunk(uint32_t) {}

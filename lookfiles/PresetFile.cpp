@@ -131,10 +131,7 @@ bool PresetFile::Write(const XFileSpec& spec, uint32_t mask, ToolSpan toolList,
         Close();
         return true;
     } catch (...) {
-        try {
-            Close();
-        } catch (...) {
-        }
+        CloseQuietly();
         return false;
     }
 }

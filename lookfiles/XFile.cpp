@@ -18,7 +18,9 @@ uint32_t Clamp32(int64_t value) {
 
 }  // namespace
 
-XFile::~XFile() {
+XFile::~XFile() { CloseQuietly(); }
+
+void XFile::CloseQuietly() noexcept {
     try {
         Close();
     } catch (...) {

@@ -45,6 +45,9 @@ public:
     void Open(const XFileSpec& spec, OpenMode mode);
     // The close result (0 when nothing was open). An uncommitted replacement file is deleted.
     int Close();
+    // Close for paths that already have their outcome (a failure being reported, a read that is
+    // done): a close error is dropped.
+    void CloseQuietly() noexcept;
     // Flushes a replacement file to the disk and moves it over the path; nothing for other streams.
     void Commit();
 
