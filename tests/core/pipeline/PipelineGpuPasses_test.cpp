@@ -10,6 +10,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "render/gpu/LowLevelShader.h"
 #include "support/GpuCompare.h"
+#include "support/GpuTestTools.h"
 
 using GpuHarness::PipelineOnCard;
 
@@ -37,13 +38,7 @@ struct MatrixTool : PipelineScope::ToolBase {
     }
 };
 
-struct GainTool : PipelineScope::ToolBase {
-    double r, g, b;
-    GainTool(double red, double green, double blue) : ToolBase('expo', 1, 0), r(red), g(green), b(blue) {}
-    ToolBase* Clone() const override { return nullptr; }
-    void BuildGpuProgram(Pipeline& p) override { p.AddRGBGain(r, g, b); }
-    void RenderCpu(Pipeline&, CpuContext& c) override { c.MulVec(r, g, b, 1.0); }
-};
+using GpuTestTools::GainTool;
 
 // A tool that reads the colour: flushes the pending operation and adds 0.25 to every channel.
 struct OffsetTool : PipelineScope::ToolBase {

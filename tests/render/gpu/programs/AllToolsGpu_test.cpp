@@ -14,6 +14,7 @@
 #include "tests/support/CardToolTable.h"
 #include "tests/support/GpuCompare.h"
 #include "tests/support/Photographs.h"
+#include "tests/support/PhotoOnCard.h"
 #include "tests/support/ProgramRecorder.h"
 
 namespace {
@@ -65,14 +66,7 @@ void Raised(const FloatBufferRGBA& photo, float floor, FloatBufferRGBA& picture)
 }
 
 // The chain of a table row (the tool behind the one it needs ahead of it), made anew.
-struct Chain {
-    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
-    GpuHarness::ToolChain Pointers() const {
-        GpuHarness::ToolChain chain;
-        for (const auto& t : tools) chain.push_back(t.get());
-        return chain;
-    }
-};
+using Chain = GpuHarness::OwnedChain;
 
 Chain ChainOf(const Entry& e, bool atDefaults) {
     Chain c;

@@ -20,7 +20,7 @@
 #include "render/gpu/programs/ToolProgramCommon.h"
 #include "tests/support/GpuCompare.h"
 #include "tests/support/GpuTestTools.h"
-#include "tests/support/Photographs.h"
+#include "tests/support/PhotoOnCard.h"
 
 namespace {
 
@@ -77,23 +77,10 @@ void ForEachChannel(const FloatBufferRGBA& a, const FloatBufferRGBA& b,
 }
 
 // A chain of tools owned together.
-struct Chain {
-    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
-    GpuHarness::ToolChain Pointers() const {
-        GpuHarness::ToolChain chain;
-        for (const auto& t : tools) chain.push_back(t.get());
-        return chain;
-    }
-};
+using Chain = GpuHarness::OwnedChain;
 
-class OnCard : public ::testing::Test {
+class OnCard : public GpuHarness::PhotoOnCard {
 protected:
-    void SetUp() override {
-        GPU_REQUIRE_DISPLAY(card_.session);
-        ASSERT_TRUE(card_.usable);
-        card_.Gl().SetFloat32(true);
-        ASSERT_TRUE(Photographs::Load("rocket_crop.ppm", photo_));
-    }
     void TearDown() override { failTableAllocation = false; }
 
     // One tool built twice (a hook may change its tool) and rendered on both.
@@ -104,9 +91,6 @@ protected:
         if (auto r = GpuHarness::RenderOnProcessor(card_.pipeline, {cpu.get()}, picture, onProcessor); !r) return r;
         return GpuHarness::RenderOnCard(card_.pipeline, {gpu.get()}, picture, onCard);
     }
-
-    GpuHarness::PipelineOnCard card_;
-    FloatBufferRGBA photo_;
 };
 
 // ---- Ranged HSL: values 3..10 hue, 11..18 saturation, 19..26 lightness of the bands red, orange,

@@ -20,7 +20,7 @@
 #include "core/tools/strk_ShutterStreak.h"
 #include "support/GpuCompare.h"
 #include "support/GpuTestTools.h"
-#include "support/Photographs.h"
+#include "support/PhotoOnCard.h"
 
 namespace {
 
@@ -117,15 +117,8 @@ private:
     GLuint query_ = 0;
 };
 
-class StreakGrainTools : public ::testing::Test {
+class StreakGrainTools : public GpuHarness::PhotoOnCard {
 protected:
-    void SetUp() override {
-        GPU_REQUIRE_DISPLAY(card_.session);
-        ASSERT_TRUE(card_.usable);
-        card_.Gl().SetFloat32(true);
-        ASSERT_TRUE(Photographs::Load("rocket_crop.ppm", photo_));
-    }
-
     // Both renders of one tool (a twin for each side: the hooks reset the shown index).
     void Render(const std::function<std::unique_ptr<PipelineScope::ToolBase>()>& make, const FloatBufferRGBA& picture,
                 FloatBufferRGBA& onProcessor, FloatBufferRGBA& onCard) {
@@ -145,9 +138,6 @@ protected:
         EXPECT_TRUE(GpuHarness::RenderOnCard(card_.pipeline, {&begin, &tool, &end}, picture, out));
         return counter.Samples();
     }
-
-    GpuHarness::PipelineOnCard card_;
-    FloatBufferRGBA photo_;
 };
 
 // ---- Shutter streak -----------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 #include "tests/support/CardToolTable.h"
 #include "tests/support/GpuCompare.h"
-#include "tests/support/Photographs.h"
+#include "tests/support/PhotoOnCard.h"
 
 namespace {
 
@@ -139,17 +139,7 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-class ToneColourPrograms : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GPU_REQUIRE_DISPLAY(card_.session);
-        ASSERT_TRUE(card_.usable);
-        card_.Gl().SetFloat32(true);
-        ASSERT_TRUE(Photographs::Load("rocket_crop.ppm", photo_));
-    }
-    GpuHarness::PipelineOnCard card_;
-    FloatBufferRGBA photo_;
-};
+class ToneColourPrograms : public GpuHarness::PhotoOnCard {};
 
 TEST_F(ToneColourPrograms, CardRenderEqualsProcessorRender) {
     for (const Case& c : Cases()) {
