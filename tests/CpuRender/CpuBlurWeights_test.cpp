@@ -174,24 +174,14 @@ TEST(CpuBlurWeights, FilmGrainMatchesItsFormula) {
 }
 
 TEST(CpuBlurWeights, ThreadCountAndPartialRegionDoNotChangeResults) {
-    FloatBufferRGBA src, one, many;
+    FloatBufferRGBA src;
     Fixture::Make(src, 41, 19, [](int x, int y) { return Fixture::Varied(x % 7, y % 5); });
-    for (FloatBufferRGBA* d : {&one, &many}) {
-        Imaging::SetThreadCount(d == &one ? 1 : 6);
-        Fixture::Make(*d, 41, 19, [](int, int) { return FloatPixelRGBA{-7, -7, -7, -7}; });
-        KernelRegion r = Fixture::Whole(src, *d);
-        r.x0 = 2, r.y0 = 1, r.x1 = 39, r.y1 = 17;
+    Fixture::ExpectThreadIndependentAndConfined(src, 2, 1, 39, 17, 6, [](KernelRegion& r) {
         const float g1[4] = {2, 1, 0.5f, 1}, g2[4] = {0.5f, 1, 2, 1};
         CpuRender::SpotMul(r, 20, 9, 12, 1.2f, 0.4f, 0.3f, 0.9f, g1);
-        r.source = d;
+        r.source = r.destination;
         CpuRender::Gradient(r, 0, 0, 40, 18, 0.9f, 0.6f, 0.7f, g2);
-    }
-    Imaging::SetThreadCount(0);
-    EXPECT_TRUE(Fixture::SameBytes(one, many));
-    EXPECT_EQ(many.Row(0)[5].r, -7.0f);
-    EXPECT_EQ(many.Row(17)[5].r, -7.0f);
-    EXPECT_EQ(many.Row(5)[39].r, -7.0f);
-    EXPECT_EQ(many.Row(5)[1].r, -7.0f);
+    });
 }
 
 }  // namespace

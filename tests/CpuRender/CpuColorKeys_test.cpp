@@ -251,22 +251,12 @@ TEST(CpuColorKeys, SkinOverlayPaintsOnlySkinOnTheGrid) {
 TEST(CpuColorKeys, ThreadCountAndPartialRegionDoNotChangeResults) {
     const double bands[8] = {0, 0.5, 0, 0, 0, 0, 0, 0};
     static const std::vector<float> table = MakeTable();
-    FloatBufferRGBA src, one, many;
+    FloatBufferRGBA src;
     Fixture::Make(src, 37, 23, [](int x, int y) { return Fixture::Varied(x % 7, y % 5); });
-    for (FloatBufferRGBA* d : {&one, &many}) {
-        Imaging::SetThreadCount(d == &one ? 1 : 5);
-        Fixture::Make(*d, 37, 23, [](int, int) { return FloatPixelRGBA{-7, -7, -7, -7}; });
-        KernelRegion r = Fixture::Whole(src, *d);
-        r.x0 = 3, r.y0 = 2, r.x1 = 30, r.y1 = 21;
+    Fixture::ExpectThreadIndependentAndConfined(src, 3, 2, 30, 21, 5, [&](KernelRegion& r) {
         CpuRender::RangedHSL(r, 0.1f, bands, bands, bands, table.data(), 2.2f);
         CpuRender::Keyer(r, 0.1f, {0, 0.1f, 0.4f, 0.6f}, {0, 0, 1, 1}, {0, 0, 1, 1}, 0, false);
-    }
-    Imaging::SetThreadCount(0);
-    EXPECT_TRUE(Fixture::SameBytes(one, many));
-    EXPECT_EQ(many.Row(1)[5].r, -7.0f);
-    EXPECT_EQ(many.Row(10)[30].g, -7.0f);
-    EXPECT_EQ(many.Row(21)[10].b, -7.0f);
-    EXPECT_NE(many.Row(2)[3].r, -7.0f);
+    });
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 #include "CpuRender/KernelFrame.h"
+#include "platform/imaging/ParallelRows.h"
 
 namespace Fixture {
 
@@ -55,6 +57,31 @@ inline bool SameBytes(const FloatBufferRGBA& a, const FloatBufferRGBA& b) {
             if (std::memcmp(&p, &q, sizeof p) != 0) return false;
         }
     return true;
+}
+
+// run over the rectangle [x0, x1) x [y0, y1) of a region from src into a destination of src's size
+// filled with -7, once on one thread and once on `threads`: both give the same bytes, every pixel of
+// the rectangle is written and every pixel outside it keeps the -7.
+inline void ExpectThreadIndependentAndConfined(FloatBufferRGBA& src, int x0, int y0, int x1, int y1, int threads,
+                                               const std::function<void(KernelRegion&)>& run) {
+    constexpr FloatPixelRGBA kUntouched{-7, -7, -7, -7};
+    FloatBufferRGBA one, many;
+    for (FloatBufferRGBA* d : {&one, &many}) {
+        Imaging::SetThreadCount(d == &one ? 1 : threads);
+        Make(*d, src.width, src.height, [&](int, int) { return kUntouched; });
+        KernelRegion r = Whole(src, *d);
+        r.x0 = x0, r.y0 = y0, r.x1 = x1, r.y1 = y1;
+        run(r);
+    }
+    Imaging::SetThreadCount(0);
+    EXPECT_TRUE(SameBytes(one, many)) << "results depend on the thread count";
+    for (int y = 0; y < many.height; ++y)
+        for (int x = 0; x < many.width; ++x) {
+            const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+            const bool untouched = std::memcmp(&many.Row(y)[x], &kUntouched, sizeof kUntouched) == 0;
+            ASSERT_NE(inside, untouched) << (inside ? "not written at " : "written outside the rectangle at ") << x << ","
+                                         << y;
+        }
 }
 
 }  // namespace Fixture
