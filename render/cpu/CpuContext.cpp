@@ -199,13 +199,7 @@ bool CpuContext::BeginOp(KernelRegion& r, bool inPlace) {
     FloatBufferRGBA* destination = inPlace ? source : AcquireBuffer(source->width, source->height);
     if (!destination) return false;
     currentDestination_ = destination;
-    r.source = source;
-    r.destination = destination;
-    r.x0 = frameRect.x0;
-    r.y0 = frameRect.y0;
-    r.x1 = frameRect.x1;
-    r.y1 = frameRect.y1;
-    return r.IsValid();
+    return CurrentRegion(r);
 }
 
 bool CpuContext::CurrentRegion(KernelRegion& r) const {
