@@ -13,7 +13,6 @@
 #include <algorithm>
 
 namespace {
-constexpr double kHoldSeconds = 0.6;
 // The program's horizontal two-headed arrow.
 constexpr int kScrubCursor = 1000;
 constexpr uint32_t Rgb(int r, int g, int b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
@@ -154,11 +153,11 @@ void NumericScrubber::MouseDown(WindowContext* context, int x, int) {
     }
     Repaint();
     context->ShowMouseCursor(false);
-    holdPending_ = true;
+    hold_.pending = true;
 }
 
 void NumericScrubber::MouseDrag(WindowContext* context, int x, int) {
-    holdPending_ = false;
+    hold_.pending = false;
     if (IsEditing()) {
         entry_.ExtendTo(IndexAt(x));
         SetNeedsUpdate(true);
@@ -179,7 +178,7 @@ void NumericScrubber::MouseDrag(WindowContext* context, int x, int) {
 void NumericScrubber::MouseUp(WindowContext* context, int, int) {
     context->WarpCursor(PressPointWindow());
     context->ShowMouseCursor(true);
-    holdPending_ = false;
+    hold_.pending = false;
 }
 
 void NumericScrubber::Tick(WindowContext*) {
@@ -187,16 +186,7 @@ void NumericScrubber::Tick(WindowContext*) {
         if (IsVisible() && blink_.Step(Milliseconds())) SetNeedsUpdate(true);
         return;
     }
-    bool fire = false;
-    if (holdPending_) {
-        if (holdArmed_)
-            fire = NowSeconds() >= holdDeadline_;
-        else
-            holdDeadline_ = NowSeconds() + kHoldSeconds;
-    }
-    holdArmed_ = holdPending_;
-    if (!fire) return;
-    holdPending_ = false;
+    if (!hold_.Step(NowSeconds())) return;
     if (TopControlPane* root = RootPane()) root->SetFocusControl(this, true);
     entry_.SelectAll();
 }

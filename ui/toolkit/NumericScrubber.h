@@ -56,9 +56,7 @@ protected:
     int maximumDigits_ = 8;
     uint32_t caretColour_ = 0;
     CaretBlink blink_;
-    double holdDeadline_ = 0;
-    bool holdArmed_ = false;
-    bool holdPending_ = false;
+    PressHold hold_;
 };
 
 // A scrubber whose plain press opens a menu of fixed choices instead of scrubbing. The menu carries

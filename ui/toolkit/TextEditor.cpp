@@ -10,11 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-// The hold that starts editing, in seconds.
-constexpr double kHoldSeconds = 0.6;
-}  // namespace
-
 TextEditor::TextEditor(ControlPane* parent, const Rect& rect, const BitmapFont* font, bool growToFit, int maximumLength)
     : ControlPane(parent, rect), font_(font ? font : GetFont10_13()), growToFit_(growToFit), maximumLength_(maximumLength) {
     SetDefaultColours();
@@ -83,34 +78,25 @@ void TextEditor::MouseDown(WindowContext*, int x, int y) {
         }
         EndPress();
     } else {
-        focusPending_ = true;
+        hold_.pending = true;
     }
 }
 
 void TextEditor::MouseDrag(WindowContext*, int x, int) {
-    focusPending_ = false;
+    hold_.pending = false;
     if (!Focused()) return;
     entry_.ExtendTo(CaretIndexAt(x));
     SetNeedsUpdate(true);
 }
 
-void TextEditor::MouseUp(WindowContext*, int, int) { focusPending_ = false; }
+void TextEditor::MouseUp(WindowContext*, int, int) { hold_.pending = false; }
 
 void TextEditor::Tick(WindowContext*) {
     if (Focused()) {
         if (IsVisible() && IsEnabled() && blink_.Step(Milliseconds())) SetNeedsUpdate(true);
         return;
     }
-    bool fire = false;
-    if (focusPending_) {
-        if (!deadlineArmed_)
-            focusDeadline_ = NowSeconds() + kHoldSeconds;
-        else
-            fire = NowSeconds() >= focusDeadline_;
-    }
-    deadlineArmed_ = focusPending_;
-    if (!fire) return;
-    focusPending_ = false;
+    if (!hold_.Step(NowSeconds())) return;
     if (TopControlPane* root = RootPane()) root->SetFocusControl(this, true);
     entry_.SelectAll();
 }

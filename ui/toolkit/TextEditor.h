@@ -45,9 +45,7 @@ private:
     uint32_t disabledText_ = 0, disabledBack_ = 0, idleText_ = 0, idleBack_ = 0, selectedText_ = 0, selectedBack_ = 0,
              focusedText_ = 0, fieldColour_ = 0, caretColour_ = 0;
     CaretBlink blink_;
-    double focusDeadline_ = 0;
-    bool deadlineArmed_ = false;
-    bool focusPending_ = false;
+    PressHold hold_;
     bool growToFit_;
     int maximumLength_;
 };

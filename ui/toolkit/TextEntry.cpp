@@ -55,6 +55,19 @@ void TextEntry::DeleteForward() {
     DeleteSelection();
 }
 
+bool PressHold::Step(double now) {
+    bool fire = false;
+    if (pending) {
+        if (armed)
+            fire = now >= deadline;
+        else
+            deadline = now + seconds;
+    }
+    armed = pending;
+    if (fire) pending = false;
+    return fire;
+}
+
 bool CaretBlink::Step(uint32_t now) {
     const int32_t elapsed = static_cast<int32_t>(now - last);
     if (elapsed < period && elapsed >= 0) return false;

@@ -34,6 +34,18 @@ struct TextEntry {
     void DeleteForward();
 };
 
+// A press held still that starts editing: pending from the press until a drag or release, armed
+// by the first tick that sees it, fired by a later tick once the hold has lasted.
+struct PressHold {
+    double seconds = 0.6;
+    double deadline = 0;
+    bool armed = false;
+    bool pending = false;
+
+    // True on the one tick that finds the press held long enough; the hold is then over.
+    bool Step(double now);
+};
+
 // A caret that shows and hides every period milliseconds.
 struct CaretBlink {
     int period = 400;

@@ -75,6 +75,27 @@ TEST(TextEntry, PressesAndDragsPlaceTheCaretOrStretchTheSelection) {
     EXPECT_EQ(e.anchor, 2);
 }
 
+TEST(PressHold, FiresOnceAfterTheHoldFromTheFirstTickAndNotOnceCancelled) {
+    PressHold h;
+    EXPECT_FALSE(h.Step(10.0)) << "no press";
+    h.pending = true;
+    EXPECT_FALSE(h.Step(10.0)) << "the first tick arms the hold";
+    EXPECT_FALSE(h.Step(10.59));
+    EXPECT_TRUE(h.Step(10.6));
+    EXPECT_FALSE(h.pending);
+    EXPECT_FALSE(h.Step(20.0)) << "fired once";
+
+    // A drag or release in between: the next press is timed afresh from its own first tick.
+    h.pending = true;
+    EXPECT_FALSE(h.Step(30.0));
+    h.pending = false;
+    EXPECT_FALSE(h.Step(31.0));
+    h.pending = true;
+    EXPECT_FALSE(h.Step(40.0));
+    EXPECT_FALSE(h.Step(40.5));
+    EXPECT_TRUE(h.Step(40.6));
+}
+
 TEST(CaretBlink, TogglesEveryPeriodAndOnAWrappedClock) {
     CaretBlink b;
     b.Restart(1000);
