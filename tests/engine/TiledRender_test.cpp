@@ -57,7 +57,8 @@ std::vector<uint8_t> LookOf(std::initializer_list<ToolId> ids) {
     return EngineTest::SaveLook();
 }
 
-TiledRenderContext Record(const std::vector<uint8_t>& look, int fullWidth, int fullHeight, int tileWidth, int tileHeight) {
+TiledRenderContext Record(const std::vector<uint8_t>& look, int fullWidth, int fullHeight, int tileWidth, int tileHeight,
+                          uint32_t flags = kFinalOutput) {
     TiledRenderContext r{};
     r.fullWidth = fullWidth;
     r.fullHeight = fullHeight;
@@ -65,7 +66,7 @@ TiledRenderContext Record(const std::vector<uint8_t>& look, int fullWidth, int f
     r.tileHeight = tileHeight;
     r.look = look.data();
     r.lookBytes = static_cast<uint32_t>(look.size());
-    r.renderFlags = kFinalOutput;
+    r.renderFlags = flags;
     r.frameNumber = 5;
     return r;
 }
@@ -79,19 +80,17 @@ struct Tiled : ::testing::Test {
     void TearDown() override { SetBandPixelBudget(kEditorBandBudget); }
 
     // The frame through the whole-frame phase.
-    void RenderWhole(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out) {
-        TiledRenderContext r = Record(look, source.width, source.height, source.width, source.height);
+    void RenderWhole(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, uint32_t flags = kFinalOutput) {
+        TiledRenderContext r = Record(look, source.width, source.height, source.width, source.height, flags);
         r.source = source.Desc();
         r.destination = out.Desc();
         ASSERT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
     }
-    // The frame through the tile phases, tiles of tw x th in and out; `during` is called after each
-    // phase call, before the release.
+    // The frame through the load and output phases as r lays out its tiles, without the release;
+    // `during` is called after each phase call.
     template <class During>
-    void RenderInTiles(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, int tw, int th,
-                       During during) {
-        const int W = source.width, H = source.height;
-        TiledRenderContext r = Record(look, W, H, tw, th);
+    void TilePhases(TiledRenderContext& r, FloatFrame& source, FloatFrame& out, During during) {
+        const int W = source.width, H = source.height, tw = r.tileWidth, th = r.tileHeight;
         for (int pass : {kLoadTile, kOutputTile}) {
             for (int row = 0; row * th < H; ++row) {
                 for (int column = 0; column * tw < W; ++column) {
@@ -110,6 +109,13 @@ struct Tiled : ::testing::Test {
                 }
             }
         }
+    }
+    // The frame through the tile phases, tiles of tw x th in and out, and the release.
+    template <class During>
+    void RenderInTiles(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, int tw, int th,
+                       During during, uint32_t flags = kFinalOutput) {
+        TiledRenderContext r = Record(look, source.width, source.height, tw, th, flags);
+        TilePhases(r, source, out, during);
         ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
     }
     void RenderInTiles(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, int tw, int th) {
@@ -170,23 +176,7 @@ TEST_F(Tiled, TileByTileEqualsTheWholeFrame) {
 
     r = Record(look, W, H, TW, TH);
     r.progress = &NoteProgress;
-    for (int pass : {kLoadTile, kOutputTile}) {
-        for (int row = 0; row * TH < H; ++row) {
-            for (int column = 0; column * TW < W; ++column) {
-                const int x = column * TW, y = row * TH, w = std::min(TW, W - x), h = std::min(TH, H - y);
-                r.tileColumn = column;
-                r.tileRow = row;
-                r.tileX = x;
-                r.tileY = y;
-                r.source = source.Desc(x, y, w, h);
-                r.destination = tiled.Desc(x, y, w, h);
-                r.outputLeft = r.outputTop = 0;
-                r.outputRight = w;
-                r.outputBottom = h;
-                ASSERT_EQ(engine.TiledRenderProcess(&r, pass), 0) << pass << " " << column << "," << row;
-            }
-        }
-    }
+    TilePhases(r, source, tiled, [] {});
     EXPECT_EQ(r.state, TiledRenderContext::kTiledPassDone);
     ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
 
@@ -472,6 +462,51 @@ TEST_F(Tiled, HeldTilesRenderAsPagedTilesDo) {
         EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
             << tw << " x " << th;
         EXPECT_EQ(Differing(held, whole), 0) << tw << " x " << th;
+    }
+}
+
+// Linear frames take the one-pass road of held tiles too: the colour bytes are the whole frame's and
+// every byte is the band-by-band render's over paged tiles, whatever the tiles, and no band loop runs.
+TEST_F(Tiled, LinearFramesRenderHeldTilesInOnePass) {
+    constexpr uint32_t kLinearFrames = 1u << 9;
+    Pipeline& p = Pipeline::Instance();
+    std::vector<uint8_t> look = LookOf({'inga', 'dens', 'vign', 'grad', 'satu', 'cont', 'skin', 'ouga'});
+    {
+        CriticalSectionLock lock(p.renderLock);
+        p.ToolAt(1)->values[0] = 0.15;
+        p.ToolAt(2)->values[3] = 0.6;
+    }
+    look = EngineTest::SaveLook();
+    const uint32_t flags = kFinalOutput | kLinearFrames;
+    const int W = 301, H = 203;
+    FloatFrame source(W, H), whole(W, H), plain(W, H);
+    source.FillRamp();
+    SetBandPixelBudget(kHeldBudget);
+    RenderWhole(look, source, whole, flags);
+    RenderWhole(look, source, plain);
+    ASSERT_GT(Differing(whole, plain), 1000) << "the flag changes the picture";
+    for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}, std::pair{300, 7}}) {
+        FloatFrame held(W, H), paged(W, H);
+        SetBandPixelBudget(kHeldBudget);
+        Imaging::SetThreadCount(4);
+        progressSeen.clear();
+        {
+            TiledRenderContext r = Record(look, W, H, tw, th, flags);
+            r.progress = &NoteProgress;
+            TilePhases(r, source, held, [] {});
+            ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+        }
+        Imaging::SetThreadCount(0);
+        // A band loop reports each of its bands; the one pass only its start and end.
+        EXPECT_EQ(progressSeen, (std::vector<double>{0.0, 0.0, 1.0})) << tw << " x " << th;
+        SetBandPixelBudget(kPagedBudget);
+        RenderInTiles(look, source, paged, tw, th, [] {}, flags);
+        EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
+            << tw << " x " << th;
+        int colourDiffers = 0;
+        for (size_t i = 0; i < held.samples.size(); ++i)
+            if (i % 4 != 3 && std::memcmp(&held.samples[i], &whole.samples[i], sizeof(float)) != 0) ++colourDiffers;
+        EXPECT_EQ(colourDiffers, 0) << tw << " x " << th;
     }
 }
 
