@@ -434,40 +434,10 @@ TEST_F(Tiled, WholePictureToolsMatchTheWholeFrame) {
     }
 }
 
-// Point tools render each tile where it lies when the frame is held in memory: the bytes are those of
-// the band-by-band render over tiles paged to disk.
-TEST_F(Tiled, HeldTilesRenderAsPagedTilesDo) {
-    Pipeline& p = Pipeline::Instance();
-    std::vector<uint8_t> look = LookOf({'inga', 'dens', 'vign', 'grad', 'satu', 'cont', 'skin', 'ouga'});
-    {
-        CriticalSectionLock lock(p.renderLock);
-        p.ToolAt(1)->values[0] = 0.15;
-        p.ToolAt(2)->values[3] = 0.6;
-    }
-    look = EngineTest::SaveLook();
-    const int W = 301, H = 203;
-    FloatFrame source(W, H), whole(W, H);
-    source.FillRamp();
-    SetBandPixelBudget(kHeldBudget);
-    RenderWhole(look, source, whole);
-    for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}}) {
-        FloatFrame held(W, H), paged(W, H);
-        // Held tiles shared among four threads, whatever the machine.
-        SetBandPixelBudget(kHeldBudget);
-        Imaging::SetThreadCount(4);
-        RenderInTiles(look, source, held, tw, th);
-        Imaging::SetThreadCount(0);
-        SetBandPixelBudget(kPagedBudget);
-        RenderInTiles(look, source, paged, tw, th);
-        EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
-            << tw << " x " << th;
-        EXPECT_EQ(Differing(held, whole), 0) << tw << " x " << th;
-    }
-}
-
-// Linear frames take the one-pass road of held tiles too: the colour bytes are the whole frame's and
-// every byte is the band-by-band render's over paged tiles, whatever the tiles, and no band loop runs.
-TEST_F(Tiled, LinearFramesRenderHeldTilesInOnePass) {
+// Point tools render each tile where it lies when the frame is held in memory, in one pass, display
+// and linear frames alike: every byte is the band-by-band render's over tiles paged to disk, and the
+// colour bytes are the whole frame's, whatever the tiles.
+TEST_F(Tiled, HeldTilesRenderInOnePassAsPagedTilesDo) {
     constexpr uint32_t kLinearFrames = 1u << 9;
     Pipeline& p = Pipeline::Instance();
     std::vector<uint8_t> look = LookOf({'inga', 'dens', 'vign', 'grad', 'satu', 'cont', 'skin', 'ouga'});
@@ -477,36 +447,41 @@ TEST_F(Tiled, LinearFramesRenderHeldTilesInOnePass) {
         p.ToolAt(2)->values[3] = 0.6;
     }
     look = EngineTest::SaveLook();
-    const uint32_t flags = kFinalOutput | kLinearFrames;
     const int W = 301, H = 203;
-    FloatFrame source(W, H), whole(W, H), plain(W, H);
+    FloatFrame source(W, H), display(W, H);
     source.FillRamp();
     SetBandPixelBudget(kHeldBudget);
-    RenderWhole(look, source, whole, flags);
-    RenderWhole(look, source, plain);
-    ASSERT_GT(Differing(whole, plain), 1000) << "the flag changes the picture";
-    for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}, std::pair{300, 7}}) {
-        FloatFrame held(W, H), paged(W, H);
-        SetBandPixelBudget(kHeldBudget);
-        Imaging::SetThreadCount(4);
-        progressSeen.clear();
-        {
-            TiledRenderContext r = Record(look, W, H, tw, th, flags);
-            r.progress = &NoteProgress;
-            TilePhases(r, source, held, [] {});
-            ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+    RenderWhole(look, source, display);
+    for (uint32_t flags : {kFinalOutput, kFinalOutput | kLinearFrames}) {
+        FloatFrame whole(W, H);
+        RenderWhole(look, source, whole, flags);
+        if (flags & kLinearFrames) {
+            ASSERT_GT(Differing(whole, display), 1000) << "linear frames change the picture";
         }
-        Imaging::SetThreadCount(0);
-        // A band loop reports each of its bands; the one pass only its start and end.
-        EXPECT_EQ(progressSeen, (std::vector<double>{0.0, 0.0, 1.0})) << tw << " x " << th;
-        SetBandPixelBudget(kPagedBudget);
-        RenderInTiles(look, source, paged, tw, th, [] {}, flags);
-        EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
-            << tw << " x " << th;
-        int colourDiffers = 0;
-        for (size_t i = 0; i < held.samples.size(); ++i)
-            if (i % 4 != 3 && std::memcmp(&held.samples[i], &whole.samples[i], sizeof(float)) != 0) ++colourDiffers;
-        EXPECT_EQ(colourDiffers, 0) << tw << " x " << th;
+        for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}, std::pair{300, 7}}) {
+            FloatFrame held(W, H), paged(W, H);
+            // Held tiles shared among four threads, whatever the machine.
+            SetBandPixelBudget(kHeldBudget);
+            Imaging::SetThreadCount(4);
+            progressSeen.clear();
+            {
+                TiledRenderContext r = Record(look, W, H, tw, th, flags);
+                r.progress = &NoteProgress;
+                TilePhases(r, source, held, [] {});
+                ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+            }
+            Imaging::SetThreadCount(0);
+            // A band loop reports each of its bands; the one pass only its start and end.
+            EXPECT_EQ(progressSeen, (std::vector<double>{0.0, 0.0, 1.0})) << flags << ": " << tw << " x " << th;
+            SetBandPixelBudget(kPagedBudget);
+            RenderInTiles(look, source, paged, tw, th, [] {}, flags);
+            EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
+                << flags << ": " << tw << " x " << th;
+            int colourDiffers = 0;
+            for (size_t i = 0; i < held.samples.size(); ++i)
+                if (i % 4 != 3 && std::memcmp(&held.samples[i], &whole.samples[i], sizeof(float)) != 0) ++colourDiffers;
+            EXPECT_EQ(colourDiffers, 0) << flags << ": " << tw << " x " << th;
+        }
     }
 }
 
