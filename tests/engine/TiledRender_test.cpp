@@ -134,6 +134,8 @@ int Differing(const FloatFrame& a, const FloatFrame& b) {
 
 // Band budgets that hold a 301 x 203 frame's tiles in memory, and that page every tile to disk.
 constexpr int64_t kHeldBudget = int64_t{1} << 14, kPagedBudget = int64_t{1} << 8;
+// One that holds a few of its tiles and pages the rest, in bands of a dozen rows.
+constexpr int64_t kPartlyPagedBudget = int64_t{1} << 12;
 
 }  // namespace
 
@@ -459,22 +461,23 @@ TEST_F(Tiled, HeldTilesRenderInOnePassAsPagedTilesDo) {
             ASSERT_GT(Differing(whole, display), 1000) << "linear frames change the picture";
         }
         for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}, std::pair{300, 7}}) {
-            FloatFrame held(W, H), paged(W, H);
-            // Held tiles shared among four threads, whatever the machine.
-            SetBandPixelBudget(kHeldBudget);
-            Imaging::SetThreadCount(4);
-            progressSeen.clear();
-            {
+            // The frame in tiles under a band budget; the progress the render reported.
+            const auto render = [&](int64_t budget, FloatFrame& out) {
+                SetBandPixelBudget(budget);
+                progressSeen.clear();
                 TiledRenderContext r = Record(look, W, H, tw, th, flags);
                 r.progress = &NoteProgress;
-                TilePhases(r, source, held, [] {});
-                ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
-            }
-            Imaging::SetThreadCount(0);
+                TilePhases(r, source, out, [] {});
+                EXPECT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+                return progressSeen;
+            };
+            FloatFrame held(W, H), paged(W, H);
+            // Held tiles shared among four threads, whatever the machine.
+            Imaging::SetThreadCount(4);
             // A band loop reports each of its bands; the one pass only its start and end.
-            EXPECT_EQ(progressSeen, (std::vector<double>{0.0, 0.0, 1.0})) << flags << ": " << tw << " x " << th;
-            SetBandPixelBudget(kPagedBudget);
-            RenderInTiles(look, source, paged, tw, th, [] {}, flags);
+            EXPECT_EQ(render(kHeldBudget, held), (std::vector<double>{0.0, 0.0, 1.0})) << flags << ": " << tw << " x " << th;
+            Imaging::SetThreadCount(0);
+            EXPECT_GT(render(kPartlyPagedBudget, paged).size(), 3u) << flags << ": " << tw << " x " << th;
             EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
                 << flags << ": " << tw << " x " << th;
             int colourDiffers = 0;
