@@ -83,6 +83,9 @@ void RenderFrame(benchmark::State& state) {
     HostFrames host(format, width, height);
     BusyThreads busy(static_cast<int>(state.range(4)));
     int frame = 0;
+    // The first frame sizes the engine's buffers and touches the host's: not a steady frame.
+    if (engine.RenderFrame(&host.s, &host.d, look.data(), static_cast<int>(look.size()), kPluginFlags, frame++) != 0)
+        state.SkipWithError("RenderFrame failed");
     for (auto _ : state) {
         const int result = engine.RenderFrame(&host.s, &host.d, look.data(), static_cast<int>(look.size()), kPluginFlags, frame++);
         if (result != 0) state.SkipWithError("RenderFrame failed");

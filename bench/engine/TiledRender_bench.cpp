@@ -1,5 +1,5 @@
 // The engine's tiled rendering beside its whole-frame phase on a 3840 x 2160 float frame (tiles of
-// 512 x 512 in, the chain over the paged image, tiles out), and its frame resize halving and
+// 512 x 512 in, the chain over the paged image, tiles out), with display and linear frames, and its frame resize halving and
 // doubling 8-bit and float frames.
 #include <benchmark/benchmark.h>
 
@@ -43,6 +43,8 @@ BufferDesc Part(std::vector<float>& frame, int x, int y, int w, int h) {
 
 void Render4K(benchmark::State& state) {
     const bool tiled = state.range(0) != 0;
+    constexpr uint32_t kFinalOutput = 1u << 0, kLinearFrames = 1u << 9;
+    const uint32_t flags = kFinalOutput | (state.range(1) != 0 ? kLinearFrames : 0u);
     RenderEngine engine;
     const std::vector<uint8_t> look = Look();
     std::vector<float> src(static_cast<size_t>(kWidth) * kHeight * 4), dst(src.size());
@@ -54,7 +56,7 @@ void Render4K(benchmark::State& state) {
         r.tileWidth = r.tileHeight = kTile;
         r.look = look.data();
         r.lookBytes = static_cast<uint32_t>(look.size());
-        r.renderFlags = 1;
+        r.renderFlags = flags;
         if (!tiled) {
             r.source = Part(src, 0, 0, kWidth, kHeight);
             r.destination = Part(dst, 0, 0, kWidth, kHeight);
@@ -81,7 +83,11 @@ void Render4K(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(Render4K)->Arg(0)->Arg(1)->ArgNames({"tiled"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Render4K)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"tiled", "linear"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void Resize(benchmark::State& state) {
     const int32_t format = static_cast<int32_t>(state.range(0));

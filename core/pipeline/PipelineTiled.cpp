@@ -21,23 +21,29 @@ struct PieceWork {
 };
 
 // Linear output frames are linear in colour only: alpha goes round the decode, which takes all four.
+// Over the context's frame rectangle alone, so that a band decodes its own rows.
 void DecodeColourToLinear(CpuContext& context) {
-    const FloatBufferRGBA* before = context.CurrentImage();
+    const auto frameRegion = [&context](FloatBufferRGBA* source, FloatBufferRGBA* destination) {
+        KernelRegion r;
+        r.source = source;
+        r.destination = destination;
+        r.x0 = context.frameRect.x0;
+        r.y0 = context.frameRect.y0;
+        r.x1 = context.frameRect.x1;
+        r.y1 = context.frameRect.y1;
+        return r;
+    };
+    FloatBufferRGBA* before = context.CurrentImage();
     FloatBufferRGBA_IPP* alpha = context.AcquireBuffer(before->width, before->height);
     if (!alpha) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    KernelRegion keep;
-    keep.source = const_cast<FloatBufferRGBA*>(before);
-    keep.destination = alpha;
-    keep.ClipToBuffers();
-    CpuRender::CopyAlpha(keep);
+    CpuRender::CopyAlpha(frameRegion(before, alpha));
     context.ToLinear(2.2, 0.0, 0.0, 0.0, 0.0, 0.0, true, false);
-    KernelRegion back;
-    back.source = alpha;
-    back.destination = context.CurrentImage();
-    back.ClipToBuffers();
-    CpuRender::CopyAlpha(back);
+    CpuRender::CopyAlpha(frameRegion(alpha, context.CurrentImage()));
     context.ReleaseBuffer(alpha);
 }
+
+// Point steps a band of the piece goes through.
+int Steps(const PieceWork& work) { return static_cast<int>(work.tools->size()) + (work.linearOutput ? 1 : 0); }
 
 // A piece's point tools band by band: worker 0 renders the pending tools, each other worker its
 // own copies (a tool keeps tables while it renders).
@@ -50,6 +56,7 @@ void RenderPieceBand(CpuContext& band, int worker, void* userData) {
     auto* bands = static_cast<PieceBands*>(userData);
     const Pending& tools = worker == 0 ? *bands->work->tools : bands->copies[static_cast<size_t>(worker - 1)];
     for (const auto& tool : tools) tool->RenderCpu(*bands->work->pipeline, band);
+    if (bands->work->linearOutput) DecodeColourToLinear(band);
 }
 
 // Copies of the pending tools for workers 1 .. workers - 1; false when a tool cannot be copied.
@@ -69,12 +76,13 @@ bool MakeCopies(PieceBands& bands, int workers) {
 }
 
 // Pending tools that all render point by point go through the piece band by band in one parallel
-// region; false when they cannot (another kind of tool, no copies, no buffer).
+// region, the decode of linear output frames in the same bands; false when they cannot (another
+// kind of tool, no copies, no buffer).
 bool RenderPieceInBands(CpuContext& context, PieceWork& work) {
     for (const auto& tool : *work.tools)
         if (!RendersPointByPoint(tool->toolId)) return false;
     if (!context.CanRenderBands()) return false;
-    const int workers = context.BandWorkers(static_cast<int>(work.tools->size()));
+    const int workers = context.BandWorkers(Steps(work));
     PieceBands bands{&work, {}};
     if (!MakeCopies(bands, workers)) return false;
     return context.RenderBands(workers, &RenderPieceBand, &bands);
@@ -83,9 +91,10 @@ bool RenderPieceInBands(CpuContext& context, PieceWork& work) {
 // Runs the pending tools on the piece the pass has loaded; the pass writes the result back.
 void RenderPiece(CpuContext& context, void* userData) {
     auto* work = static_cast<PieceWork*>(userData);
-    if (!RenderPieceInBands(context, *work))
+    if (!RenderPieceInBands(context, *work)) {
         for (const auto& tool : *work->tools) tool->RenderCpu(*work->pipeline, context);
-    if (work->linearOutput) DecodeColourToLinear(context);
+        if (work->linearOutput) DecodeColourToLinear(context);
+    }
     context.FreeTempBuffers();
     context.FreeExtraBuffers();
 }
@@ -116,10 +125,9 @@ std::vector<CpuContext::ImagePiece> MemoryPieces(const VirtualImageBuffer& whole
     return pieces;
 }
 
-// Point tools over an image held in memory: every tile rendered where it lies, in one parallel
-// region. False when the pass must go band by band instead (nothing has been rendered then).
+// Point tools (and the decode of linear output frames) over an image held in memory: every tile
+// rendered where it lies, in one parallel region. False when the pass must go band by band instead (nothing has been rendered then).
 bool RenderTilesInPlace(CpuContext& context, PieceWork& work, bool& rendered) {
-    if (work.linearOutput) return false;
     for (const auto& tool : *work.tools)
         if (!RendersPointByPoint(tool->toolId)) return false;
     const VirtualImageBuffer* whole = context.ScratchImage(0);
@@ -133,7 +141,7 @@ bool RenderTilesInPlace(CpuContext& context, PieceWork& work, bool& rendered) {
     if (pieces.empty()) return false;
     int64_t pixels = 0;
     for (const auto& piece : pieces) pixels += int64_t{piece.width} * piece.height;
-    const int workers = context.PieceWorkers(pixels, static_cast<int>(work.tools->size()));
+    const int workers = context.PieceWorkers(pixels, Steps(work));
     PieceBands bands{&work, {}};
     if (!MakeCopies(bands, workers)) return false;
     try {

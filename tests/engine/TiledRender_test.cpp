@@ -57,7 +57,8 @@ std::vector<uint8_t> LookOf(std::initializer_list<ToolId> ids) {
     return EngineTest::SaveLook();
 }
 
-TiledRenderContext Record(const std::vector<uint8_t>& look, int fullWidth, int fullHeight, int tileWidth, int tileHeight) {
+TiledRenderContext Record(const std::vector<uint8_t>& look, int fullWidth, int fullHeight, int tileWidth, int tileHeight,
+                          uint32_t flags = kFinalOutput) {
     TiledRenderContext r{};
     r.fullWidth = fullWidth;
     r.fullHeight = fullHeight;
@@ -65,7 +66,7 @@ TiledRenderContext Record(const std::vector<uint8_t>& look, int fullWidth, int f
     r.tileHeight = tileHeight;
     r.look = look.data();
     r.lookBytes = static_cast<uint32_t>(look.size());
-    r.renderFlags = kFinalOutput;
+    r.renderFlags = flags;
     r.frameNumber = 5;
     return r;
 }
@@ -79,19 +80,17 @@ struct Tiled : ::testing::Test {
     void TearDown() override { SetBandPixelBudget(kEditorBandBudget); }
 
     // The frame through the whole-frame phase.
-    void RenderWhole(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out) {
-        TiledRenderContext r = Record(look, source.width, source.height, source.width, source.height);
+    void RenderWhole(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, uint32_t flags = kFinalOutput) {
+        TiledRenderContext r = Record(look, source.width, source.height, source.width, source.height, flags);
         r.source = source.Desc();
         r.destination = out.Desc();
         ASSERT_EQ(engine.TiledRenderProcess(&r, kWholeFrame), 0);
     }
-    // The frame through the tile phases, tiles of tw x th in and out; `during` is called after each
-    // phase call, before the release.
+    // The frame through the load and output phases as r lays out its tiles, without the release;
+    // `during` is called after each phase call.
     template <class During>
-    void RenderInTiles(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, int tw, int th,
-                       During during) {
-        const int W = source.width, H = source.height;
-        TiledRenderContext r = Record(look, W, H, tw, th);
+    void TilePhases(TiledRenderContext& r, FloatFrame& source, FloatFrame& out, During during) {
+        const int W = source.width, H = source.height, tw = r.tileWidth, th = r.tileHeight;
         for (int pass : {kLoadTile, kOutputTile}) {
             for (int row = 0; row * th < H; ++row) {
                 for (int column = 0; column * tw < W; ++column) {
@@ -110,6 +109,13 @@ struct Tiled : ::testing::Test {
                 }
             }
         }
+    }
+    // The frame through the tile phases, tiles of tw x th in and out, and the release.
+    template <class During>
+    void RenderInTiles(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, int tw, int th,
+                       During during, uint32_t flags = kFinalOutput) {
+        TiledRenderContext r = Record(look, source.width, source.height, tw, th, flags);
+        TilePhases(r, source, out, during);
         ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
     }
     void RenderInTiles(const std::vector<uint8_t>& look, FloatFrame& source, FloatFrame& out, int tw, int th) {
@@ -128,6 +134,8 @@ int Differing(const FloatFrame& a, const FloatFrame& b) {
 
 // Band budgets that hold a 301 x 203 frame's tiles in memory, and that page every tile to disk.
 constexpr int64_t kHeldBudget = int64_t{1} << 14, kPagedBudget = int64_t{1} << 8;
+// One that holds a few of its tiles and pages the rest, in bands of a dozen rows.
+constexpr int64_t kPartlyPagedBudget = int64_t{1} << 12;
 
 }  // namespace
 
@@ -170,23 +178,7 @@ TEST_F(Tiled, TileByTileEqualsTheWholeFrame) {
 
     r = Record(look, W, H, TW, TH);
     r.progress = &NoteProgress;
-    for (int pass : {kLoadTile, kOutputTile}) {
-        for (int row = 0; row * TH < H; ++row) {
-            for (int column = 0; column * TW < W; ++column) {
-                const int x = column * TW, y = row * TH, w = std::min(TW, W - x), h = std::min(TH, H - y);
-                r.tileColumn = column;
-                r.tileRow = row;
-                r.tileX = x;
-                r.tileY = y;
-                r.source = source.Desc(x, y, w, h);
-                r.destination = tiled.Desc(x, y, w, h);
-                r.outputLeft = r.outputTop = 0;
-                r.outputRight = w;
-                r.outputBottom = h;
-                ASSERT_EQ(engine.TiledRenderProcess(&r, pass), 0) << pass << " " << column << "," << row;
-            }
-        }
-    }
+    TilePhases(r, source, tiled, [] {});
     EXPECT_EQ(r.state, TiledRenderContext::kTiledPassDone);
     ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
 
@@ -444,9 +436,11 @@ TEST_F(Tiled, WholePictureToolsMatchTheWholeFrame) {
     }
 }
 
-// Point tools render each tile where it lies when the frame is held in memory: the bytes are those of
-// the band-by-band render over tiles paged to disk.
-TEST_F(Tiled, HeldTilesRenderAsPagedTilesDo) {
+// Point tools render each tile where it lies when the frame is held in memory, in one pass, display
+// and linear frames alike: every byte is the band-by-band render's over tiles paged to disk, and the
+// colour bytes are the whole frame's, whatever the tiles.
+TEST_F(Tiled, HeldTilesRenderInOnePassAsPagedTilesDo) {
+    constexpr uint32_t kLinearFrames = 1u << 9;
     Pipeline& p = Pipeline::Instance();
     std::vector<uint8_t> look = LookOf({'inga', 'dens', 'vign', 'grad', 'satu', 'cont', 'skin', 'ouga'});
     {
@@ -456,22 +450,41 @@ TEST_F(Tiled, HeldTilesRenderAsPagedTilesDo) {
     }
     look = EngineTest::SaveLook();
     const int W = 301, H = 203;
-    FloatFrame source(W, H), whole(W, H);
+    FloatFrame source(W, H), display(W, H);
     source.FillRamp();
     SetBandPixelBudget(kHeldBudget);
-    RenderWhole(look, source, whole);
-    for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}}) {
-        FloatFrame held(W, H), paged(W, H);
-        // Held tiles shared among four threads, whatever the machine.
-        SetBandPixelBudget(kHeldBudget);
-        Imaging::SetThreadCount(4);
-        RenderInTiles(look, source, held, tw, th);
-        Imaging::SetThreadCount(0);
-        SetBandPixelBudget(kPagedBudget);
-        RenderInTiles(look, source, paged, tw, th);
-        EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
-            << tw << " x " << th;
-        EXPECT_EQ(Differing(held, whole), 0) << tw << " x " << th;
+    RenderWhole(look, source, display);
+    for (uint32_t flags : {kFinalOutput, kFinalOutput | kLinearFrames}) {
+        FloatFrame whole(W, H);
+        RenderWhole(look, source, whole, flags);
+        if (flags & kLinearFrames) {
+            ASSERT_GT(Differing(whole, display), 1000) << "linear frames change the picture";
+        }
+        for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}, std::pair{300, 7}}) {
+            // The frame in tiles under a band budget; the progress the render reported.
+            const auto render = [&](int64_t budget, FloatFrame& out) {
+                SetBandPixelBudget(budget);
+                progressSeen.clear();
+                TiledRenderContext r = Record(look, W, H, tw, th, flags);
+                r.progress = &NoteProgress;
+                TilePhases(r, source, out, [] {});
+                EXPECT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+                return progressSeen;
+            };
+            FloatFrame held(W, H), paged(W, H);
+            // Held tiles shared among four threads, whatever the machine.
+            Imaging::SetThreadCount(4);
+            // A band loop reports each of its bands; the one pass only its start and end.
+            EXPECT_EQ(render(kHeldBudget, held), (std::vector<double>{0.0, 0.0, 1.0})) << flags << ": " << tw << " x " << th;
+            Imaging::SetThreadCount(0);
+            EXPECT_GT(render(kPartlyPagedBudget, paged).size(), 3u) << flags << ": " << tw << " x " << th;
+            EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
+                << flags << ": " << tw << " x " << th;
+            int colourDiffers = 0;
+            for (size_t i = 0; i < held.samples.size(); ++i)
+                if (i % 4 != 3 && std::memcmp(&held.samples[i], &whole.samples[i], sizeof(float)) != 0) ++colourDiffers;
+            EXPECT_EQ(colourDiffers, 0) << flags << ": " << tw << " x " << th;
+        }
     }
 }
 
