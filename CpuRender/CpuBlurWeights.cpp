@@ -24,8 +24,6 @@ RZ_WEIGHT_KERNELS(avx512)
 namespace CpuRender {
 namespace {
 
-inline V4 Clamp01(V4 v) { return Min(Max(v, Broadcast(0.0f)), Broadcast(1.0f)); }
-
 using CpuWeightsVector::LinearParams;
 using CpuWeightsVector::RadialParams;
 using CpuWeightsVector::ShapeTable;

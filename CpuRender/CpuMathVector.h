@@ -1,7 +1,7 @@
 #pragma once
-// The vector bodies of the power kernels, defined here because they are built twice: included once by
-// CpuRenderIntelF32Math.cpp (the SSE4 build) and once by CpuMathAvx2.cpp (the AVX2 build, its own
-// inline namespace); the entry points pick one. Include nowhere else. Clamps send NaN to their bound,
+// The vector bodies of the power kernels and of the busiest point kernels, defined here because they
+// are built three times: included by CpuRenderIntelF32Math.cpp (the SSE4 build), CpuMathAvx2.cpp and
+// CpuMathAvx512.cpp (each in its own inline namespace); the entry points pick one. Include nowhere else. Clamps send NaN to their bound,
 // as the four-float kernels of the same family do.
 #include <cmath>
 #include <limits>

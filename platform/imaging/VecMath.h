@@ -1,8 +1,7 @@
 #pragma once
 // Vector forms of exp, log and pow for the pixel loops. glibc's vector functions are only reached with
-// -ffast-math, so these are our own: branch-free, two RGBA pixels at a time, as two SSE4.1 registers
-// (the floor of every machine we ship to) or one AVX2 register, or four pixels in one AVX-512
-// register (the power passes only). Every build does the same float operations in the same order
+// -ffast-math, so these are our own: two RGBA pixels at a time, as two SSE4.1 registers (the floor
+// of every machine we ship to) or one AVX2 register, or four pixels in one AVX-512 register. Every build does the same float operations in the same order
 // (no fused multiply-add), so they all give the same results.
 // Accuracy against the correctly rounded float result:
 //   Exp, Exp2, Exp10    within 2e-7 relative for normal results; subnormal results kept, overflow to +inf;
