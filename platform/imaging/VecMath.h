@@ -590,17 +590,20 @@ RZ_VEC_INLINE Vf PowAnyLane(Vf x, Vf y) {
 
 // x^y for x >= 0 (and NaN); pow(x, 0) = 1 and pow(1, y) = 1 whatever the other operand is, pow(x, 1) = x.
 // Within 1e-6 + 1.2e-7 |y log2 x| relative (the second term is the rounding of y log2 x itself).
-// Lanes with a positive normal base and a normal result take a short way; a vector holding any
+// Lanes with a positive normal base (or 0) and a normal result take a short way; a vector holding any
 // other lane goes the whole way, which gives the short way's lanes the same bits, so a result never
 // depends on its neighbours.
 RZ_VEC_INLINE Vf PowNonNeg(Vf x, Vf y) {
     using namespace VecMathDetail;
+    // Black pixels are common enough to keep on the short way: 0^y for y > 0 takes 1 through, as in
+    // PowAnyLane, and gets its +0 after.
+    const Vm zero = (x == 0.0f) & (y > 0.0f);
     Vf e = VZero();
-    const Vf a = SplitNormal(x, e);
+    const Vf a = SplitNormal(VSelect(zero, VSet(1.0f), x), e);
     const Vf t = y * (Log2Near1(a) + e);
     const Vf n = VRound(t);
-    Vf r = Scale2Normal(Exp2Near0(t - n), n);
-    if (!AllSet(PositiveNormal(x) & (VAbs(t) <= 125.0f))) r = PowAnyLane(x, y);
+    Vf r = VSelect(zero, VZero(), Scale2Normal(Exp2Near0(t - n), n));
+    if (!AllSet((PositiveNormal(x) | zero) & (VAbs(t) <= 125.0f))) r = PowAnyLane(x, y);
     return VSelect(y == 1.0f, x, r);
 }
 
