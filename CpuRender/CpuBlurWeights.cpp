@@ -3,14 +3,30 @@
 #include <cstdint>
 
 #include "CpuRender/CpuWeights.h"
+#include "CpuRender/CpuWeightsVector.h"
 #include "CpuRender/KernelLoop.h"
+#include "platform/imaging/CpuFeatures.h"
 #include "platform/imaging/VecMath.h"
+
+// The AVX2 and AVX-512 builds of the vector bodies (CpuWeightsAvx2.cpp, CpuWeightsAvx512.cpp).
+#define RZ_WEIGHT_KERNELS(ns)                                                                                    \
+    namespace CpuWeightsVector::ns {                                                                             \
+    void Shape(const ShapeTable& s, const float* weights, int count, float* shaped);                            \
+    void GradMul(const KernelRegion& r, const LinearParams& g, const ShapeTable& s, float strength, const float gain[4]);   \
+    void Gradient(const KernelRegion& r, const LinearParams& g, const ShapeTable& s, float strength, const float colour[4]); \
+    void SpotMul(const KernelRegion& r, const RadialParams& g, const ShapeTable& s, float strength, const float gain[4]);   \
+    void Vignette(const KernelRegion& r, const RadialParams& g, const ShapeTable& s, float strength, const float colour[4]); \
+    }
+RZ_WEIGHT_KERNELS(avx2)
+RZ_WEIGHT_KERNELS(avx512)
+#undef RZ_WEIGHT_KERNELS
 
 namespace CpuRender {
 namespace {
 
-inline V4 Clamp01(V4 v) { return Min(Max(v, Broadcast(0.0f)), Broadcast(1.0f)); }
-inline V4 Sqrt(V4 x) { return static_cast<V4>(_mm_sqrt_ps(static_cast<__m128>(x))); }
+using CpuWeightsVector::LinearParams;
+using CpuWeightsVector::RadialParams;
+using CpuWeightsVector::ShapeTable;
 
 // The shape curve: k (w / k)^q up to the knee, 1 - (1 - k) ((1 - w) / (1 - k))^q beyond it. Both
 // sides are one power t^q of t in [0, 1], read from a table of kSteps steps by linear interpolation,
@@ -18,12 +34,11 @@ inline V4 Sqrt(V4 x) { return static_cast<V4>(_mm_sqrt_ps(static_cast<__m128>(x)
 // interpolation is within q (q - 1) / (8 kSteps^2) <= 6e-7 of t^q and the table's own powers within
 // 5e-7, so the curve is within 1.2e-6 of its exact value (CpuBlurWeights_test checks it over the
 // whole argument range). The ends are exact (S(0) = 0, S(1) = 1): t = 0 reads the table's 0.
-struct Shape {
-    static constexpr int kSteps = 2048;
-    float k, q, rk, rj;
-    alignas(64) float table[kSteps + 8];
-
-    explicit Shape(float knee) : k(std::min(std::max(knee, 0.001f), 0.999f)), q(std::fabs(k - 0.5f) * 5.0f + 2.5f) {
+// Built here, once, so every vector build reads the same table.
+struct Shape : ShapeTable {
+    explicit Shape(float knee) {
+        k = std::min(std::max(knee, 0.001f), 0.999f);
+        q = std::fabs(k - 0.5f) * 5.0f + 2.5f;
         rk = 1.0f / k;
         rj = 1.0f / (1.0f - k);
         // Eight powers at a time through the vector math; the entries past kSteps are never read.
@@ -36,113 +51,70 @@ struct Shape {
         }
         table[kSteps] = 1.0f;
     }
-    // Shapes four weights in [0, 1].
-    V4 operator()(V4 w) const {
-        const I4 below = w <= k;
-        const V4 t = Min(below ? w * rk : (1.0f - w) * rj, Broadcast(1.0f));
-        const V4 u = t * static_cast<float>(kSteps);
-        const I4 n = __builtin_convertvector(u, I4), last = {kSteps - 1, kSteps - 1, kSteps - 1, kSteps - 1};
-        const I4 i = n < last ? n : last;
-        const V4 f = u - __builtin_convertvector(i, V4);
-        const V4 a{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
-        const V4 b{table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
-        const V4 p = a + (b - a) * f;
-        return below ? k * p : 1.0f - (1.0f - k) * p;
-    }
 };
 
-// Direction of a linear gradient, normalised and pre-divided so the pixel loop only multiplies.
-struct Linear {
-    float x0, y0, dx, dy, invLen, aspect;
-    Linear(float sx, float sy, float ex, float ey, float a) : x0(sx), y0(sy), aspect(a) {
-        double ddx = static_cast<double>(ex - sx) * a, ddy = static_cast<double>(ey - sy);
-        const double len = std::sqrt(ddx * ddx + ddy * ddy);
-        if (len != 0.0) ddx /= len, ddy /= len;
-        dx = static_cast<float>(ddx);
-        dy = static_cast<float>(ddy);
-        // Start and end at one place: no direction, every pixel gets the full weight.
-        invLen = len != 0.0 ? static_cast<float>(1.0 / len) : 0.0f;
-    }
-    V4 Weight(V4 x, float y) const { return Clamp01(1.0f - (dy * (y - y0) + dx * aspect * (x - x0)) * invLen); }
-};
+LinearParams Linear(float sx, float sy, float ex, float ey, float a) {
+    LinearParams g{sx, sy, 0.0f, 0.0f, 0.0f, a};
+    double ddx = static_cast<double>(ex - sx) * a, ddy = static_cast<double>(ey - sy);
+    const double len = std::sqrt(ddx * ddx + ddy * ddy);
+    if (len != 0.0) ddx /= len, ddy /= len;
+    g.dx = static_cast<float>(ddx);
+    g.dy = static_cast<float>(ddy);
+    // Start and end at one place: no direction, every pixel gets the full weight.
+    g.invLen = len != 0.0 ? static_cast<float>(1.0 / len) : 0.0f;
+    return g;
+}
 
-struct Radial {
-    float cx, cy, invRadius, aspect, f;
-    Radial(float x, float y, float radius, float a, float softness)
-        : cx(x), cy(y), invRadius(1.0f / std::max(radius, 0.1f)), aspect(a) {
-        softness = std::max(softness, 0.01f);
-        f = softness < 1.0f ? 1.0f / softness : 1.0f;
-    }
-    V4 Weight(V4 x, float y) const {
-        const V4 ddx = (x - cx) * aspect;
-        const float ddy = y - cy;
-        return Clamp01((1.0f - Clamp01(Sqrt(ddx * ddx + ddy * ddy) * invRadius)) * f);
-    }
-};
+RadialParams Radial(float x, float y, float radius, float a, float softness) {
+    softness = std::max(softness, 0.01f);
+    return RadialParams{x, y, 1.0f / std::max(radius, 0.1f), a, softness < 1.0f ? 1.0f / softness : 1.0f};
+}
 
-// Every pixel: P' = combine(P, S(weight)), then P' + (P - P') (1 - strength). The weights of a
-// run of columns are shaped four at a time into a small buffer first, then the pixels read them
-// one by one. A weight depends only on its pixel's column and row, so a tile renders the same
-// pixels as the whole frame.
-template <class Weight, class Combine>
-void Spatial(const KernelRegion& region, const Weight& weight, float knee, float strength, Combine&& combine) {
+// The kernel in the widest build the processor runs; all give the same bytes.
+template <class Params>
+using WeightKernel = void (*)(const KernelRegion&, const Params&, const ShapeTable&, float, const float*);
+
+template <class Params>
+void Run(WeightKernel<Params> widest, WeightKernel<Params> wide, WeightKernel<Params> narrow, const KernelRegion& region,
+         const Params& g, float knee, float strength, const float values[4]) {
     const KernelRegion r = Inside(region, region.source);
+    if (!r.IsValid()) return;
     const Shape shape(knee);
-    const V4 keep = Broadcast(1.0f - strength);
-    ForRows(r, [&](int y) {
-        constexpr int kRun = 64;
-        alignas(16) float shaped[kRun];
-        const float* s = SrcRow(r, y);
-        float* d = DstRow(r, y);
-        const int n = r.Width();
-        const float fy = static_cast<float>(y);
-        for (int i = 0; i < n; i += kRun) {
-            const int m = std::min(kRun, n - i);
-            for (int j = 0; j < m; j += 4) {
-                const float x = static_cast<float>(r.x0 + i + j);
-                Store(shaped + j, shape(weight.Weight(V4{x, x + 1.0f, x + 2.0f, x + 3.0f}, fy)));
-            }
-            const float* ps = s + 4 * i;
-            float* pd = d + 4 * i;
-            for (int j = 0; j < m; ++j) {
-                const V4 p = Load(ps + 4 * j);
-                const V4 q = combine(p, Broadcast(shaped[j]));
-                Store(pd + 4 * j, q + (p - q) * keep);
-            }
-        }
-    });
+    const WeightKernel<Params> kernel = Imaging::UseWidestVectors() ? widest : Imaging::UseWideVectors() ? wide : narrow;
+    kernel(r, g, shape, strength, values);
 }
 
 }  // namespace
 
 void ShapeCurve(const float* weights, int count, float knee, float* shaped) {
     const Shape shape(knee);
-    for (int i = 0; i < count; ++i) shaped[i] = shape(Clamp01(Broadcast(weights[i])))[0];
+    CpuWeightsVector::sse4::Shape(shape, weights, count, shaped);
 }
 
 void GradMul(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,
              float strength, const float gain[4]) {
-    const V4 g = Load(gain);
-    Spatial(region, Linear(x0, y0, x1, y1, aspect), shape, strength, [g](V4 p, V4 s) { return p + (g * p - p) * s; });
+    using namespace CpuWeightsVector;
+    Run<LinearParams>(avx512::GradMul, avx2::GradMul, sse4::GradMul, region, Linear(x0, y0, x1, y1, aspect), shape, strength, gain);
 }
 
 void Gradient(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,
               float strength, const float colour[4]) {
-    const V4 c = Load(colour);
-    Spatial(region, Linear(x0, y0, x1, y1, aspect), shape, strength, [c](V4 p, V4 s) { return (s * (c - 1.0f) + 1.0f) * p; });
+    using namespace CpuWeightsVector;
+    Run<LinearParams>(avx512::Gradient, avx2::Gradient, sse4::Gradient, region, Linear(x0, y0, x1, y1, aspect), shape, strength, colour);
 }
 
 void SpotMul(const KernelRegion& region, float cx, float cy, float radius, float aspect, float softness, float shape,
              float strength, const float gain[4]) {
-    const V4 g = Load(gain);
-    Spatial(region, Radial(cx, cy, radius, aspect, softness), shape, strength, [g](V4 p, V4 s) { return p + (g * p - p) * s; });
+    using namespace CpuWeightsVector;
+    Run<RadialParams>(avx512::SpotMul, avx2::SpotMul, sse4::SpotMul, region, Radial(cx, cy, radius, aspect, softness), shape,
+                      strength, gain);
 }
 
 void Vignette(const KernelRegion& region, float cx, float cy, float radius, float aspect, float softness, float shape,
               float strength, const float colour[4]) {
-    const V4 c = Load(colour);
-    Spatial(region, Radial(cx, cy, radius, aspect, softness), shape, strength,
-            [c](V4 p, V4 s) { return (s * (1.0f - c) + c) * p; });
+    using namespace CpuWeightsVector;
+    Run<RadialParams>(avx512::Vignette, avx2::Vignette, sse4::Vignette, region, Radial(cx, cy, radius, aspect, softness), shape,
+                      strength, colour);
 }
 
 void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, const float amplitude[4], const float*,

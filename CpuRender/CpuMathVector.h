@@ -1,7 +1,7 @@
 #pragma once
-// The vector bodies of the power kernels, defined here because they are built twice: included once by
-// CpuRenderIntelF32Math.cpp (the SSE4 build) and once by CpuMathAvx2.cpp (the AVX2 build, its own
-// inline namespace); the entry points pick one. Include nowhere else. Clamps send NaN to their bound,
+// The vector bodies of the power kernels and of the busiest point kernels, defined here because they
+// are built three times: included by CpuRenderIntelF32Math.cpp (the SSE4 build), CpuMathAvx2.cpp and
+// CpuMathAvx512.cpp (each in its own inline namespace); the entry points pick one. Include nowhere else. Clamps send NaN to their bound,
 // as the four-float kernels of the same family do.
 #include <cmath>
 #include <limits>
@@ -22,6 +22,85 @@ constexpr float kPowFloor = 9.99999997e-07f;
 void PowVec(const KernelRegion& region, const float e[4]) {
     const Vf ve = VSet4(e[0], e[1], e[2], e[3]), floor = VSet(kPowFloor);
     CpuPixels::MapPixels(region, [=](Vf s) __attribute__((always_inline)) { return PowNonNeg(VMaxNaNLow(s, floor), ve); });
+}
+
+void MulVec(const KernelRegion& region, const float m[4]) {
+    const Vf vm = VSet4(m[0], m[1], m[2], m[3]);
+    CpuPixels::MapPixels(region, [=](Vf s) __attribute__((always_inline)) { return s * vm; });
+}
+
+// The sums in the dot-product instruction's order ((p0 + p1) + (p2 + p3)), p = (R, G, B, 1) w, in
+// R, G, B with alpha 0.
+void DotProduct(const KernelRegion& region, const float w[4]) {
+    const Vf vw = VSet4(w[0], w[1], w[2], w[3]), one = VSet(1.0f);
+    const Vm alpha = VSet4(0.0f, 0.0f, 0.0f, 1.0f) == 1.0f;
+    CpuPixels::MapPixels(region, [=](Vf s) __attribute__((always_inline)) {
+        const Vf p = VSelect(alpha, one, s) * vw;
+        const Vf pairs = p + VShuffle<1, 0, 3, 2>(p);
+        return VSelect(alpha, VZero(), pairs + VShuffle<2, 3, 0, 1>(pairs));
+    });
+}
+
+// Channel j = max(0, R m0j + G m1j + B m2j + m3j), the rows of m as four-channel vectors.
+void MulMat(const KernelRegion& region, const float m[16]) {
+    const Vf r0 = VSet4(m[0], m[1], m[2], m[3]), r1 = VSet4(m[4], m[5], m[6], m[7]);
+    const Vf r2 = VSet4(m[8], m[9], m[10], m[11]), r3 = VSet4(m[12], m[13], m[14], m[15]);
+    CpuPixels::MapPixels(region, [=](Vf s) __attribute__((always_inline)) {
+        const Vf x = VShuffle<0, 0, 0, 0>(s) * r0 + VShuffle<1, 1, 1, 1>(s) * r1 + VShuffle<2, 2, 2, 2>(s) * r2 + r3;
+        return VMaxNaNLow(x, VZero());
+    });
+}
+
+// x = s M (or s); x += B gain (or B); d = x + (C - x) t when C is given. Which images take part is
+// fixed at compile time; the region is cut to every image given.
+template <bool HasM, bool HasB, bool HasGain, bool HasC>
+void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b, const FloatBufferRGBA* c,
+                       const float* t, const float* gain) {
+    const Vf vt = HasC ? VSet4(t[0], t[1], t[2], t[3]) : VZero();
+    const Vf vg = HasGain ? VSet4(gain[0], gain[1], gain[2], gain[3]) : VSet(1.0f);
+    auto pixels = [=](Vf s, Vf vm, Vf vb, Vf vc) __attribute__((always_inline)) {
+        Vf x = s;
+        if constexpr (HasM) x = s * vm;
+        if constexpr (HasB) x = HasGain ? x + vb * vg : x + vb;
+        if constexpr (HasC) x = x + (vc - x) * vt;
+        return x;
+    };
+    auto row = [&](const FloatBufferRGBA* img, int y) {
+        return img ? const_cast<FloatBufferRGBA*>(img)->Row(y) + region.x0 : nullptr;
+    };
+    CpuPixels::MapRows(region, [&](int y, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
+        using namespace CpuPixels;
+        const FloatPixelRGBA *pm = row(m, y), *pb = row(b, y), *pc = row(c, y);
+        int x = 0;
+        for (; x + kGroup <= width; x += kGroup)
+            StorePair(d + x, pixels(LoadPair(s + x), HasM ? LoadPair(pm + x) : VZero(), HasB ? LoadPair(pb + x) : VZero(),
+                                    HasC ? LoadPair(pc + x) : VZero()));
+        if (x < width) {
+            const int n = width - x;
+            StorePart(d + x, pixels(LoadPart(s + x, n), HasM ? LoadPart(pm + x, n) : VZero(), HasB ? LoadPart(pb + x, n) : VZero(),
+                                    HasC ? LoadPart(pc + x, n) : VZero()), n);
+        }
+    });
+}
+
+void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b, const FloatBufferRGBA* c,
+                       const float* t, const float* gain) {
+    // One loop per combination, so the pixel loop has no branches.
+    auto withC = [&](auto hasM, auto hasB, auto hasGain) {
+        constexpr bool kM = decltype(hasM)::value, kB = decltype(hasB)::value, kGain = decltype(hasGain)::value;
+        if (c) MulAddBlendBuffer<kM, kB, kGain, true>(region, m, b, c, t, gain);
+        else MulAddBlendBuffer<kM, kB, kGain, false>(region, m, b, c, t, gain);
+    };
+    auto withGain = [&](auto hasM, auto hasB) {
+        if (b && gain) withC(hasM, hasB, std::true_type{});
+        else withC(hasM, hasB, std::false_type{});
+    };
+    auto withB = [&](auto hasM) {
+        if (b) withGain(hasM, std::true_type{});
+        else withGain(hasM, std::false_type{});
+    };
+    if (m) withB(std::true_type{});
+    else withB(std::false_type{});
 }
 
 void Contrast(const KernelRegion& region, const float g[4], float pivot, float scale) {

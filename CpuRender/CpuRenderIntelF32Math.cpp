@@ -12,6 +12,11 @@
 namespace CpuMathVector::avx2 {
 void PowVec(const KernelRegion& region, const float e[4]);
 void Contrast(const KernelRegion& region, const float g[4], float pivot, float scale);
+void MulVec(const KernelRegion& region, const float m[4]);
+void DotProduct(const KernelRegion& region, const float w[4]);
+void MulMat(const KernelRegion& region, const float m[16]);
+void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b, const FloatBufferRGBA* c,
+                       const float* t, const float* gain);
 void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]);
 }  // namespace CpuMathVector::avx2
 
@@ -19,6 +24,11 @@ void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, fl
 namespace CpuMathVector::avx512 {
 void PowVec(const KernelRegion& region, const float e[4]);
 void Contrast(const KernelRegion& region, const float g[4], float pivot, float scale);
+void MulVec(const KernelRegion& region, const float m[4]);
+void DotProduct(const KernelRegion& region, const float w[4]);
+void MulMat(const KernelRegion& region, const float m[16]);
+void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b, const FloatBufferRGBA* c,
+                       const float* t, const float* gain);
 void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]);
 }  // namespace CpuMathVector::avx512
 
@@ -63,8 +73,9 @@ void MapPixelsWith(const KernelRegion& r, const FloatBufferRGBA* a, const FloatB
 
 void MulVec(const KernelRegion& region, const float m[4]) {
     const KernelRegion r = Inside(region, region.source);
-    const V4 vm = Load(m);
-    MapPixels(r, [=](V4 s) { return s * vm; });
+    if (Imaging::UseWidestVectors()) CpuMathVector::avx512::MulVec(r, m);
+    else if (Imaging::UseWideVectors()) CpuMathVector::avx2::MulVec(r, m);
+    else CpuMathVector::sse4::MulVec(r, m);
 }
 
 void AddVec(const KernelRegion& region, const float a[4]) {
@@ -101,17 +112,11 @@ void Saturate(const KernelRegion& region, float lo, float hi) {
 void DotProduct(const CpuKernels& k, const KernelRegion& region, const float w[4]) {
     const KernelRegion r = Inside(region, region.source);
     if (k.cpuLevel >= 3) {
-        // The sums of the dot-product instruction, in its order ((p0 + p1) + (p2 + p3)), broadcast to
-        // R, G, B with alpha 0; formed from shuffles because the instruction itself is slow on some
-        // current cores.
-        const V4 vw = Load(w), one{0, 0, 0, 1.0f};
-        constexpr I4 kColour = {-1, -1, -1, 0};
-        MapPixels(r, [=](V4 s) {
-            const V4 p = (kColour ? s : one) * vw;
-            const V4 pairs = p + __builtin_shufflevector(p, p, 1, 0, 3, 2);
-            const V4 sum = pairs + __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
-            return kColour ? sum : V4{};
-        });
+        // The dot-product instruction's sums, formed from shuffles because the instruction itself is
+        // slow on some current cores.
+        if (Imaging::UseWidestVectors()) CpuMathVector::avx512::DotProduct(r, w);
+        else if (Imaging::UseWideVectors()) CpuMathVector::avx2::DotProduct(r, w);
+        else CpuMathVector::sse4::DotProduct(r, w);
         return;
     }
     // Below SSE4.1 the colour twist writes R, G, B and leaves the destination's alpha.
@@ -122,14 +127,13 @@ void DotProduct(const CpuKernels& k, const KernelRegion& region, const float w[4
 void MulMat(const CpuKernels&, const KernelRegion& region, const double m[16]) {
     const KernelRegion r = Inside(region, region.source);
     // One path for every CPU level: four dot-product instructions per pixel cost more than the
-    // broadcast multiply-adds below (about 4x on current cores, enough to fall well behind a copy),
-    // and both form the same sum of products.
-    V4 row[4];
-    for (int i = 0; i < 4; ++i)
-        row[i] = V4{static_cast<float>(m[4 * i]), static_cast<float>(m[4 * i + 1]), static_cast<float>(m[4 * i + 2]),
-                    static_cast<float>(m[4 * i + 3])};
-    const V4 r0 = row[0], r1 = row[1], r2 = row[2], r3 = row[3], zero{};
-    MapPixels(r, [=](V4 s) { return Max(s[0] * r0 + s[1] * r1 + s[2] * r2 + r3, zero); });
+    // broadcast multiply-adds (about 4x on current cores, enough to fall well behind a copy), and
+    // both form the same sum of products.
+    float f[16];
+    for (int i = 0; i < 16; ++i) f[i] = static_cast<float>(m[i]);
+    if (Imaging::UseWidestVectors()) CpuMathVector::avx512::MulMat(r, f);
+    else if (Imaging::UseWideVectors()) CpuMathVector::avx2::MulMat(r, f);
+    else CpuMathVector::sse4::MulMat(r, f);
 }
 
 void ASC_Sat(const KernelRegion& region, double sat, double wr, double wg, double wb) {
@@ -161,33 +165,9 @@ void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, con
                        const FloatBufferRGBA* c, const float* t, const float* gain) {
     const KernelRegion r = Inside(region, region.source, m, b, c);
     if (!m && !b && !c) return;
-    const V4 vt = c ? Load(t) : V4{};
-    const V4 vg = gain ? Load(gain) : Broadcast(1.0f);
-    // One loop per combination, so the pixel loop has no branches.
-    auto run = [&](auto hasM, auto hasB, auto hasGain, auto hasC) {
-        constexpr bool kM = decltype(hasM)::value, kB = decltype(hasB)::value, kC = decltype(hasC)::value;
-        MapPixelsWith<kM, kB, kC>(r, m, b, c, [=](V4 s, V4 vm, V4 vb, V4 vc) {
-            V4 x = s;
-            if constexpr (decltype(hasM)::value) x = s * vm;
-            if constexpr (decltype(hasB)::value) x = decltype(hasGain)::value ? x + vb * vg : x + vb;
-            if constexpr (decltype(hasC)::value) x = x + (vc - x) * vt;
-            return x;
-        });
-    };
-    auto withC = [&](auto hasM, auto hasB, auto hasGain) {
-        if (c) run(hasM, hasB, hasGain, std::true_type{});
-        else run(hasM, hasB, hasGain, std::false_type{});
-    };
-    auto withGain = [&](auto hasM, auto hasB) {
-        if (b && gain) withC(hasM, hasB, std::true_type{});
-        else withC(hasM, hasB, std::false_type{});
-    };
-    auto withB = [&](auto hasM) {
-        if (b) withGain(hasM, std::true_type{});
-        else withGain(hasM, std::false_type{});
-    };
-    if (m) withB(std::true_type{});
-    else withB(std::false_type{});
+    if (Imaging::UseWidestVectors()) CpuMathVector::avx512::MulAddBlendBuffer(r, m, b, c, t, gain);
+    else if (Imaging::UseWideVectors()) CpuMathVector::avx2::MulAddBlendBuffer(r, m, b, c, t, gain);
+    else CpuMathVector::sse4::MulAddBlendBuffer(r, m, b, c, t, gain);
 }
 
 void Diffusion(const KernelRegion& region, const FloatBufferRGBA& o, float f, float l, float k, const float u[4]) {

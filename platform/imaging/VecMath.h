@@ -1,14 +1,13 @@
 #pragma once
 // Vector forms of exp, log and pow for the pixel loops. glibc's vector functions are only reached with
-// -ffast-math, so these are our own: branch-free, two RGBA pixels at a time, as two SSE4.1 registers
-// (the floor of every machine we ship to) or one AVX2 register, or four pixels in one AVX-512
-// register (the power passes only). Every build does the same float operations in the same order
+// -ffast-math, so these are our own: two RGBA pixels at a time, as two SSE4.1 registers (the floor
+// of every machine we ship to) or one AVX2 register, or four pixels in one AVX-512 register. Every build does the same float operations in the same order
 // (no fused multiply-add), so they all give the same results.
 // Accuracy against the correctly rounded float result:
 //   Exp, Exp2, Exp10    within 2e-7 relative for normal results; subnormal results kept, overflow to +inf;
 //   Log, Log2, Log10    within 2e-7 relative, or 1e-7 absolute near 1; subnormal inputs handled;
 //   Expm1, Log1p        within 3e-7 relative, also near 0;
-//   Pow(x >= 0, y)      within 4e-7 + 1.2e-7 |y log2 x| relative (log2 x is scaled by y).
+//   PowNonNeg(x, y)     within 1e-6 + 1.2e-7 |y log2 x| relative (y log2 x itself is rounded).
 // Specials follow the C library: log(0) = -inf, log(<0) = NaN, pow(x, 0) = pow(1, y) = 1, NaN in NaN out;
 // pow(x, 1) = x exactly.
 #include <smmintrin.h>
@@ -97,6 +96,8 @@ RZ_VEC_INLINE Vf VAbs(Vf x) {
 RZ_VEC_INLINE Vf VRound(Vf x) { return Vf{_mm512_roundscale_ps(x.v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)}; }
 RZ_VEC_INLINE Vf VFloor(Vf x) { return Vf{_mm512_roundscale_ps(x.v, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)}; }
 RZ_VEC_INLINE Vf VSqrt(Vf x) { return Vf{_mm512_sqrt_ps(x.v)}; }
+template <int I0, int I1, int I2, int I3>
+RZ_VEC_INLINE Vf VShuffle(Vf x) { return Vf{_mm512_permute_ps(x.v, _MM_SHUFFLE(I3, I2, I1, I0))}; }
 // The narrower builds' approximate reciprocal, half by half: AVX-512's own has other roundings.
 RZ_VEC_INLINE Vf RcpApprox(Vf x) {
     const __m256 lo = _mm256_rcp_ps(_mm512_castps512_ps256(x.v));
@@ -136,6 +137,30 @@ RZ_VEC_INLINE Vf SplitMantissa(Vf xv, Vf& e) {
     e = Vf{_mm512_add_ps(ex, _mm512_maskz_mov_ps(tiny, _mm512_set1_ps(-23.0f)))};
     return Vf{m};
 }
+
+// x = a 2^e with a in [sqrt(1/2), sqrt(2)), for x positive, normal and finite: the exponent is moved
+// by the bits of x above sqrt(1/2)'s, so no compare is needed.
+RZ_VEC_INLINE Vf SplitNormal(Vf x, Vf& e) {
+    const __m512i xi = _mm512_castps_si512(x.v);
+    const __m512i k = _mm512_srai_epi32(_mm512_sub_epi32(xi, _mm512_set1_epi32(0x3f3504f3)), 23);
+    e = Vf{_mm512_cvtepi32_ps(k)};
+    return Vf{_mm512_castsi512_ps(_mm512_sub_epi32(xi, _mm512_slli_epi32(k, 23)))};
+}
+
+// p 2^n for integral n whose product stays normal: n added to the exponent bits.
+RZ_VEC_INLINE Vf Scale2Normal(Vf p, Vf n) {
+    const __m512i ni = _mm512_cvtps_epi32(n.v);
+    return Vf{_mm512_castsi512_ps(_mm512_add_epi32(_mm512_castps_si512(p.v), _mm512_slli_epi32(ni, 23)))};
+}
+
+// Lanes holding a positive, normal, finite float.
+RZ_VEC_INLINE Vm PositiveNormal(Vf x) {
+    const __m512i xi = _mm512_castps_si512(x.v);
+    return Vm{static_cast<__mmask16>(_mm512_cmpgt_epi32_mask(xi, _mm512_set1_epi32(0x007fffff)) &
+                                     _mm512_cmplt_epi32_mask(xi, _mm512_set1_epi32(0x7f800000)))};
+}
+
+RZ_VEC_INLINE bool AllSet(Vm m) { return m.m == 0xffff; }
 
 }  // namespace VecMathDetail
 
@@ -197,6 +222,8 @@ RZ_VEC_INLINE Vf VAbs(Vf x) { return Vf{_mm256_andnot_ps(_mm256_set1_ps(-0.0f), 
 RZ_VEC_INLINE Vf VRound(Vf x) { return Vf{_mm256_round_ps(x.v, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)}; }
 RZ_VEC_INLINE Vf VFloor(Vf x) { return Vf{_mm256_floor_ps(x.v)}; }
 RZ_VEC_INLINE Vf VSqrt(Vf x) { return Vf{_mm256_sqrt_ps(x.v)}; }
+template <int I0, int I1, int I2, int I3>
+RZ_VEC_INLINE Vf VShuffle(Vf x) { return Vf{_mm256_permute_ps(x.v, _MM_SHUFFLE(I3, I2, I1, I0))}; }
 RZ_VEC_INLINE Vf RcpApprox(Vf x) { return Vf{_mm256_rcp_ps(x.v)}; }
 RZ_VEC_INLINE Vf VLoad(const float* p) { return Vf{_mm256_loadu_ps(p)}; }
 RZ_VEC_INLINE void VStore(float* p, Vf v) { _mm256_storeu_ps(p, v.v); }
@@ -226,6 +253,27 @@ RZ_VEC_INLINE Vf SplitMantissa(Vf xv, Vf& e) {
     e = Vf{_mm256_add_ps(ex, _mm256_and_ps(tiny, _mm256_set1_ps(-23.0f)))};
     return Vf{m};
 }
+
+RZ_VEC_INLINE Vf SplitNormal(Vf x, Vf& e) {
+    const __m256i xi = _mm256_castps_si256(x.v);
+    const __m256i k = _mm256_srai_epi32(_mm256_sub_epi32(xi, _mm256_set1_epi32(0x3f3504f3)), 23);
+    e = Vf{_mm256_cvtepi32_ps(k)};
+    return Vf{_mm256_castsi256_ps(_mm256_sub_epi32(xi, _mm256_slli_epi32(k, 23)))};
+}
+
+RZ_VEC_INLINE Vf Scale2Normal(Vf p, Vf n) {
+    const __m256i ni = _mm256_cvtps_epi32(n.v);
+    return Vf{_mm256_castsi256_ps(_mm256_add_epi32(_mm256_castps_si256(p.v), _mm256_slli_epi32(ni, 23)))};
+}
+
+RZ_VEC_INLINE Vm PositiveNormal(Vf x) {
+    const __m256i xi = _mm256_castps_si256(x.v);
+    const __m256i above = _mm256_cmpgt_epi32(xi, _mm256_set1_epi32(0x007fffff));
+    const __m256i below = _mm256_cmpgt_epi32(_mm256_set1_epi32(0x7f800000), xi);
+    return Vm{_mm256_castsi256_ps(_mm256_and_si256(above, below))};
+}
+
+RZ_VEC_INLINE bool AllSet(Vm m) { return _mm256_movemask_ps(m.v) == 0xff; }
 
 }  // namespace VecMathDetail
 
@@ -301,6 +349,12 @@ RZ_VEC_INLINE Vf VRound(Vf x) {
 }
 RZ_VEC_INLINE Vf VFloor(Vf x) { return Vf{_mm_floor_ps(x.lo), _mm_floor_ps(x.hi)}; }
 RZ_VEC_INLINE Vf VSqrt(Vf x) { return Vf{_mm_sqrt_ps(x.lo), _mm_sqrt_ps(x.hi)}; }
+// Every pixel's channels rearranged alike: channel c of the result is channel Ic of the pixel.
+template <int I0, int I1, int I2, int I3>
+RZ_VEC_INLINE Vf VShuffle(Vf x) {
+    constexpr int order = _MM_SHUFFLE(I3, I2, I1, I0);
+    return Vf{_mm_shuffle_ps(x.lo, x.lo, order), _mm_shuffle_ps(x.hi, x.hi, order)};
+}
 
 RZ_VEC_INLINE Vf VFromHalves(__m128 lo, __m128 hi) { return Vf{lo, hi}; }
 RZ_VEC_INLINE __m128 VLow(Vf v) { return v.lo; }
@@ -346,6 +400,32 @@ RZ_VEC_INLINE __m128 SplitMantissaHalf(__m128 x, __m128& e) {
 
 // x = (1 + m) 2^e with 1 + m in [sqrt(1/2), sqrt(2)); returns m and sets e. For x positive and finite.
 RZ_VEC_INLINE Vf SplitMantissa(Vf x, Vf& e) { return Vf{SplitMantissaHalf(x.lo, e.lo), SplitMantissaHalf(x.hi, e.hi)}; }
+
+RZ_VEC_INLINE __m128 SplitNormalHalf(__m128 x, __m128& e) {
+    const __m128i xi = _mm_castps_si128(x);
+    const __m128i k = _mm_srai_epi32(_mm_sub_epi32(xi, _mm_set1_epi32(0x3f3504f3)), 23);
+    e = _mm_cvtepi32_ps(k);
+    return _mm_castsi128_ps(_mm_sub_epi32(xi, _mm_slli_epi32(k, 23)));
+}
+// x = a 2^e with a in [sqrt(1/2), sqrt(2)), for x positive, normal and finite: the exponent is moved
+// by the bits of x above sqrt(1/2)'s, so no compare is needed.
+RZ_VEC_INLINE Vf SplitNormal(Vf x, Vf& e) { return Vf{SplitNormalHalf(x.lo, e.lo), SplitNormalHalf(x.hi, e.hi)}; }
+
+RZ_VEC_INLINE __m128 Scale2NormalHalf(__m128 p, __m128 n) {
+    return _mm_castsi128_ps(_mm_add_epi32(_mm_castps_si128(p), _mm_slli_epi32(_mm_cvtps_epi32(n), 23)));
+}
+// p 2^n for integral n whose product stays normal: n added to the exponent bits.
+RZ_VEC_INLINE Vf Scale2Normal(Vf p, Vf n) { return Vf{Scale2NormalHalf(p.lo, n.lo), Scale2NormalHalf(p.hi, n.hi)}; }
+
+RZ_VEC_INLINE __m128 PositiveNormalHalf(__m128 x) {
+    const __m128i xi = _mm_castps_si128(x);
+    const __m128i above = _mm_cmpgt_epi32(xi, _mm_set1_epi32(0x007fffff));
+    return _mm_castsi128_ps(_mm_and_si128(above, _mm_cmplt_epi32(xi, _mm_set1_epi32(0x7f800000))));
+}
+// Lanes holding a positive, normal, finite float.
+RZ_VEC_INLINE Vm PositiveNormal(Vf x) { return Vm{PositiveNormalHalf(x.lo), PositiveNormalHalf(x.hi)}; }
+
+RZ_VEC_INLINE bool AllSet(Vm m) { return (_mm_movemask_ps(m.lo) & _mm_movemask_ps(m.hi)) == 0xf; }
 
 }  // namespace VecMathDetail
 
@@ -463,15 +543,68 @@ RZ_VEC_INLINE Vf Log1p(Vf x) {
     return VSelect(small, m + (LogPoly(m, m2) - m2 * 0.5f), Log(x + 1.0f));
 }
 
-// x^y for x >= 0 (and NaN); pow(x, 0) = 1 and pow(1, y) = 1 whatever the other operand is, pow(x, 1) = x.
-RZ_VEC_INLINE Vf PowNonNeg(Vf x, Vf y) {
+namespace VecMathDetail {
+
+// log2(a) for a in [sqrt(1/2), sqrt(2)): with s = (a - 1) / (a + 1), |s| <= 0.1716, log2(a) =
+// s G(s^2), G a three-term fit of 2 atanh(s) / (s ln 2), within 1.3e-7 relative; the division
+// replaces the higher terms a polynomial in a - 1 would need.
+RZ_VEC_INLINE Vf Log2Near1(Vf a) {
+    const Vf s = (a - 1.0f) / (a + 1.0f);
+    const Vf z = s * s;
+    return s * ((z * 0.5957596069f + 0.961588946694f) * z + 2.88539042196f);
+}
+
+// 2^f for f in [-0.5, 0.5]: 1 + f Q(f), Q a five-term fit of (2^f - 1) / f, evaluated in pairs so its
+// chain stays short; within 2.3e-7 relative.
+RZ_VEC_INLINE Vf Exp2Near0(Vf f) {
+    const Vf f2 = f * f;
+    const Vf q01 = f * 0.24022349038f + 0.69314718056f;
+    const Vf q23 = f * 0.00966636851539f + 0.055503810138f;
+    const Vf q = (q01 + f2 * q23) + (f2 * f2) * 0.00133813025373f;
+    return q * f + 1.0f;
+}
+
+// The power with every special lane answered: subnormal bases scaled up first, results beyond the
+// normal range scaled in two steps, and the C library's answers for 0, infinities and NaN. A lane
+// that PowNonNeg's short way takes gets the very same operations, so the same bits.
+RZ_VEC_INLINE Vf PowAnyLane(Vf x, Vf y) {
+    const float inf = std::numeric_limits<float>::infinity();
     // 0^y for y > 0 is 0, which the general route reaches through an underflow below the smallest
-    // subnormal: several times slower on x86 cores, and black pixels (or an alpha weighted by 0) make
-    // such lanes common. Those lanes take 1 through it and get their +0 after.
+    // subnormal: several times slower on x86 cores. Those lanes take 1 through it and get their +0 after.
     const Vm zero = (x == 0.0f) & (y > 0.0f);
-    const Vf r = VSelect(zero, VZero(), Exp2(y * Log2(VSelect(zero, VSet(1.0f), x))));
-    const Vf exact = VSelect(y == 1.0f, x, r);
-    return VSelect((y == 0.0f) | (x == 1.0f), VSet(1.0f), exact);
+    const Vm tiny = x < std::numeric_limits<float>::min();
+    const Vf xs = VSelect(zero, VSet(1.0f), VSelect(tiny, x * 8388608.0f, x));
+    Vf e = VZero();
+    const Vf a = SplitNormal(xs, e);
+    Vf l = Log2Near1(a) + (e + VSelect(tiny, VSet(-23.0f), VZero()));
+    l = VSelect(xs == inf, VSet(inf), l);
+    l = VSelect(xs == 0.0f, VSet(-inf), l);
+    l = VSelect((xs < 0.0f) | VIsNaN(xs), VSet(std::numeric_limits<float>::quiet_NaN()), l);
+    const Vf t = VClamp(y * l, VSet(-152.0f), VSet(130.0f));
+    const Vf n = VRound(t);
+    const Vf r = VSelect(zero, VZero(), Scale2(Exp2Near0(t - n), n));
+    return VSelect((y == 0.0f) | (x == 1.0f), VSet(1.0f), r);
+}
+
+}  // namespace VecMathDetail
+
+// x^y for x >= 0 (and NaN); pow(x, 0) = 1 and pow(1, y) = 1 whatever the other operand is, pow(x, 1) = x.
+// Within 1e-6 + 1.2e-7 |y log2 x| relative (the second term is the rounding of y log2 x itself).
+// Lanes with a positive normal base (or 0) and a normal result take a short way; a vector holding any
+// other lane goes the whole way, which gives the short way's lanes the same bits, so a result never
+// depends on its neighbours.
+RZ_VEC_INLINE Vf PowNonNeg(Vf x, Vf y) {
+    using namespace VecMathDetail;
+    // Black pixels are common enough to keep on the short way: 0^y for y > 0 takes 1 through, as in
+    // PowAnyLane, and gets its +0 after.
+    const Vm zero = (x == 0.0f) & (y > 0.0f);
+    Vf e = VZero();
+    const Vf a = SplitNormal(VSelect(zero, VSet(1.0f), x), e);
+    const Vf t = y * (Log2Near1(a) + e);
+    const Vf n = VRound(t);
+    Vf r = VSelect(zero, VZero(), Scale2Normal(Exp2Near0(t - n), n));
+    if (!AllSet((PositiveNormal(x) | zero) & (VAbs(t) <= 125.0f))) r = PowAnyLane(x, y);
+    return VSelect(y == 1.0f, x, r);
 }
 
 // x^e for one exponent e over many x, negative x included, as powf has it: for x < 0 the result is

@@ -10,6 +10,7 @@
 #include "CpuRender/CpuWeights.h"
 #include "platform/imaging/ParallelRows.h"
 #include "tests/support/FloatImageFixture.h"
+#include "tests/support/KernelTestImages.h"
 
 namespace {
 
@@ -173,15 +174,19 @@ TEST(CpuBlurWeights, FilmGrainMatchesItsFormula) {
     EXPECT_TRUE(Fixture::SameBytes(src, dst)) << "no grain, no change";
 }
 
-TEST(CpuBlurWeights, ThreadCountAndPartialRegionDoNotChangeResults) {
+// Same bytes on 1 and 7 threads and in every vector build, nothing written outside the rectangle;
+// the row is wide enough for full vectors and a tail.
+TEST(CpuBlurWeights, ThreadCountBuildAndPartialRegionDoNotChangeResults) {
     FloatBufferRGBA src;
-    Fixture::Make(src, 41, 19, [](int x, int y) { return Fixture::Varied(x % 7, y % 5); });
-    Fixture::ExpectThreadIndependentAndConfined(src, 2, 1, 39, 17, 6, [](KernelRegion& r) {
-        const float g1[4] = {2, 1, 0.5f, 1}, g2[4] = {0.5f, 1, 2, 1};
-        CpuRender::SpotMul(r, 20, 9, 12, 1.2f, 0.4f, 0.3f, 0.9f, g1);
-        r.source = r.destination;
-        CpuRender::Gradient(r, 0, 0, 40, 18, 0.9f, 0.6f, 0.7f, g2);
-    });
+    Fixture::Make(src, 47, 41, [](int x, int y) { return Fixture::Varied(x % 7, y % 5); });
+    const float g1[4] = {2, 1, 0.5f, 1}, g2[4] = {0.5f, 1, 2, 1};
+    const std::function<void(const KernelRegion&)> kernels[] = {
+        [&](const KernelRegion& r) { CpuRender::SpotMul(r, 20, 9, 12, 1.2f, 0.4f, 0.3f, 0.9f, g1); },
+        [&](const KernelRegion& r) { CpuRender::Vignette(r, 30, 25, 18, 0.8f, 0.7f, 0.8f, 1.0f, g2); },
+        [&](const KernelRegion& r) { CpuRender::Gradient(r, 0, 0, 40, 18, 0.9f, 0.6f, 0.7f, g2); },
+        [&](const KernelRegion& r) { CpuRender::GradMul(r, 46, 3, 5, 38, 1.1f, 0.2f, 1.0f, g1); },
+    };
+    for (const auto& k : kernels) KernelTest::ExpectThreadIndependentAndConfined(src, k);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CpuRender/CpuBlur.h"
+#include "platform/imaging/CpuFeatures.h"
 #include "tests/support/FloatImages.h"
 
 namespace {
@@ -166,6 +167,16 @@ TEST(KernelThreads, SameBitsOnOneAndAllThreads) {
             k.run(Region(&src, &all, 1, 2, 260, 44), extras);
         }
         EXPECT_TRUE(SameBits(one, all)) << k.name;
+        // The kernels built for SSE4, AVX2 and AVX-512 do the same float operations: the same bits.
+        for (int build : {0, 1}) {
+            FloatBufferRGBA_IPP narrower;
+            CopyImage(start, narrower);
+            (build == 0 ? Imaging::SetWideVectors : Imaging::SetWidestVectors)(false);
+            k.run(Region(&src, &narrower, 1, 2, 260, 44), extras);
+            Imaging::SetWideVectors(true);
+            Imaging::SetWidestVectors(true);
+            EXPECT_TRUE(SameBits(one, narrower)) << k.name << (build == 0 ? ": SSE4 build" : ": AVX2 build");
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -67,19 +70,64 @@ TEST(VecMath, AccuracyAgainstTheScalarFunctions) {
     EXPECT_NEAR(Apply(Imaging::Log1p, 3e-9f), 3e-9f, 1e-16f);
 }
 
+// Relative error of the power against the double-precision one, in units of its stated bound
+// 1e-6 + 1.2e-7 |y log2 x|, over a dense sweep of bases: [0, 10] linearly and every float exponent
+// from 2^-40 to 2^40 at 4096 mantissas each.
 TEST(VecMath, PowAgainstPowf) {
-    double worst = 0.0;
-    for (float y : {2.2f, 1.0f / 2.2f, 2.4f, 0.41667f, 0.5f, 3.0f, 10.0f, 0.1f}) {
-        for (int i = 0; i <= 20000; ++i) {
-            const float x = static_cast<float>(i) * 0.0005f;  // 0 .. 10
-            const double want = std::pow(static_cast<double>(x), static_cast<double>(y));
-            const float got = Imaging::PowConst(y)(VSet(x))[0];
-            const double allowed = 4e-7 + 1.2e-7 * std::fabs(y * std::log2(std::max(x, 1e-30f)));
-            if (want > 1e-30) worst = std::max(worst, std::fabs(got - want) / want / allowed);
-            else EXPECT_LE(got, 1e-30f);
+    std::vector<float> xs;
+    for (int i = 0; i <= 20000; ++i) xs.push_back(static_cast<float>(i) * 0.0005f);
+    for (int e = -40; e < 40; ++e)
+        for (int m = 0; m < 4096; ++m) xs.push_back(std::ldexp(1.0f + static_cast<float>(m) / 4096.0f, e));
+    // The video gammas and their inverses, the sRGB powers, contrast exponents and the shape curve's
+    // 2.5 .. 5, then a few far ones.
+    const float exponents[] = {2.2f, 1.0f / 2.2f, 2.4f, 0.41667f, 0.7f, 1.3f, 2.5f, 3.75f, 5.0f, 0.5f, 3.0f, 10.0f, 0.1f, -1.5f};
+    for (float y : exponents) {
+        double worst = 0.0;
+        for (size_t i = 0; i < xs.size(); i += 8) {
+            float lanes[8];
+            for (size_t k = 0; k < 8; ++k) lanes[k] = xs[std::min(i + k, xs.size() - 1)];
+            const Vf got = Imaging::PowConst(y)(Imaging::VLoad(lanes));
+            for (int k = 0; k < 8; ++k) {
+                const double x = lanes[k], want = std::pow(x, static_cast<double>(y));
+                if (want < 1e-37 || want > 1e37) continue;  // subnormal or beyond float: checked below
+                const double allowed = 1e-6 + 1.2e-7 * std::fabs(y * std::log2(x));
+                worst = std::max(worst, std::fabs(got[k] - want) / want / allowed);
+            }
         }
+        EXPECT_LE(worst, 1.0) << "x^" << y << " beyond the stated bound";
     }
-    EXPECT_LE(worst, 1.0) << "error beyond the stated bound";
+    // Results beyond the normal range, and subnormal bases.
+    const struct {
+        float x, y;
+    } far[] = {{1e-20f, 2.0f}, {3e-39f, 1.0f / 2.2f}, {1e-40f, 0.5f}, {1e-44f, 0.25f}, {1.5e19f, 2.0f}, {1e-15f, 2.52f}};
+    for (const auto& f : far) {
+        const double want = std::pow(static_cast<double>(f.x), static_cast<double>(f.y));
+        EXPECT_NEAR(Imaging::PowNonNeg(VSet(f.x), VSet(f.y))[0] / want, 1.0, 2e-4) << f.x << "^" << f.y;
+    }
+    EXPECT_EQ(Imaging::PowNonNeg(VSet(1e30f), VSet(2.0f))[0], std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Imaging::PowNonNeg(VSet(1e-30f), VSet(2.0f))[0], 0.0f);
+}
+
+// A vector holding a special lane (zero, subnormal, infinite, NaN base, or a result beyond the normal
+// range) goes the long way; the other lanes must get the very bits they get beside ordinary lanes, or
+// a pixel's value would depend on its neighbours (and so on the vector width and the tiling).
+TEST(VecMath, PowLaneDoesNotDependOnItsNeighbours) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float specials[] = {0.0f, 1e-41f, inf, nan, -1.0f, 1e-38f, 3e38f};
+    const float exponents[] = {2.2f, 1.0f / 2.2f, 0.41667f, 3.3f};
+    constexpr int kLanes = static_cast<int>(sizeof(Vf) / sizeof(float));
+    for (float y : exponents)
+        for (int i = 0; i < 4000; ++i) {
+            float plain[kLanes], mixed[kLanes];
+            for (int k = 0; k < kLanes; ++k) plain[k] = mixed[k] = std::ldexp(1.0f + static_cast<float>((i * 7 + k) % 997) / 997.0f, i % 60 - 40);
+            mixed[(i + 1) % kLanes] = specials[i % std::size(specials)];
+            const Vf a = Imaging::PowNonNeg(Imaging::VLoad(plain), VSet(y)), b = Imaging::PowNonNeg(Imaging::VLoad(mixed), VSet(y));
+            for (int k = 0; k < kLanes; ++k) {
+                if (k == (i + 1) % kLanes) continue;
+                const float alone = a[k], beside = b[k];
+                ASSERT_EQ(std::memcmp(&alone, &beside, sizeof(float)), 0) << plain[k] << "^" << y << " beside " << mixed[(i + 1) % kLanes];
+            }
+        }
 }
 
 TEST(VecMath, SpecialValuesFollowTheCLibrary) {

@@ -1,0 +1,23 @@
+// The AVX2 build of the spatial weight kernels' vector bodies. Everything not in the vector
+// headers is included first, so only the kernels themselves are built for AVX2.
+#include <immintrin.h>
+#include <smmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "CpuRender/KernelFrame.h"
+#include "platform/imaging/ParallelRows.h"
+
+#define RZ_BUILD_AVX2 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC target("avx2")
+#endif
+#include "CpuRender/CpuWeightsVector.h"
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
