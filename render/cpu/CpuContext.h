@@ -266,6 +266,9 @@ private:
     // A buffer holding only the current band's rows of a frame-sized image, from the band pool.
     FloatBufferRGBA_IPP* AcquireBandBuffer(int width, int height);
     bool IsTempOrExtra(const FloatBufferRGBA* image) const;
+    // A frame of another size than the pooled buffers were made for: they and the band contexts'
+    // buffers go back.
+    void NoteFrameSize(int32_t width, int32_t height);
 
     std::vector<std::unique_ptr<FloatBufferRGBA_IPP>> inUse_;
     std::vector<std::unique_ptr<FloatBufferRGBA_IPP>> free_;
@@ -285,9 +288,7 @@ private:
     FloatBufferRGBA runImage_;  // band mode: a view of the run's image, written in place
     FloatBufferRGBA_IPP inputRows_;  // band mode: the band's loaded rows in a pass-through run
     std::vector<std::unique_ptr<CpuContext>> bandContexts_;
-    // The frame size the pooled buffers were made for; a new one gives them back.
-    int32_t poolWidth_ = 0, poolHeight_ = 0;
-    void NoteFrameSize(int32_t width, int32_t height);
+    int32_t poolWidth_ = 0, poolHeight_ = 0;  // the frame size the pooled buffers were made for
 
     // A frame whose conversion waits for the render (DeferInputImage).
     BufferDesc pendingInput_;

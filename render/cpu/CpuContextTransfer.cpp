@@ -115,7 +115,9 @@ bool CpuContext::LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, cons
 
 bool CpuContext::SetInputImage(const BufferDesc& desc) {
     inputPending_ = false;
-    return LoadImage(desc, fullImage, nullptr, nullptr, true);
+    if (!LoadImage(desc, fullImage, nullptr, nullptr, true)) return false;
+    NoteFrameSize(desc.width, desc.height);
+    return true;
 }
 
 bool CpuContext::DeferInputImage(const BufferDesc& desc, bool fromLinear, bool keep) {
