@@ -137,8 +137,10 @@ void RenderHeldFrame() {
         if (!pipeline.UploadSourceDirect(&s.source)) throw cardFailure();
     } else if (processor) {
         // With a frame to render into, the processor converts the source inside the render's first
-        // run of point tools, while each band's rows are in the cache.
-        if (!pipeline.SetSourceImageCPU(&s.source, true, false, false, false, s.destination.pixels != nullptr)) return;
+        // run of point tools, while each band's rows are in the cache. Nothing reads the source
+        // after the render: it is held whole only when a step of the look needs it so.
+        const bool toHost = s.destination.pixels != nullptr;
+        if (!pipeline.SetSourceImageCPU(&s.source, true, false, false, false, toHost, !toHost)) return;
     } else if (!pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0)) {
         return;
     }

@@ -210,8 +210,10 @@ public:
     // region: load into the full image at the context's tile origin instead of replacing it.
     // forRender: the frame is converted by the Render that must follow, inside its first run of
     // point steps (the descriptor's pixels stay readable until then); not with a proxy, views or region.
+    // keepSource false (with forRender): the frame serves that Render only, which holds it whole
+    // only when one of its steps needs it so; afterwards the processor may hold no source at all.
     bool SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region,
-                           bool forRender = false);
+                           bool forRender = false, bool keepSource = true);
     // As SetSourceImageCPU with the host-format remap, no proxy, views or region, loading into
     // target (exactly the source's size) instead of the processor's full image: a tile of the
     // render engine's paged image, filled where it lies.

@@ -95,7 +95,7 @@ void NoteProcessorSource(Pipeline& pipeline, const BufferDesc& src) {
 }  // namespace
 
 bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildProxy, bool renderViews, bool region,
-                                 bool forRender) {
+                                 bool forRender, bool keepSource) {
     CpuContext* context = GetCpuContext();
     if (!src) return false;
     const int32_t originX = context->tileOrigin.x, originY = context->tileOrigin.y;
@@ -107,7 +107,7 @@ bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildPr
             if (!context->SetInputRegion(desc, originX, originY)) return false;
         } else if (forRender && !buildProxy && !renderViews) {
             // The input tool expects display-encoded values: encoded as each row is loaded.
-            if (!context->DeferInputImage(desc, linearSource == 1)) return false;
+            if (!context->DeferInputImage(desc, linearSource == 1, keepSource)) return false;
         } else {
             if (!context->SetInputImage(desc)) return false;
             // The input tool expects display-encoded values.
@@ -225,12 +225,15 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     if (!context->HasImage()) return;
     CriticalSectionLock render(renderLock);
     // A frame still waiting for its conversion is converted below; whatever ends the render, the
-    // loaded image is whole afterwards.
+    // loaded image is whole afterwards, or gone when it served this render only.
     struct InputGuard {
         CpuContext* context;
         ~InputGuard() {
             try {
-                context->CompleteInputLoad();
+                if (context->PendingInput() && !context->PendingInputKept())
+                    context->ForgetInput();
+                else
+                    context->CompleteInputLoad();
             } catch (...) {
             }
         }
@@ -300,6 +303,13 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
                             region.y1 == loaded.height;
     const bool foldOutput = dst && dst->HoldsFrame() && wholeFrame;
     const bool foldInput = context->PendingInput() && wholeFrame && !stopped && IsPointStep(steps.front());
+    // A render of point steps only, from a frame kept for it alone to the host frame, is one run
+    // whose bands hold everything they read and write: the loaded frame and the result are never
+    // whole.
+    const bool passThrough = foldInput && foldOutput && !context->PendingInputKept() &&
+                             std::all_of(steps.begin(), steps.end(), [](const ChainStep& step) {
+                                 return IsPointStep(step) || step.kind == ChainStep::kFreeBuffers;
+                             });
     const auto loadWhole = [&] {
         if (!context->CompleteInputLoad()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
     };
@@ -325,11 +335,14 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
                                            (work.input ? 1 : 0));
         if (!CopyTools(work, workers)) workers = 1;
         bool banded = false;
+        const bool through = passThrough && last;
+        // Bands that load their rows into the loaded frame need its storage.
+        if (work.input && !through && !context->ReserveInputImage()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
         if (!bandSteps.empty() && context->CanRenderBands()) {
             if (last && foldOutput) {
                 work.output = dst;
                 CriticalSectionLock display(displayLock);
-                banded = outputDone = context->RenderBands(workers, &RenderBand, &work);
+                banded = outputDone = context->RenderBands(workers, &RenderBand, &work, through);
             } else {
                 banded = context->RenderBands(workers, &RenderBand, &work);
             }
@@ -338,7 +351,10 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
             loadWhole();
             for (const ChainStep& step : run) RenderStep(*this, *context, step, step.tool);
         } else {
-            if (work.input) context->InputLoaded();
+            if (through)
+                context->ForgetInput();
+            else if (work.input)
+                context->InputLoaded();
             if (freeAfter) RenderStep(*this, *context, {ChainStep::kFreeBuffers, nullptr, -1}, nullptr);
         }
         progressAt(run.back().chainIndex);

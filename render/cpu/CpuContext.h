@@ -127,16 +127,25 @@ public:
     // fullImage takes the frame's size now, and its pixels from LoadInputRows, band by band in the
     // first run of point steps where their rows stay in the cache, or from CompleteInputLoad. The
     // descriptor's pixels must stay readable until then. False as SetInputImage.
-    bool DeferInputImage(const BufferDesc& desc, bool fromLinear);
+    // Without keep the frame serves that render only: fullImage gets its storage only when a step
+    // needs the frame whole (ReserveInputImage, CompleteInputLoad), and a render that never does
+    // leaves the context without an image (ForgetInput).
+    bool DeferInputImage(const BufferDesc& desc, bool fromLinear, bool keep = true);
     // The frame waiting for its conversion; null when none waits.
     const BufferDesc* PendingInput() const { return inputPending_ ? &pendingInput_ : nullptr; }
     bool PendingInputFromLinear() const { return pendingFromLinear_; }
+    // Whether the waiting frame must be held whole once its render is done.
+    bool PendingInputKept() const { return inputPending_ && pendingKept_; }
+    // Storage for the waiting frame's whole image, its pixels not yet loaded; false when memory runs out.
+    bool ReserveInputImage();
     // Rows [y0, y1) of that frame into fullImage (a band's view of it), as the whole load gives them.
     bool LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t y0, int32_t y1);
     // The waiting frame's conversion over the whole image; true when none waits.
     bool CompleteInputLoad();
     // Every row has been loaded by LoadInputRows.
     void InputLoaded() { inputPending_ = false; }
+    // No frame waits and none is held: fullImage gives its storage back.
+    void ForgetInput();
     bool SetInputRegion(const BufferDesc& desc, int originX, int originY);
     bool LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, const PixelRect* sourceRect,
                    const PixelRect* targetRect, bool allocate);
@@ -199,7 +208,11 @@ public:
     // sized for its second-level cache and calls render on its own band context; the result becomes
     // the current image, as if every step had run on the whole frame. An exception thrown by render
     // stops the other bands and is thrown again here. False when no buffer could be had.
-    bool RenderBands(int workers, BandRender render, void* userData);
+    // passThrough, for a frame's only run whose render hands each band's result on itself (and
+    // loads the band's rows of the waiting frame): each band keeps its loaded rows and its result in
+    // buffers of its own, so neither the loaded frame nor the result is ever held whole, and the
+    // frame has no current image afterwards.
+    bool RenderBands(int workers, BandRender render, void* userData, bool passThrough = false);
     // Rows of one band for this frame width.
     int BandRows() const;
 
@@ -238,10 +251,11 @@ private:
     bool CheckDescriptor(const BufferDesc& desc);
     // FromLinearFull over the rows of rect only.
     bool FromLinearRows(FloatBufferRGBA& image, const PixelRect& rect);
-    // Band contexts: set up for rows [top, bottom) of owner's run writing into target, and the
-    // band's result stored into target.
-    void BeginBand(const CpuContext& owner, FloatBufferRGBA& target, bool started, int32_t top, int32_t bottom,
-                   int32_t capacity);
+    // Band contexts: set up for rows [top, bottom) of owner's run writing into target (read only
+    // when started), and the band's result stored into target. With ownRows the band's loaded
+    // image is its own rows (inputRows_), not a view of owner's.
+    void BeginBand(const CpuContext& owner, FloatBufferRGBA* target, bool started, int32_t top, int32_t bottom,
+                   int32_t capacity, bool ownRows = false);
     void FinishBand(FloatBufferRGBA& target);
     // A band context set up for rows [top, bottom) of a piece, the piece its loaded image.
     void BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int32_t wholeHeight, int32_t top, int32_t bottom,
@@ -255,6 +269,9 @@ private:
     // reallocated) or new, moved to the in-use list; null, with the error pushed, when memory runs out.
     FloatBufferRGBA_IPP* TakePooled(int width, int height);
     bool IsTempOrExtra(const FloatBufferRGBA* image) const;
+    // A frame of another size than the pooled buffers were made for: they and the band contexts'
+    // buffers go back.
+    void NoteFrameSize(int32_t width, int32_t height);
 
     std::vector<std::unique_ptr<FloatBufferRGBA_IPP>> inUse_;
     std::vector<std::unique_ptr<FloatBufferRGBA_IPP>> free_;
@@ -272,12 +289,15 @@ private:
     bool banded_ = false;
     int32_t bandTop_ = 0, bandBottom_ = 0, bandCapacity_ = 0;
     FloatBufferRGBA runImage_;  // band mode: a view of the run's image, written in place
+    FloatBufferRGBA_IPP inputRows_;  // band mode: the band's loaded rows in a pass-through run
     std::vector<std::unique_ptr<CpuContext>> bandContexts_;
+    int32_t poolWidth_ = 0, poolHeight_ = 0;  // the frame size the pooled buffers were made for
 
     // A frame whose conversion waits for the render (DeferInputImage).
     BufferDesc pendingInput_;
     bool inputPending_ = false;
     bool pendingFromLinear_ = false;
+    bool pendingKept_ = true;
 
     // Error ring: one writer (this context), one reader of its own (PopError, read by the editor's shell).
     MessageQueue<ErrorMessage> errors_;

@@ -77,24 +77,34 @@ bool CpuContext::CanRenderBands() const {
     return !banded_ && !IsTempOrExtra(currentSource_) && !IsTempOrExtra(currentDestination_);
 }
 
-bool CpuContext::RenderBands(int workers, BandRender render, void* userData) {
+bool CpuContext::RenderBands(int workers, BandRender render, void* userData, bool passThrough) {
     Kernels();
     if (!CanRenderBands()) return false;
     const bool started = currentSource_ != nullptr;
+    if (passThrough && (started || proxyMode_)) return false;
     FloatBufferRGBA* image = ReadImage();
-    if (!image->pixels || image->width < frameRect.x1 || image->height < frameRect.y1 || frameRect.x0 >= frameRect.x1 ||
-        frameRect.y0 >= frameRect.y1)
+    // A pass-through run never reads the loaded frame whole, which may have no storage yet.
+    if ((!passThrough && !image->pixels) || image->width < frameRect.x1 || image->height < frameRect.y1 ||
+        frameRect.x0 >= frameRect.x1 || frameRect.y0 >= frameRect.y1)
         return false;
     workers = std::max(workers, 1);
+    const int32_t bandRows = BandRows();
     try {
         while (static_cast<int>(bandContexts_.size()) < workers) bandContexts_.push_back(std::make_unique<CpuContext>());
+        if (passThrough) {
+            for (int i = 0; i < workers; ++i)
+                if (!bandContexts_[static_cast<size_t>(i)]->inputRows_.AllocatePixels(image->width, bandRows, true)) return false;
+        }
     } catch (...) {
         return false;  // the run goes step by step over the whole frame instead
     }
     // The run writes its image in place once the frame has one of its own; the loaded frame is
-    // never written, so the frame's first run writes a new buffer.
+    // never written, so the frame's first run writes a new buffer, unless the bands hand on their
+    // results themselves.
     FloatBufferRGBA* target = image;
-    if (!started) {
+    if (passThrough) {
+        target = nullptr;
+    } else if (!started) {
         target = AcquireBuffer(image->width, image->height);
         if (!target) return false;
     } else if (currentDestination_ != currentSource_) {
@@ -103,7 +113,6 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData) {
     currentSource_ = currentDestination_ = target;
 
     const int32_t top = frameRect.y0, rows = frameRect.y1 - frameRect.y0;
-    const int32_t bandRows = BandRows();
     const int32_t bands = (rows + bandRows - 1) / bandRows;
     std::atomic<int32_t> next{0};
     std::atomic<bool> failed{false};
@@ -115,9 +124,14 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData) {
             // Bands go to whichever thread is free: a thread the system holds back takes fewer.
             for (int32_t b; !failed.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < bands;) {
                 const int32_t y0 = top + b * bandRows, y1 = std::min(y0 + bandRows, top + rows);
-                band.BeginBand(*this, *target, started, y0, y1, bandRows);
-                render(band, worker, userData);
-                band.FinishBand(*target);
+                if (passThrough) {
+                    band.BeginBand(*this, nullptr, false, y0, y1, bandRows, true);
+                    render(band, worker, userData);
+                } else {
+                    band.BeginBand(*this, target, started, y0, y1, bandRows);
+                    render(band, worker, userData);
+                    band.FinishBand(*target);
+                }
             }
         } catch (...) {
             std::lock_guard<std::mutex> hold(errorLock);
@@ -208,14 +222,24 @@ void CpuContext::BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int
     frameRect = {0, top, piece.width, bottom};
 }
 
-void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA& target, bool started, int32_t top, int32_t bottom,
-                           int32_t capacity) {
+void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA* target, bool started, int32_t top, int32_t bottom,
+                           int32_t capacity, bool ownRows) {
     ResetOperationState();
     banded_ = true;
     bandTop_ = top;
     bandBottom_ = bottom;
     bandCapacity_ = capacity;
-    ViewOf(fullImage, owner.fullImage);
+    if (ownRows) {
+        // Row y of the frame lands on row y - top of the band's own rows, as in a band buffer.
+        fullImage.FreePixels();
+        const auto storage = reinterpret_cast<uintptr_t>(inputRows_.pixels);
+        fullImage.pixels = reinterpret_cast<FloatPixelRGBA*>(storage - static_cast<uintptr_t>(top) * static_cast<uintptr_t>(inputRows_.rowBytes));
+        fullImage.width = owner.fullImage.width;
+        fullImage.height = owner.fullImage.height;
+        fullImage.rowBytes = inputRows_.rowBytes;
+    } else {
+        ViewOf(fullImage, owner.fullImage);
+    }
     ViewOf(proxyImage, owner.proxyImage);
     proxyScale = owner.proxyScale;
     proxyMode_ = owner.proxyMode_;
@@ -227,7 +251,7 @@ void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA& target, boo
     if (started) {
         // As after any operation of a whole-frame render: the current image is the run's, and the
         // next operation may work in place on it.
-        ViewOf(runImage_, target);
+        ViewOf(runImage_, *target);
         currentSource_ = currentDestination_ = &runImage_;
     }
 }

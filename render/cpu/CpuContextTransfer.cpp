@@ -4,6 +4,7 @@
 
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "engine/BufferDesc.h"
+#include "platform/imaging/ImageAlloc.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {
@@ -114,23 +115,62 @@ bool CpuContext::LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, cons
 
 bool CpuContext::SetInputImage(const BufferDesc& desc) {
     inputPending_ = false;
-    return LoadImage(desc, fullImage, nullptr, nullptr, true);
+    if (!LoadImage(desc, fullImage, nullptr, nullptr, true)) return false;
+    NoteFrameSize(desc.width, desc.height);
+    return true;
 }
 
-bool CpuContext::DeferInputImage(const BufferDesc& desc, bool fromLinear) {
+bool CpuContext::DeferInputImage(const BufferDesc& desc, bool fromLinear, bool keep) {
     inputPending_ = false;
     try {
         Kernels();
         // What LoadImage refuses, refused now: a failed load leaves the frame as it was.
         if (!CheckDescriptor(desc) || CarryOf(desc.format) == Carry::Refused) return false;
-        if (!fullImage.AllocatePixels(desc.width, desc.height, true)) return false;
+        if (!Imaging::FloatC4Fits(desc.width, desc.height)) return false;
+        NoteFrameSize(desc.width, desc.height);
+        if (keep) {
+            if (!fullImage.AllocatePixels(desc.width, desc.height, true)) return false;
+        } else if (fullImage.width != desc.width || fullImage.height != desc.height) {
+            // Storage of another size goes now; the frame's own is made when a step needs it.
+            fullImage.FreePixels();
+            fullImage.width = desc.width;
+            fullImage.height = desc.height;
+        }
     } catch (...) {
         return false;
     }
     pendingInput_ = desc;
     pendingFromLinear_ = fromLinear;
+    pendingKept_ = keep;
     inputPending_ = true;
     return true;
+}
+
+void CpuContext::NoteFrameSize(int32_t width, int32_t height) {
+    if (width == poolWidth_ && height == poolHeight_) return;
+    poolWidth_ = width;
+    poolHeight_ = height;
+    // Buffers sized for the last frame would only be made again: their memory goes back now.
+    ResetOperationState();
+    free_.clear();
+    for (auto& band : bandContexts_) {
+        band->free_.clear();
+        band->inputRows_.FreePixels();
+    }
+}
+
+bool CpuContext::ReserveInputImage() {
+    if (fullImage.pixels) return true;
+    const int32_t width = fullImage.width, height = fullImage.height;
+    if (fullImage.AllocatePixels(width, height, true)) return true;
+    PushError("Can't allocate render buffer", 0);
+    ForgetInput();  // a frame without storage is no frame to render
+    return false;
+}
+
+void CpuContext::ForgetInput() {
+    inputPending_ = false;
+    fullImage.FreePixels();
 }
 
 bool CpuContext::LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t y0, int32_t y1) {
@@ -142,6 +182,7 @@ bool CpuContext::LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t 
 
 bool CpuContext::CompleteInputLoad() {
     if (!inputPending_) return true;
+    if (!ReserveInputImage()) return false;
     inputPending_ = false;
     if (!LoadImage(pendingInput_, fullImage, nullptr, nullptr, false)) return false;
     return !pendingFromLinear_ || FromLinearFull();

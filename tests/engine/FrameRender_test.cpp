@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "engine/RenderEngine.h"
 #include "tests/engine/EngineTestLook.h"
@@ -158,4 +160,43 @@ TEST_F(FrameRender, LinearFramesKeepTheirAlpha) {
             ASSERT_EQ(alpha, 0.5f) << x << "," << y;
             ASSERT_EQ(bd.Row(y)[4 * x + 3], 255) << x << "," << y;
         }
+}
+
+// Frames one after another on one renderer, as a host sends them: the size, the format and the look
+// (point tools alone, or with a whole-image tool) change and come back; each frame gives the bytes
+// of a renderer made for it alone (released after every frame).
+TEST_F(FrameRender, FramesOfChangingSizeAndLookGiveTheBytesOfAFreshRenderer) {
+    BuildLook(pipeline);
+    const std::vector<uint8_t> point = SaveLook();
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('diff'));
+    }
+    const std::vector<uint8_t> whole = SaveLook();
+    struct Case {
+        const std::vector<uint8_t>* look;
+        int width, height;
+        int32_t format;
+    };
+    const Case kFrames[] = {{&point, 37, 23, kFormatRGBAFloat}, {&whole, 37, 23, kFormatRGBAFloat},
+                            {&point, 37, 23, kFormatRGBA8},     {&point, 30, 17, kFormatRGBA8},
+                            {&whole, 30, 17, kFormatRGBAFloat}, {&point, 37, 23, kFormatRGBAFloat}};
+    constexpr int kReleaseAfter = 0x40;
+    std::vector<Frame> kept, fresh;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < std::size(kFrames); ++i) {
+            const Case& c = kFrames[i];
+            Frame src(c.format);
+            src.FillRamp();
+            std::vector<Frame>& outs = pass == 0 ? kept : fresh;
+            outs.emplace_back(c.format, 0);
+            BufferDesc s = src.Desc(), d = outs.back().Desc();
+            s.width = d.width = c.width;
+            s.height = d.height = c.height;
+            ASSERT_EQ(engine.RenderFrame(&s, &d, c.look->data(), static_cast<int>(c.look->size()),
+                                         0x531 | (pass == 1 ? kReleaseAfter : 0), static_cast<int>(i)),
+                      0);
+        }
+    }
+    for (size_t i = 0; i < std::size(kFrames); ++i) EXPECT_EQ(kept[i].bytes, fresh[i].bytes) << "frame " << i;
 }

@@ -155,15 +155,20 @@ TEST(PipelineBandRuns, BandsGiveTheWholeFrameBytes) {
 // A host frame converted band by band inside the render's first run gives the bytes of the frame
 // converted whole before the render, in the result and in the loaded image the later steps read:
 // every one of the 18 formats (the card's half-float ones refused both ways), padded rows, a gain,
-// a linear source, and a render whose first step is a whole-image tool (converted whole then).
+// a linear source, a render whose first step is a whole-image tool (converted whole then) and one
+// with a whole-image tool after the first run. A frame that serves its render only gives the same
+// result; the loaded image is then held whole only when a whole-image tool needed it.
 TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
     std::mt19937 random(77);
     const int width = 300;
     const int bandRows = static_cast<int>(std::clamp<long>(Imaging::SecondLevelCacheBytes() / (32L * width), 8, 1024));
     const int height = bandRows + 3, stride = width + 3;  // a whole band and a short one
-    for (int variant = 0; variant < 3; ++variant) {
+    for (int variant = 0; variant < 4; ++variant) {
         Look recipe;
-        recipe.tools = variant == 2 ? std::vector<ToolId>{'diff', 'expo'} : std::vector<ToolId>{'expo', 'satu', 'vign', 'cont'};
+        recipe.tools = variant == 2   ? std::vector<ToolId>{'diff', 'expo'}
+                       : variant == 3 ? std::vector<ToolId>{'expo', 'diff', 'satu'}
+                                      : std::vector<ToolId>{'expo', 'satu', 'vign', 'cont'};
+        const bool wholeTool = variant >= 2;
         LookPipeline p(recipe, random);
         p.linearSource = variant == 1 ? 1 : 0;
         for (int32_t format = 0; format < kBufferFormatCount; ++format) {
@@ -187,20 +192,25 @@ TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
             source.height = height;
             source.stride = stride;
             source.gain = variant == 1 ? 0.8f : 1.0f;
-            std::vector<uint8_t> loaded[2];
-            std::vector<float> result[2];
-            bool accepted[2] = {};
+            // Roads: loaded whole before the render, converted in it and kept, converted in it for it alone.
+            constexpr int kRoads = 3;
+            std::vector<uint8_t> loaded[kRoads];
+            std::vector<float> result[kRoads];
+            bool accepted[kRoads] = {}, held[kRoads] = {};
             Imaging::SetThreadCount(2);
-            for (int folded = 0; folded < 2; ++folded) {
-                accepted[folded] = p.SetSourceImageCPU(&source, true, false, false, false, folded == 1);
-                if (!accepted[folded]) continue;
+            for (int road = 0; road < kRoads; ++road) {
+                accepted[road] = p.SetSourceImageCPU(&source, true, false, false, false, road > 0, road < 2);
+                if (!accepted[road]) continue;
                 Frame out(width, height, nullptr);
                 p.Render(false, true, &out.desc);
-                result[folded] = out.samples;
-                const FloatBufferRGBA& image = p.GetCpuContext()->fullImage;
-                for (int y = 0; y < image.height; ++y) {
+                result[road] = out.samples;
+                CpuContext& context = *p.GetCpuContext();
+                held[road] = context.HasImage();
+                EXPECT_EQ(context.PendingInput(), nullptr);
+                const FloatBufferRGBA& image = context.fullImage;
+                for (int y = 0; held[road] && y < image.height; ++y) {
                     const auto* row = reinterpret_cast<const uint8_t*>(image.Row(y));
-                    loaded[folded].insert(loaded[folded].end(), row, row + sizeof(FloatPixelRGBA) * static_cast<size_t>(image.width));
+                    loaded[road].insert(loaded[road].end(), row, row + sizeof(FloatPixelRGBA) * static_cast<size_t>(image.width));
                 }
             }
             Imaging::SetThreadCount(0);
@@ -208,11 +218,51 @@ TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
                                    format == kFormatGrayHalf;
             EXPECT_EQ(accepted[0], !halfFloat);
             EXPECT_EQ(accepted[1], accepted[0]);
+            EXPECT_EQ(accepted[2], accepted[0]);
             if (!accepted[0]) continue;
             ASSERT_EQ(loaded[0].size(), size_t{16} * width * height);
             EXPECT_TRUE(loaded[0] == loaded[1]) << "the loaded image differs";
-            EXPECT_EQ(std::memcmp(result[0].data(), result[1].data(), result[0].size() * sizeof(float)), 0) << "the result differs";
+            EXPECT_EQ(held[2], wholeTool);
+            if (wholeTool) {
+                EXPECT_TRUE(loaded[0] == loaded[2]) << "the loaded image differs when it served the render only";
+            }
+            for (int road = 1; road < kRoads; ++road)
+                EXPECT_EQ(std::memcmp(result[0].data(), result[road].data(), result[0].size() * sizeof(float)), 0)
+                    << "the result differs on road " << road;
         }
+    }
+}
+
+// Frames that serve their render only, one after another on one renderer as a host sends them:
+// sizes change and come back, and frames of point tools alone alternate with frames whose look
+// holds the frame whole (its whole-image tool switched on); every frame gives the bytes of a second
+// renderer on the whole-load road.
+TEST(PipelineBandRuns, FramesServingOneRenderEachGiveTheirOwnBytes) {
+    struct Step {
+        int width, height;
+        bool wholeTool;
+    };
+    static constexpr Step kFrames[] = {{300, 40, false}, {300, 40, true}, {300, 40, false}, {160, 57, false},
+                                       {160, 57, true},  {300, 40, true}, {300, 40, false}};
+    const Look look{{'expo', 'diff', 'satu', 'vign'}, 0.6, true};
+    std::mt19937 values(11), sameValues(11), random(5);
+    LookPipeline renderer(look, values), reference(look, sameValues);
+    for (size_t i = 0; i < std::size(kFrames); ++i) {
+        const Step& step = kFrames[i];
+        SCOPED_TRACE(testing::Message() << "frame " << i);
+        for (LookPipeline* p : {&renderer, &reference}) {
+            CriticalSectionLock hold(p->renderLock);
+            p->ToolAt(1)->bypassed = !step.wholeTool;
+        }
+        Frame source(step.width, step.height, &random);
+        source.desc.format = kFormatRGBA8;  // 8-bit rows: the bands convert them
+        Frame out(step.width, step.height, nullptr), expected(step.width, step.height, nullptr);
+        ASSERT_TRUE(renderer.SetSourceImageCPU(&source.desc, true, false, false, false, true, false));
+        renderer.Render(false, true, &out.desc);
+        ASSERT_TRUE(reference.SetSourceImageCPU(&source.desc, true, false, false, false));
+        reference.Render(false, true, &expected.desc);
+        EXPECT_EQ(std::memcmp(out.samples.data(), expected.samples.data(), out.samples.size() * sizeof(float)), 0);
+        EXPECT_EQ(renderer.GetCpuContext()->HasImage(), step.wholeTool);
     }
 }
 
