@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/gpu/FboBuffer.h"
@@ -48,6 +50,49 @@ void DropErrors() {
 }
 
 constexpr char kPassThrough[] = "!!ARBfp1.0\nTEX result.color, fragment.texcoord, texture[0], RECT;\nEND\n";
+
+// Mesa's state tracker (22.3) takes an ARB fragment program's instruction array for GLSL link data
+// at every draw that samples a texture, and reads 4 bytes at offset 288 of it: past the end of a
+// short program's array (40 bytes an instruction), which crashes when the array ends where the heap
+// does. Short programs are padded to at least this many instructions, END included, with moves into
+// a temporary of their own that the driver's compiler drops; 8 would do, the rest is margin.
+constexpr int kMinimumInstructions = 12;
+
+// The instructions of an ARB fragment program's text before its END: the statements after the
+// header line that declare nothing.
+int InstructionCount(std::string_view text) {
+    static constexpr std::string_view kDeclarations[] = {"OPTION", "TEMP", "ATTRIB", "PARAM", "OUTPUT", "ALIAS"};
+    static constexpr std::string_view kSpace = " \t\r\n";
+    std::string code;
+    for (size_t i = std::min(text.find('\n'), text.size()); i < text.size(); ++i) {
+        if (text[i] == '#') i = std::min(text.find('\n', i), text.size());
+        else code += text[i];
+    }
+    int count = 0;
+    for (size_t start = 0, semicolon; (semicolon = code.find(';', start)) != std::string::npos; start = semicolon + 1) {
+        const std::string_view statement(code.data() + start, semicolon - start);
+        const size_t first = statement.find_first_not_of(kSpace);
+        if (first == std::string_view::npos) continue;
+        const std::string_view rest = statement.substr(first);
+        const std::string_view word = rest.substr(0, rest.find_first_of(kSpace));
+        if (std::find(std::begin(kDeclarations), std::end(kDeclarations), word) == std::end(kDeclarations)) ++count;
+    }
+    return count;
+}
+
+// The program with padding before its END when it is a short ARB fragment program; empty otherwise.
+std::string PaddedFragmentProgram(std::string_view text) {
+    if (!text.starts_with("!!ARBfp1.0")) return {};
+    const size_t end = text.rfind("END");
+    if (end == std::string_view::npos) return {};
+    const int missing = kMinimumInstructions - 1 - InstructionCount(text.substr(0, end));
+    if (missing <= 0) return {};
+    std::string padded(text.substr(0, end));
+    padded += "TEMP rzPadding;\n";
+    for (int i = 0; i < missing; ++i) padded += "MOV rzPadding, 0.0;\n";
+    padded += text.substr(end);
+    return padded;
+}
 
 }  // namespace
 
@@ -250,7 +295,12 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
             glEnable(kind);
         }
     };
-    if (fragment) load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, fragment, fragmentLength, "fragment");
+    if (fragment) {
+        const std::string padded =
+            fragmentLength > 0 ? PaddedFragmentProgram({fragment, static_cast<size_t>(fragmentLength)}) : std::string();
+        if (padded.empty()) load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, fragment, fragmentLength, "fragment");
+        else load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, padded.data(), static_cast<int32_t>(padded.size()), "fragment");
+    }
     if (vertex) load(GL_VERTEX_PROGRAM_ARB, vertexProgram_, vertex, vertexLength, "vertex");
     return loaded;
 }
