@@ -58,8 +58,23 @@ constexpr char kPassThrough[] = "!!ARBfp1.0\nTEX result.color, fragment.texcoord
 // a temporary of their own that the driver's compiler drops; 8 would do, the rest is margin.
 constexpr int kMinimumInstructions = 12;
 
-// The instructions of an ARB fragment program's text before its END: the statements after the
-// header line that declare nothing.
+bool IsWordCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// Where an ARB fragment program's END statement starts, outside comments; npos when it has none.
+size_t EndStatement(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '#') {
+            i = std::min(text.find('\n', i), text.size());
+        } else if (text.compare(i, 3, "END") == 0 && (i == 0 || !IsWordCharacter(text[i - 1])) &&
+                   (i + 3 == text.size() || !IsWordCharacter(text[i + 3]))) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The instructions of a program's text up to its END: the statements after the header line that
+// declare nothing.
 int InstructionCount(std::string_view text) {
     static constexpr std::string_view kDeclarations[] = {"OPTION", "TEMP", "ATTRIB", "PARAM", "OUTPUT", "ALIAS"};
     static constexpr std::string_view kSpace = " \t\r\n";
@@ -82,15 +97,17 @@ int InstructionCount(std::string_view text) {
 
 // The program with padding before its END when it is a short ARB fragment program; empty otherwise.
 std::string PaddedFragmentProgram(std::string_view text) {
-    if (!text.starts_with("!!ARBfp1.0")) return {};
-    const size_t end = text.rfind("END");
+    static constexpr std::string_view kHeader = "!!ARBfp1.0";
+    if (!text.starts_with(kHeader)) return {};
+    const size_t end = EndStatement(text.substr(kHeader.size()));
     if (end == std::string_view::npos) return {};
-    const int missing = kMinimumInstructions - 1 - InstructionCount(text.substr(0, end));
+    const std::string_view body = text.substr(0, kHeader.size() + end);
+    const int missing = kMinimumInstructions - 1 - InstructionCount(body);
     if (missing <= 0) return {};
-    std::string padded(text.substr(0, end));
+    std::string padded(body);
     padded += "TEMP rzPadding;\n";
     for (int i = 0; i < missing; ++i) padded += "MOV rzPadding, 0.0;\n";
-    padded += text.substr(end);
+    padded += text.substr(body.size());
     return padded;
 }
 
