@@ -58,7 +58,9 @@ constexpr char kPassThrough[] = "!!ARBfp1.0\nTEX result.color, fragment.texcoord
 // a temporary of their own that the driver's compiler drops; 8 would do, the rest is margin.
 constexpr int kMinimumInstructions = 12;
 
-bool IsWordCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsWordCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 // Where an ARB fragment program's END statement starts, outside comments; npos when it has none.
 size_t EndStatement(std::string_view text) {
@@ -123,7 +125,6 @@ bool OGLContext::ProvideSlotTexture(int slot, int32_t width, int32_t height, uin
     }
     if (s.texture && s.internalFormat) {
         const GLuint old = s.texture;
-        glFinish();
         glDeleteTextures(1, &old);
     }
     GLuint t = 0;
@@ -245,7 +246,6 @@ bool OGLContext::CopyPass(int32_t width, int32_t height, int unit, int slot, uin
 
     gl.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, target, 0, 0);
     gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glFinish();
     gl.DeleteFramebuffersEXT(1, &framebuffer);
     return true;
 }
@@ -270,7 +270,6 @@ void OGLContext::DeleteSlotTexture(int slot) {
     TextureSlot& s = slots_[slot];
     if (s.texture && s.internalFormat) {
         const GLuint t = s.texture;
-        glFinish();
         glDeleteTextures(1, &t);
         s = {};
     }
@@ -292,8 +291,6 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
         // that sampled a texture and was then given a program that samples none.
         if (object && gl.DeleteProgramsARB) {
             const GLuint old = object;
-            // Mesa's software rasterizer may still draw with it: finish before it goes.
-            glFinish();
             gl.DeleteProgramsARB(1, &old);
         }
         GLuint name = 0;
@@ -315,8 +312,9 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
     if (fragment) {
         const std::string padded =
             fragmentLength > 0 ? PaddedFragmentProgram({fragment, static_cast<size_t>(fragmentLength)}) : std::string();
-        if (padded.empty()) load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, fragment, fragmentLength, "fragment");
-        else load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, padded.data(), static_cast<int32_t>(padded.size()), "fragment");
+        const char* text = padded.empty() ? fragment : padded.data();
+        const int32_t length = padded.empty() ? fragmentLength : static_cast<int32_t>(padded.size());
+        load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, text, length, "fragment");
     }
     if (vertex) load(GL_VERTEX_PROGRAM_ARB, vertexProgram_, vertex, vertexLength, "vertex");
     return loaded;
