@@ -52,10 +52,11 @@ void DropErrors() {
 constexpr char kPassThrough[] = "!!ARBfp1.0\nTEX result.color, fragment.texcoord, texture[0], RECT;\nEND\n";
 
 // Mesa's state tracker (22.3) takes an ARB fragment program's instruction array for GLSL link data
-// at every draw that samples a texture, and reads 4 bytes at offset 288 of it: past the end of a
-// short program's array (40 bytes an instruction), which crashes when the array ends where the heap
-// does. Short programs are padded to at least this many instructions, END included, with moves into
-// a temporary of their own that the driver's compiler drops; 8 would do, the rest is margin.
+// whenever it updates the textures of a draw that samples, and reads 4 bytes at offset 288 of it:
+// past the end of a short program's array (40 bytes an instruction), which crashes when the array
+// ends at the end of mapped memory. Short programs are padded to at least this many instructions,
+// END included, with moves into a temporary of their own that the driver's compiler drops; 8 would
+// do, the rest is margin.
 constexpr int kMinimumInstructions = 12;
 
 bool IsWordCharacter(char c) {
