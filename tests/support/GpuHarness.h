@@ -30,7 +30,7 @@ inline constexpr char kNoDisplay[] = "no EGL display can be opened on this machi
 // Mesa; each device deletes its GL objects (ReleaseResources) before its session ends.
 class GlSession {
 public:
-    GlSession() : vendor_("RADIVARO_GL_VENDOR", "ati"), shaderCache_("MESA_SHADER_CACHE_DISABLE", "true") {
+    GlSession() : vendor_("RADIVARO_GL_VENDOR", "ati") {
         handle_ = SharedContext();
         if (handle_ && !Platform::MakeGlContextCurrent(handle_)) handle_ = {};
     }
@@ -58,9 +58,6 @@ private:
     }
 
     TestSupport::ScopedEnv vendor_;
-    // No driver shader cache: the display outlives the test's temporary cache folder, and the cache's
-    // writer thread left at exit crashes LeakSanitizer's thread scan.
-    TestSupport::ScopedEnv shaderCache_;
     Platform::GlContextHandle handle_;
 };
 
