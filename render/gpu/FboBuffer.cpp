@@ -7,8 +7,7 @@ FboBuffer::~FboBuffer() {
     const GLEntryPoints& gl = GLEntry();
     if (texture_) Unbind();
     if (framebuffer_ && gl.BindFramebufferEXT) gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    // Mesa's software rasterizer may still read them: finish first, and the texture goes last.
-    glFinish();
+    // The framebuffer goes first, so its attachment is never a deleted texture.
     if (framebuffer_ && gl.DeleteFramebuffersEXT) {
         const GLuint f = framebuffer_;
         gl.DeleteFramebuffersEXT(1, &f);

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/gpu/FboBuffer.h"
@@ -49,6 +51,69 @@ void DropErrors() {
 
 constexpr char kPassThrough[] = "!!ARBfp1.0\nTEX result.color, fragment.texcoord, texture[0], RECT;\nEND\n";
 
+// Mesa's state tracker (22.3) takes an ARB fragment program's instruction array for GLSL link data
+// whenever it updates the textures of a draw that samples, and reads 4 bytes at offset 288 of it:
+// past the end of a short program's array (40 bytes an instruction), which crashes when the array
+// ends at the end of mapped memory. Short programs are padded to at least this many instructions,
+// END included, with moves into a temporary of their own that the driver's compiler drops; 8 would
+// do, the rest is margin.
+constexpr int kMinimumInstructions = 12;
+
+bool IsWordCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// Where an ARB fragment program's END statement starts, outside comments; npos when it has none.
+size_t EndStatement(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '#') {
+            i = std::min(text.find('\n', i), text.size());
+        } else if (text.compare(i, 3, "END") == 0 && (i == 0 || !IsWordCharacter(text[i - 1])) &&
+                   (i + 3 == text.size() || !IsWordCharacter(text[i + 3]))) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The instructions of a program's text up to its END: the statements after the header line that
+// declare nothing.
+int InstructionCount(std::string_view text) {
+    static constexpr std::string_view kDeclarations[] = {"OPTION", "TEMP", "ATTRIB", "PARAM", "OUTPUT", "ALIAS"};
+    static constexpr std::string_view kSpace = " \t\r\n";
+    std::string code;
+    for (size_t i = std::min(text.find('\n'), text.size()); i < text.size(); ++i) {
+        if (text[i] == '#') i = std::min(text.find('\n', i), text.size());
+        else code += text[i];
+    }
+    int count = 0;
+    for (size_t start = 0, semicolon; (semicolon = code.find(';', start)) != std::string::npos; start = semicolon + 1) {
+        const std::string_view statement(code.data() + start, semicolon - start);
+        const size_t first = statement.find_first_not_of(kSpace);
+        if (first == std::string_view::npos) continue;
+        const std::string_view rest = statement.substr(first);
+        const std::string_view word = rest.substr(0, rest.find_first_of(kSpace));
+        if (std::find(std::begin(kDeclarations), std::end(kDeclarations), word) == std::end(kDeclarations)) ++count;
+    }
+    return count;
+}
+
+// The program with padding before its END when it is a short ARB fragment program; empty otherwise.
+std::string PaddedFragmentProgram(std::string_view text) {
+    static constexpr std::string_view kHeader = "!!ARBfp1.0";
+    if (!text.starts_with(kHeader)) return {};
+    const size_t end = EndStatement(text.substr(kHeader.size()));
+    if (end == std::string_view::npos) return {};
+    const std::string_view body = text.substr(0, kHeader.size() + end);
+    const int missing = kMinimumInstructions - 1 - InstructionCount(body);
+    if (missing <= 0) return {};
+    std::string padded(body);
+    padded += "TEMP rzPadding;\n";
+    for (int i = 0; i < missing; ++i) padded += "MOV rzPadding, 0.0;\n";
+    padded += text.substr(body.size());
+    return padded;
+}
+
 }  // namespace
 
 // ---- Texture slots -------------------------------------------------------------------------------
@@ -61,7 +126,6 @@ bool OGLContext::ProvideSlotTexture(int slot, int32_t width, int32_t height, uin
     }
     if (s.texture && s.internalFormat) {
         const GLuint old = s.texture;
-        glFinish();
         glDeleteTextures(1, &old);
     }
     GLuint t = 0;
@@ -183,7 +247,6 @@ bool OGLContext::CopyPass(int32_t width, int32_t height, int unit, int slot, uin
 
     gl.FramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, target, 0, 0);
     gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glFinish();
     gl.DeleteFramebuffersEXT(1, &framebuffer);
     return true;
 }
@@ -208,7 +271,6 @@ void OGLContext::DeleteSlotTexture(int slot) {
     TextureSlot& s = slots_[slot];
     if (s.texture && s.internalFormat) {
         const GLuint t = s.texture;
-        glFinish();
         glDeleteTextures(1, &t);
         s = {};
     }
@@ -230,8 +292,6 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
         // that sampled a texture and was then given a program that samples none.
         if (object && gl.DeleteProgramsARB) {
             const GLuint old = object;
-            // Mesa's software rasterizer may still draw with it: finish before it goes.
-            glFinish();
             gl.DeleteProgramsARB(1, &old);
         }
         GLuint name = 0;
@@ -250,7 +310,13 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
             glEnable(kind);
         }
     };
-    if (fragment) load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, fragment, fragmentLength, "fragment");
+    if (fragment) {
+        const std::string padded =
+            fragmentLength > 0 ? PaddedFragmentProgram({fragment, static_cast<size_t>(fragmentLength)}) : std::string();
+        const char* text = padded.empty() ? fragment : padded.data();
+        const int32_t length = padded.empty() ? fragmentLength : static_cast<int32_t>(padded.size());
+        load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, text, length, "fragment");
+    }
     if (vertex) load(GL_VERTEX_PROGRAM_ARB, vertexProgram_, vertex, vertexLength, "vertex");
     return loaded;
 }

@@ -19,7 +19,6 @@ void DisablePrograms() {
 }  // namespace
 
 void OGLContext::ReleaseTargets() {
-    glFinish();
     for (TextureSlot& slot : slots_) {
         if (slot.texture && slot.internalFormat) {
             const GLuint t = slot.texture;

@@ -1,3 +1,9 @@
 // Linked into every test program. Mesa's software rasterizer keeps a few bytes of the last program
 // error text past the context's end; leaks inside the driver are not ours to find.
 extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+
+// The sanitizer runtime guesses the bounds of a dynamic thread-local block from what lies before
+// it whenever the block starts 16 bytes into a page, and takes garbage for bounds when the block is
+// an ordinary heap allocation (the driver's modules have such blocks): the leak check's thread scan
+// then crashes at exit. The blocks stay reachable through the thread's own pointers without it.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

@@ -193,6 +193,54 @@ TEST(OGLContextPasses, AProgramThatDoesNotLoadIsAFailureWithTheDriversMessage) {
     EXPECT_FLOAT_EQ(out.Row(1)[1].b, 0.75f);
 }
 
+// Mesa reads a field 288 bytes into the instruction array of every fragment program that samples,
+// past the end of a short program's array: every program reaches the driver with at least twelve
+// instructions and draws what it was written to draw; a long program is loaded as written.
+TEST(OGLContextPasses, ShortFragmentProgramsReachTheDriverLongEnoughAndDrawTheSame) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    ASSERT_NE(GLEntry().GetProgramivARB, nullptr);
+    FloatBufferRGBA src, out;
+    ASSERT_TRUE(src.AllocatePixels(3, 2, false));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) src.Row(y)[x] = {0.25f * x, 0.5f * y, 0.125f, 0.75f};
+
+    std::string longProgram = "!!ARBfp1.0\nTEMP t0;\nTEX t0, fragment.texcoord, texture[0], RECT;\n";
+    for (int i = 0; i < 11; ++i) longProgram += "MUL t0, t0, 1.0;\n";
+    longProgram += "ADD t0, t0, t0;\nMOV result.color, t0;\nEND\n";
+    struct Case {
+        const char* name;
+        std::string program;
+        float gain;
+        int instructions;  // as the driver counts them, END included; 0: at least the minimum
+    };
+    const Case cases[] = {
+        {"one instruction", "!!ARBfp1.0\nTEX result.color, fragment.texcoord, texture[0], RECT;\nEND\n", 1.0f, 0},
+        // Declarations and comments are no instructions; "END" in a comment is not the end.
+        {"three instructions among declarations",
+         "!!ARBfp1.0\n# doubles the source; END\nOPTION ARB_precision_hint_nicest;\nTEMP t0, t1;\n"
+         "ATTRIB tc = fragment.texcoord;\nPARAM two = {2.0, 2.0, 2.0, 2.0};\nOUTPUT colour = result.color;\n"
+         "TEX t0, tc, texture[0], RECT;\nMUL t1, t0, two;\nMOV colour, t1;\nEND\n# END\n",
+         2.0f, 0},
+        {"fourteen instructions", longProgram, 2.0f, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(GpuHarness::RunProgram(d.gl, c.program, src, out));
+        GLint instructions = 0;
+        GLEntry().GetProgramivARB(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_INSTRUCTIONS_ARB, &instructions);
+        if (c.instructions) EXPECT_EQ(instructions, c.instructions);
+        else EXPECT_GE(instructions, 12);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_FLOAT_EQ(out.Row(y)[x].r, c.gain * src.Row(y)[x].r) << x << "," << y;
+                EXPECT_FLOAT_EQ(out.Row(y)[x].g, c.gain * src.Row(y)[x].g) << x << "," << y;
+                EXPECT_FLOAT_EQ(out.Row(y)[x].a, c.gain * src.Row(y)[x].a) << x << "," << y;
+            }
+    }
+}
+
 TEST(OGLContextPasses, CopiesTakeTheImageLastDrawn) {
     Device d;
     GPU_REQUIRE_DISPLAY(d);

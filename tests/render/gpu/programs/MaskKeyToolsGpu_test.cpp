@@ -398,9 +398,7 @@ TEST_F(MaskKeyToolsGpu, PowerKeyAgreesWithTheProcessor) {
 // whether its slots were never written or still hold what an earlier render (of another look) stored
 // there. The source target's store changes nothing on the processor, so the source stays the base
 // picture on the card too.
-// Off for now: Mesa's software rasterizer crashes in about one run of three while reading back one
-// of these renders (a read of freed memory inside the driver), not yet traced to its cause.
-TEST_F(MaskKeyToolsGpu, DISABLED_UnstoredIntermediateImagesReadAsOnTheProcessor) {
+TEST_F(MaskKeyToolsGpu, UnstoredIntermediateImagesReadAsOnTheProcessor) {
     GpuTestTools::GainTool earlier(0.3, 1.6, 0.5), grade(1.4, 0.7, 1.2);
     IntermediateTool storeFirst(1, 0), storeSecond(2, 0), storeSource(0, 0);
     IntermediateTool blendFirst(1, 1, 0.4), blendSecond(2, 1, 0.6), blendSource(0, 1, 0.3);
