@@ -133,16 +133,22 @@ void RenderHeldFrame() {
     const auto cardFailure = [] { return App::ExceptionInfo(App::ExceptionInfo::kResource, "graphics card render failed"); };
     if (!processor && !pipeline.PrepareTargets(s.source.width, s.source.height, static_cast<uint32_t>(s.targetFormat)))
         throw cardFailure();
-    if (s.floatMode && !processor) {
-        if (!pipeline.UploadSourceDirect(&s.source)) throw cardFailure();
-    } else if (processor) {
-        // With a frame to render into, the processor converts the source inside the render's first
-        // run of point tools, while each band's rows are in the cache. Nothing reads the source
-        // after the render: it is held whole only when a step of the look needs it so.
-        const bool toHost = s.destination.pixels != nullptr;
-        if (!pipeline.SetSourceImageCPU(&s.source, true, false, false, false, toHost, !toHost)) return;
-    } else if (!pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0)) {
-        return;
+    {
+        // The host may give up waiting while the source is being read: it keeps its frame until the
+        // read is done, and a read that has not started yet never starts.
+        HostAccessGate::Access host(pipeline.HostFrames());
+        if (!host) return;
+        if (s.floatMode && !processor) {
+            if (!pipeline.UploadSourceDirect(&s.source)) throw cardFailure();
+        } else if (processor) {
+            // With a frame to render into, the processor converts the source inside the render's first
+            // run of point tools, while each band's rows are in the cache. Nothing reads the source
+            // after the render: it is held whole only when a step of the look needs it so.
+            const bool toHost = s.destination.pixels != nullptr;
+            if (!pipeline.SetSourceImageCPU(&s.source, true, false, false, false, toHost, !toHost)) return;
+        } else if (!pipeline.SetSourceImage(&s.source, true, false, false, false, 1.0)) {
+            return;
+        }
     }
     pipeline.DropSourceTexture();
     {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/pipeline/ColorMatrix4.h"
+#include "core/pipeline/HostAccessGate.h"
 #include "core/pipeline/MessageQueue.h"
 #include "core/pipeline/ThumbnailQueue.h"
 #include "core/tools/GenericWorld.h"
@@ -301,12 +302,20 @@ public:
     // not drawn.
     bool RenderDirectPasses(const BufferDesc* source, const BufferDesc* destination, bool finalOutput);
     bool keepSourceTexture = false;
-    // Set by a host that stopped waiting for a render: from then on no render writes into host frames
-    // until it is cleared (both under displayLock, which every write into a destination holds).
+    // Set by a host that stopped waiting for a render: from then on no render reads a host source or
+    // writes a host destination until it is cleared. On return no processor step still touches host
+    // memory (they hold an access on HostFrames()) and no card readback does (under displayLock).
     void BlockHostWrites(bool blocked) {
+        // The processor steps first: a band run never waits for displayLock while it holds an access.
+        if (blocked)
+            hostFrames_.Block();
+        else
+            hostFrames_.Unblock();
         CriticalSectionLock display(displayLock);
         hostWritesBlocked_ = blocked;
     }
+    // Held by every processor step while it reads a host source or writes a host destination.
+    HostAccessGate& HostFrames() { return hostFrames_; }
     // The reduced copy of the source on the card (render lock held).
     void BuildProxyGL();
 
@@ -371,6 +380,7 @@ private:
     std::unique_ptr<LowLevelShader> shader_;
     bool gpuPassFailed_ = false;
     bool hostWritesBlocked_ = false;
+    HostAccessGate hostFrames_;
     // Marks the render failed with a message in the device's ring.
     void FailGpuRender(const char* what);
     // Steps of the chain render: the program from the source fetch through the output stage (true

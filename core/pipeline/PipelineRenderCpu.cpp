@@ -37,6 +37,11 @@ void ReportProgress(Pipeline::ProgressFn progress, double fraction) {
     if (progress) progress(fraction);
 }
 
+// The host stopped waiting for this render and may have freed its frames: the render ends here.
+App::ExceptionInfo HostFramesGone() {
+    return App::ExceptionInfo(App::ExceptionInfo::kResource, "render abandoned: the host frames are no longer ours");
+}
+
 }  // namespace
 
 // ---- Dispatch
@@ -183,8 +188,12 @@ struct BandRun {
 void RenderBand(CpuContext& band, int worker, void* userData) {
     const auto* run = static_cast<const BandRun*>(userData);
     const std::vector<ChainStep>& steps = *run->steps;
-    if (run->input && !band.LoadInputRows(*run->input, run->inputFromLinear, band.frameRect.y0, band.frameRect.y1))
-        throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    if (run->input) {
+        HostAccessGate::Access host(run->pipeline->HostFrames());
+        if (!host) throw HostFramesGone();
+        if (!band.LoadInputRows(*run->input, run->inputFromLinear, band.frameRect.y0, band.frameRect.y1))
+            throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    }
     for (size_t i = 0; i < steps.size(); ++i) {
         PipelineScope::ToolBase* tool = steps[i].tool;
         if (worker > 0 && tool) tool = run->copies[static_cast<size_t>(worker - 1)][i].get();
@@ -198,6 +207,8 @@ void RenderBand(CpuContext& band, int worker, void* userData) {
             alpha.source = &band.fullImage;
             CpuRender::CopyAlpha(alpha);
         }
+        HostAccessGate::Access host(run->pipeline->HostFrames());
+        if (!host) throw HostFramesGone();
         band.GetOutputImage(*run->output, run->outputRect);
     }
 }
@@ -225,19 +236,23 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     if (!context->HasImage()) return;
     CriticalSectionLock render(renderLock);
     // A frame still waiting for its conversion is converted below; whatever ends the render, the
-    // loaded image is whole afterwards, or gone when it served this render only.
+    // loaded image is whole afterwards, or gone when it served this render only or when the host
+    // has stopped waiting (it may have freed the frame).
     struct InputGuard {
         CpuContext* context;
+        HostAccessGate* hostFrames;
         ~InputGuard() {
             try {
-                if (context->PendingInput() && !context->PendingInputKept())
-                    context->ForgetInput();
-                else
+                if (!context->PendingInput()) return;
+                HostAccessGate::Access host(*hostFrames);
+                if (context->PendingInputKept() && host)
                     context->CompleteInputLoad();
+                else
+                    context->ForgetInput();
             } catch (...) {
             }
         }
-    } inputGuard{context};
+    } inputGuard{context, &hostFrames_};
     context->BeginFrame(useProxy, true);
     const PixelRect region = NoteRegion(*context);
     double scale = 1.0;
@@ -311,6 +326,9 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
                                  return IsPointStep(step) || step.kind == ChainStep::kFreeBuffers;
                              });
     const auto loadWhole = [&] {
+        if (!context->PendingInput()) return;
+        HostAccessGate::Access host(hostFrames_);
+        if (!host) throw HostFramesGone();
         if (!context->CompleteInputLoad()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
     };
     if (!foldInput) loadWhole();
@@ -340,8 +358,9 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         if (work.input && !through && !context->ReserveInputImage()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
         if (!bandSteps.empty() && context->CanRenderBands()) {
             if (last && foldOutput) {
+                // Each band's write into the host frame holds an access on hostFrames_ instead of
+                // displayLock, so a host that stops waiting need not wait for the whole run.
                 work.output = dst;
-                CriticalSectionLock display(displayLock);
                 banded = outputDone = context->RenderBands(workers, &RenderBand, &work, through);
             } else {
                 banded = context->RenderBands(workers, &RenderBand, &work);
@@ -376,6 +395,8 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     if (outputDone) {
         // The bands have written the host frame.
     } else if (dst) {
+        HostAccessGate::Access host(hostFrames_);
+        if (!host) throw HostFramesGone();
         context->CopyAlpha();
         if (dst->UsableAsDestination()) context->GetOutputImage(*dst, region);
     } else {
