@@ -87,6 +87,10 @@ EngineState& Engine();
 // frame's unless keepTarget.
 void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget);
 
+// Waits for a frame the render thread still works on after its host stopped waiting, then lets
+// renders write host frames again; false when it is still not done (nothing may touch the Pipeline).
+bool SettleAbandonedRender(EngineState& s);
+
 // The render step of the frame held in the working copies, on the render thread or the caller's;
 // its result goes to heldFrameResult.
 void RenderHeldFrame();

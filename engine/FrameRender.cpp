@@ -162,6 +162,14 @@ void RenderHeldFrame() {
     s.heldFrameResult = 0;
 }
 
+bool SettleAbandonedRender(EngineState& s) {
+    if (!s.renderOutstanding) return true;
+    if (!s.finishEvent || !s.finishEvent->Wait(kRenderWaitMs)) return false;
+    s.renderOutstanding = false;
+    Pipeline::Instance().BlockHostWrites(false);
+    return true;
+}
+
 int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destination, const void* session,
                               int sessionSize, int flags, int frameNumber) {
     EngineState& s = Engine();
@@ -172,11 +180,7 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
     const BufferDesc& dst = destination ? *destination : none;
 
     // A render abandoned by an earlier time-out may still use the working copies.
-    if (s.renderOutstanding) {
-        if (!s.finishEvent || !s.finishEvent->Wait(kRenderWaitMs)) return -1;
-        s.renderOutstanding = false;
-        pipeline.BlockHostWrites(false);
-    }
+    if (!SettleAbandonedRender(s)) return -1;
 
     const bool hasLook = session && sessionSize > 4;
     const bool processor = ChooseProcessor(s, pipeline, src, flags);

@@ -212,6 +212,8 @@ int RenderEngine::TiledRenderProcess(void* hostContext, int phases) {
     if (!hostContext) return 1;
     // A whole phase, like a whole RenderFrame: neither sees the other's look or source half set.
     CriticalSectionLock engineLock(Engine().engineLock);
+    // A frame abandoned by a host's time-out may still be rendering on the same renderer.
+    if (!SettleAbandonedRender(Engine())) return 1;
     auto& record = *static_cast<TiledRenderContext*>(hostContext);
     Pipeline& pipeline = Pipeline::Instance();
     CpuContext* context = nullptr;

@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <vector>
 
+#include "engine/EngineState.h"
 #include "engine/RenderEngine.h"
+#include "engine/TiledRenderContext.h"
+#include "platform/sync/Event.h"
 #include "tests/engine/EngineTestLook.h"
 
 using namespace EngineTest;
@@ -199,4 +203,47 @@ TEST_F(FrameRender, FramesOfChangingSizeAndLookGiveTheBytesOfAFreshRenderer) {
         }
     }
     for (size_t i = 0; i < std::size(kFrames); ++i) EXPECT_EQ(kept[i].bytes, fresh[i].bytes) << "frame " << i;
+}
+
+// A frame the render thread still worked on when its host stopped waiting has finished meanwhile: the
+// next whole frame and the next tiled phase wait for it, let renders write host frames again and render.
+TEST_F(FrameRender, TheNextFrameOrTiledPhaseSettlesARenderAbandonedByATimeOut) {
+    BuildLook(pipeline, 0.2, 0.5, 0.8);
+    const std::vector<uint8_t> look = SaveLook();
+    Frame src(kFormatRGBA8);
+    src.FillRamp();
+    const BufferDesc s = src.Desc();
+    const Frame untouched(kFormatRGBA8, 0);
+    EngineState& state = Engine();
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "tiled phase" : "whole frame");
+        const bool ownEvent = !state.finishEvent;
+        if (ownEvent) state.finishEvent = std::make_unique<Platform::Event>();
+        state.finishEvent->Set();
+        state.renderOutstanding = true;
+        pipeline.BlockHostWrites(true);
+
+        Frame out(kFormatRGBA8, 0);
+        const BufferDesc d = out.Desc();
+        int result;
+        if (tiled) {
+            TiledRenderContext r{};
+            r.fullWidth = Frame::kWidth;
+            r.fullHeight = Frame::kHeight;
+            r.tileWidth = Frame::kWidth;
+            r.tileHeight = Frame::kHeight;
+            r.look = look.data();
+            r.lookBytes = static_cast<uint32_t>(look.size());
+            r.renderFlags = 1;
+            r.source = s;
+            r.destination = d;
+            result = engine.TiledRenderProcess(&r, 2);
+        } else {
+            result = engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), 0x531, 1);
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(state.renderOutstanding);
+        EXPECT_NE(out.bytes, untouched.bytes) << "the frame is rendered into the host's destination";
+        if (ownEvent) state.finishEvent.reset();
+    }
 }
