@@ -31,6 +31,25 @@ void DropView(FloatBufferRGBA& view) {
     view.width = view.height = view.rowBytes = 0;
 }
 
+// The first exception of the band workers: once one is caught the others take no further band, and
+// it is thrown again on the calling thread when every worker has ended.
+struct FirstBandError {
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::mutex lock;
+
+    bool Stopped() const { return failed.load(std::memory_order_relaxed); }
+    // Called inside a catch block.
+    void Catch() {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!error) error = std::current_exception();
+        failed = true;
+    }
+    void Rethrow() const {
+        if (error) std::rethrow_exception(error);
+    }
+};
+
 }  // namespace
 
 int CpuContext::BandRows() const {
@@ -115,14 +134,12 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, boo
     const int32_t top = frameRect.y0, rows = frameRect.y1 - frameRect.y0;
     const int32_t bands = (rows + bandRows - 1) / bandRows;
     std::atomic<int32_t> next{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr error;
-    std::mutex errorLock;
+    FirstBandError firstError;
     Imaging::RunWorkers(workers, [&](int worker, int) {
         CpuContext& band = *bandContexts_[static_cast<size_t>(worker)];
         try {
             // Bands go to whichever thread is free: a thread the system holds back takes fewer.
-            for (int32_t b; !failed.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < bands;) {
+            for (int32_t b; !firstError.Stopped() && (b = next.fetch_add(1)) < bands;) {
                 const int32_t y0 = top + b * bandRows, y1 = std::min(y0 + bandRows, top + rows);
                 if (passThrough) {
                     band.BeginBand(*this, nullptr, false, y0, y1, bandRows, true);
@@ -134,14 +151,12 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, boo
                 }
             }
         } catch (...) {
-            std::lock_guard<std::mutex> hold(errorLock);
-            if (!error) error = std::current_exception();
-            failed = true;
+            firstError.Catch();
         }
         band.EndBands();
     });
     GatherBandErrors(workers);
-    if (error) std::rethrow_exception(error);
+    firstError.Rethrow();
     return true;
 }
 
@@ -168,14 +183,12 @@ bool CpuContext::RenderPiecesInPlace(const std::vector<ImagePiece>& pieces, int3
         return false;
     }
     std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr error;
-    std::mutex errorLock;
+    FirstBandError firstError;
     Imaging::RunWorkers(workers, [&](int worker, int) {
         CpuContext& band = *bandContexts_[static_cast<size_t>(worker)];
         FloatBufferRGBA target;
         try {
-            for (size_t i; !failed.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < items.size();) {
+            for (size_t i; !firstError.Stopped() && (i = next.fetch_add(1)) < items.size();) {
                 const Item& item = items[i];
                 const ImagePiece& piece = pieces[static_cast<size_t>(item.piece)];
                 band.BeginPieceBand(piece, wholeWidth, wholeHeight, item.top, item.bottom, item.capacity);
@@ -188,15 +201,13 @@ bool CpuContext::RenderPiecesInPlace(const std::vector<ImagePiece>& pieces, int3
                 }
             }
         } catch (...) {
-            std::lock_guard<std::mutex> hold(errorLock);
-            if (!error) error = std::current_exception();
-            failed = true;
+            firstError.Catch();
         }
         DropView(target);
         band.EndBands();
     });
     GatherBandErrors(workers);
-    if (error) std::rethrow_exception(error);
+    firstError.Rethrow();
     return true;
 }
 
