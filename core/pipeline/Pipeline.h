@@ -306,13 +306,14 @@ public:
     // writes a host destination until it is cleared. On return no processor step still touches host
     // memory (they hold an access on HostFrames()) and no card readback does (under displayLock).
     void BlockHostWrites(bool blocked) {
-        // The processor steps first: a band run never waits for displayLock while it holds an access.
-        if (blocked)
-            hostFrames_.Block();
-        else
+        if (!blocked) {
             hostFrames_.Unblock();
+            return;
+        }
+        // The processor steps first: a band run never waits for displayLock while it holds an access.
+        hostFrames_.Block();
+        // A card readback already under way ends before this returns; later ones see the block.
         CriticalSectionLock display(displayLock);
-        hostWritesBlocked_ = blocked;
     }
     // Held by every processor step while it reads a host source or writes a host destination.
     HostAccessGate& HostFrames() { return hostFrames_; }
@@ -379,7 +380,6 @@ private:
     std::unique_ptr<OGLContext> glContext_;
     std::unique_ptr<LowLevelShader> shader_;
     bool gpuPassFailed_ = false;
-    bool hostWritesBlocked_ = false;
     HostAccessGate hostFrames_;
     // Marks the render failed with a message in the device's ring.
     void FailGpuRender(const char* what);

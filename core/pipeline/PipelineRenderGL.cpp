@@ -303,7 +303,7 @@ void Pipeline::RenderChainGL(bool useProxy, bool toOutput, BufferDesc* dst) {
     CriticalSectionLock display(displayLock);
     if (dst) {
         // A render that failed part-way leaves the host's frame as it was.
-        if (dst->pixels && !gpuPassFailed_ && !hostWritesBlocked_)
+        if (dst->pixels && !gpuPassFailed_ && !hostFrames_.Blocked())
             gl.ReadPixels(dst->format, dst->pixels, dst->stride, 0, 0, dst->width, dst->height, 0, 0);
     } else if (displayImage.pixels) {
         const int32_t width = gl.IsVendorATI() ? displayImage.width : renderWidth;
