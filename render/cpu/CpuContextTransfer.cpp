@@ -38,6 +38,13 @@ void SetRect(KernelRegion& r, const PixelRect& q) {
     r.y1 = q.y1;
 }
 
+// Image pixel (x, y) goes to descriptor pixel (x, y): the region cut to the output rectangle and to
+// the descriptor.
+void CutToDelivery(KernelRegion& r, const PixelRect& outputRect, const BufferDesc& desc) {
+    const PixelRect rect = Intersect({r.x0, r.y0, r.x1, r.y1}, outputRect);
+    SetRect(r, Intersect(rect, {0, 0, desc.width, desc.height}));
+}
+
 // The region into the descriptor by its format; image (x, y) goes to descriptor
 // (x + posX - region.x0, y + posY - region.y0). Integer frames must be clamped to 0..1 first.
 void WriteFrame(const KernelRegion& region, const BufferDesc& desc, Carry carry, int posX, int posY) {
@@ -210,11 +217,7 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
             CpuRender::CopyBuffer(region, false);
             region.source = region.destination;
         }
-        // Image pixel (x, y) goes to descriptor pixel (x, y): the frame region, cut to the output
-        // rectangle and to the descriptor.
-        PixelRect rect = Intersect({region.x0, region.y0, region.x1, region.y1}, outputRect);
-        rect = Intersect(rect, {0, 0, desc.width, desc.height});
-        SetRect(region, rect);
+        CutToDelivery(region, outputRect, desc);
         if (!region.IsValid()) return true;
 
         Deliver(region, desc, carry);
@@ -234,9 +237,7 @@ bool CpuContext::GetOutputImageFrom(const FloatBufferRGBA& image, const BufferDe
         KernelRegion region;
         region.source = region.destination = const_cast<FloatBufferRGBA*>(&image);
         region.ClipToBuffers();
-        PixelRect rect = Intersect({region.x0, region.y0, region.x1, region.y1}, outputRect);
-        rect = Intersect(rect, {0, 0, desc.width, desc.height});
-        SetRect(region, rect);
+        CutToDelivery(region, outputRect, desc);
         if (!region.IsValid()) return true;
         // Only a gain, an order or a clamp needs a copy of its own to work on.
         if (desc.gain != 1.0f || desc.channelOrder != 0 || carry == Carry::Integer) {
