@@ -137,8 +137,9 @@ void LoadTile(RenderEngine& engine, Pipeline& pipeline, CpuContext& context, Til
         Require(loaded);
         return;
     }
-    Require(pipeline.SetSourceImageCPU(&record.source, true, false, false, false));
-    Require(context.HasImage());
+    // Else loaded into the processor's image, as the host gave it, and paged from there.
+    Require(context.fullImage.AllocatePixels(record.source.width, record.source.height, true));
+    Require(pipeline.LoadSourceTileCPU(&record.source, context.fullImage));
     Require(tile->Store(context.fullImage, record.tileX, record.tileY));
 }
 

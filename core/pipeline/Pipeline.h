@@ -217,7 +217,7 @@ public:
                            bool forRender = false, bool keepSource = true);
     // As SetSourceImageCPU with the host-format remap, no proxy, views or region, loading into
     // target (exactly the source's size) instead of the processor's full image: a tile of the
-    // render engine's paged image, filled where it lies.
+    // render engine's paged image, filled where it lies. Linear sources are not encoded here.
     bool LoadSourceTileCPU(const BufferDesc* src, FloatBufferRGBA& target);
     // 8-bit pixels of 4 bytes: format 3 when secondOrder, else 2.
     void SetSourcePixels(const void* pixels, int32_t width, int32_t height, int32_t stride, bool secondOrder, bool remap,
@@ -283,7 +283,8 @@ public:
     void ReleaseCpuContext();
     // The look over the processor renderer's scratch image 0, which holds a whole frame: runs of
     // tileable tools go piece by piece in one pass, each other tool runs its own whole-image pass.
-    // Always from the input tool to the output tool (then back to linear light when the frame is
+    // Always from the input tool (after the display encode of a linear frame, whose tiles are held
+    // as the host gave them) to the output tool (then back to linear light when the frame is
     // linear); no strength blend, no top-level mask. Stops after the first failed pass; true when
     // every pass succeeded.
     bool RenderTiled(ProgressFn progress);

@@ -135,8 +135,8 @@ bool Pipeline::LoadSourceTileCPU(const BufferDesc* src, FloatBufferRGBA& target)
     BufferDesc desc = *src;
     RemapHostFormat(desc);
     if (desc.width != target.width || desc.height != target.height) return false;
+    // Linear tiles stay linear: RenderTiled encodes them in its first pass.
     if (!context->LoadImage(desc, target, nullptr, nullptr, false)) return false;
-    if (linearSource == 1) context->FromLinearFull(target);
     NoteProcessorSource(*this, *src);
     return true;
 }

@@ -17,8 +17,15 @@ using Pending = std::vector<std::unique_ptr<Pipeline::ToolBase>>;
 struct PieceWork {
     Pipeline* pipeline;
     Pending* tools;
+    bool linearSource = false;  // before the tools: the encode of linear source tiles, held as the host gave them
     bool linearOutput = false;  // after the tools: the decode of linear output frames
 };
+
+// Linear source tiles get the encode the whole-frame road gives a frame as it loads it, on the loaded
+// image itself: tools that read the base image must see it encoded.
+void EncodeSource(CpuContext& context) {
+    if (!context.FromLinearFrame()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+}
 
 // Linear output frames are linear in colour only: alpha goes round the decode, which takes all four.
 // Over the context's frame rectangle alone, so that a band decodes its own rows.
@@ -43,7 +50,9 @@ void DecodeColourToLinear(CpuContext& context) {
 }
 
 // Point steps a band of the piece goes through.
-int Steps(const PieceWork& work) { return static_cast<int>(work.tools->size()) + (work.linearOutput ? 1 : 0); }
+int Steps(const PieceWork& work) {
+    return static_cast<int>(work.tools->size()) + (work.linearSource ? 1 : 0) + (work.linearOutput ? 1 : 0);
+}
 
 // A piece's point tools band by band: worker 0 renders the pending tools, each other worker its
 // own copies (a tool keeps tables while it renders).
@@ -55,6 +64,7 @@ struct PieceBands {
 void RenderPieceBand(CpuContext& band, int worker, void* userData) {
     auto* bands = static_cast<PieceBands*>(userData);
     const Pending& tools = worker == 0 ? *bands->work->tools : bands->copies[static_cast<size_t>(worker - 1)];
+    if (bands->work->linearSource) EncodeSource(band);
     for (const auto& tool : tools) tool->RenderCpu(*bands->work->pipeline, band);
     if (bands->work->linearOutput) DecodeColourToLinear(band);
 }
@@ -76,7 +86,8 @@ bool MakeCopies(PieceBands& bands, int workers) {
 }
 
 // Pending tools that all render point by point go through the piece band by band in one parallel
-// region, the decode of linear output frames in the same bands; false when they cannot (another
+// region, the encode of linear source tiles and the decode of linear output frames in the same
+// bands; false when they cannot (another
 // kind of tool, no copies, no buffer).
 bool RenderPieceInBands(CpuContext& context, PieceWork& work) {
     for (const auto& tool : *work.tools)
@@ -92,6 +103,7 @@ bool RenderPieceInBands(CpuContext& context, PieceWork& work) {
 void RenderPiece(CpuContext& context, void* userData) {
     auto* work = static_cast<PieceWork*>(userData);
     if (!RenderPieceInBands(context, *work)) {
+        if (work->linearSource) EncodeSource(context);
         for (const auto& tool : *work->tools) tool->RenderCpu(*work->pipeline, context);
         if (work->linearOutput) DecodeColourToLinear(context);
     }
@@ -125,7 +137,7 @@ std::vector<CpuContext::ImagePiece> MemoryPieces(const VirtualImageBuffer& whole
     return pieces;
 }
 
-// Point tools (and the decode of linear output frames) over an image held in memory: every tile
+// Point tools (and the conversions of linear frames) over an image held in memory: every tile
 // rendered where it lies, in one parallel region. False when the pass must go band by band instead (nothing has been rendered then).
 bool RenderTilesInPlace(CpuContext& context, PieceWork& work, bool& rendered) {
     for (const auto& tool : *work.tools)
@@ -188,10 +200,14 @@ bool Pipeline::RenderTiled(ProgressFn progress) {
 
     Pending pending;
     PieceWork work{this, &pending};
+    // Tiles are held as the host gave them: the first pass encodes linear ones, even with no tool
+    // of its own (before a whole-image tool), so that every tile is encoded exactly once.
+    work.linearSource = linearSource == 1;
     const auto runPending = [&](double from, double to) {
-        if (pending.empty() && !work.linearOutput) return true;
+        if (pending.empty() && !work.linearSource && !work.linearOutput) return true;
         const bool ok = RunPass(*context, work, progress, from, to);
         pending.clear();
+        work.linearSource = false;
         return ok;
     };
 

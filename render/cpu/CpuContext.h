@@ -101,6 +101,8 @@ public:
     // Encodes fullImage itself, in place over its whole size, with the sRGB curve; false when empty.
     bool FromLinearFull();
     bool FromLinearFull(FloatBufferRGBA& image);
+    // As FromLinearFull over frameRect only: a band encodes its own rows of the loaded image.
+    bool FromLinearFrame();
     bool RecursiveGaussian(double size, bool skipY, bool skipX);
     void Downsample(int factor, int taps, int margin);
     // The identity tile callback of the band loops.

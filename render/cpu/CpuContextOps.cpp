@@ -141,6 +141,8 @@ bool CpuContext::FromLinearFull() { return FromLinearFull(fullImage); }
 
 bool CpuContext::FromLinearFull(FloatBufferRGBA& image) { return FromLinearRows(image, {0, 0, image.width, image.height}); }
 
+bool CpuContext::FromLinearFrame() { return FromLinearRows(fullImage, frameRect); }
+
 bool CpuContext::FromLinearRows(FloatBufferRGBA& image, const PixelRect& rect) {
     Kernels();
     KernelRegion region;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/pipeline/Pipeline.h"
@@ -438,52 +439,88 @@ TEST_F(Tiled, WholePictureToolsMatchTheWholeFrame) {
 
 // Point tools render each tile where it lies when the frame is held in memory, in one pass, display
 // and linear frames alike: every byte is the band-by-band render's over tiles paged to disk, and the
-// colour bytes are the whole frame's, whatever the tiles.
+// colour bytes are the whole frame's, whatever the tiles. Linear tiles are encoded once, in the first
+// pass, whatever that pass begins with: the input tool, a chain tool, or nothing before a
+// whole-image tool.
 TEST_F(Tiled, HeldTilesRenderInOnePassAsPagedTilesDo) {
     constexpr uint32_t kLinearFrames = 1u << 9;
+    struct Case {
+        const char* what;
+        std::vector<ToolId> tools;
+        std::vector<double> firstValues;  // of the first tool, where its defaults change nothing
+        bool inputBypassed;
+        bool inPlace;  // one pass, over the tiles where they lie when held
+    } cases[] = {
+        {"point tools", {'inga', 'dens', 'vign', 'grad', 'satu', 'cont', 'skin', 'ouga'}, {}, false, true},
+        {"no input tool, a whole-picture tool first", {'flip', 'dens', 'vign', 'cont'}, {}, true, false},
+        {"no input tool, a whole-image tool first", {'chab', 'dens', 'vign', 'cont'}, {40.0, 0.0, 20.0}, true, false},
+    };
     Pipeline& p = Pipeline::Instance();
-    std::vector<uint8_t> look = LookOf({'inga', 'dens', 'vign', 'grad', 'satu', 'cont', 'skin', 'ouga'});
-    {
-        CriticalSectionLock lock(p.renderLock);
-        p.ToolAt(1)->values[0] = 0.15;
-        p.ToolAt(2)->values[3] = 0.6;
-    }
-    look = EngineTest::SaveLook();
-    const int W = 301, H = 203;
-    FloatFrame source(W, H), display(W, H);
-    source.FillRamp();
-    SetBandPixelBudget(kHeldBudget);
-    RenderWhole(look, source, display);
-    for (uint32_t flags : {kFinalOutput, kFinalOutput | kLinearFrames}) {
-        FloatFrame whole(W, H);
-        RenderWhole(look, source, whole, flags);
-        if (flags & kLinearFrames) {
-            ASSERT_GT(Differing(whole, display), 1000) << "linear frames change the picture";
+    // The input tool's bypass is the renderer's, not the look's: set here, undone whatever happens.
+    struct InputBypass {
+        Pipeline& p;
+        void Set(bool bypassed) {
+            CriticalSectionLock lock(p.renderLock);
+            p.InputTool()->bypassed = bypassed;
         }
-        for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}, std::pair{300, 7}}) {
-            // The frame in tiles under a band budget; the progress the render reported.
-            const auto render = [&](int64_t budget, FloatFrame& out) {
-                SetBandPixelBudget(budget);
-                progressSeen.clear();
-                TiledRenderContext r = Record(look, W, H, tw, th, flags);
-                r.progress = &NoteProgress;
-                TilePhases(r, source, out, [] {});
-                EXPECT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
-                return progressSeen;
-            };
-            FloatFrame held(W, H), paged(W, H);
-            // Held tiles shared among four threads, whatever the machine.
-            Imaging::SetThreadCount(4);
-            // A band loop reports each of its bands; the one pass only its start and end.
-            EXPECT_EQ(render(kHeldBudget, held), (std::vector<double>{0.0, 0.0, 1.0})) << flags << ": " << tw << " x " << th;
-            Imaging::SetThreadCount(0);
-            EXPECT_GT(render(kPartlyPagedBudget, paged).size(), 3u) << flags << ": " << tw << " x " << th;
-            EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
-                << flags << ": " << tw << " x " << th;
-            int colourDiffers = 0;
-            for (size_t i = 0; i < held.samples.size(); ++i)
-                if (i % 4 != 3 && std::memcmp(&held.samples[i], &whole.samples[i], sizeof(float)) != 0) ++colourDiffers;
-            EXPECT_EQ(colourDiffers, 0) << flags << ": " << tw << " x " << th;
+        ~InputBypass() { Set(false); }
+    } inputBypass{p};
+    const int W = 301, H = 203;
+    FloatFrame source(W, H);
+    source.FillRamp();
+    for (const Case& c : cases) {
+        std::vector<uint8_t> look;
+        {
+            CriticalSectionLock lock(p.renderLock);
+            p.ClearTools();
+            for (ToolId id : c.tools) p.AppendTool(CreateTool(id));
+            p.lookStrength = 1.0;
+            for (size_t i = 0; i < c.firstValues.size(); ++i) p.ToolAt(0)->values[i] = c.firstValues[i];
+            p.ToolAt(1)->values[0] = 0.15;
+            p.ToolAt(2)->values[3] = 0.6;
+        }
+        // Without its input tool the look leaves the renderer's as it is.
+        look = EngineTest::SaveLook(c.inputBypassed ? EngineTest::kFullLook & ~4u : EngineTest::kFullLook);
+        inputBypass.Set(c.inputBypassed);
+        FloatFrame display(W, H);
+        SetBandPixelBudget(kHeldBudget);
+        RenderWhole(look, source, display);
+        for (uint32_t flags : {kFinalOutput, kFinalOutput | kLinearFrames}) {
+            const std::string what = std::string(c.what) + (flags & kLinearFrames ? ", linear" : ", display");
+            FloatFrame whole(W, H);
+            RenderWhole(look, source, whole, flags);
+            if (flags & kLinearFrames) {
+                ASSERT_GT(Differing(whole, display), 1000) << what << ": linear frames change the picture";
+            }
+            for (auto [tw, th] : {std::pair{128, 96}, std::pair{301, 203}, std::pair{37, 29}, std::pair{300, 7}}) {
+                // The frame in tiles under a band budget; the progress the render reported.
+                const auto render = [&](int64_t budget, FloatFrame& out) {
+                    SetBandPixelBudget(budget);
+                    progressSeen.clear();
+                    TiledRenderContext r = Record(look, W, H, tw, th, flags);
+                    r.progress = &NoteProgress;
+                    TilePhases(r, source, out, [] {});
+                    EXPECT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+                    return progressSeen;
+                };
+                FloatFrame held(W, H), paged(W, H);
+                // Held tiles shared among four threads, whatever the machine.
+                Imaging::SetThreadCount(4);
+                const std::vector<double> heldProgress = render(kHeldBudget, held);
+                Imaging::SetThreadCount(0);
+                const std::vector<double> pagedProgress = render(kPartlyPagedBudget, paged);
+                // A band loop reports each of its bands; the one pass in place only its start and end.
+                if (c.inPlace) {
+                    EXPECT_EQ(heldProgress, (std::vector<double>{0.0, 0.0, 1.0})) << what << ": " << tw << " x " << th;
+                    EXPECT_GT(pagedProgress.size(), 3u) << what << ": " << tw << " x " << th;
+                }
+                EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
+                    << what << ": " << tw << " x " << th;
+                int colourDiffers = 0;
+                for (size_t i = 0; i < held.samples.size(); ++i)
+                    if (i % 4 != 3 && std::memcmp(&held.samples[i], &whole.samples[i], sizeof(float)) != 0) ++colourDiffers;
+                EXPECT_EQ(colourDiffers, 0) << what << ": " << tw << " x " << th;
+            }
         }
     }
 }
