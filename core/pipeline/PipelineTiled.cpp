@@ -17,7 +17,7 @@ using Pending = std::vector<std::unique_ptr<Pipeline::ToolBase>>;
 struct PieceWork {
     Pipeline* pipeline;
     Pending* tools;
-    bool linearSource = false;  // before the tools: the encode of linear source tiles, held as the host gave them
+    bool linearSource = false;  // before the tools: the encode of linear source tiles
     bool linearOutput = false;  // after the tools: the decode of linear output frames
 };
 
@@ -87,8 +87,7 @@ bool MakeCopies(PieceBands& bands, int workers) {
 
 // Pending tools that all render point by point go through the piece band by band in one parallel
 // region, the encode of linear source tiles and the decode of linear output frames in the same
-// bands; false when they cannot (another
-// kind of tool, no copies, no buffer).
+// bands; false when they cannot (another kind of tool, no copies, no buffer).
 bool RenderPieceInBands(CpuContext& context, PieceWork& work) {
     for (const auto& tool : *work.tools)
         if (!RendersPointByPoint(tool->toolId)) return false;
