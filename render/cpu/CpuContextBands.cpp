@@ -108,9 +108,12 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, boo
         return false;
     workers = std::max(workers, 1);
     const int32_t bandRows = BandRows();
+    const BufferDesc* hostRows = passThrough && inputPending_ && LoadsUnchanged(pendingInput_, pendingFromLinear_)
+                                     ? &pendingInput_
+                                     : nullptr;
     try {
         while (static_cast<int>(bandContexts_.size()) < workers) bandContexts_.push_back(std::make_unique<CpuContext>());
-        if (passThrough) {
+        if (passThrough && !hostRows) {
             for (int i = 0; i < workers; ++i)
                 if (!bandContexts_[static_cast<size_t>(i)]->inputRows_.AllocatePixels(image->width, bandRows, true)) return false;
         }
@@ -142,7 +145,7 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, boo
             for (int32_t b; !firstError.Stopped() && (b = next.fetch_add(1)) < bands;) {
                 const int32_t y0 = top + b * bandRows, y1 = std::min(y0 + bandRows, top + rows);
                 if (passThrough) {
-                    band.BeginBand(*this, nullptr, false, y0, y1, bandRows, true);
+                    band.BeginBand(*this, nullptr, false, y0, y1, bandRows, true, hostRows);
                     render(band, worker, userData);
                 } else {
                     band.BeginBand(*this, target, started, y0, y1, bandRows);
@@ -234,13 +237,21 @@ void CpuContext::BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int
 }
 
 void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA* target, bool started, int32_t top, int32_t bottom,
-                           int32_t capacity, bool ownRows) {
+                           int32_t capacity, bool ownRows, const BufferDesc* hostRows) {
     ResetOperationState();
     banded_ = true;
     bandTop_ = top;
     bandBottom_ = bottom;
     bandCapacity_ = capacity;
-    if (ownRows) {
+    hostRows_ = ownRows && hostRows;
+    if (hostRows_) {
+        // Only read: an operation never writes the loaded image, and the load has nothing to do.
+        fullImage.FreePixels();
+        fullImage.pixels = static_cast<FloatPixelRGBA*>(hostRows->pixels);
+        fullImage.width = owner.fullImage.width;
+        fullImage.height = owner.fullImage.height;
+        fullImage.rowBytes = static_cast<int32_t>(hostRows->RowBytes());
+    } else if (ownRows) {
         // Row y of the frame lands on row y - top of the band's own rows, as in a band buffer.
         fullImage.FreePixels();
         const auto storage = reinterpret_cast<uintptr_t>(inputRows_.pixels);
@@ -283,6 +294,7 @@ void CpuContext::FinishBand(FloatBufferRGBA& target) {
 void CpuContext::EndBands() {
     ResetOperationState();
     banded_ = false;
+    hostRows_ = false;
     DropView(fullImage);
     DropView(proxyImage);
     DropView(runImage_);
