@@ -369,7 +369,7 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
                 // Each band's write into the host frame holds an access on hostFrames_ instead of
                 // displayLock, so a host that stops waiting need not wait for the whole run.
                 work.output = dst;
-                banded = outputDone = context->RenderBands(workers, &RenderBand, &work, through);
+                banded = outputDone = context->RenderBands(workers, &RenderBand, &work, through, dst);
             } else {
                 banded = context->RenderBands(workers, &RenderBand, &work);
             }

@@ -180,9 +180,9 @@ void CpuContext::ForgetInput() {
     fullImage.FreePixels();
 }
 
-bool CpuContext::LoadsUnchanged(const BufferDesc& desc, bool fromLinear) {
+bool CpuContext::CopiesUnchanged(const BufferDesc& desc) {
     // Kernels load and store unaligned, so a float's alignment (the descriptor's own) is enough.
-    return CarryOf(desc.format) == Carry::FloatRGBA && desc.gain == 1.0f && desc.channelOrder == 0 && !fromLinear &&
+    return CarryOf(desc.format) == Carry::FloatRGBA && desc.gain == 1.0f && desc.channelOrder == 0 &&
            desc.RowBytes() <= INT32_MAX;
 }
 
@@ -224,6 +224,7 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
             CpuRender::CopyBuffer(region, false);
             region.source = region.destination;
         }
+        if (region.destination == &hostOutput_) return true;  // the result is in the host frame already
         CutToDelivery(region, outputRect, desc);
         if (!region.IsValid()) return true;
 
