@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "CpuRender/CpuRenderIntelF32.h"
@@ -188,11 +189,18 @@ struct BandRun {
 void RenderBand(CpuContext& band, int worker, void* userData) {
     const auto* run = static_cast<const BandRun*>(userData);
     const std::vector<ChainStep>& steps = *run->steps;
+    std::optional<HostAccessGate::Access> host;
+    const auto enterHost = [&] {
+        host.emplace(run->pipeline->HostFrames());
+        if (!*host) throw HostFramesGone();
+    };
     if (run->input) {
-        HostAccessGate::Access host(run->pipeline->HostFrames());
-        if (!host) throw HostFramesGone();
+        enterHost();
         if (!band.LoadInputRows(*run->input, run->inputFromLinear, band.frameRect.y0, band.frameRect.y1))
             throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+        // A band whose loaded image is the host's rows reads them in its steps too: the access
+        // lasts until its write.
+        if (!band.ReadsHostRows()) host.reset();
     }
     for (size_t i = 0; i < steps.size(); ++i) {
         PipelineScope::ToolBase* tool = steps[i].tool;
@@ -200,15 +208,15 @@ void RenderBand(CpuContext& band, int worker, void* userData) {
         RenderStep(*run->pipeline, band, steps[i], tool);
     }
     if (run->output) {
-        // As the whole-frame alpha copy and output transfer do, on this band's rows only.
+        // As the whole-frame alpha copy and output transfer do, on this band's rows only. The alpha
+        // comes from the loaded rows before the write, which may land on them (an in-place frame).
         KernelRegion alpha;
         band.CurrentRegion(alpha);
         if (alpha.destination) {
             alpha.source = &band.fullImage;
             CpuRender::CopyAlpha(alpha);
         }
-        HostAccessGate::Access host(run->pipeline->HostFrames());
-        if (!host) throw HostFramesGone();
+        if (!host) enterHost();
         band.GetOutputImage(*run->output, run->outputRect);
     }
 }
@@ -361,7 +369,7 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
                 // Each band's write into the host frame holds an access on hostFrames_ instead of
                 // displayLock, so a host that stops waiting need not wait for the whole run.
                 work.output = dst;
-                banded = outputDone = context->RenderBands(workers, &RenderBand, &work, through);
+                banded = outputDone = context->RenderBands(workers, &RenderBand, &work, through, dst);
             } else {
                 banded = context->RenderBands(workers, &RenderBand, &work);
             }

@@ -142,6 +142,9 @@ public:
     bool ReserveInputImage();
     // Rows [y0, y1) of that frame into fullImage (a band's view of it), as the whole load gives them.
     bool LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t y0, int32_t y1);
+    // Whether a band's loaded image is the host frame itself: every step of the band reads host
+    // memory then, not only the load.
+    bool ReadsHostRows() const { return hostRows_; }
     // The waiting frame's conversion over the whole image; true when none waits.
     bool CompleteInputLoad();
     // Every row has been loaded by LoadInputRows.
@@ -213,8 +216,12 @@ public:
     // passThrough, for a frame's only run whose render hands each band's result on itself (and
     // loads the band's rows of the waiting frame): each band keeps its loaded rows and its result in
     // buffers of its own, so neither the loaded frame nor the result is ever held whole, and the
-    // frame has no current image afterwards.
-    bool RenderBands(int workers, BandRender render, void* userData, bool passThrough = false);
+    // frame has no current image afterwards. A waiting frame whose load would copy its rows
+    // unchanged is read where it lies instead: the band's loaded image is then the host's rows. Then
+    // too, when given, the host frame the bands hand their results to takes the band's first result
+    // itself if the write would copy it unchanged and it shares no byte with the loaded frame.
+    bool RenderBands(int workers, BandRender render, void* userData, bool passThrough = false,
+                     const BufferDesc* output = nullptr);
     // Rows of one band for this frame width.
     int BandRows() const;
 
@@ -251,13 +258,18 @@ private:
     FloatBufferRGBA* ReadImage() { return currentDestination_ ? currentDestination_ : BaseImage(); }
     // False, with a message in the ring for a descriptor that claims pixels it cannot hold.
     bool CheckDescriptor(const BufferDesc& desc);
+    // Whether loading that frame, or writing into it, would copy the rows unchanged: its rows may
+    // then serve as a band's image.
+    static bool CopiesUnchanged(const BufferDesc& desc);
     // FromLinearFull over the rows of rect only.
     bool FromLinearRows(FloatBufferRGBA& image, const PixelRect& rect);
     // Band contexts: set up for rows [top, bottom) of owner's run writing into target (read only
     // when started), and the band's result stored into target. With ownRows the band's loaded
-    // image is its own rows (inputRows_), not a view of owner's.
+    // image is its own rows (inputRows_), or hostRows' own when given, not a view of owner's; the
+    // first operation then writes hostOutput's rows when given.
     void BeginBand(const CpuContext& owner, FloatBufferRGBA* target, bool started, int32_t top, int32_t bottom,
-                   int32_t capacity, bool ownRows = false);
+                   int32_t capacity, bool ownRows = false, const BufferDesc* hostRows = nullptr,
+                   const BufferDesc* hostOutput = nullptr);
     void FinishBand(FloatBufferRGBA& target);
     // A band context set up for rows [top, bottom) of a piece, the piece its loaded image.
     void BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int32_t wholeHeight, int32_t top, int32_t bottom,
@@ -292,6 +304,8 @@ private:
     int32_t bandTop_ = 0, bandBottom_ = 0, bandCapacity_ = 0;
     FloatBufferRGBA runImage_;  // band mode: a view of the run's image, written in place
     FloatBufferRGBA_IPP inputRows_;  // band mode: the band's loaded rows in a pass-through run
+    bool hostRows_ = false;          // band mode: fullImage views the host frame, never written
+    FloatBufferRGBA_IPP hostOutput_;  // band mode: a view of the host frame the band delivers to
     std::vector<std::unique_ptr<CpuContext>> bandContexts_;
     int32_t poolWidth_ = 0, poolHeight_ = 0;  // the frame size the pooled buffers were made for
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "CpuRender/CpuRenderIntelF32.h"
@@ -29,6 +30,26 @@ void ViewOf(FloatBufferRGBA& view, const FloatBufferRGBA& image) {
 void DropView(FloatBufferRGBA& view) {
     view.pixels = nullptr;
     view.width = view.height = view.rowBytes = 0;
+}
+
+// The view shares the rows of a host frame that holds float RGBA as an image does.
+void ViewOf(FloatBufferRGBA& view, const BufferDesc& frame) {
+    view.FreePixels();
+    view.pixels = static_cast<FloatPixelRGBA*>(frame.pixels);
+    view.width = frame.width;
+    view.height = frame.height;
+    view.rowBytes = static_cast<int32_t>(frame.RowBytes());
+}
+
+// Whether any byte of one frame lies in the other (both hold their frames).
+bool Overlap(const BufferDesc& a, const BufferDesc& b) {
+    const auto span = [](const BufferDesc& d) {
+        const auto begin = reinterpret_cast<uintptr_t>(d.pixels);
+        return std::pair{begin, begin + static_cast<uintptr_t>((int64_t{d.height - 1} * d.stride + d.width) * d.BytesPerPixel())};
+    };
+    const auto [a0, a1] = span(a);
+    const auto [b0, b1] = span(b);
+    return a0 < b1 && b0 < a1;
 }
 
 // The first exception of the band workers: once one is caught the others take no further band, and
@@ -96,7 +117,7 @@ bool CpuContext::CanRenderBands() const {
     return !banded_ && !IsTempOrExtra(currentSource_) && !IsTempOrExtra(currentDestination_);
 }
 
-bool CpuContext::RenderBands(int workers, BandRender render, void* userData, bool passThrough) {
+bool CpuContext::RenderBands(int workers, BandRender render, void* userData, bool passThrough, const BufferDesc* output) {
     Kernels();
     if (!CanRenderBands()) return false;
     const bool started = currentSource_ != nullptr;
@@ -108,9 +129,18 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, boo
         return false;
     workers = std::max(workers, 1);
     const int32_t bandRows = BandRows();
+    const BufferDesc* hostRows =
+        passThrough && inputPending_ && !pendingFromLinear_ && CopiesUnchanged(pendingInput_) ? &pendingInput_ : nullptr;
+    // The steps after the first read the loaded rows again (a strength, the alpha), so a result may
+    // only land where they are not.
+    const BufferDesc* hostOutput = hostRows && output && output->HoldsFrame() && CopiesUnchanged(*output) &&
+                                           output->width == image->width && output->height == image->height &&
+                                           !Overlap(*output, *hostRows)
+                                       ? output
+                                       : nullptr;
     try {
         while (static_cast<int>(bandContexts_.size()) < workers) bandContexts_.push_back(std::make_unique<CpuContext>());
-        if (passThrough) {
+        if (passThrough && !hostRows) {
             for (int i = 0; i < workers; ++i)
                 if (!bandContexts_[static_cast<size_t>(i)]->inputRows_.AllocatePixels(image->width, bandRows, true)) return false;
         }
@@ -142,7 +172,7 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, boo
             for (int32_t b; !firstError.Stopped() && (b = next.fetch_add(1)) < bands;) {
                 const int32_t y0 = top + b * bandRows, y1 = std::min(y0 + bandRows, top + rows);
                 if (passThrough) {
-                    band.BeginBand(*this, nullptr, false, y0, y1, bandRows, true);
+                    band.BeginBand(*this, nullptr, false, y0, y1, bandRows, true, hostRows, hostOutput);
                     render(band, worker, userData);
                 } else {
                     band.BeginBand(*this, target, started, y0, y1, bandRows);
@@ -234,13 +264,21 @@ void CpuContext::BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int
 }
 
 void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA* target, bool started, int32_t top, int32_t bottom,
-                           int32_t capacity, bool ownRows) {
+                           int32_t capacity, bool ownRows, const BufferDesc* hostRows, const BufferDesc* hostOutput) {
     ResetOperationState();
     banded_ = true;
     bandTop_ = top;
     bandBottom_ = bottom;
     bandCapacity_ = capacity;
-    if (ownRows) {
+    hostRows_ = ownRows && hostRows;
+    if (hostRows_ && hostOutput)
+        ViewOf(hostOutput_, *hostOutput);
+    else
+        DropView(hostOutput_);
+    if (hostRows_) {
+        // Only read: an operation never writes the loaded image, and the load has nothing to do.
+        ViewOf(fullImage, *hostRows);
+    } else if (ownRows) {
         // Row y of the frame lands on row y - top of the band's own rows, as in a band buffer.
         fullImage.FreePixels();
         const auto storage = reinterpret_cast<uintptr_t>(inputRows_.pixels);
@@ -283,14 +321,21 @@ void CpuContext::FinishBand(FloatBufferRGBA& target) {
 void CpuContext::EndBands() {
     ResetOperationState();
     banded_ = false;
+    hostRows_ = false;
     DropView(fullImage);
     DropView(proxyImage);
     DropView(runImage_);
+    DropView(hostOutput_);
     wholeSize = {};
     tileOrigin = {};
 }
 
 FloatBufferRGBA_IPP* CpuContext::AcquireBandBuffer(int width, int height) {
+    // The band's first operation writes straight into the host frame; a step's own buffers and
+    // later results stay in the pool, which no one releases the host frame into.
+    if (hostOutput_.pixels && currentSource_ == &fullImage && !currentDestination_ && width == hostOutput_.width &&
+        height == hostOutput_.height)
+        return &hostOutput_;
     FloatBufferRGBA_IPP* band = TakePooled(width, bandCapacity_);
     if (!band) return nullptr;
     // Row y of the frame lands on row y - bandTop_ of the storage; rows outside the band are never

@@ -180,7 +180,14 @@ void CpuContext::ForgetInput() {
     fullImage.FreePixels();
 }
 
+bool CpuContext::CopiesUnchanged(const BufferDesc& desc) {
+    // Kernels load and store unaligned, so a float's alignment (the descriptor's own) is enough.
+    return CarryOf(desc.format) == Carry::FloatRGBA && desc.gain == 1.0f && desc.channelOrder == 0 &&
+           desc.RowBytes() <= INT32_MAX;
+}
+
 bool CpuContext::LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t y0, int32_t y1) {
+    if (hostRows_) return true;  // the band reads them where they lie
     // Image row y reads descriptor row y: the source rectangle starts where the target's does.
     const PixelRect rows{0, y0, fullImage.width, y1};
     if (!LoadImage(desc, fullImage, &rows, &rows, false)) return false;
@@ -217,6 +224,7 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
             CpuRender::CopyBuffer(region, false);
             region.source = region.destination;
         }
+        if (region.destination == &hostOutput_) return true;  // the result is in the host frame already
         CutToDelivery(region, outputRect, desc);
         if (!region.IsValid()) return true;
 

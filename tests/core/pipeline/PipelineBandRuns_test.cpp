@@ -155,27 +155,34 @@ TEST(PipelineBandRuns, BandsGiveTheWholeFrameBytes) {
 // A host frame converted band by band inside the render's first run gives the bytes of the frame
 // converted whole before the render, in the result and in the loaded image the later steps read:
 // every one of the 18 formats (the card's half-float ones refused both ways), padded rows, a gain,
-// a linear source, a render whose first step is a whole-image tool (converted whole then) and one
-// with a whole-image tool after the first run. A frame that serves its render only gives the same
-// result; the loaded image is then held whole only when a whole-image tool needed it.
+// a linear source, a render whose first step is a whole-image tool (converted whole then), one
+// with a whole-image tool after the first run, and rows starting off a pixel's alignment under a
+// strength and a top mask (both read the loaded rows again). A frame that serves its render only
+// gives the same result, also rendered into itself; the loaded image is then held whole only when a
+// whole-image tool needed it.
 TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
     std::mt19937 random(77);
     const int width = 300;
     const int bandRows = static_cast<int>(std::clamp<long>(Imaging::SecondLevelCacheBytes() / (32L * width), 8, 1024));
     const int height = bandRows + 3, stride = width + 3;  // a whole band and a short one
-    for (int variant = 0; variant < 4; ++variant) {
+    for (int variant = 0; variant < 5; ++variant) {
         Look recipe;
         recipe.tools = variant == 2   ? std::vector<ToolId>{'diff', 'expo'}
                        : variant == 3 ? std::vector<ToolId>{'expo', 'diff', 'satu'}
                                       : std::vector<ToolId>{'expo', 'satu', 'vign', 'cont'};
-        const bool wholeTool = variant >= 2;
+        if (variant == 4) {
+            recipe.strength = 0.6;
+            recipe.topMask = true;
+        }
+        const size_t offset = variant == 4 ? 4 : 0;  // bytes before the first pixel
+        const bool wholeTool = variant == 2 || variant == 3;
         LookPipeline p(recipe, random);
         p.linearSource = variant == 1 ? 1 : 0;
         for (int32_t format = 0; format < kBufferFormatCount; ++format) {
             SCOPED_TRACE(testing::Message() << "format " << format << " variant " << variant);
             const bool isFloat = format == kFormatRGBFloat || format == kFormatRGBAFloat || format == kFormatARGBFloat ||
                                  format == kFormatGrayFloat || format == kFormatBGRAFloat;
-            std::vector<uint8_t> bytes(static_cast<size_t>(stride) * BytesPerPixel(format) * height);
+            std::vector<uint8_t> bytes(offset + static_cast<size_t>(stride) * BytesPerPixel(format) * height);
             if (isFloat) {
                 std::uniform_real_distribution<float> value(-0.1f, 1.3f);
                 for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
@@ -187,7 +194,7 @@ TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
             }
             BufferDesc source;
             source.format = format;
-            source.pixels = bytes.data();
+            source.pixels = bytes.data() + offset;
             source.width = width;
             source.height = height;
             source.stride = stride;
@@ -229,6 +236,20 @@ TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
             for (int road = 1; road < kRoads; ++road)
                 EXPECT_EQ(std::memcmp(result[0].data(), result[road].data(), result[0].size() * sizeof(float)), 0)
                     << "the result differs on road " << road;
+
+            // Into itself, as into a frame of the same layout and bytes beside it.
+            std::vector<uint8_t> inPlace = bytes, beside = bytes;
+            BufferDesc self = source, other = source;
+            self.pixels = inPlace.data() + offset;
+            other.pixels = beside.data() + offset;
+            Imaging::SetThreadCount(2);
+            ASSERT_TRUE(p.SetSourceImageCPU(&self, true, false, false, false, true, false));
+            p.Render(false, true, &self);
+            ASSERT_TRUE(p.SetSourceImageCPU(&source, true, false, false, false, true, false));
+            p.Render(false, true, &other);
+            Imaging::SetThreadCount(0);
+            EXPECT_TRUE(inPlace == beside) << "the frame rendered into itself differs";
+            EXPECT_FALSE(beside == bytes) << "the render changes the frame";
         }
     }
 }

@@ -66,11 +66,12 @@ public:
     // Any read or write of the frame faults from here on, as a freed frame's might.
     void Revoke() { ASSERT_EQ(mprotect(memory_, bytes_, PROT_NONE), 0); }
     void Restore() { ASSERT_EQ(mprotect(memory_, bytes_, PROT_READ | PROT_WRITE), 0); }
-    // Samples that are not value.
-    size_t CountOther(float value) const {
+    // Samples from row firstRow on that are not value.
+    size_t CountOther(float value, int firstRow = 0) const {
         const auto* samples = static_cast<const float*>(memory_);
         size_t other = 0;
-        for (size_t i = 0; i < static_cast<size_t>(desc.width) * desc.height * 4; ++i) other += samples[i] != value;
+        for (size_t i = static_cast<size_t>(firstRow) * desc.width * 4; i < static_cast<size_t>(desc.width) * desc.height * 4; ++i)
+            other += samples[i] != value;
         return other;
     }
 
@@ -94,17 +95,20 @@ struct BlockCase {
     bool wholeAfter;      // a whole-image tool after the parked run: that run only loads the frame
     bool outputBypassed;  // with wholeAfter, the result goes to the host whole after the last step
     bool blockFirst;      // blocked before the render, which starts with a whole-image tool: nothing parks
+    float gain;           // the source's: other than 1, its rows are copied into the bands
+    bool readsInPlace;    // the parked band reads the host's rows in its steps: the block waits for it
 };
 
 }  // namespace
 
 TEST(PipelineHostBlock, NoHostMemoryIsTouchedOnceTheBlockHasReturned) {
     static constexpr BlockCase kCases[] = {
-        {"frame for this render only, banded to the host", false, 3, false, false, false},
-        {"kept frame, banded to the host", true, 3, false, false, false},
-        {"first run loading the frame band by band", false, 3, true, false, false},
-        {"kept frame, whole-frame write to the host", true, 1, true, true, false},
-        {"blocked before a whole-image first step loads the frame", true, 2, false, false, true},
+        {"frame for this render only, read in place by the bands", false, 3, false, false, false, 1.0f, true},
+        {"frame for this render only, copied into the bands", false, 3, false, false, false, 0.5f, false},
+        {"kept frame, banded to the host", true, 3, false, false, false, 1.0f, false},
+        {"first run loading the frame band by band", false, 3, true, false, false, 1.0f, false},
+        {"kept frame, whole-frame write to the host", true, 1, true, true, false, 1.0f, false},
+        {"blocked before a whole-image first step loads the frame", true, 2, false, false, true, 1.0f, false},
     };
     constexpr int kWidth = 64;
     // One worker: the parked band is the render's only one in flight.
@@ -113,6 +117,7 @@ TEST(PipelineHostBlock, NoHostMemoryIsTouchedOnceTheBlockHasReturned) {
         SCOPED_TRACE(c.name);
         const int height = c.bands * BandRows(kWidth);
         HostFrame source(kWidth, height, kSource), destination(kWidth, height, kSentinel);
+        source.desc.gain = c.gain;
         auto parking = std::make_shared<Parking>();
         parking->first = !c.blockFirst;
         Pipeline p;
@@ -145,11 +150,24 @@ TEST(PipelineHostBlock, NoHostMemoryIsTouchedOnceTheBlockHasReturned) {
                 }
             });
             parking->parked.wait();
-            // The parked band has read its rows and is between host accesses: the block returns now.
-            p.BlockHostWrites(true);
+            if (c.readsInPlace) {
+                // The block returns once the parked band has written its rows; the next band finds it.
+                std::atomic<bool> blockReturned{false};
+                std::thread blocker([&] {
+                    p.BlockHostWrites(true);
+                    blockReturned = true;
+                });
+                while (!p.HostFrames().Blocked()) std::this_thread::yield();
+                EXPECT_FALSE(blockReturned) << "the block waits for the band reading the host's rows";
+                parking->released.count_down();
+                blocker.join();
+            } else {
+                // The parked band has read its rows and is between host accesses: the block returns now.
+                p.BlockHostWrites(true);
+            }
             source.Revoke();
             destination.Revoke();
-            parking->released.count_down();
+            if (!c.readsInPlace) parking->released.count_down();
             render.join();
         }
         // Still blocked and with the host's frames out of reach: the abandoned frame is gone from the
@@ -158,7 +176,7 @@ TEST(PipelineHostBlock, NoHostMemoryIsTouchedOnceTheBlockHasReturned) {
         source.Restore();
         destination.Restore();
         EXPECT_TRUE(threw) << "an abandoned render reports failure";
-        EXPECT_EQ(destination.CountOther(kSentinel), 0u);
+        EXPECT_EQ(destination.CountOther(kSentinel, c.readsInPlace ? BandRows(kWidth) : 0), 0u);
 
         // The next frame renders as ever once the host lifts the block.
         p.BlockHostWrites(false);
