@@ -72,6 +72,12 @@ struct BufferDesc {
     int BytesPerPixel() const { return ::BytesPerPixel(format); }
     ptrdiff_t RowBytes() const { return static_cast<ptrdiff_t>(stride) * ::BytesPerPixel(format); }
     uint8_t* Row(int r) const { return static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(r) * RowBytes(); }
+    // Bytes from the first to one past the last pixel, of a descriptor that holds its frame (HoldsFrame
+    // checks the same product for overflow).
+    size_t SpanBytes() const {
+        return (static_cast<size_t>(height - 1) * static_cast<size_t>(stride) + static_cast<size_t>(width)) *
+               static_cast<size_t>(BytesPerPixel());
+    }
 
     // The processor path writes only into a destination with a size and either pixels with a
     // stride or a texture.

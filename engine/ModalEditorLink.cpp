@@ -205,10 +205,7 @@ int RenderEngine::DoModalUI(const BufferDesc* frame, const void* session, int se
             std::memcpy(out, &header, sizeof header);
             // Only the bytes the descriptor holds are read: the last row ends at the frame's width, its
             // padding up to the stride stays zero.
-            const size_t pixelBytes =
-                (static_cast<size_t>(frame->height - 1) * static_cast<size_t>(frame->stride) + static_cast<size_t>(frame->width)) *
-                static_cast<size_t>(frame->BytesPerPixel());
-            std::memcpy(out + sizeof header, frame->pixels, pixelBytes);
+            std::memcpy(out + sizeof header, frame->pixels, frame->SpanBytes());
             if (sessionSize > 0) std::memcpy(out + sizeof header + header.imageBytes, session, static_cast<size_t>(sessionSize));
 
             frameEvent.Set();

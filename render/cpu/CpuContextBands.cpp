@@ -45,7 +45,7 @@ void ViewOf(FloatBufferRGBA& view, const BufferDesc& frame) {
 bool Overlap(const BufferDesc& a, const BufferDesc& b) {
     const auto span = [](const BufferDesc& d) {
         const auto begin = reinterpret_cast<uintptr_t>(d.pixels);
-        return std::pair{begin, begin + static_cast<uintptr_t>((int64_t{d.height - 1} * d.stride + d.width) * d.BytesPerPixel())};
+        return std::pair{begin, begin + d.SpanBytes()};
     };
     const auto [a0, a1] = span(a);
     const auto [b0, b1] = span(b);
