@@ -4,7 +4,7 @@
 
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "CpuRender/KernelLoop.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/imaging/RowOps.h"
 
 namespace CpuRender {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 
 struct HostFrames {
     std::vector<uint8_t> src, dst;

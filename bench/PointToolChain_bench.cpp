@@ -10,7 +10,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/IOBase.h"
 #include "core/tools/ToolCatalogue.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "render/cpu/CpuContext.h"
 #include "GradingTools.h"
 #include "UhdToolFrame.h"

@@ -6,7 +6,7 @@
 #include <shared_mutex>
 #include <string>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/gl/GlContext.h"
 #include "platform/ipc/NamedEvent.h"
 #include "platform/sync/CriticalSection.h"

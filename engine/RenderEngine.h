@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/tools/GenericWorld.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 
 struct SharedControlBlock;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 
 // Scales the whole source frame into the destination frame of the same format. A factor of 0 is
 // taken from the sizes (destination over source); both factors below 1 average the source area of

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 
 // The host's record of a tiled render: the engine reads it and writes only the state word.
 struct TiledRenderContext {

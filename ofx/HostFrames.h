@@ -3,7 +3,7 @@
 // editing session.
 #include <cstdint>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "ofx/support/Clip.h"
 
 // Bytes per pixel of an engine format code; 4 for a code outside the table. The plug-in keeps its

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/sync/CriticalSection.h"
 
 class RendererAPI {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appframe/FrameWindow.h"
+#include "ui/frame/FrameWindow.h"
 
 class DUrirudADEdu;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appframe/View.h"
+#include "ui/frame/View.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 #include "app/shell/RenderThread.h"
 #include "app/shell/commands/Dialogs.h"
 #include "core/pipeline/Pipeline.h"
-#include "platform/appframe/Application.h"
-#include "platform/appframe/SingleDocTemplate.h"
+#include "ui/frame/Application.h"
+#include "ui/frame/SingleDocTemplate.h"
 
 #include <string>
 #include <vector>

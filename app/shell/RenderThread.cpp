@@ -1,7 +1,7 @@
 #include "app/shell/RenderThread.h"
 
 #include "core/pipeline/Pipeline.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 

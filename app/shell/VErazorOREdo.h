@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appframe/Document.h"
+#include "ui/frame/Document.h"
 
 // The editor's document: it holds nothing; the look lives in the Pipeline and the panels.
 class VErazorOREdo : public AppFrame::Document {};

@@ -11,7 +11,7 @@
 
 #include "CpuRender/CpuBlur.h"
 #include "CpuRender/CpuRenderIntelF32.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/imaging/ParallelRows.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/IOBase.h"
 #include "core/tools/ToolCatalogue.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/gl/GlContext.h"
 #include "render/gpu/GLExtensions.h"
 #include "render/gpu/GraphicsProbe.h"

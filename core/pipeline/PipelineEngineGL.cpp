@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/pipeline/Pipeline.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "render/gpu/GLExtensions.h"
 #include "render/gpu/LowLevelShader.h"
 #include "render/gpu/OGLContext.h"

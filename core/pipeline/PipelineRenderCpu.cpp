@@ -12,7 +12,7 @@
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/Tileability.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 

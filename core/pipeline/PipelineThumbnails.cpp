@@ -1,6 +1,6 @@
 // The thumbnail pass: one tool at a time applied to a small image of its own, on the render thread.
 #include "core/pipeline/Pipeline.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The render engine's interface for host programs: plain functions, looked up by name, and the
 // static members of QVN_API.
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 
 #define RADIVARO_EXPORT __attribute__((visibility("default")))
 

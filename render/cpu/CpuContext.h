@@ -8,7 +8,7 @@
 #include "core/tools/ToolBase.h"
 #include "core/pipeline/MessageQueue.h"
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 
 // The processor renderer's working object: the loaded frame as float RGBA (fullImage), an optional
 // reduced copy for previews (proxyImage), a pool of work images and the state of the operation in

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "CpuRender/CpuRenderIntelF32.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "render/cpu/CpuContext.h"
 #include "render/cpu/TiledBands.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "CpuRender/CpuRenderIntelF32.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/imaging/ImageAlloc.h"
 #include "render/cpu/CpuContext.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CpuRender/CpuRenderIntelF32.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "tests/support/FloatImages.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/gl/GlContext.h"
 #include "platform/ipc/SharedMemory.h"
 #include "tests/support/TempDir.h"

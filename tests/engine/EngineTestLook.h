@@ -8,7 +8,7 @@
 
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "lookfiles/PresetFile.h"
 
 namespace EngineTest {

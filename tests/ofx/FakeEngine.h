@@ -3,7 +3,7 @@
 // through the library's own FakeEngine export, so a test sees the copy the plug-in loaded.
 #include <vector>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 
 struct FakeEngineState {
     int initResult = 0;

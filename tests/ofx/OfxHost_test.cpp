@@ -14,7 +14,7 @@
 
 #include "TestHost.h"
 #include "ofx/api/OfxMessage.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 
 using namespace TestOfx;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appframe/Dialog.h"
+#include "ui/frame/Dialog.h"
 
 // The confirmation before quitting: "Exit" or Cancel, in its unsaved-look form or its
 // files-remaining form.

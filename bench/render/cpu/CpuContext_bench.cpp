@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/Tileability.h"
 #include "core/tools/ToolCatalogue.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/imaging/CpuFeatures.h"
 #include "platform/imaging/ParallelRows.h"
 #include "render/cpu/CpuContext.h"

@@ -13,7 +13,7 @@
 
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "platform/ExceptionInfo.h"
 #include "platform/imaging/CpuFeatures.h"
 #include "platform/imaging/ParallelRows.h"

@@ -12,7 +12,7 @@
 #include "core/tools/cino_CineonOutput.h"
 #include "core/tools/vidi_VideoInput.h"
 #include "core/tools/vido_VideoOutput.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/pipeline/Pipeline.h"
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "render/gpu/FboBuffer.h"
 #include "render/gpu/LowLevelShader.h"
 #include "support/GpuCompare.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "engine/exports/RadivaroRenderer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BufferDesc.h"
+#include "core/imaging/BufferDesc.h"
 #include "render/cpu/CpuContext.h"
 #include "tests/support/FloatImages.h"
 

@@ -1,6 +1,6 @@
-#include "platform/appframe/Application.h"
+#include "ui/frame/Application.h"
 
-#include "platform/appframe/SingleDocTemplate.h"
+#include "ui/frame/SingleDocTemplate.h"
 #include "platform/window/Window.h"
 
 namespace AppFrame {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/appframe/CommandTarget.h"
-#include "platform/appframe/FrameWindow.h"
+#include "ui/frame/CommandTarget.h"
+#include "ui/frame/FrameWindow.h"
 
 #include <memory>
 

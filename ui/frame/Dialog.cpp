@@ -1,7 +1,7 @@
-#include "platform/appframe/Dialog.h"
+#include "ui/frame/Dialog.h"
 
-#include "platform/appframe/Application.h"
-#include "platform/appframe/View.h"
+#include "ui/frame/Application.h"
+#include "ui/frame/View.h"
 #include "platform/window/Window.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/Fonts.h"

@@ -1,4 +1,4 @@
-#include "platform/appframe/CommandTarget.h"
+#include "ui/frame/CommandTarget.h"
 
 namespace AppFrame {
 

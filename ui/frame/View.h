@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/appframe/CommandTarget.h"
+#include "ui/frame/CommandTarget.h"
 
 #include <memory>
 
