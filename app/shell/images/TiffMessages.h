@@ -20,8 +20,12 @@ public:
     // Every message so far, one per line.
     const std::string& Text() const { return text_; }
     void Add(const std::string& line);
+    // How many of them were libtiff's errors (not warnings): a file it found damaged.
+    int Errors() const { return errors_; }
+    void AddError(const std::string& line);
 
 private:
     TIFFOpenOptions* options_;
     std::string text_;
+    int errors_ = 0;
 };
