@@ -232,8 +232,8 @@ bool DUrirudADEdu::LoadImageFile(const std::string& path, bool report) {
         if (report) ShowMessage(Text("err.img.type", "The file could not be opened because it is not one of the supported types (JPEG or TIFF)."));
         return false;
     case ImageReadResult::kReadFailed:
-        LogFailure("cannot read", path, info.detail);
         if (report) ShowMessage(WithReason(loading, ReadReason(info.fault)));
+        LogFailure("cannot read", path, info.detail);
         return false;
     case ImageReadResult::kNoPixels:
         if (report) ShowMessage(Text("err.img.open", "Sorry, unable to open the image file."));
@@ -242,8 +242,8 @@ bool DUrirudADEdu::LoadImageFile(const std::string& path, bool report) {
         // The header was refused before any pixel memory was taken. One that fits the renderer but
         // not an image buffer is too large to read at all.
         if (!CheckImageSize(info.width, info.height, report)) return true;
-        LogFailure("cannot read", path, info.detail);
         if (report) ShowMessage(loading);
+        LogFailure("cannot read", path, info.detail);
         return false;
     case ImageReadResult::kLoaded: break;
     }
@@ -300,9 +300,9 @@ void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
     }
     onWindow([&] { dialog.DestroyWindow(); });
     if (!written) {
-        LogFailure("cannot write", path, detail);
         ShowMessage(WithReason(Text("err.img.writing", "Sorry, an error occurred while attempting to write the image file."),
                                WriteReason(error)));
+        LogFailure("cannot write", path, detail);
     }
 }
 

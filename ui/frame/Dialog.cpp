@@ -198,8 +198,11 @@ int Dialog::DoModal(Application& app) {
         host.Dispatch(event);
         while (!ended_) {
             if (!window->WaitEvent(event, 50)) continue;
+            // A close request (the window's close button, or SIGTERM) cancels the box and then goes
+            // to the application, which ends as it would without the box.
             if (event.kind == Platform::WindowEventKind::Close) {
                 OnCancel();
+                app.PostClose();
                 break;
             }
             host.Dispatch(event);

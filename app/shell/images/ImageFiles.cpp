@@ -6,6 +6,7 @@
 #include "ui/toolkit/ImageBuffer.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -70,6 +71,7 @@ ImageReadResult ReadImageFile(const std::string& path, ImageBuffer& target,
         target.Free();
         if (refused) return ImageReadResult::kTooLarge;
         if (!noPixels) info.fault = OpenFault(openError);
+        if (openError != 0) info.detail = openError == FileIO::kNotAFile ? "not a regular file" : std::strerror(openError);
         return noPixels ? ImageReadResult::kNoPixels : ImageReadResult::kReadFailed;
     }
     return target.IsEmpty() ? ImageReadResult::kNoPixels : ImageReadResult::kLoaded;

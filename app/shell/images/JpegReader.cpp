@@ -20,6 +20,7 @@ struct JpegReader::Codec {
     char message[JMSG_LENGTH_MAX]{};
     // A file is read in pieces as the library asks, never beyond byteLimit.
     jpeg_source_mgr source{};
+    jpeg_source_mgr* memorySource = nullptr;  // the library's, kept for the next memory read
     FileIO::Handle file = FileIO::kNoHandle;
     uint64_t bytesRead = 0, byteLimit = 0;
     JOCTET buffer[65536];
@@ -208,8 +209,14 @@ bool JpegReader::Decode(const uint8_t* bytes, size_t count, int width, int heigh
 // No object with a destructor may live here: the error exit leaves this frame by longjmp.
 bool JpegReader::DecodeRows(const uint8_t* bytes, size_t count, int width, int height, int x, int y) {
     jpeg_decompress_struct& d = codec_->decompress;
-    if (bytes) jpeg_mem_src(&d, bytes, static_cast<unsigned long>(count));
-    else d.src = &codec_->source;
+    if (bytes) {
+        // The library reuses only a memory source it made itself.
+        d.src = codec_->memorySource;
+        jpeg_mem_src(&d, bytes, static_cast<unsigned long>(count));
+        codec_->memorySource = d.src;
+    } else {
+        d.src = &codec_->source;
+    }
     jpeg_read_header(&d, TRUE);
     headerWidth_ = d.image_width;
     headerHeight_ = d.image_height;
