@@ -251,9 +251,19 @@ bool JpegReader::DecodeRows(const uint8_t* bytes, size_t count, int width, int h
     const int end = static_cast<int>(std::min<int64_t>(width, right));
     const int first = std::max(x, 0);
     const int skip = x < 0 ? -x : 0;
+    // Row groups are decoded one at a time, or one ahead for smooth upsampling: the marker that
+    // ends the scan may be read ahead only while the last two are.
+    const JDIMENSION lastGroups = static_cast<JDIMENSION>(2 * d.max_v_samp_factor * DCTSIZE);
     while (d.output_scanline < d.output_height) {
         const int64_t line = static_cast<int64_t>(d.output_scanline) + y;
         jpeg_read_scanlines(&d, row, 1);
+        // An arithmetic scan that meets a marker early is decoded on as if zeros followed, without
+        // a warning: a marker other than a restart this far above the bottom means the data ends.
+        const bool restart = d.unread_marker >= JPEG_RST0 && d.unread_marker <= JPEG_RST0 + 7;
+        if (d.unread_marker != 0 && !restart && d.output_height - d.output_scanline > lastGroups) {
+            jpeg_abort_decompress(&d);
+            return Fail("the picture's data ends before its last rows");
+        }
         if (line < 0 || line >= height || x >= width || right <= 0) continue;
         if (inks) CmykToRgb(row[0], rgb[0], outWidth, d.saw_Adobe_marker);
         PutRgbRow(rgb[0] + static_cast<size_t>(skip) * 3, first, end, static_cast<int>(line));

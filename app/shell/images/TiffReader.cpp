@@ -4,6 +4,7 @@
 #include "platform/fs/FileIO.h"
 #include "ui/toolkit/ImageBuffer.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -28,7 +29,11 @@ bool ReadTiffImage(const std::string& path, ImageBuffer& target, bool keepAlpha,
         // Only a regular file, opened without waiting on whatever else has the name.
         FileIO::Handle handle = FileIO::kNoHandle;
         out.openError = FileIO::OpenForReading(path.c_str(), handle);
-        if (out.openError != 0) return;
+        if (out.openError != 0) {
+            messages.AddError(out.openError == FileIO::kNotAFile ? "the name is not that of a regular file"
+                                                                : std::string("cannot open: ") + std::strerror(out.openError));
+            return;
+        }
         std::unique_ptr<TIFF, TiffCloser> file(messages.OpenHandle(handle, path, "r"));
         if (!file) {
             (void)FileIO::Close(handle);  // a failed open leaves the handle to the caller

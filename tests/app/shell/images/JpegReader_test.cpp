@@ -255,9 +255,10 @@ std::vector<uint8_t> ScanCut(const std::vector<uint8_t>& bytes, double keep) {
 
 }  // namespace
 
-// Data libjpeg warns about is a damaged file, whatever the coding: arithmetic scans that end early
-// decode zeros without a word of the end, and a tiny file may claim a picture of 65313 x 233.
-TEST(JpegReader, DataTheLibraryCallsCorruptIsRefused) {
+// Data libjpeg warns about is a damaged file, whatever the coding; an arithmetic scan that meets
+// the end marker early decodes on as zeros without a warning, and is refused too. A tiny file may
+// claim a picture of 65313 x 233 that way.
+TEST(JpegReader, CutOrCorruptDataIsRefusedWhateverTheCoding) {
     const auto arithmetic = MakeJpeg(96, 64, JpegLayout::kArithmetic, Noise);
     const auto progressive = MakeJpeg(96, 64, JpegLayout::kArithmeticProgressive, Noise);
     const auto huffman = MakeJpeg(96, 64, JpegLayout::kBaseline, Noise);
@@ -265,27 +266,33 @@ TEST(JpegReader, DataTheLibraryCallsCorruptIsRefused) {
     SetHeaderSize(tiny, 65313, 233);
     tiny = ScanCut(tiny, 0.5);
     ASSERT_LT(tiny.size(), 2000u);
+    std::vector<uint8_t> extraneous = arithmetic;  // bytes between the scan and the end marker
+    extraneous.insert(extraneous.end() - 2, {1, 2, 3, 4});
+    const size_t start = FirstScanData(progressive);
     const struct {
         std::vector<uint8_t> bytes;
         const char* name;
-    } cases[] = {{ScanCut(arithmetic, 0.1), "arithmetic scan cut to a tenth"},
-                 {ScanCut(progressive, 0.1), "arithmetic progressive scan cut to a tenth"},
-                 {ScanCut(huffman, 0.1), "Huffman scan cut to a tenth"},
+    } cases[] = {{ScanCut(arithmetic, 0.1), "arithmetic scan cut to a tenth, end marker after it"},
+                 {std::vector<uint8_t>(progressive.begin(), progressive.begin() + static_cast<long>(start + (progressive.size() - start) / 10)),
+                  "arithmetic progressive file ending a tenth into its scans"},
+                 {extraneous, "extraneous bytes before the end marker"},
+                 {ScanCut(huffman, 0.1), "Huffman scan cut to a tenth, end marker after it"},
                  {tiny, "tiny file claiming 65313 x 233"}};
     TempDir dir;
+    JpegReader reader;
     for (const auto& c : cases) {
         ImageBuffer image;
-        JpegReader reader;
         EXPECT_FALSE(reader.ReadMemory(c.bytes.data(), c.bytes.size(), image, 0, 0)) << c.name;
         WriteBytes(dir / "cut.jpg", c.bytes);
-        EXPECT_FALSE(reader.ReadFile(dir / "cut.jpg", image)) << c.name;
-        EXPECT_TRUE(image.IsEmpty()) << c.name;
+        ImageBuffer fromFile;
+        EXPECT_FALSE(reader.ReadFile(dir / "cut.jpg", fromFile)) << c.name;
+        EXPECT_FALSE(reader.LastError().empty()) << c.name;
     }
-    for (const auto* whole : {&arithmetic, &progressive}) {
+    for (const auto* whole : {&arithmetic, &progressive, &huffman}) {
         ImageBuffer image;
-        JpegReader reader;
         WriteBytes(dir / "whole.jpg", *whole);
         EXPECT_TRUE(reader.ReadFile(dir / "whole.jpg", image)) << reader.LastError();
+        EXPECT_TRUE(reader.ReadMemory(whole->data(), whole->size(), image, 0, 0)) << reader.LastError();
     }
 }
 
