@@ -171,7 +171,9 @@ TEST(Editor, AMissingOrUnreadableStartPictureIsSaidOnce) {
         TestSupport::TempDir folder;
         const std::string picture = folder / "default.jpg";
         if (std::string(kind) == "damaged") std::ofstream(picture) << "\xFF\xD8\xFF\xE0 not a picture";
-        if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo(picture.c_str(), 0600), 0);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(mkfifo(picture.c_str(), 0600), 0);
+        }
         e.app.SetProgramFolder(folder.Path());
         ASSERT_TRUE(e.app.InitInstance()) << kind;
         EXPECT_EQ(e.app.PendingErrorCode(), 0) << kind;
