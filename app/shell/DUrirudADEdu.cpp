@@ -161,8 +161,14 @@ std::string WithReason(const char* text, const char* reason) {
     return reason ? std::string(text) + "\r\r" + reason : std::string(text);
 }
 
+// One line, however many messages the library left.
 void LogFailure(const char* what, const std::string& path, const std::string& detail) {
-    std::fprintf(stderr, "RozuvodoreZU: %s %s: %s\n", what, path.c_str(), detail.empty() ? "no detail" : detail.c_str());
+    std::string line;
+    for (char c : detail) {
+        if (c == '\n') line += "; ";
+        else if (c != '\r') line += c;
+    }
+    std::fprintf(stderr, "RozuvodoreZU: %s %s: %s\n", what, path.c_str(), line.empty() ? "no detail" : line.c_str());
 }
 
 const char* ReadReason(ImageFault fault) {
