@@ -38,10 +38,6 @@ TiffMessages::TiffMessages() : options_(TIFFOpenOptionsAlloc()) {
 
 TiffMessages::~TiffMessages() { TIFFOpenOptionsFree(options_); }
 
-TIFF* TiffMessages::Open(const std::string& path, const char* mode) {
-    return TIFFOpenExt(path.c_str(), mode, options_);
-}
-
 TIFF* TiffMessages::OpenHandle(int handle, const std::string& name, const char* mode) {
     return TIFFFdOpenExt(handle, name.c_str(), mode, options_);
 }
