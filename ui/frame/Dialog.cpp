@@ -198,11 +198,11 @@ int Dialog::DoModal(Application& app) {
         host.Dispatch(event);
         while (!ended_) {
             if (!window->WaitEvent(event, 50)) continue;
-            // A close request (the window's close button, or SIGTERM) cancels the box and then goes
-            // to the application, which ends as it would without the box.
-            if (event.kind == Platform::WindowEventKind::Close) {
+            // The close button cancels the box; a request to end the program (SIGTERM) cancels it
+            // and goes on to the application, which ends as on a close request.
+            if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) {
                 OnCancel();
-                app.PostClose();
+                if (event.kind == Platform::WindowEventKind::Quit) app.PostClose();
                 break;
             }
             host.Dispatch(event);
