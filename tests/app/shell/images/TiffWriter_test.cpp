@@ -1,8 +1,11 @@
 #include "app/shell/images/JpegWriter.h"
 #include "app/shell/images/TiffWriter.h"
 #include "FailingWrites.h"
+#include "platform/fs/FileIO.h"
 #include "support/ImageFileFixtures.h"
 #include "support/TempDir.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,22 @@ TEST(ImageSaves, AReadOnlyFileIsRefusedAndKept) {
                   std::filesystem::perms::none) << name;
     }
     EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "no temporary file is left";
+
+    // Nor is a name that is no regular file, or a cycle of links, written through.
+    ASSERT_EQ(mkfifo((dir / "pipe.tif").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop-b.jpg", dir / "loop-a.jpg");
+    std::filesystem::create_symlink("loop-a.jpg", dir / "loop-b.jpg");
+    const struct {
+        const char* name;
+        int error;
+    } refused[] = {{"pipe.tif", FileIO::kNotAFile}, {"loop-a.jpg", ELOOP}};
+    for (const auto& c : refused) {
+        int error = 0;
+        EXPECT_FALSE(SaveAs(dir / c.name, image, error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.tif"));
+    EXPECT_EQ(EntriesIn(dir.Path()), 5u) << "no temporary file is left";
 }
 
 // Through a symbolic link the file it leads to is replaced, by a new file beside that file; the
