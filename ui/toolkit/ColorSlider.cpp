@@ -161,7 +161,8 @@ void LumSlider::SetPosition(double t) {
     picker->SetLightness(x / ColorTriple::kControlScale, false);
 }
 
-void LumSlider::ResetToDefault() { SetPosition(1.0); }
+// The normal white level, 1.0: the top of a full-range slider would be the 999.9 ceiling.
+void LumSlider::ResetToDefault() { SetPosition(fullRange_ ? LinearValueToSlider(1.0) : 1.0); }
 
 void LumSlider::ApplyPosition(double t) {
     SetPosition(t);

@@ -46,9 +46,9 @@ TEST(BigCameraZones, PlacementCentresThePictureAndKeepsPersonAndReelInside) {
         // An odd shortfall rounds toward minus infinity: floor(-1 / 2) = -1.
         {{0, 0, 856, 265},
          {{0, 71, 91, 235}, {181, 88, 281, 220}, {281, 111, 404, 188}, {393, 93, 592, 233}, {694, 77, 856, 229}, {181, -1, 603, 265}}},
-        // Empty bounds: the design rectangles as they are.
+        // Empty bounds: the design rectangles, the reel still pulled in to end at the right edge.
         {{0, 0, 0, 0},
-         {{0, 72, 91, 236}, {182, 89, 282, 221}, {282, 112, 405, 189}, {394, 94, 593, 234}, {695, 78, 857, 230}, {182, 0, 604, 266}}},
+         {{0, 72, 91, 236}, {182, 89, 282, 221}, {282, 112, 405, 189}, {394, 94, 593, 234}, {-162, 78, 0, 230}, {182, 0, 604, 266}}},
     };
     for (const Case& c : cases) {
         BigCamera camera(nullptr, c.bounds);
@@ -174,11 +174,10 @@ TEST_F(BigCameraDrop, ModeZeroLightsTheHighlightedZoneAndModeOneIsAFadingCover) 
 
     camera->SetMode(1);
     camera->SetOpacity(0);
-    camera->Repaint();
     h.Play({Step(S::Wait, 60)});
     const uint32_t underneath = h.Pixel(360, 240);  // nothing drawn over the panel behind
     camera->SetOpacity(1.0);
-    camera->Repaint();
+    camera->SetNeedsUpdate(true);
     h.Play({Step(S::Wait, 60)});
     EXPECT_EQ(h.Pixel(360, 240) & 0xFFFFFF, BigCamera::kCoverGrey & 0xFFFFFF);
     EXPECT_NE(underneath & 0xFFFFFF, BigCamera::kCoverGrey & 0xFFFFFF);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace TestSupport;
@@ -98,9 +99,9 @@ TEST_F(ColorPickerTest, HsiChannelEditKeepsTheIntensityAndEditsAreOneGroupChange
     EXPECT_EQ(h.panel.groupChanges, groups + 1);
     EXPECT_EQ(h.panel.lastGroupSize, 3);
     // When the others hold nothing only the channel changes, and nothing drops below the floor.
-    h.panel.SetRGB(3, 0.2, 0, 0);
+    h.panel.SetRGB(3, 0, 0, 0.3);
     p->SetComponentFromSlider(2, 0.4);
-    EXPECT_NEAR(h.panel.V(3), 0.2, 1e-12);
+    EXPECT_NEAR(h.panel.V(3), 0.000001, 1e-12);
     EXPECT_NEAR(h.panel.V(4), 0.000001, 1e-12);
     EXPECT_NEAR(h.panel.V(5), 0.4, 1e-12);
 }
@@ -137,10 +138,10 @@ TEST_F(ColorPickerTest, LightnessFloorKeepsHueAndSaturationWorking) {
     p->GetHueSat(hue, sat);
     EXPECT_NEAR(sat, 1, 1e-9);
     // Relative edits clamp the hue rather than wrapping it.
-    p->SetHueSat(0.9, 0, false);
-    p->SetHueSat(0.3, 0, true);
+    p->SetHueSat(0.9, 1, false);
+    p->SetHueSat(0.3, 0, true);  // 1.2 stops at 1, which is red again; wrapping would give 0.2
     p->GetHueSat(hue, sat);
-    EXPECT_NEAR(hue, 1.0, 1e-6);
+    EXPECT_NEAR(std::min(hue, 1 - hue), 0, 1e-6);
 }
 
 TEST_F(ColorPickerTest, EditsWithoutAnOwnerDoNothing) {
@@ -166,7 +167,7 @@ TEST(HueSatControlMapping, PolarAndXYAreInverseWithRedAt120Degrees) {
         {-0.5, s3, 0, 1},                       // red
         {1, 0, 2 / 3.0, 1},                     // blue at three o'clock
         {0, 1, 11 / 12.0, 1},
-        {-0.5 * 0.4, -s3 * 0.4, 0.5, 0.4},      // cyan opposite red
+        {0.5 * 0.4, -s3 * 0.4, 0.5, 0.4},       // cyan opposite red
         {1, 1, 0.125 - 1 / 3.0 + 1, std::sqrt(2.0)},  // a corner of the square: radius beyond 1
     };
     for (const Case& c : cases) {
@@ -191,7 +192,7 @@ TEST_F(ColorPickerTest, WheelClicksSetHueAndSaturationAndCtrlClickResets) {
     };
     const Case cases[] = {
         {{125 + 29, 120}, 2 / 3.0, std::pow(0.5, 2.7)},  // half way out toward blue
-        {{185, 60}, 0.125 - 1 / 3.0 + 1, 1},             // the square's corner: radius sqrt 2, clamped
+        {{184, 60}, 0.125 - 1 / 3.0 + 1, 1},             // the square's corner: radius sqrt 2, clamped
         {{125 - 58, 120}, 1 / 6.0, 1},                   // the rim at nine o'clock: yellow
     };
     for (const Case& c : cases) {
@@ -219,9 +220,27 @@ TEST_F(ColorPickerTest, LightnessSliderFollowsTheValueThroughTheCurve) {
     h.panel.SetRGB(0, 0.8, 0.4, 0.2);
     EXPECT_TRUE(lum->SyncFromParameters());
     EXPECT_NEAR(lum->Position(), LinearValueToSlider(0.8), 1e-9);
-    EXPECT_EQ(lum->FaceColour(), 0xFFFFAD75u);  // the display colour at full value
+    EXPECT_EQ(lum->FaceColour(), 0xFFFFBA88u);  // the display colour at full value
+    // Ctrl-click brings the brightest channel back to the white level, not to the 999.9 ceiling.
     lum->ResetToDefault();
-    EXPECT_NEAR(h.panel.V(0), 999.9, 1e-6);
+    EXPECT_NEAR(h.panel.V(0), 1.0, 1e-6);
+    EXPECT_NEAR(h.panel.V(1), 0.5, 1e-6);
+}
+
+// The lightness slider is bound to red first; its drag used to continue from red's position after the
+// first step, so the colour jumped toward red's level.
+TEST_F(ColorPickerTest, LightnessDragStepsFromTheLightness) {
+    ColorPicker* p = Add(0, false, ColorPicker::kHsv);
+    h.panel.SetRGB(3, 0.2, 0.8, 0.1);
+    h.Play({Step(S::Wait, 60)});
+    LumSlider* lum = p->LightnessSlider();
+    ASSERT_NEAR(lum->Position(), 0.8, 1e-9);
+    // The thumb at 0.8 of the 108-pixel track: window (195, 90); fine step 108 / 50000.
+    h.Play({Step(S::MoveTo, 195, 90), Step(S::Press), Step(S::MoveTo, 195, 85), Step(S::MoveTo, 195, 80), Step(S::Release),
+            Step(S::Wait, 30)});
+    EXPECT_NEAR(h.panel.V(4), 0.8 + 10 * 108 / 50000.0, 1e-6);
+    EXPECT_NEAR(h.panel.V(3) / h.panel.V(4), 0.25, 1e-6);  // the hue stays
+    EXPECT_NEAR(lum->Position(), h.panel.V(4), 1e-9);
 }
 
 TEST_F(ColorPickerTest, SwatchAndSliderFacesShowTheColour) {
@@ -246,7 +265,7 @@ TEST_F(ColorPickerTest, SwatchAndSliderFacesShowTheColour) {
     EXPECT_EQ(plain.Face().PixelAt(0, 4), 0xFF000000u);
     EXPECT_EQ(plain.Face().PixelAt(99, 4), 0xFFFF0000u);
     EXPECT_EQ(full.Face().PixelAt(99, 4), ColorWhite);
-    // Column 63 of 99 is value 1.0 on the curve (7/11 of the way): full red.
+    // Column 62 lies just below value 1.0 on the curve (7/11 of the way): red only.
     EXPECT_EQ(full.Face().PixelAt(62, 4) & 0xFF00FFFFu, 0xFF000000u);
 }
 

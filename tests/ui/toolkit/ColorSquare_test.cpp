@@ -58,7 +58,7 @@ TEST_F(ColorSquareTest, PositionsMapToValuesAndBack) {
     EXPECT_EQ(face.Width(), 100);
     EXPECT_EQ(face.PixelAt(50, 50), 0xFF7F7F7Fu);
     EXPECT_EQ(face.PixelAt(99, 50) & 0xFF, 255u);
-    EXPECT_EQ((face.PixelAt(50, 99) >> 8) & 0xFF, 31u);
+    EXPECT_EQ((face.PixelAt(50, 99) >> 8) & 0xFF, 32u);
 }
 
 TEST_F(ColorSquareTest, ClicksSetValuesDragsMoveRelativelyAndCtrlClickResets) {

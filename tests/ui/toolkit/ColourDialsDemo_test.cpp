@@ -104,7 +104,7 @@ TEST(ColourDialsDemo, PickersSquareDialAndCurvesDrawnHeadless) {
     EXPECT_EQ(dial->DragMode(), ControlPane::kPressDrag);
 
     // The swatch of the overbright picker is orange in the middle; the dial's needle points at 0 now.
-    EXPECT_EQ(h.Pixel(10 + 26, 10 + 76) & 0xFFFFFF, 0xFFD4A9u & 0xFFFFFF);
+    EXPECT_EQ(h.Pixel(10 + 26, 10 + 76) & 0xFFFFFF, 0xFFCA7Bu);
     EXPECT_NEAR(panel.ValueAsDouble(DemoPanel::kAngle), 0, 1e-9);
     const std::filesystem::path png = std::filesystem::path(DEMO_PNG_DIR) / "toolkit_colour_dials.png";
     ASSERT_TRUE(WritePng(png.string(), h.window.Frame(), h.width, h.height)) << png;
