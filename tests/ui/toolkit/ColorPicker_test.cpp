@@ -270,3 +270,37 @@ TEST_F(ColorPickerTest, SwatchAndSliderFacesShowTheColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ColorPickerTest, WheelDragsRelativelyFromTheMarkerWithThePointerHidden) {
+    ColorPicker* p = Add(0, false, ColorPicker::kHsv);
+    h.panel.SetRGB(3, 0.5, 0.5, 0.5);
+    h.Play({Step(S::Wait, 60)});
+    HueSatControl* wheel = p->Wheel();
+    ASSERT_EQ(wheel->MarkerPoint(), (Point{60, 60}));
+    EXPECT_DOUBLE_EQ(wheel->DragStep(), 120 / 30000.0);
+    // Grab the marker in the centre and move right twice by 10: the marker moves 0.04 of the reach each time.
+    h.Play({Step(S::MoveTo, 126, 121), Step(S::Press), Step(S::MoveTo, 136, 121), Step(S::Wait, 20)});
+    EXPECT_FALSE(h.window.CursorShown());
+    double hue, sat;
+    p->GetHueSat(hue, sat);
+    EXPECT_NEAR(hue, 2 / 3.0, 1e-6);
+    EXPECT_NEAR(sat, std::pow(0.04, 2.7), 1e-6);
+    h.Play({Step(S::MoveTo, 146, 121), Step(S::Wait, 20)});
+    p->GetHueSat(hue, sat);
+    EXPECT_NEAR(sat, std::pow(0.08, 2.7), 1e-5);
+    EXPECT_NEAR(wheel->Radius(), 0.08, 1e-3);
+    h.Play({Step(S::Release), Step(S::Wait, 20)});
+    EXPECT_TRUE(h.window.CursorShown());
+    const Point m = wheel->MarkerPoint();
+    EXPECT_EQ(h.Cursor(), (Point{65 + m.x, 60 + m.y}));
+    // The crosshair over the disc, none with Ctrl or off the disc.
+    ModifierKeys none, ctrl;
+    ctrl.control = 1;
+    EXPECT_EQ(wheel->MouseHover(nullptr, 60, 60, none), HueSatControl::kCrosshairCursor);
+    EXPECT_EQ(wheel->MouseHover(nullptr, 60, 60, ctrl), 0);
+    EXPECT_EQ(wheel->MouseHover(nullptr, 2, 2, none), 0);
+}
+
+}  // namespace

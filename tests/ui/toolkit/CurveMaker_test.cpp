@@ -55,6 +55,11 @@ TEST_F(CurveMakerTest, HandlesSitOnTheStraightCurveAndHitTwelvePixelsAwayButNotT
     const Case cases[] = {{{112, 97}, 2}, {{113, 97}, -1}, {{87, 97}, 2}, {{86, 97}, -1},
                           {{100, 84}, 2}, {{100, 83}, -1}, {{100, 109}, 2}, {{100, 110}, -1}};
     for (const Case& c : cases) EXPECT_EQ(curve->HandleAt(c.p), c.handle) << c.p.x << "," << c.p.y;
+    ModifierKeys none, ctrl;
+    ctrl.control = 1;
+    EXPECT_EQ(curve->MouseHover(nullptr, 112, 97, none), CurveMaker::kHandleCursor);
+    EXPECT_EQ(curve->MouseHover(nullptr, 112, 97, ctrl), 0);
+    EXPECT_EQ(curve->MouseHover(nullptr, 113, 97, none), 0);
 }
 
 TEST_F(CurveMakerTest, EveryCurveEndsAtTheTopRightWhateverItsValues) {
