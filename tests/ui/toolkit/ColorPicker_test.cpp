@@ -304,3 +304,23 @@ TEST_F(ColorPickerTest, WheelDragsRelativelyFromTheMarkerWithThePointerHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any channel's change, from anywhere, reaches every part of the picker on the next timer pass.
+TEST_F(ColorPickerTest, AChangeOfOneChannelRefreshesEveryPartOnTheTimerPass) {
+    ColorPicker* p = Add(0, false, ColorPicker::kHsv);
+    h.Play({Step(S::Wait, 60)});
+    auto* swatch = dynamic_cast<ColorSwatch*>(p->ChildWithId(ColorPicker::kSwatchId));
+    auto* blueSlider = dynamic_cast<ColorSlider*>(p->ChildWithId(2));
+    h.panel.StoreValueAt(5, 0.25);  // blue only, silently: the changed flag is what the pass sees
+    h.Play({Step(S::Wait, 60)});
+    EXPECT_DOUBLE_EQ(swatch->Colour()[2], 0.25);
+    EXPECT_NEAR(blueSlider->Position(), 0.25, 1e-9);
+    EXPECT_NEAR(p->Wheel()->Hue(), 1 / 6.0, 1e-3);  // white less blue is yellow
+    EXPECT_NEAR(p->Wheel()->Radius(), std::pow(0.75, 1 / 2.7), 1e-3);
+    // The swatch on screen shows it: window (36, 86) is the disc's middle.
+    EXPECT_EQ(h.Pixel(36, 86) & 0xFFFFFF, 0xFFFF88u);
+}
+
+}  // namespace
