@@ -96,4 +96,8 @@ bool IsDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool CanCreateIn(const std::string& folder) {
+    return IsDirectory(folder) && access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace Platform

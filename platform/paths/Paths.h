@@ -32,5 +32,7 @@ int EnsureDirectoryTree(const std::string& path);
 
 bool FileExists(const std::string& path);
 bool IsDirectory(const std::string& path);
+// True when the folder exists and this user may create files in it.
+bool CanCreateIn(const std::string& folder);
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "ui/frame/Application.h"
 #include "ui/frame/Document.h"
 #include "ui/frame/FrameWindow.h"
+#include "ui/frame/MenuBar.h"
 #include "ui/frame/SingleDocTemplate.h"
 #include "ui/frame/View.h"
 #include "platform/window/Window.h"
@@ -89,6 +90,7 @@ void FrameWindow::OnClose() { DestroyWindow(); }
 
 void FrameWindow::DestroyWindow() {
     OnDestroy();
+    menuBar_ = nullptr;
     view_.reset();
     window_.reset();
     if (app_) app_->PostQuit(app_->ExitCode());
@@ -96,6 +98,7 @@ void FrameWindow::DestroyWindow() {
 
 bool FrameWindow::DispatchEvent(const Platform::WindowEvent& event) {
     if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) return false;
+    if (menuBar_ && view_ && menuBar_->HandleEvent(event)) return true;
     if (event.kind == Platform::WindowEventKind::KeyDown && window_) {
         const Platform::ModifierState m = window_->Modifiers();
         if (const uint32_t command = accelerators_.Translate(event.key, m.control, m.shift, m.alt)) {

@@ -13,6 +13,7 @@ struct WindowEvent;
 namespace AppFrame {
 
 class Application;
+class MenuBar;
 class View;
 
 // Makes the program's one window; null with a reason when no display or window can be had.
@@ -48,6 +49,10 @@ public:
     Platform::Window* Window() const { return window_.get(); }
     Application* App() const { return app_; }
     AcceleratorTable& Accelerators() { return accelerators_; }
+    // The menu bar gets every event before the accelerators and the view; it lives in the view's
+    // tree, which owns it, so it is handed over (and taken back with null) by whoever made it.
+    void SetMenuBar(MenuBar* bar) { menuBar_ = bar; }
+    MenuBar* GetMenuBar() const { return menuBar_; }
 
     // A key that is an accelerator becomes its command; everything else goes to the view. False for
     // a close request.
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<Platform::Window> window_;
     std::unique_ptr<View> view_;
     AcceleratorTable accelerators_;
+    MenuBar* menuBar_ = nullptr;
 };
 
 }  // namespace AppFrame

@@ -1,0 +1,453 @@
+#include "ui/frame/FileDialog.h"
+
+#include "ui/frame/Application.h"
+#include "ui/frame/Dialog.h"
+#include "ui/frame/FrameWindow.h"
+#include "ui/frame/View.h"
+#include "app/model/TextCatalog.h"
+#include "platform/files/Directory.h"
+#include "platform/fs/FileIO.h"
+#include "platform/paths/Paths.h"
+#include "platform/window/Window.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Labeler.h"
+#include "ui/toolkit/Palette.h"
+#include "ui/toolkit/TopControlPane.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+namespace AppFrame {
+
+namespace {
+constexpr int kCaptionHeight = 20;
+constexpr uint32_t kBoxColour = 0xFF2E2E2E;
+constexpr uint32_t kCaptionColour = 0xFF1C1C1C;
+constexpr uint32_t kFieldColour = 0xFF1A1A1A;
+constexpr uint32_t kSelectedColour = 0xFF4A5E7A;
+constexpr uint32_t kTextColour = 0xFFE6E6E6;
+constexpr uint32_t kFolderColour = 0xFFE8C872;
+constexpr uint32_t kErrorColour = 0xFFFF8A7A;
+
+const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ParentOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+Rect BoxIn(int windowWidth, int windowHeight) {
+    const int left = (windowWidth - FileDialog::kWidth) / 2, top = (windowHeight - FileDialog::kHeight) / 2;
+    return {left, top, left + FileDialog::kWidth, top + FileDialog::kHeight};
+}
+}  // namespace
+
+std::string NormalisePath(const std::string& path) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= path.size()) {
+        const size_t slash = std::min(path.find('/', i), path.size());
+        const std::string part = path.substr(i, slash - i);
+        i = slash + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") parts.pop_back();
+            else if (!absolute) parts.push_back(part);
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t k = 0; k < parts.size(); ++k) out += (k ? "/" : "") + parts[k];
+    return out.empty() ? "." : out;
+}
+
+// The window while the dialog runs: a dimmed picture of what it showed, and the box.
+class FileDialogRoot : public TopControlPane {
+public:
+    FileDialogRoot(FileDialog& dialog, const Rect& rect, std::vector<uint32_t> picture, int width, int height)
+        : TopControlPane(rect), dialog_(dialog), picture_(std::move(picture)), pictureWidth_(width), pictureHeight_(height) {}
+
+    void DeclareParameters() override {}
+
+    void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
+        for (int y = clip.top; y < clip.bottom; ++y) {
+            uint32_t* row = buffer.Row(offset.y + y - clip.top) + offset.x;
+            for (int x = clip.left; x < clip.right; ++x) {
+                uint32_t p = 0xFF202020;
+                if (x >= 0 && y >= 0 && x < pictureWidth_ && y < pictureHeight_)
+                    p = 0xFF000000 | ((picture_[static_cast<size_t>(y) * pictureWidth_ + x] >> 1) & 0x7F7F7F);
+                row[x - clip.left] = p;
+            }
+        }
+        const Rect area{offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()};
+        const Rect box = BoxIn(GetRect().Width(), GetRect().Height()).Offset(offset.x - clip.left, offset.y - clip.top);
+        DrawBox(buffer, box, area);
+    }
+
+private:
+    void DrawBox(ImageBuffer& buffer, const Rect& b, const Rect& area) {
+        const FileDialog& d = dialog_;
+        auto at = [&](const Rect& r) { return r.Offset(b.left, b.top); };
+        Labeler& labeler = Labeler::Shared();
+        labeler.SetFont(GetFont10_13());
+        auto text = [&](const std::string& s, const Rect& r, int align, uint32_t colour) {
+            labeler.DrawText(buffer, s, at(r), align, colour, ColorBlack, true, &area, 256);
+        };
+        buffer.FillRect(b.left, b.top, b.right, b.bottom, kBoxColour, 256, &area);
+        buffer.FillRect(b.left, b.top, b.right, b.top + kCaptionHeight, kCaptionColour, 256, &area);
+        buffer.FrameRect(b, ColorGray102, 1, 256, &area);
+        text(d.mode_ == FileDialog::kOpen ? Text("dlg.file.open", "Open") : Text("dlg.file.save", "Save As"),
+             {8, 0, FileDialog::kWidth - 8, kCaptionHeight}, Labeler::kLeft, kTextColour);
+        text(std::string(Text("dlg.file.folder", "Folder:")) + " " + d.folder_, {10, 26, FileDialog::kWidth - 10, 44},
+             Labeler::kLeft, kTextColour);
+
+        const Rect list = at(FileDialog::ListRect());
+        buffer.FillRect(list.left, list.top, list.right, list.bottom, kFieldColour, 256, &area);
+        buffer.FrameRect(list, ColorGray76, 1, 256, &area);
+        const Rect listArea = Intersect(area, list);
+        const int rows = FileDialog::ListRect().Height() / FileDialog::kRowHeight;
+        for (int r = 0; r < rows; ++r) {
+            const int index = d.firstRow_ + r;
+            if (index >= static_cast<int>(d.entries_.size())) break;
+            const FileDialog::Entry& e = d.entries_[static_cast<size_t>(index)];
+            const int y = list.top + 1 + r * FileDialog::kRowHeight;
+            if (index == d.selected_)
+                buffer.FillRect(list.left + 1, y, list.right - 1, y + FileDialog::kRowHeight, kSelectedColour, 256, &listArea);
+            if (e.folder) {
+                // A small folder shape before the name.
+                buffer.FillRect(list.left + 6, y + 4, list.left + 11, y + 6, kFolderColour, 256, &listArea);
+                buffer.FillRect(list.left + 6, y + 6, list.left + 18, y + 13, kFolderColour, 256, &listArea);
+            }
+            labeler.DrawText(buffer, e.folder ? e.name + "/" : e.name, {list.left + 24, y, list.right - 4, y + FileDialog::kRowHeight},
+                             Labeler::kLeft, e.folder ? kFolderColour : kTextColour, ColorBlack, true, &listArea, 256);
+        }
+
+        text(Text("dlg.file.name", "File name:"), {10, 310, 84, 330}, Labeler::kLeft, kTextColour);
+        const Rect name = at(FileDialog::NameRect());
+        buffer.FillRect(name.left, name.top, name.right, name.bottom, kFieldColour, 256, &area);
+        buffer.FrameRect(name, ColorGray128, 1, 256, &area);
+        const Rect nameArea = Intersect(area, name);
+        labeler.DrawText(buffer, d.name_, {name.left + 4, name.top, name.right - 4, name.bottom}, Labeler::kLeft, kTextColour,
+                         ColorBlack, true, &nameArea, 256);
+        const int caret = name.left + 4 + labeler.TextWidth(d.name_);
+        buffer.FillRect(caret, name.top + 3, caret + 1, name.bottom - 3, kTextColour, 256, &nameArea);
+
+        text(std::string(Text("dlg.file.type", "Files of type:")) + " " + d.description_, {10, 336, FileDialog::kWidth - 10, 354},
+             Labeler::kLeft, kTextColour);
+        text(d.message_, {10, 358, FileDialog::kWidth - 10, 376}, Labeler::kLeft, kErrorColour);
+
+        for (int button = 0; button < 2; ++button) {
+            const Rect r = at(button ? FileDialog::CancelRect() : FileDialog::OkRect());
+            buffer.FillRect(r.left, r.top, r.right, r.bottom, button ? 0xFF353535 : 0xFF3C4A5C, 256, &area);
+            buffer.FrameRect(r, ColorGray128, 1, 256, &area);
+            const char* label = button ? Text("dlg.file.cancel", "Cancel")
+                                       : (d.mode_ == FileDialog::kOpen ? Text("dlg.file.open", "Open") : Text("dlg.file.save.ok", "Save"));
+            labeler.DrawText(buffer, label, r, Labeler::kCentre, kTextColour, ColorBlack, true, &area, 256);
+        }
+    }
+
+    FileDialog& dialog_;
+    std::vector<uint32_t> picture_;
+    int pictureWidth_, pictureHeight_;
+};
+
+FileDialog::FileDialog(Mode mode, const std::string& filter, std::string defaultExtension)
+    : mode_(mode), defaultExtension_(std::move(defaultExtension)) {
+    const size_t bar = filter.find('|');
+    description_ = filter.substr(0, bar);
+    if (bar != std::string::npos) {
+        const std::string list = filter.substr(bar + 1, filter.find('|', bar + 1) - bar - 1);
+        size_t i = 0;
+        while (i <= list.size()) {
+            const size_t semi = std::min(list.find(';', i), list.size());
+            std::string pattern = list.substr(i, semi - i);
+            i = semi + 1;
+            if (pattern.rfind("*.", 0) == 0) patterns_.push_back(Lower(pattern.substr(1)));
+        }
+    }
+}
+
+FileDialog::~FileDialog() = default;
+
+bool FileDialog::Accepts(const std::string& name) const {
+    if (typeTest_) return typeTest_(name);
+    const std::string lower = Lower(name);
+    for (const std::string& p : patterns_)
+        if (lower.size() > p.size() && lower.compare(lower.size() - p.size(), p.size(), p) == 0) return true;
+    return patterns_.empty();
+}
+
+void FileDialog::SetInitialPath(const std::string& path) {
+    std::string folder = path.empty() ? std::string() : ParentOf(path);
+    if (path.find('/') == std::string::npos) folder.clear();
+    if (folder.empty() || !Platform::IsDirectory(folder)) {
+        std::error_code error;
+        folder = std::filesystem::current_path(error).string();
+    }
+    OpenFolder(folder);
+    name_ = path.empty() ? std::string() : BaseName(path);
+}
+
+void FileDialog::OpenFolder(const std::string& folder) {
+    std::vector<Platform::DirectoryEntry> listed;
+    const std::string normal = NormalisePath(folder);
+    if (!Platform::ListDirectory(normal, listed)) {
+        message_ = std::string(Text("dlg.file.nolist", "This folder cannot be opened:")) + " " + normal;
+        return;
+    }
+    folder_ = normal;
+    entries_.clear();
+    if (folder_ != "/") entries_.push_back({"..", true});
+    std::vector<Entry> folders, files;
+    for (const Platform::DirectoryEntry& e : listed) {
+        if (e.name.empty() || e.name[0] == '.') continue;  // hidden entries stay hidden
+        if (e.isDirectory) folders.push_back({e.name, true});
+        else if (Accepts(e.name)) files.push_back({e.name, false});
+    }
+    auto byName = [](const Entry& a, const Entry& b) { return Lower(a.name) < Lower(b.name) || (Lower(a.name) == Lower(b.name) && a.name < b.name); };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    entries_.insert(entries_.end(), folders.begin(), folders.end());
+    entries_.insert(entries_.end(), files.begin(), files.end());
+    selected_ = -1;
+    firstRow_ = 0;
+    message_.clear();
+}
+
+void FileDialog::EnsureVisible() {
+    const int rows = ListRect().Height() / kRowHeight;
+    if (selected_ < firstRow_) firstRow_ = std::max(0, selected_);
+    if (selected_ >= firstRow_ + rows) firstRow_ = selected_ - rows + 1;
+}
+
+void FileDialog::Select(int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+    selected_ = index;
+    EnsureVisible();
+    if (!entries_[static_cast<size_t>(index)].folder) name_ = entries_[static_cast<size_t>(index)].name;
+}
+
+void FileDialog::TypeText(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 32 && c != 127) name_ += c;
+    message_.clear();
+}
+
+std::string FileDialog::Resolve(const std::string& typed) const {
+    if (typed[0] == '/') return NormalisePath(typed);
+    if (typed == "~" || typed.rfind("~/", 0) == 0) {
+        const char* home = std::getenv("HOME");
+        if (home && *home) return NormalisePath(std::string(home) + typed.substr(1));
+    }
+    return NormalisePath(Platform::JoinPath(folder_, typed));
+}
+
+FileDialog::Outcome FileDialog::Accept() {
+    std::string typed = name_;
+    while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+    if (typed.empty()) {
+        if (selected_ < 0) return Outcome::Kept;
+        const Entry& e = entries_[static_cast<size_t>(selected_)];
+        if (e.folder) {
+            OpenFolder(Platform::JoinPath(folder_, e.name));
+            return Outcome::Navigated;
+        }
+        typed = e.name;
+    }
+    const std::string path = Resolve(typed);
+    if (Platform::IsDirectory(path)) {
+        OpenFolder(path);
+        if (folder_ == path) name_.clear();
+        return Outcome::Navigated;
+    }
+    return Finish(path);
+}
+
+FileDialog::Outcome FileDialog::Finish(const std::string& chosen) {
+    std::string path = chosen;
+    const std::string name = BaseName(path);
+    if (mode_ == kOpen) {
+        if (!Platform::FileExists(path)) {
+            message_ = std::string(Text("dlg.file.missing", "There is no such file:")) + " " + name;
+            return Outcome::Refused;
+        }
+        if (!Accepts(name)) {
+            message_ = std::string(Text("dlg.file.badtype", "Only these files can be used:")) + " " + description_;
+            return Outcome::Refused;
+        }
+    } else {
+        // A name without an extension gets the default one.
+        if (name.find('.') == std::string::npos || name.back() == '.') {
+            if (name.back() == '.') path.pop_back();
+            path += defaultExtension_;
+        }
+        if (!Accepts(BaseName(path))) {
+            message_ = std::string(Text("dlg.file.badtype", "Only these files can be used:")) + " " + description_;
+            return Outcome::Refused;
+        }
+        const std::string folder = ParentOf(path);
+        if (!Platform::CanCreateIn(folder)) {
+            message_ = std::string(Text("dlg.file.nowrite", "This folder cannot be written to:")) + " " + folder;
+            return Outcome::Refused;
+        }
+        if (Platform::FileExists(path) || Platform::IsDirectory(path)) {
+            if (FileIO::CheckReplaceable(path.c_str()) != 0) {
+                message_ = std::string(Text("dlg.file.noreplace", "This file cannot be replaced:")) + " " + BaseName(path);
+                return Outcome::Refused;
+            }
+            const bool replace = confirm_ ? confirm_(path)
+                                          : MessageBox(app_,
+                                                       BaseName(path) + " " +
+                                                           Text("dlg.file.replace", "already exists. Do you want to replace it?"),
+                                                       true, true) == Dialog::kOk;
+            redrawAll_ = !confirm_;
+            if (!replace) return Outcome::Kept;
+        }
+    }
+    pathName_ = path;
+    ended_ = true;
+    result_ = Dialog::kOk;
+    return Outcome::Done;
+}
+
+void FileDialog::Cancel() {
+    ended_ = true;
+    result_ = Dialog::kCancel;
+}
+
+void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth, int windowHeight) {
+    using Platform::WindowEventKind;
+    namespace VK = Platform::VirtualKey;
+    const Rect box = BoxIn(windowWidth, windowHeight);
+    const Point p{event.x - box.left, event.y - box.top};
+    switch (event.kind) {
+    case WindowEventKind::KeyDown:
+        switch (event.key) {
+        case VK::Return: Accept(); break;
+        case VK::Escape: Cancel(); break;
+        case VK::Back:
+            if (!name_.empty()) {
+                // Whole UTF-8 characters go.
+                size_t n = name_.size() - 1;
+                while (n > 0 && (static_cast<unsigned char>(name_[n]) & 0xC0) == 0x80) --n;
+                name_.erase(n);
+            }
+            break;
+        case VK::Up: Select(selected_ < 0 ? 0 : selected_ - 1); break;
+        case VK::Down: Select(selected_ + 1); break;
+        case VK::Prior: Select(std::max(0, selected_ - ListRect().Height() / kRowHeight)); break;
+        case VK::Next:
+            Select(std::min(static_cast<int>(entries_.size()) - 1, selected_ + ListRect().Height() / kRowHeight));
+            break;
+        default: break;
+        }
+        break;
+    case WindowEventKind::Character:
+        if (event.key >= 32 && event.key != 127) {
+            std::string utf8;
+            const unsigned c = static_cast<unsigned>(event.key);
+            if (c < 0x80) utf8 += static_cast<char>(c);
+            else if (c < 0x800) {
+                utf8 += static_cast<char>(0xC0 | (c >> 6));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                utf8 += static_cast<char>(0xE0 | (c >> 12));
+                utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+            TypeText(utf8);
+        }
+        break;
+    case WindowEventKind::MouseDown:
+        if (event.button != 1) break;
+        if (ListRect().Contains(p)) {
+            const int index = firstRow_ + (p.y - ListRect().top - 1) / kRowHeight;
+            if (index < static_cast<int>(entries_.size())) {
+                Select(index);
+                if (event.doubleClick) {
+                    if (entries_[static_cast<size_t>(index)].folder) name_.clear();
+                    Accept();
+                }
+            }
+        } else if (OkRect().Contains(p)) {
+            Accept();
+        } else if (CancelRect().Contains(p)) {
+            Cancel();
+        }
+        break;
+    case WindowEventKind::Wheel:
+        if (ListRect().Contains(p)) {
+            const int rows = ListRect().Height() / kRowHeight;
+            const int most = std::max(0, static_cast<int>(entries_.size()) - rows);
+            firstRow_ = std::clamp(firstRow_ - event.wheelDelta / 40, 0, most);
+        }
+        break;
+    default: break;
+    }
+}
+
+int FileDialog::DoModal(Application& app) {
+    app_ = &app;
+    if (folder_.empty()) SetInitialPath(name_);
+    FrameWindow* frame = app.MainWindow();
+    Platform::Window* window = frame ? frame->Window() : nullptr;
+    if (!window) return Dialog::kCancel;
+    const int w = window->ClientWidth(), h = window->ClientHeight();
+    std::vector<uint32_t> picture;
+    int pw = 0, ph = 0;
+    if (!window->ReadPixels(picture, pw, ph)) pw = ph = 0;
+    EnsureBackBuffer(w, h);
+    ended_ = false;
+    result_ = Dialog::kCancel;
+    {
+        FileDialogRoot root(*this, {0, 0, w, h}, std::move(picture), pw, ph);
+        auto repaint = [&](const Rect& r) {
+            WindowContext context(window);
+            root.AttachWindowContext(&context);
+            root.RepaintRect(r);
+            root.DetachWindowContext();
+            window->Present();
+        };
+        repaint({0, 0, w, h});
+        Platform::WindowEvent event;
+        while (!ended_) {
+            if (!window->WaitEvent(event, 50)) continue;
+            if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) {
+                Cancel();
+                if (event.kind == Platform::WindowEventKind::Quit) app.PostClose();
+                break;
+            }
+            if (event.kind == Platform::WindowEventKind::Timer || event.kind == Platform::WindowEventKind::MouseMove ||
+                event.kind == Platform::WindowEventKind::KeyUp)
+                continue;
+            redrawAll_ = event.kind == Platform::WindowEventKind::Paint;
+            HandleEvent(event, w, h);
+            // The replace question's box drew over the window; the whole picture comes back then.
+            if (!ended_) repaint(redrawAll_ ? Rect{0, 0, w, h} : BoxIn(w, h));
+        }
+    }
+    if (View* view = frame->GetActiveView()) {
+        SetInputWindow(window);
+        window->StartTimer(20);
+        view->OnDraw();
+    }
+    return result_;
+}
+
+}  // namespace AppFrame
