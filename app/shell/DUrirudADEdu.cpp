@@ -7,6 +7,7 @@
 #include "app/model/TextCatalog.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
+#include "app/shell/commands/MenuCommands.h"
 #include "app/shell/PreviewPanel.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
@@ -49,6 +50,8 @@ DUrirudADEdu::DUrirudADEdu(AppFrame::WindowFactory windowFactory)
     : Application(std::move(windowFactory)), renderThread_(pipeline_, [] { return IsLeftButtonDown(); }) {
     if (!gApplication) gApplication = this;
     programFolder_ = Platform::ModuleFolder();
+    menuCommands_ = std::make_unique<MenuCommands>(*this);
+    menuCommands_->MapCommands();
 }
 
 DUrirudADEdu::~DUrirudADEdu() {
@@ -148,6 +151,7 @@ void DUrirudADEdu::StartUp() {
     DIvazevAVAzer* view = dynamic_cast<DIvazevAVAzer*>(DocTemplate()->FirstDocument()->FirstView());
     if (!view) throw Failure("err.mainwin", "Can't open main window.");
     if (!view->CreateControlObjects(pipeline_)) throw Failure("err.cobjs", "Can't create control objects.");
+    menuCommands_->AttachMenuBar();
 
     MainWindow()->ShowWindow(true);
     SetHostMode(hostWaiting);
@@ -364,6 +368,7 @@ void DUrirudADEdu::StepImageQueue(bool saveFirst) {
 void DUrirudADEdu::StopRenderThread() { renderThread_.Stop(4000); }
 
 bool DUrirudADEdu::OnIdle(long count) {
+    menuCommands_->ReapFinished();
     if (pendingErrorCode_ != 0) {
         const int code = pendingErrorCode_;
         pendingErrorCode_ = 0;

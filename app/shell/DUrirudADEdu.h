@@ -5,10 +5,12 @@
 #include "ui/frame/Application.h"
 #include "ui/frame/SingleDocTemplate.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class DIvazevAVAzer;
+class MenuCommands;
 
 // The editor's application object: start-up, the idle pass that serves what the render thread and
 // the other steps leave for the user-interface thread, and the exit. It owns the Pipeline and the
@@ -62,6 +64,10 @@ public:
     const std::string& PendingErrorText() const { return pendingErrorText_; }
     // The folder "default.jpg" is looked for in (the program's own, unless a test sets another).
     void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
+    const std::string& ProgramFolder() const { return programFolder_; }
+    // The picture opened last (empty before any), the base of the name Save Image proposes.
+    const std::string& LastImagePath() const { return lastImagePath_; }
+    MenuCommands& Commands() { return *menuCommands_; }
 
 private:
     void StartUp();
@@ -83,6 +89,7 @@ private:
     bool imageLoadRequest_ = false;
     uint32_t loadedImageType_ = 0;
     CLoadingDialog loadingDialog_;
+    std::unique_ptr<MenuCommands> menuCommands_;
 };
 
 // The main panel's file-queue buttons: Save (saveFirst) and Cancel.

@@ -143,6 +143,9 @@ private:
         buffer.FillRect(name.left, name.top, name.right, name.bottom, kFieldColour, 256, &area);
         buffer.FrameRect(name, ColorGray128, 1, 256, &area);
         const Rect nameArea = Intersect(area, name);
+        if (d.nameSelected_ && !d.name_.empty())
+            buffer.FillRect(name.left + 3, name.top + 3, name.left + 5 + labeler.TextWidth(d.name_), name.bottom - 3,
+                            kSelectedColour, 256, &nameArea);
         labeler.DrawText(buffer, d.name_, {name.left + 4, name.top, name.right - 4, name.bottom}, Labeler::kLeft, kTextColour,
                          ColorBlack, true, &nameArea, 256);
         const int caret = name.left + 4 + labeler.TextWidth(d.name_);
@@ -201,7 +204,9 @@ void FileDialog::SetInitialPath(const std::string& path) {
         folder = std::filesystem::current_path(error).string();
     }
     OpenFolder(folder);
-    name_ = path.empty() ? std::string() : BaseName(path);
+    name_ = path.empty() || path.back() == '/' ? std::string() : BaseName(path);
+    // The proposed name stands selected: what the user types replaces it.
+    nameSelected_ = !name_.empty();
 }
 
 void FileDialog::OpenFolder(const std::string& folder) {
@@ -240,10 +245,15 @@ void FileDialog::Select(int index) {
     if (index < 0 || index >= static_cast<int>(entries_.size())) return;
     selected_ = index;
     EnsureVisible();
-    if (!entries_[static_cast<size_t>(index)].folder) name_ = entries_[static_cast<size_t>(index)].name;
+    if (!entries_[static_cast<size_t>(index)].folder) {
+        name_ = entries_[static_cast<size_t>(index)].name;
+        nameSelected_ = true;
+    }
 }
 
 void FileDialog::TypeText(const std::string& text) {
+    if (nameSelected_ && !text.empty()) name_.clear();
+    nameSelected_ = false;
     for (char c : text)
         if (static_cast<unsigned char>(c) >= 32 && c != 127) name_ += c;
     message_.clear();
@@ -342,7 +352,10 @@ void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth
         case VK::Return: Accept(); break;
         case VK::Escape: Cancel(); break;
         case VK::Back:
-            if (!name_.empty()) {
+            if (nameSelected_) {
+                name_.clear();
+                nameSelected_ = false;
+            } else if (!name_.empty()) {
                 // Whole UTF-8 characters go.
                 size_t n = name_.size() - 1;
                 while (n > 0 && (static_cast<unsigned char>(name_[n]) & 0xC0) == 0x80) --n;

@@ -37,7 +37,8 @@ public:
     FileDialog& operator=(const FileDialog&) = delete;
 
     // The folder shown first (the working folder when empty or not a folder) and the proposed name;
-    // a name with a folder in it opens that folder.
+    // a name with a folder in it opens that folder, one ending in '/' proposes no name. The proposed
+    // name stands selected, so typing replaces it.
     void SetInitialPath(const std::string& path);
     // Which file names the dialog lists and accepts; the default matches the filter's patterns
     // without regard to case.
@@ -94,6 +95,7 @@ private:
     int selected_ = -1;
     int firstRow_ = 0;
     std::string name_;
+    bool nameSelected_ = false;
     std::string message_;
     std::string pathName_;
     bool ended_ = false;

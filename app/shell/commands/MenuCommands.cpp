@@ -1,0 +1,114 @@
+#include "app/shell/commands/MenuCommands.h"
+
+#include "app/model/TextCatalog.h"
+#include "app/shell/DIvazevAVAzer.h"
+#include "app/shell/DUrirudADEdu.h"
+#include "app/shell/images/ImageFiles.h"
+#include "platform/paths/Paths.h"
+#include "platform/process/Process.h"
+#include "ui/frame/FileDialog.h"
+#include "ui/frame/MenuBar.h"
+#include "ui/frame/View.h"
+#include "ui/toolkit/TopControlPane.h"
+
+#include <cstdlib>
+
+using AppFrame::CommandState;
+namespace Command = AppFrame::Command;
+
+const char* const kSupportAddress = "https://www.revivazero.com/support/faq/product-specific/radivaro/";
+
+namespace {
+
+const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
+
+const char* ImageFilter() { return Text("flt.img", "Image Files (*.jpg,*.tif)|*.jpg;*.tif||"); }
+
+// The program in the folders of PATH (posix_spawn does not search it).
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t i = 0;
+    while (i <= folders.size()) {
+        const size_t colon = std::min(folders.find(':', i), folders.size());
+        const std::string folder = folders.substr(i, colon - i);
+        i = colon + 1;
+        if (folder.empty() || folder[0] != '/') continue;  // never the current folder
+        const std::string candidate = Platform::JoinPath(folder, name);
+        if (Platform::FileExists(candidate) && !Platform::IsDirectory(candidate)) return candidate;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string DefaultOutputName(const std::string& lastImagePath) {
+    if (lastImagePath.empty()) return "Processed.jpg";
+    const size_t slash = lastImagePath.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = lastImagePath.rfind('.');
+    if (dot == std::string::npos || dot < nameStart) return lastImagePath;
+    return lastImagePath.substr(0, dot) + "_out" + lastImagePath.substr(dot);
+}
+
+std::string HelpFilePath(const std::string& programFolder) {
+    return Platform::JoinPath(programFolder, "Help/Radivaro/DO_Ruvovezo_z1.0_Arede.html");
+}
+
+MenuCommands::MenuCommands(DUrirudADEdu& app) : app_(app) {}
+
+MenuCommands::~MenuCommands() { ReapFinished(); }
+
+void MenuCommands::MapCommands() {
+    // Loading and saving wait for the file queue to empty. Commands without a handler here (New Look,
+    // Preferences, Undo, Redo, Delete, About, the look files) stay grey until they exist.
+    auto queueEmpty = [this](CommandState& s) { s.enabled = app_.ImageFileQueue().empty(); };
+    app_.MapCommand(Command::OpenImage, [this] { OpenImage(); }, queueEmpty);
+    app_.MapCommand(Command::SaveImage, [this] { SaveImage(); }, queueEmpty);
+    app_.MapCommand(Command::Exit, [this] { app_.PostClose(); });
+    app_.MapCommand(Command::Support, [this] { OpenWithDesktop(kSupportAddress); });
+    app_.MapCommand(Command::Help, [this] { OpenWithDesktop(HelpFilePath(app_.ProgramFolder())); });
+}
+
+bool MenuCommands::AttachMenuBar() {
+    AppFrame::FrameWindow* frame = app_.MainWindow();
+    AppFrame::View* view = frame ? frame->GetActiveView() : nullptr;
+    TopControlPane* root = view ? view->Root() : nullptr;
+    if (!root) return false;
+    AppFrame::AddMainAccelerators(frame->Accelerators());
+    frame->SetMenuBar(new AppFrame::MenuBar(*frame, *root, AppFrame::MainMenus()));
+    return true;
+}
+
+void MenuCommands::ReapFinished() {
+    std::erase_if(children_, [](int pid) { return Platform::ReapProcess(pid); });
+}
+
+bool MenuCommands::OpenWithDesktop(const std::string& target) {
+    ReapFinished();
+    const std::string opener = FindProgram("xdg-open");
+    int pid = 0;
+    // The target is one argument: nothing in it reaches a shell. A failure gives no message.
+    if (opener.empty() || !Platform::StartProcess(opener, {opener, target}, "", pid)) return false;
+    children_.push_back(pid);
+    return true;
+}
+
+void MenuCommands::OpenImage() {
+    AppFrame::FileDialog dialog(AppFrame::FileDialog::kOpen, ImageFilter());
+    dialog.SetTypeTest([](const std::string& name) { return ImageFileFormat("/" + name) != 0; });
+    // The folder of the last picture, without a proposed name.
+    const std::string& last = app_.LastImagePath();
+    const size_t slash = last.rfind('/');
+    dialog.SetInitialPath(slash == std::string::npos ? std::string() : last.substr(0, slash + 1));
+    if (dialog.DoModal(app_) != AppFrame::Dialog::kOk) return;
+    app_.LoadImageFile(dialog.PathName(), true);
+}
+
+void MenuCommands::SaveImage() {
+    AppFrame::FileDialog dialog(AppFrame::FileDialog::kSave, ImageFilter(), ".jpg");
+    dialog.SetTypeTest([](const std::string& name) { return ImageFileFormat("/" + name) != 0; });
+    dialog.SetInitialPath(DefaultOutputName(app_.LastImagePath()));
+    if (dialog.DoModal(app_) != AppFrame::Dialog::kOk) return;
+    app_.SaveImageFile(app_.LoadedImageType(), dialog.PathName());
+}

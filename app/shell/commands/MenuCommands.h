@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+class DUrirudADEdu;
+
+// The name Save Image As proposes: "_out" before the last '.' of the file name (the folder part is
+// never touched), the name unchanged when it has no '.'; "Processed.jpg" when no picture was opened.
+std::string DefaultOutputName(const std::string& lastImagePath);
+// The help file in the program's folder.
+std::string HelpFilePath(const std::string& programFolder);
+// The support page.
+extern const char* const kSupportAddress;
+
+// The main menu's commands on the application object, the main window's accelerators and its menu
+// bar; the help and support pages open through xdg-open, started with an argument list.
+class MenuCommands {
+public:
+    explicit MenuCommands(DUrirudADEdu& app);
+    ~MenuCommands();
+    MenuCommands(const MenuCommands&) = delete;
+    MenuCommands& operator=(const MenuCommands&) = delete;
+
+    // The command map of the application object.
+    void MapCommands();
+    // The accelerators and the bar over the view's tree; false without a main window and a tree.
+    bool AttachMenuBar();
+    // Collects the document openers that have ended.
+    void ReapFinished();
+
+    // Opens a document or address with the desktop's opener; false when it could not be started.
+    bool OpenWithDesktop(const std::string& target);
+    void OpenImage();
+    void SaveImage();
+
+private:
+    DUrirudADEdu& app_;
+    std::vector<int> children_;
+};
