@@ -89,7 +89,7 @@ bool MenuCommands::OpenWithDesktop(const std::string& target) {
     const std::string opener = FindProgram("xdg-open");
     int pid = 0;
     // The target is one argument: nothing in it reaches a shell. A failure gives no message.
-    if (opener.empty() || !Platform::StartProcess(opener, {opener, target}, "", pid)) return false;
+    if (opener.empty() || !Platform::StartProcess(opener, {target}, "", pid)) return false;
     children_.push_back(pid);
     return true;
 }

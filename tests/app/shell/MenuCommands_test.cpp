@@ -7,6 +7,10 @@
 #include "ui/frame/MenuBar.h"
 #include "ui/toolkit/ImageBuffer.h"
 
+#include <cstdio>
+#include <fstream>
+#include <sys/stat.h>
+
 using namespace TestSupport;
 using Platform::ScriptStep;
 
@@ -92,4 +96,35 @@ TEST(MenuCommands, TheMenuBarOpensAndSavesPicturesThroughTheFileDialog) {
     EXPECT_EQ(back.Width(), 120);
     EXPECT_EQ(back.Height(), 80);
     e.app.ExitInstance();
+}
+
+// Help and Support start xdg-open (found on PATH) with the target as one argument, never through a
+// shell: a target full of shell syntax reaches the opener unchanged.
+TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerWithAnArgumentList) {
+    TempDir dir;
+    const std::string log = dir / "args.txt";
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".tmp'\n/bin/mv '" << log << ".tmp' '" << log << "'\n";
+    }
+    chmod((dir / "xdg-open").c_str(), 0755);
+    ScopedEnv path("PATH", dir.Path());
+    HeadlessEditor e;
+    MenuCommands& commands = e.app.Commands();
+    const std::string odd = dir / "a b;$(touch x)'.html";
+    auto argsOf = [&](const std::string& target) {
+        std::remove(log.c_str());
+        EXPECT_TRUE(commands.OpenWithDesktop(target));
+        for (int i = 0; i < 500 && !Platform::FileExists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(log);
+        std::string count, first;
+        std::getline(in, count);
+        std::getline(in, first);
+        return count + "|" + first;
+    };
+    EXPECT_EQ(argsOf(odd), "1|" + odd);
+    EXPECT_FALSE(Platform::FileExists(dir / "x"));
+    EXPECT_EQ(argsOf(kSupportAddress), std::string("1|") + kSupportAddress);
+    ScopedEnv none("PATH", dir / "nowhere");
+    EXPECT_FALSE(commands.OpenWithDesktop("/x.html")) << "no opener: a quiet failure";
 }
