@@ -9,6 +9,7 @@
 #include <vector>
 
 class DIvazevAVAzer;
+class MainPanel;
 
 // The editor's application object: start-up, the idle pass that serves what the render thread and
 // the other steps leave for the user-interface thread, and the exit. It owns the Pipeline and the
@@ -83,6 +84,14 @@ private:
     uint32_t loadedImageType_ = 0;
     CLoadingDialog loadingDialog_;
 };
+
+// The main panel of the active view; null when the application, its template, document, view or
+// panel is missing.
+MainPanel* GetActiveMainPanel();
+// Refreshes the active main panel's look pane and repaints its view at once.
+void RefreshActiveView();
+// The main window's caption becomes the program's title text.
+void SetMainWindowTitle();
 
 // The main panel's file-queue buttons: Save (saveFirst) and Cancel.
 void ProcessNextQueuedImage(bool saveFirst);
