@@ -197,6 +197,10 @@ void LookPane::BuildControls(ParameterOwner* params) {
     toolTray_ = Make<ToolTray>(this, Rect{0, 0, 452, 500}, "Tools", params);
     toolTray_->SetId('tool');
     SetAnchors(*toolTray_, 4, -452, 2, 38, 2, 0, 2, -207);
+    // The tray opens only from its palette button; closed, it lies at its hidden position, 452
+    // pixels beyond the pane's right edge.
+    toolTray_->hiddenPosition = {2, 452};
+    toolTray_->RightAnchor() = toolTray_->hiddenPosition;
     Help(toolTray_, PanelHelpTopic::Tools);
     attach(toolTray_);
 

@@ -14,6 +14,9 @@ public:
     void RefreshPalette();
     ScrollPane* Scroller() const { return scroller_; }
 
+    // The closed position's anchor: the tray lies this far beyond the pane's edge while closed.
+    ControlPane::Anchor hiddenPosition;
+
 private:
     ScrollPane* scroller_ = nullptr;
 };
