@@ -8,7 +8,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/commands/MenuCommands.h"
-#include "app/shell/PreviewPanel.h"
+#include "ui/panels/MainPanel.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
 #include "app/shell/images/JpegWriter.h"
@@ -150,7 +150,7 @@ void DUrirudADEdu::StartUp() {
         throw Failure("err.docptr", "Can't get document pointer.");
     DIvazevAVAzer* view = dynamic_cast<DIvazevAVAzer*>(DocTemplate()->FirstDocument()->FirstView());
     if (!view) throw Failure("err.mainwin", "Can't open main window.");
-    if (!view->CreateControlObjects(pipeline_)) throw Failure("err.cobjs", "Can't create control objects.");
+    if (!view->CreateControlObjects()) throw Failure("err.cobjs", "Can't create control objects.");
     menuCommands_->AttachMenuBar();
 
     MainWindow()->ShowWindow(true);
@@ -419,6 +419,35 @@ int DUrirudADEdu::ExitInstance() {
     FreeBlendTable();
     const int code = Application::ExitInstance();
     return startUpFailed_ && code == 0 ? 1 : code;
+}
+
+MainPanel* GetActiveMainPanel() {
+    DUrirudADEdu* app = DUrirudADEdu::Instance();
+    DIvazevAVAzer* view = app ? app->ActiveView() : nullptr;
+    return view ? view->MainPanel() : nullptr;
+}
+
+void RefreshActiveView() {
+    DUrirudADEdu* app = DUrirudADEdu::Instance();
+    DIvazevAVAzer* view = app ? app->ActiveView() : nullptr;
+    MainPanel* panel = view ? view->MainPanel() : nullptr;
+    if (!panel || !view->Window()) return;
+    panel->RefreshLookPane();
+    // Outside a window message the tree draws only with a context attached.
+    WindowContext context(view->Window());
+    const bool attached = panel->GetWindowContext() == nullptr;
+    if (attached) panel->AttachWindowContext(&context);
+    panel->Repaint();
+    if (attached) {
+        panel->DetachWindowContext();
+        view->Window()->Present();
+    }
+}
+
+void SetMainWindowTitle() {
+    DUrirudADEdu* app = DUrirudADEdu::Instance();
+    if (!app || !app->MainWindow() || !app->MainWindow()->Window() || !app->DocTemplate()) return;
+    app->MainWindow()->Window()->SetTitle(app->DocTemplate()->Title());
 }
 
 void ProcessNextQueuedImage(bool saveFirst) {

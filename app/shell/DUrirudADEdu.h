@@ -10,6 +10,7 @@
 #include <vector>
 
 class DIvazevAVAzer;
+class MainPanel;
 class MenuCommands;
 
 // The editor's application object: start-up, the idle pass that serves what the render thread and
@@ -91,6 +92,14 @@ private:
     CLoadingDialog loadingDialog_;
     std::unique_ptr<MenuCommands> menuCommands_;
 };
+
+// The main panel of the active view; null when the application, its template, document, view or
+// panel is missing.
+MainPanel* GetActiveMainPanel();
+// Refreshes the active main panel's look pane and repaints its view at once.
+void RefreshActiveView();
+// The main window's caption becomes the program's title text.
+void SetMainWindowTitle();
 
 // The main panel's file-queue buttons: Save (saveFirst) and Cancel.
 void ProcessNextQueuedImage(bool saveFirst);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kBackground = 0x3A3A3A;
+constexpr uint32_t kBackground = 0x2E2E2E;
 constexpr int kPictureWidth = 640, kPictureHeight = 427;  // default.jpg
 
 double Luma(uint32_t p) { return 0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255); }
@@ -63,7 +63,7 @@ TEST(Editor, StartsShowsTheDefaultPictureAndExitsCleanly) {
     EXPECT_TRUE(e.window->Shown());
     ASSERT_TRUE(e.PumpUntil([&] { return PictureSettled(e); })) << "the picture never reached the window";
 
-    // The window shows the picture at 1:1, centred, as the decoder reads it (the look is empty, so
+    // The window shows the picture at 1:1, centred in the image area, as the decoder reads it (the look is empty, so
     // the sRGB decode and encode of the hidden I/O tools give the picture back).
     ImageBuffer expected;
     JpegReader reader;
