@@ -4,6 +4,7 @@
 #include "app/shell/images/JpegReader.h"
 #include "platform/paths/Paths.h"
 #include "support/ImageFileFixtures.h"
+#include "support/PngWriter.h"
 #include "ui/frame/MenuBar.h"
 #include "ui/toolkit/ImageBuffer.h"
 
@@ -60,6 +61,8 @@ TEST(MenuCommands, TheMenuBarOpensAndSavesPicturesThroughTheFileDialog) {
 
     Chord(*e.window, VK::Menu, 'F');
     ASSERT_TRUE(e.PumpUntil([&] { return bar->IsOpen(); }, 5));
+    WritePng(std::string(SHELL_PNG_DIR) + "/editor_file_menu.png", e.window->Frame(), e.window->ClientWidth(),
+             e.window->ClientHeight());
     auto state = [&](uint32_t command) {
         const auto& items = bar->Menu(0).items;
         for (size_t i = 0; i < items.size(); ++i)
