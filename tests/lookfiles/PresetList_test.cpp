@@ -255,6 +255,19 @@ TEST_F(PresetListTest, ReloadWhileThumbnailsRender) {
     pipeline.SetRenderRequestHook({});
 }
 
+// A sample look refreshed while queued is queued twice; giving it up must leave no request behind,
+// or a later pass would render it after the Pipeline deleted it.
+TEST_F(PresetListTest, GivenUpSampleLooksLeaveNoRequestBehind) {
+    WriteLook(Library() / "A.vu5", 1.0);
+    library.Reload();
+    ASSERT_TRUE(library.GetSampleLook(0, 0)->RequestThumbnail());
+    library.RefreshThumbnails();
+    ASSERT_TRUE(library.GetSampleLook(0, 0)->RequestThumbnail());
+    library.Reload();
+    EXPECT_EQ(pipeline.NextThumbnail(), nullptr);
+    pipeline.RunThumbnails();
+}
+
 TEST_F(PresetListTest, SaveLookRecordsTheSelectedLooksName) {
     WriteLook(Library() / "Basic" / "Cool.vu5", 1.0);
     library.Reload();
