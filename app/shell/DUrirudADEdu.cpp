@@ -7,6 +7,7 @@
 #include "app/model/TextCatalog.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
+#include "app/shell/LookLibraries.h"
 #include "app/shell/PreviewPanel.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
@@ -121,8 +122,10 @@ void DUrirudADEdu::StartUp() {
                                   "be sure that your graphics card supports the minimum requirements for Ziduvori "
                                   "Vodiru, and the latest graphics drivers are installed.");
 
-    // A waiting host, the look library and the user tools join here with the host link and the panels.
+    // A waiting host joins here with the host link and the panels.
     const bool hostWaiting = false;
+
+    LoadLookLibraries(preferences);
 
     pipeline_.SetRenderRequestHook([this](uint32_t kind, int32_t requestFlags) {
         renderThread_.RequestRender(static_cast<int>(kind), requestFlags);
@@ -358,6 +361,7 @@ bool DUrirudADEdu::OnIdle(long count) {
 int DUrirudADEdu::ExitInstance() {
     loadingDialog_.DestroyWindow();
     renderThread_.Stop(4000);
+    ReleaseLookLibraries();
     FreeBlendTable();
     const int code = Application::ExitInstance();
     return startUpFailed_ && code == 0 ? 1 : code;
