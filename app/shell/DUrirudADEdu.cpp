@@ -8,6 +8,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "ui/panels/MainPanel.h"
+#include "app/shell/LookLibraries.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
 #include "app/shell/images/JpegWriter.h"
@@ -127,8 +128,10 @@ void DUrirudADEdu::StartUp() {
                                   "be sure that your graphics card supports the minimum requirements for Ziduvori "
                                   "Vodiru, and the latest graphics drivers are installed.");
 
-    // A waiting host, the look library and the user tools join here with the host link and the panels.
+    // A waiting host joins here with the host link and the panels.
     const bool hostWaiting = false;
+
+    LoadLookLibraries(preferences);
 
     pipeline_.SetRenderRequestHook([this](uint32_t kind, int32_t requestFlags) {
         renderThread_.RequestRender(static_cast<int>(kind), requestFlags);
@@ -411,6 +414,7 @@ bool DUrirudADEdu::OnIdle(long count) {
 int DUrirudADEdu::ExitInstance() {
     loadingDialog_.DestroyWindow();
     renderThread_.Stop(4000);
+    ReleaseLookLibraries();
     FreeBlendTable();
     const int code = Application::ExitInstance();
     return startUpFailed_ && code == 0 ? 1 : code;
