@@ -1,0 +1,184 @@
+// The tiled road beside RenderFrame on the same looks and frames: point tools and whole-image tools,
+// float and 8-bit frames, both row orders, tiles that do and do not divide the frame, sources with
+// alpha 0, 0.25, 0.5 and 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+#include "engine/RenderEngine.h"
+#include "engine/TiledRenderContext.h"
+#include "render/cpu/TiledBands.h"
+#include "tests/engine/EngineTestLook.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+constexpr int kLoadTile = 4, kOutputTile = 8, kRelease = 16;
+constexpr uint32_t kFinalOutput = 1, kFlipRows = 8, kClearChain = 16, kResetVideoTools = 32;
+constexpr float kAlphas[4] = {0.0f, 0.25f, 0.5f, 1.0f};
+
+// A frame of the host's, 8-bit or float RGBA, with no padding.
+struct HostFrame {
+    int32_t format;
+    int width, height;
+    std::vector<uint8_t> bytes;
+    HostFrame(int32_t f, int w, int h) : format(f), width(w), height(h), bytes(static_cast<size_t>(w) * h * BytesPerPixel(f), 0xEE) {}
+
+    BufferDesc Desc(int x = 0, int y = 0, int w = -1, int h = -1) {
+        BufferDesc d;
+        d.format = format;
+        d.pixels = bytes.data() + (static_cast<size_t>(y) * width + x) * BytesPerPixel(format);
+        d.width = w < 0 ? width : w;
+        d.height = h < 0 ? height : h;
+        d.stride = width;
+        return d;
+    }
+    double Sample(size_t i) const {
+        if (SampleBytes(format) == 1) return bytes[i];
+        float f;
+        std::memcpy(&f, &bytes[i * 4], 4);
+        return f;
+    }
+    size_t Samples() const { return bytes.size() / static_cast<size_t>(SampleBytes(format)); }
+    // A colour ramp; alpha 0, 0.25, 0.5 and 1 by turns along each row.
+    void Fill() {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const double v = c == 3 ? kAlphas[x % 4] : std::fmod(0.04 + 0.011 * x + 0.017 * y + 0.27 * c, 0.95);
+                    const size_t i = (static_cast<size_t>(y) * width + x) * 4 + c;
+                    if (SampleBytes(format) == 1) {
+                        bytes[i] = static_cast<uint8_t>(std::lround(v * 255.0));
+                    } else {
+                        const float f = static_cast<float>(v);
+                        std::memcpy(&bytes[i * 4], &f, 4);
+                    }
+                }
+    }
+};
+
+struct LookCase {
+    const char* what;
+    ToolId input;  // the look's input tool
+    std::vector<ToolId> tools;
+    std::vector<std::pair<int, double>> values;  // of the whole-image tool (or the first tool)
+    int valuesOf;
+    double colourBound;  // float frames; 8-bit frames may differ by one code where it rounds apart
+};
+
+// Point tools render each tile as the whole frame, to rounding; diffusion's tiled pass sizes its
+// blur by value / 100 where the whole render takes value x 0.01 (an ulp apart, relative); the star
+// filter's tiled pass sums its rays band by band (1e-4); grain, chromatic aberration and swing-tilt
+// read the same pixels on both roads.
+const LookCase kLooks[] = {
+    {"ten point tools", 'vidi', {'dens', 'expo', 'cont', 'satu', 'huer', 'lggn', 'wmcl', 'fltr', 'shol', 'blby'}, {{0, 0.1}}, 0, 1e-5},
+    {"vignette", 'vidi', {'vign'}, {{3, 0.6}}, 0, 1e-5},
+    {"spot exposure", 'vidi', {'spex'}, {}, 0, 1e-5},
+    {"grad exposure", 'vidi', {'grex'}, {}, 0, 1e-5},
+    {"Cineon input", 'cini', {'expo'}, {}, 0, 1e-5},
+    {"diffusion", 'vidi', {'expo', 'diff', 'cont'}, {}, 1, 2e-5},
+    {"grain in a chain", 'vidi', {'dens', 'fgrn', 'satu'}, {}, 1, 1e-5},
+    {"star", 'vidi', {'expo', 'star', 'cont'}, {}, 1, 1e-4},
+    {"chromatic aberration", 'vidi', {'expo', 'chab', 'cont'}, {{0, 40.0}, {2, 20.0}}, 1, 1e-5},
+    {"swing-tilt", 'vidi', {'expo', 'film', 'cont'}, {}, 1, 1e-5},
+};
+
+struct TiledRoad : ::testing::Test {
+    TempHome home;
+    RenderEngine engine;
+    Pipeline& p = Pipeline::Instance();
+    void TearDown() override {
+        SetBandPixelBudget(kEditorBandBudget);
+        CriticalSectionLock lock(p.renderLock);
+        p.CreateInputTool('vidi');
+    }
+
+    std::vector<uint8_t> Look(const LookCase& c) {
+        CriticalSectionLock lock(p.renderLock);
+        p.ClearTools();
+        p.CreateInputTool(c.input);
+        for (ToolId id : c.tools) p.AppendTool(CreateTool(id));
+        for (auto [index, value] : c.values) p.ToolAt(c.valuesOf)->values[static_cast<size_t>(index)] = value;
+        p.lookStrength = 1.0;
+        return EngineTest::SaveLook();
+    }
+
+    void RenderInTiles(const std::vector<uint8_t>& look, uint32_t flags, HostFrame& source, HostFrame& out, int tw, int th) {
+        TiledRenderContext r{};
+        r.fullWidth = source.width;
+        r.fullHeight = source.height;
+        r.tileWidth = tw;
+        r.tileHeight = th;
+        r.look = look.data();
+        r.lookBytes = static_cast<uint32_t>(look.size());
+        r.renderFlags = flags;
+        r.frameNumber = 5;
+        for (int pass : {kLoadTile, kOutputTile}) {
+            for (int row = 0; row * th < source.height; ++row) {
+                for (int column = 0; column * tw < source.width; ++column) {
+                    const int x = column * tw, y = row * th, w = std::min(tw, source.width - x), h = std::min(th, source.height - y);
+                    r.tileColumn = column;
+                    r.tileRow = row;
+                    r.tileX = x;
+                    r.tileY = y;
+                    r.source = source.Desc(x, y, w, h);
+                    r.destination = out.Desc(x, y, w, h);
+                    r.outputLeft = r.outputTop = 0;
+                    r.outputRight = w;
+                    r.outputBottom = h;
+                    ASSERT_EQ(engine.TiledRenderProcess(&r, pass), 0) << pass << " " << column << "," << row;
+                }
+            }
+        }
+        ASSERT_EQ(engine.TiledRenderProcess(&r, kRelease), 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(TiledRoad, TilesGiveRenderFramesColourAndTheSourcesAlpha) {
+    constexpr int W = 64, H = 48;
+    SetBandPixelBudget(int64_t{W} * 16);  // several bands per frame
+    for (const LookCase& c : kLooks) {
+        const std::vector<uint8_t> look = Look(c);
+        for (int32_t format : {kFormatRGBAFloat, kFormatRGBA8}) {
+            HostFrame source(format, W, H);
+            source.Fill();
+            for (uint32_t order : {0u, kFlipRows}) {
+                const uint32_t flags = kFinalOutput | kClearChain | kResetVideoTools | order;
+                HostFrame whole(format, W, H);
+                const BufferDesc s = source.Desc(), d = whole.Desc();
+                ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), static_cast<int>(flags), 5), 0)
+                    << c.what;
+                for (auto [tw, th] : {std::pair{32, 24}, std::pair{27, 20}}) {
+                    const std::string what = std::string(c.what) + (format == kFormatRGBA8 ? ", 8-bit" : ", float") +
+                                             (order ? ", rows ascending, " : ", rows descending, ") + std::to_string(tw) +
+                                             " x " + std::to_string(th);
+                    HostFrame tiled(format, W, H);
+                    RenderInTiles(look, flags, source, tiled, tw, th);
+                    int alphaDiffers = 0, colourDiffers = 0;
+                    for (size_t i = 0; i < whole.Samples(); ++i) {
+                        const double a = whole.Sample(i), b = tiled.Sample(i);
+                        if (i % 4 == 3) {
+                            alphaDiffers += a != source.Sample(i) || b != a;
+                        } else if (format == kFormatRGBA8) {
+                            colourDiffers += std::abs(a - b) > 1.0;
+                        } else {
+                            colourDiffers += !(std::abs(a - b) <= c.colourBound * (1.0 + std::abs(a)));
+                        }
+                    }
+                    EXPECT_EQ(alphaDiffers, 0) << what;
+                    EXPECT_EQ(colourDiffers, 0) << what;
+                }
+            }
+        }
+    }
+}
