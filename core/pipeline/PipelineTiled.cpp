@@ -50,7 +50,7 @@ void DecodeColourToLinear(CpuContext& context) {
 }
 
 // Tools weigh alpha as their maths has it; the frame keeps the loaded alpha, as the whole-frame road
-// does (a band loop over the paged image keeps it itself). Over the context's frame rectangle alone,
+// does (a band loop over the paged image keeps it itself, see keepLoadedAlpha). Over the context's frame rectangle alone,
 // so that a band keeps its own rows.
 void KeepLoadedAlpha(CpuContext& context) {
     KernelRegion alpha;
@@ -204,6 +204,12 @@ void AddClone(Pending& pending, const Pipeline::ToolBase& tool) {
 bool Pipeline::RenderTiled(ProgressFn progress) {
     CriticalSectionLock render(renderLock);
     CpuContext* context = GetCpuContext();
+    // The frame leaves with its source's alpha, as on the whole-frame road.
+    struct AlphaKept {
+        CpuContext& c;
+        explicit AlphaKept(CpuContext& context) : c(context) { c.keepLoadedAlpha = true; }
+        ~AlphaKept() { c.keepLoadedAlpha = false; }
+    } alphaKept(*context);
     for (ToolBase* tool : chain_) tool->shownParameter = -1;
     SyncOutputFromInput();
     SyncPreviewFromOutput();

@@ -89,14 +89,14 @@ bool CpuContext::ForEachBand(int source, int destination, TileCallback callback,
             Report(progress, from + static_cast<double>(i) / bands.bandCount * (to - from));
             if (!whole->ReadRegion(band, fullImage)) return false;
             BeginFrame(false);
-            // A pass keeps the frame's alpha whatever its tools weigh into it, as the whole-frame road
-            // does. Kept aside: some passes use the loaded band as their scratch.
-            if (target) {
+            // Kept aside: some passes use the loaded band as their scratch.
+            const bool keepAlpha = target && keepLoadedAlpha;
+            if (keepAlpha) {
                 if (!loadedAlpha.EnsureSize(fullImage.width, fullImage.height, false)) return false;
                 CopyAlphaOver(fullImage, loadedAlpha);
             }
             callback(*this, userData);
-            if (target) CopyAlphaOver(loadedAlpha, *CurrentImage());
+            if (keepAlpha) CopyAlphaOver(loadedAlpha, *CurrentImage());
             if (target && !target->WriteRegion(band, *CurrentImage())) return false;
             Report(progress, from + static_cast<double>(i + 1) / bands.bandCount * (to - from));
         }
