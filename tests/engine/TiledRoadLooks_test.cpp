@@ -1,6 +1,6 @@
 // The tiled road beside RenderFrame on the same looks and frames: point tools and whole-image tools,
 // float and 8-bit frames, both row orders, tiles that do and do not divide the frame, sources with
-// alpha 0, 0.25, 0.5 and 1.
+// alpha 0, 0.25, 0.5 and 1; and integer frames through an identity look on both roads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kLoadTile = 4, kOutputTile = 8, kRelease = 16;
-constexpr uint32_t kFinalOutput = 1, kFlipRows = 8, kClearChain = 16, kResetVideoTools = 32;
+constexpr uint32_t kFinalOutput = 1, kFlipRows = 8, kClearChain = 16, kResetVideoTools = 32, kFixedConversion = 256;
 constexpr float kAlphas[4] = {0.0f, 0.25f, 0.5f, 1.0f};
 
 // A frame of the host's, 8-bit or float RGBA, with no padding.
@@ -99,6 +99,7 @@ struct TiledRoad : ::testing::Test {
         SetBandPixelBudget(kEditorBandBudget);
         CriticalSectionLock lock(p.renderLock);
         p.CreateInputTool('vidi');
+        p.CreateOutputTool('vido');
     }
 
     std::vector<uint8_t> Look(const LookCase& c) {
@@ -180,5 +181,78 @@ TEST_F(TiledRoad, TilesGiveRenderFramesColourAndTheSourcesAlpha) {
                 }
             }
         }
+    }
+}
+
+// Every integer format through a look that changes nothing, whole and in tiles: each sample comes
+// back as it went in, every one of the 256 codes of each channel (16-bit codes spread over the range).
+TEST_F(TiledRoad, AnIdentityLookReturnsEveryIntegerFrameUnchanged) {
+    constexpr int W = 256, H = 256;
+    const std::vector<uint8_t> look = Look({"no tools", 'vidi', {}, {}, 0, 0.0});
+    const uint32_t flags = kFinalOutput | kClearChain | kResetVideoTools | kFixedConversion;
+    for (int32_t format : {kFormatRGB8, kFormatRGBA8, kFormatARGB8, kFormatBGRA8, kFormatGray8, kFormatRGB16, kFormatRGBA16,
+                           kFormatARGB16, kFormatGray16}) {
+        HostFrame source(format, W, H);
+        const int samples = BytesPerPixel(format) / SampleBytes(format);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                for (int c = 0; c < samples; ++c) {
+                    const int code = (x + 37 * c * (y + 1)) & 255;  // every code in every channel of each row
+                    const size_t i = (static_cast<size_t>(y) * W + x) * samples + c;
+                    if (SampleBytes(format) == 1) {
+                        source.bytes[i] = static_cast<uint8_t>(code);
+                    } else {
+                        const auto wide = static_cast<uint16_t>(code << 8 | y);
+                        std::memcpy(&source.bytes[2 * i], &wide, 2);
+                    }
+                }
+        HostFrame whole(format, W, H), tiled(format, W, H);
+        const BufferDesc s = source.Desc(), d = whole.Desc();
+        ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), static_cast<int>(flags), 5), 0);
+        RenderInTiles(look, flags, source, tiled, 100, 90);
+        int wholeDiffers = 0, tiledDiffers = 0;
+        for (size_t i = 0; i < source.bytes.size(); ++i) {
+            wholeDiffers += whole.bytes[i] != source.bytes[i];
+            tiledDiffers += tiled.bytes[i] != source.bytes[i];
+        }
+        EXPECT_EQ(wholeDiffers, 0) << "format " << format;
+        EXPECT_EQ(tiledDiffers, 0) << "format " << format;
+    }
+}
+
+// Saturation far above 100 drives channels below 0; the output gamma's power takes them as 0 (as the
+// graphics card does) on both roads, where a fractional power of a negative number would be NaN.
+TEST_F(TiledRoad, ValuesBelowZeroLeaveTheOutputPowerAsBlack) {
+    constexpr int W = 64, H = 48;
+    std::vector<uint8_t> look;
+    {
+        CriticalSectionLock lock(p.renderLock);
+        p.ClearTools();
+        p.CreateOutputTool('ouga');
+        p.OutputTool()->values = {2.2, 0.0};  // the power, not the sRGB curve
+        Pipeline::ToolBase* saturation = CreateTool('satu');
+        saturation->values[0] = 300.0;
+        p.AppendTool(saturation);
+        p.lookStrength = 1.0;
+    }
+    look = EngineTest::SaveLook();
+    const uint32_t flags = kFinalOutput | kClearChain | kResetVideoTools;
+    HostFrame source(kFormatRGBAFloat, W, H), whole(kFormatRGBAFloat, W, H), tiled(kFormatRGBAFloat, W, H);
+    source.Fill();
+    const BufferDesc s = source.Desc(), d = whole.Desc();
+    ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), static_cast<int>(flags), 5), 0);
+    RenderInTiles(look, flags, source, tiled, 27, 20);
+    for (const HostFrame* out : {&whole, &tiled}) {
+        const char* road = out == &whole ? "whole frame" : "tiles";
+        int notFinite = 0, negative = 0, black = 0;
+        for (size_t i = 0; i < out->Samples(); ++i) {
+            const double v = out->Sample(i);
+            notFinite += !std::isfinite(v);
+            negative += v < 0.0;
+            black += i % 4 != 3 && v == 0.0;
+        }
+        EXPECT_EQ(notFinite, 0) << road;
+        EXPECT_EQ(negative, 0) << road;
+        EXPECT_GT(black, 100) << road << ": the look drives channels below 0";
     }
 }
