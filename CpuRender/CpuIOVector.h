@@ -218,8 +218,10 @@ struct CineonConsts {
 
 void CineonOutput(const KernelRegion& region, const CineonLog& log) {
     const CineonConsts k(log, true);
-    CpuPixels::MapPixels(region, [&k](Vf v) __attribute__((always_inline)) {
-        return ((Log10(v) - k.log10Gray) * k.slope + k.lad) * (1.0f / 1023.0f);
+    // Black and below take the code of 1e-10, as on the graphics card: the logarithm of 0 is -inf.
+    const Vf floor = VSet(1e-10f);
+    CpuPixels::MapPixels(region, [&k, floor](Vf v) __attribute__((always_inline)) {
+        return ((Log10(VMax(v, floor)) - k.log10Gray) * k.slope + k.lad) * (1.0f / 1023.0f);
     });
 }
 

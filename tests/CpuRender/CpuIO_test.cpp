@@ -202,7 +202,8 @@ TEST(FilmLog, CineonDensityScale) {
     EXPECT_NEAR(codes[0] * 1023.0, 445.0, 1e-3) << "18% grey at code 445";
     EXPECT_NEAR(codes[1] * 1023.0, 745.0, 1e-3);
     EXPECT_NEAR(codes[2] * 1023.0, 145.0, 1e-3);
-    EXPECT_EQ(codes[3], -std::numeric_limits<float>::infinity());
+    // Black takes the code of 1e-10, as on the graphics card, not the -inf of the logarithm of 0.
+    EXPECT_NEAR(codes[3] * 1023.0, 445.0 + 300.0 * (-10.0 - std::log10(0.18)), 0.05);
     EXPECT_NEAR(Cineon({445.0f / 1023}, log, false)[0], 0.18, 1e-7);
 
     CineonLog odd;

@@ -256,3 +256,65 @@ TEST_F(TiledRoad, ValuesBelowZeroLeaveTheOutputPowerAsBlack) {
         EXPECT_GT(black, 100) << road << ": the look drives channels below 0";
     }
 }
+
+// Values the bounds let through, alone and after each other, on both roads: every finite value
+// gives finite pixels, and so do non-finite values of an output tool, which renders its linked
+// (effective) values.
+TEST_F(TiledRoad, ValuesInsideTheBoundsGiveFinitePixelsOnBothRoads) {
+    constexpr int W = 64, H = 48;
+    const double inf = HUGE_VAL, nan = std::nan("");
+    struct Step {
+        ToolId id;
+        std::vector<std::pair<int, double>> values;
+    };
+    struct Case {
+        const char* what;
+        ToolId input, output;
+        std::vector<std::pair<int, double>> inputValues, outputValues;
+        std::vector<Step> tools;
+    } cases[] = {
+        {"contrast after a gamma input of 2^32", 'inga', 'vido', {{0, 4294967296.0}}, {}, {{'cont', {{0, 0.0}, {1, 0.0}, {2, 1e38}}}}},
+        {"grain colours at 1000", 'vidi', 'vido', {}, {}, {{'fgrn', {{9, 1000.0}, {10, 1000.0}, {11, 1000.0}}}}},
+        {"grain amount at 1e5", 'vidi', 'vido', {}, {}, {{'fgrn', {{1, 1e5}}}}},
+        {"Cineon output at NaN", 'vidi', 'cino', {}, {{4, nan}, {5, nan}, {6, nan}, {7, nan}, {8, nan}}, {}},
+        {"Cineon output at infinity", 'vidi', 'cino', {}, {{4, inf}, {5, -inf}, {6, inf}, {7, inf}, {8, -inf}}, {}},
+    };
+    HostFrame source(kFormatRGBAFloat, W, H);
+    source.Fill();
+    // Colours up to a few units, as float frames hold them.
+    for (size_t i = 0; i < source.Samples(); ++i)
+        if (i % 4 != 3) {
+            const float v = static_cast<float>(source.Sample(i) * 4.0);
+            std::memcpy(&source.bytes[i * 4], &v, 4);
+        }
+    const uint32_t flags = kFinalOutput | kClearChain | kResetVideoTools;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> look;
+        {
+            CriticalSectionLock lock(p.renderLock);
+            p.ClearTools();
+            p.CreateInputTool(c.input);
+            p.CreateOutputTool(c.output);
+            for (auto [index, value] : c.inputValues) p.InputTool()->values[static_cast<size_t>(index)] = value;
+            for (auto [index, value] : c.outputValues) p.OutputTool()->values[static_cast<size_t>(index)] = value;
+            for (const Step& step : c.tools) {
+                Pipeline::ToolBase* tool = CreateTool(step.id);
+                for (auto [index, value] : step.values) tool->values[static_cast<size_t>(index)] = value;
+                p.AppendTool(tool);
+            }
+            p.lookStrength = 1.0;
+            look = EngineTest::SaveLook();
+        }
+        HostFrame whole(kFormatRGBAFloat, W, H), tiled(kFormatRGBAFloat, W, H);
+        const BufferDesc s = source.Desc(), d = whole.Desc();
+        ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), static_cast<int>(flags), 5), 0) << c.what;
+        RenderInTiles(look, flags, source, tiled, 27, 20);
+        int wholeNotFinite = 0, tiledNotFinite = 0;
+        for (size_t i = 0; i < source.Samples(); ++i) {
+            wholeNotFinite += !std::isfinite(whole.Sample(i));
+            tiledNotFinite += !std::isfinite(tiled.Sample(i));
+        }
+        EXPECT_EQ(wholeNotFinite, 0) << c.what;
+        EXPECT_EQ(tiledNotFinite, 0) << c.what;
+    }
+}
