@@ -38,6 +38,8 @@ const Row kRows[] = {
      "Das Bild kann nicht geöffnet werden, da es die für dieses System zulässige maximale GL-Texturgröße überschreitet (Bildgröße: %d x %d Bildpunkte, maximal zulässige Breite und Höhe %d x %d)."},
     {"err.img.loading", "Sorry, an error occurred while attempting to read the image file.",
      "Fehler beim  Lesen der Bilddatei."},
+    {"err.img.pixels", "The image can't be opened because it is too large (image is %d x %d pixels, %lld in all; at most %lld pixels can be opened).",
+     "Das Bild kann wegen seiner Größe nicht geöffnet werden (Bildgröße: %d x %d Bildpunkte, zusammen %lld; höchstens %lld Bildpunkte können geöffnet werden)."},
     {"err.img.open", "Sorry, unable to open the image file.",
      "Die Bilddatei kann nicht geöffnet werden."},
     {"err.img.type", "The file could not be opened because it is not one of the supported types (JPEG or TIFF).",
