@@ -168,12 +168,7 @@ bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
             live_.Track(event);
             return true;
         }
-        // What SDL holds goes first; a tick is due only when nothing else is.
-        SDL_Event e;
-        if (SDL_PollEvent(&e)) {
-            Translate(e);
-            continue;
-        }
+        // A due tick comes before SDL's next event, so that a stream of moves never starves it.
         const Uint32 now = SDL_GetTicks();
         if (timerPeriod_ > 0 && static_cast<int32_t>(now - nextTimer_) >= 0) {
             // Like a window timer, a late tick fires once, not once per missed period.
@@ -183,6 +178,11 @@ bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
             event.x = live_.X();
             event.y = live_.Y();
             return true;
+        }
+        SDL_Event e;
+        if (SDL_PollEvent(&e)) {
+            Translate(e);
+            continue;
         }
         int wait = timeoutMs - static_cast<int>(now - start);
         if (wait <= 0) return false;
