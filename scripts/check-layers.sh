@@ -50,8 +50,9 @@ core/pipeline CpuRender
 '
 
 # Every quoted include with a folder in it, as "file:line"; one grep over all files keeps it quick.
-git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' ':!tests/' ':!bench/' |
-xargs -0 grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/[^"]*"' |
+# (grep reports "no match" for a batch of files without such includes: that is no failure.)
+{ git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' ':!tests/' ':!bench/' |
+  xargs -0 grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/[^"]*"' || test $? -eq 123; } |
 sed 's/^\([^:]*\):[^"]*"\([^"]*\)".*/\1 \2/' |
 awk -v folders="$folders" -v below="$below" -v allowed="$allowed" '
 function layerOf(path,    best, n, p) {
