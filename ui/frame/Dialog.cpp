@@ -204,8 +204,11 @@ int Dialog::DoModal(Application& app) {
         while (!ended_) {
             if (window->WaitEvent(event, idleCount < 0 ? 50 : 0)) {
                 idleCount = 0;
-                if (event.kind == Platform::WindowEventKind::Close) {
+                // The close button cancels the box; a request to end the program (SIGTERM) cancels it
+                // and goes on to the application, which ends as on a close request.
+                if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) {
                     OnCancel();
+                    if (event.kind == Platform::WindowEventKind::Quit) app.PostClose();
                     break;
                 }
                 host.Dispatch(event);
