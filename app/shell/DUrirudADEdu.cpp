@@ -5,6 +5,7 @@
 #include "app/model/Preferences.h"
 #include "app/model/Registry.h"
 #include "app/model/TextCatalog.h"
+#include "app/model/TextFormat.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "ui/panels/MainPanel.h"
@@ -63,9 +64,9 @@ DUrirudADEdu::~DUrirudADEdu() {
 DUrirudADEdu* DUrirudADEdu::Instance() { return gApplication; }
 
 std::string DUrirudADEdu::GenericError(int code, const std::string& text) {
-    char formatted[300];
-    std::snprintf(formatted, sizeof formatted, Text("err.generic", "Sorry, an error occurred (%ld).\r\r%s"),
-                  static_cast<long>(code), text.c_str());
+    // At most 300 characters, as the box's text always was.
+    std::string formatted = FailureText(code, text);
+    if (formatted.size() > 299) formatted.resize(299);
     return formatted;
 }
 
@@ -207,7 +208,7 @@ std::string FileName(const std::string& path) {
 }  // namespace
 
 bool DUrirudADEdu::ImageFits(uint32_t width, uint32_t height) const {
-    if (pipeline_.RenderMethod() == 1) return static_cast<uint64_t>(width) * height <= 16777216u;
+    if (pipeline_.RenderMethod() == 1) return static_cast<uint64_t>(width) * height <= kMaxCpuPixels;
     const OGLContext* context = pipeline_.GraphicsContext();
     const uint32_t limit = context ? static_cast<uint32_t>(std::max(context->MaxRectangleSize(), 0)) : 0;
     return width <= limit && height <= limit;
@@ -215,15 +216,19 @@ bool DUrirudADEdu::ImageFits(uint32_t width, uint32_t height) const {
 
 bool DUrirudADEdu::CheckImageSize(uint32_t width, uint32_t height, bool report) {
     if (ImageFits(width, height)) return true;
-    char text[400];
+    std::string text;
     if (pipeline_.RenderMethod() == 1) {
-        std::snprintf(text, sizeof text, Text("err.img.fatso", "The image can't be opened because it is too large (image is %d x %d pixels, max is %d x %d)."),
-                      static_cast<int>(width), static_cast<int>(height), 4096, 4096);
+        // The processor's limit is a pixel count, so the refusal names the count, not a side length.
+        text = FormatText(TextCatalog::Instance(), "err.img.pixels",
+                          "The image can't be opened because it is too large (image is %d x %d pixels, %lld in all; at most %lld pixels can be opened).",
+                          {static_cast<long long>(width), static_cast<long long>(height), static_cast<long long>(uint64_t{width} * height),
+                           static_cast<long long>(kMaxCpuPixels)});
     } else {
         const OGLContext* context = pipeline_.GraphicsContext();
         const int limit = context ? context->MaxRectangleSize() : 0;
-        std::snprintf(text, sizeof text, Text("err.img.gltex", "The image can't be opened because it exceeds the maximum GL texture size on this system (image is %d x %d pixels, max is %d x %d)."),
-                      static_cast<int>(width), static_cast<int>(height), limit, limit);
+        text = FormatText(TextCatalog::Instance(), "err.img.gltex",
+                          "The image can't be opened because it exceeds the maximum GL texture size on this system (image is %d x %d pixels, max is %d x %d).",
+                          {static_cast<long long>(width), static_cast<long long>(height), limit, limit});
     }
     if (report) ShowMessage(text);
     else renderThread_.SetPendingMessage(text);
@@ -257,9 +262,16 @@ bool DUrirudADEdu::LoadImageFile(const std::string& path, bool report) {
     case ImageReadResult::kLoaded: break;
     }
     if (!CheckImageSize(static_cast<uint32_t>(image.Width()), static_cast<uint32_t>(image.Height()), report)) return true;
+    // A picture still waiting for the render thread is not replaced under it; the refusal is said, as
+    // any other failed load is.
+    if (!renderThread_.SetPendingImage(std::move(image))) {
+        const std::string busy = WithReason(Text("err.img.open", "Sorry, unable to open the image file."),
+                                            Text("err.why.busy", "The image before it is still being taken in."));
+        if (report) ShowMessage(busy);
+        else renderThread_.SetPendingMessage(busy);
+        return false;
+    }
     lastImagePath_ = path;
-    // A picture still waiting for the render thread is not replaced under it.
-    renderThread_.SetPendingImage(std::move(image));
     return true;
 }
 
@@ -272,11 +284,8 @@ void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
     // tree draws with a context of its own.
     auto onWindow = [&](auto&& step) {
         if (!root || !view->Window()) return;
-        WindowContext context(view->Window());
-        root->AttachWindowContext(&context);
+        WindowContextScope scope(*root, *view->Window());
         step();
-        root->DetachWindowContext();
-        view->Window()->Present();
     };
     onWindow([&] {
         dialog.SetWindowText(Text("inf.img.save", "Save Image"));
@@ -387,10 +396,10 @@ bool DUrirudADEdu::OnIdle(long count) {
     DIvazevAVAzer* view = ActiveView();
     TopControlPane* root = view ? view->Root() : nullptr;
     const bool intake = renderThread_.FrameIntake();
-    if (root && view->Window() && intake != loadingDialog_.HasWindow()) {
+    // While a modal box runs, the note waits: the box owns the window until it ends.
+    if (root && view->Window() && !InModalLoop() && intake != loadingDialog_.HasWindow()) {
         // Outside a window message the tree draws only with a context attached.
-        WindowContext context(view->Window());
-        root->AttachWindowContext(&context);
+        WindowContextScope scope(*root, *view->Window());
         if (intake) {
             loadingDialog_.SetWindowText(Text("inf.img.load", "Load Image"));
             loadingDialog_.SetDlgItemText(CLoadingDialog::kTextItem, Text("inf.img.loading", "Loading image data..."));
@@ -398,8 +407,6 @@ bool DUrirudADEdu::OnIdle(long count) {
         } else {
             loadingDialog_.DestroyWindow();
         }
-        root->DetachWindowContext();
-        view->Window()->Present();
     }
 
     if (imageLoadRequest_) {
