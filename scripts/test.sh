@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything twice and runs the tests:
+# Checks that every include follows the layers (scripts/check-layers.sh), then builds everything twice
+# and runs the tests:
 #   build/asan     the tests, under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   build/release  the optimised build the deliverables and the benchmarks come from.
 # Then builds the fuzzers with clang (build/fuzz) and runs each for a few seconds, so they keep
@@ -7,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+bash scripts/check-layers.sh
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DRZ_SANITIZE=ON -DRZ_BENCH=OFF

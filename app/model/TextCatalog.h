@@ -4,7 +4,7 @@
 
 // The editor's user-visible texts by key, in an English and a German table. Every caller passes its
 // own English text, which comes back when the current language lacks the key. Texts are UTF-8 and
-// printf-style where they carry placeholders.
+// carry printf-style placeholders, filled only through the checked formatter (TextFormat.h).
 class TextCatalog {
 public:
     // The catalogue of the process; English, made on first use and never changed afterwards.

@@ -5,10 +5,12 @@
 #include "app/model/Preferences.h"
 #include "app/model/Registry.h"
 #include "app/model/TextCatalog.h"
+#include "app/model/TextFormat.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/commands/MenuCommands.h"
 #include "ui/panels/MainPanel.h"
+#include "app/shell/LookLibraries.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
 #include "app/shell/images/JpegWriter.h"
@@ -65,9 +67,9 @@ DUrirudADEdu::~DUrirudADEdu() {
 DUrirudADEdu* DUrirudADEdu::Instance() { return gApplication; }
 
 std::string DUrirudADEdu::GenericError(int code, const std::string& text) {
-    char formatted[300];
-    std::snprintf(formatted, sizeof formatted, Text("err.generic", "Sorry, an error occurred (%ld).\r\r%s"),
-                  static_cast<long>(code), text.c_str());
+    // At most 300 characters, as the box's text always was.
+    std::string formatted = FailureText(code, text);
+    if (formatted.size() > 299) formatted.resize(299);
     return formatted;
 }
 
@@ -130,8 +132,10 @@ void DUrirudADEdu::StartUp() {
                                   "be sure that your graphics card supports the minimum requirements for Ziduvori "
                                   "Vodiru, and the latest graphics drivers are installed.");
 
-    // A waiting host, the look library and the user tools join here with the host link and the panels.
+    // A waiting host joins here with the host link and the panels.
     const bool hostWaiting = false;
+
+    LoadLookLibraries(preferences);
 
     pipeline_.SetRenderRequestHook([this](uint32_t kind, int32_t requestFlags) {
         renderThread_.RequestRender(static_cast<int>(kind), requestFlags);
@@ -208,7 +212,7 @@ std::string FileName(const std::string& path) {
 }  // namespace
 
 bool DUrirudADEdu::ImageFits(uint32_t width, uint32_t height) const {
-    if (pipeline_.RenderMethod() == 1) return static_cast<uint64_t>(width) * height <= 16777216u;
+    if (pipeline_.RenderMethod() == 1) return static_cast<uint64_t>(width) * height <= kMaxCpuPixels;
     const OGLContext* context = pipeline_.GraphicsContext();
     const uint32_t limit = context ? static_cast<uint32_t>(std::max(context->MaxRectangleSize(), 0)) : 0;
     return width <= limit && height <= limit;
@@ -216,15 +220,19 @@ bool DUrirudADEdu::ImageFits(uint32_t width, uint32_t height) const {
 
 bool DUrirudADEdu::CheckImageSize(uint32_t width, uint32_t height, bool report) {
     if (ImageFits(width, height)) return true;
-    char text[400];
+    std::string text;
     if (pipeline_.RenderMethod() == 1) {
-        std::snprintf(text, sizeof text, Text("err.img.fatso", "The image can't be opened because it is too large (image is %d x %d pixels, max is %d x %d)."),
-                      static_cast<int>(width), static_cast<int>(height), 4096, 4096);
+        // The processor's limit is a pixel count, so the refusal names the count, not a side length.
+        text = FormatText(TextCatalog::Instance(), "err.img.pixels",
+                          "The image can't be opened because it is too large (image is %d x %d pixels, %lld in all; at most %lld pixels can be opened).",
+                          {static_cast<long long>(width), static_cast<long long>(height), static_cast<long long>(uint64_t{width} * height),
+                           static_cast<long long>(kMaxCpuPixels)});
     } else {
         const OGLContext* context = pipeline_.GraphicsContext();
         const int limit = context ? context->MaxRectangleSize() : 0;
-        std::snprintf(text, sizeof text, Text("err.img.gltex", "The image can't be opened because it exceeds the maximum GL texture size on this system (image is %d x %d pixels, max is %d x %d)."),
-                      static_cast<int>(width), static_cast<int>(height), limit, limit);
+        text = FormatText(TextCatalog::Instance(), "err.img.gltex",
+                          "The image can't be opened because it exceeds the maximum GL texture size on this system (image is %d x %d pixels, max is %d x %d).",
+                          {static_cast<long long>(width), static_cast<long long>(height), limit, limit});
     }
     if (report) ShowMessage(text);
     else renderThread_.SetPendingMessage(text);
@@ -258,9 +266,16 @@ bool DUrirudADEdu::LoadImageFile(const std::string& path, bool report) {
     case ImageReadResult::kLoaded: break;
     }
     if (!CheckImageSize(static_cast<uint32_t>(image.Width()), static_cast<uint32_t>(image.Height()), report)) return true;
+    // A picture still waiting for the render thread is not replaced under it; the refusal is said, as
+    // any other failed load is.
+    if (!renderThread_.SetPendingImage(std::move(image))) {
+        const std::string busy = WithReason(Text("err.img.open", "Sorry, unable to open the image file."),
+                                            Text("err.why.busy", "The image before it is still being taken in."));
+        if (report) ShowMessage(busy);
+        else renderThread_.SetPendingMessage(busy);
+        return false;
+    }
     lastImagePath_ = path;
-    // A picture still waiting for the render thread is not replaced under it.
-    renderThread_.SetPendingImage(std::move(image));
     return true;
 }
 
@@ -273,11 +288,8 @@ void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
     // tree draws with a context of its own.
     auto onWindow = [&](auto&& step) {
         if (!root || !view->Window()) return;
-        WindowContext context(view->Window());
-        root->AttachWindowContext(&context);
+        WindowContextScope scope(*root, *view->Window());
         step();
-        root->DetachWindowContext();
-        view->Window()->Present();
     };
     onWindow([&] {
         dialog.SetWindowText(Text("inf.img.save", "Save Image"));
@@ -389,10 +401,10 @@ bool DUrirudADEdu::OnIdle(long count) {
     DIvazevAVAzer* view = ActiveView();
     TopControlPane* root = view ? view->Root() : nullptr;
     const bool intake = renderThread_.FrameIntake();
-    if (root && view->Window() && intake != loadingDialog_.HasWindow()) {
+    // While a modal box runs, the note waits: the box owns the window until it ends.
+    if (root && view->Window() && !InModalLoop() && intake != loadingDialog_.HasWindow()) {
         // Outside a window message the tree draws only with a context attached.
-        WindowContext context(view->Window());
-        root->AttachWindowContext(&context);
+        WindowContextScope scope(*root, *view->Window());
         if (intake) {
             loadingDialog_.SetWindowText(Text("inf.img.load", "Load Image"));
             loadingDialog_.SetDlgItemText(CLoadingDialog::kTextItem, Text("inf.img.loading", "Loading image data..."));
@@ -400,8 +412,6 @@ bool DUrirudADEdu::OnIdle(long count) {
         } else {
             loadingDialog_.DestroyWindow();
         }
-        root->DetachWindowContext();
-        view->Window()->Present();
     }
 
     if (imageLoadRequest_) {
@@ -416,6 +426,7 @@ bool DUrirudADEdu::OnIdle(long count) {
 int DUrirudADEdu::ExitInstance() {
     loadingDialog_.DestroyWindow();
     renderThread_.Stop(4000);
+    ReleaseLookLibraries();
     FreeBlendTable();
     const int code = Application::ExitInstance();
     return startUpFailed_ && code == 0 ? 1 : code;

@@ -77,6 +77,8 @@ private:
     std::string QueuedTarget(const std::string& source) const;
     // The catalogue's "err.generic" text for a code and a text.
     static std::string GenericError(int code, const std::string& text);
+    // The processor renders pictures of up to 4096 x 4096 pixels' worth, in any shape.
+    static constexpr uint64_t kMaxCpuPixels = 16777216;
 
     Pipeline pipeline_;
     RenderThread renderThread_;

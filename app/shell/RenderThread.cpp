@@ -98,8 +98,10 @@ void RenderThread::UIRenderThreadProc() {
             if (chainRebuild_) Guarded(chainRebuild_);
             break;
         case FrameEvent:
-            LoadHostFrame();
+            // Reset before taking: a picture handed over during the intake sets the event again and
+            // is taken on the next turn, not left behind with the event cleared.
             frame_.Reset();
+            LoadHostFrame();
             break;
         case ThumbnailEvent: Guarded([&] { pipeline_.RunThumbnails(); }); break;
         case InputViewEvent: Guarded([&] { pipeline_.RenderView(1); }); break;

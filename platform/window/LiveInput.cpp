@@ -1,28 +1,10 @@
 #include "platform/window/LiveInput.h"
 
+#include "platform/text/Utf8.h"
+
 #include <cmath>
 
 namespace Platform {
-
-namespace {
-
-// UTF-8 to code points; a malformed byte stands for itself so that nothing typed is lost silently.
-std::vector<int> DecodeUtf8(const std::string& text) {
-    std::vector<int> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (c >= 0x80 && c < 0xC0) extra = 0;
-        if (extra && i + extra >= text.size()) extra = 0;
-        int code = extra ? c & (0x3F >> extra) : c;
-        for (int k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out.push_back(code);
-        i += 1 + extra;
-    }
-    return out;
-}
-
-}  // namespace
 
 std::vector<WindowEvent> EventsOfStep(const ScriptStep& step, int& pointerX, int& pointerY) {
     std::vector<WindowEvent> events;
@@ -75,8 +57,9 @@ std::vector<WindowEvent> EventsOfStep(const ScriptStep& step, int& pointerX, int
         break;
     case ScriptStep::Text:
         e.kind = WindowEventKind::Character;
-        for (int code : DecodeUtf8(step.text)) {
-            e.key = code;
+        // A malformed byte types the replacement character, so nothing typed vanishes unseen.
+        for (char32_t code : Utf8::Decode(step.text)) {
+            e.key = code == Utf8::kInvalid ? 0xFFFD : static_cast<int>(code);
             events.push_back(e);
         }
         break;

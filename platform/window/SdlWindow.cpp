@@ -8,7 +8,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -68,7 +67,7 @@ public:
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
     void StartTimer(int periodMs) override;
-    void StopTimer() override;
+    void StopTimer() override { timerPeriod_ = 0; }
     uint32_t Milliseconds() const override { return SDL_GetTicks(); }
     void Sleep(int milliseconds) override { SDL_Delay(static_cast<Uint32>(std::max(0, milliseconds))); }
 
@@ -89,7 +88,6 @@ public:
 private:
     bool Translate(const SDL_Event& e);
     bool MakeTexture(int width, int height);
-    static Uint32 TimerCallback(Uint32 interval, void* self);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -99,9 +97,10 @@ private:
     std::deque<WindowEvent> pending_;
     LiveInput live_;
     int scriptX_ = 0, scriptY_ = 0;
-    SDL_TimerID timer_ = 0;
-    Uint32 timerEvent_ = 0;
-    std::atomic<bool> timerPending_{false};
+    // The timer is kept by WaitEvent itself: a thread of SDL's pushing events would wake the display
+    // connection on every tick, which an idle editor must not pay for.
+    int timerPeriod_ = 0;
+    Uint32 nextTimer_ = 0;
     bool captured_ = false;
     bool initialised_ = false;
     std::map<CursorShape, SDL_Cursor*> cursors_;
@@ -141,7 +140,6 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
         error = SDL_GetError();
         return false;
     }
-    timerEvent_ = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     return true;
 }
@@ -158,25 +156,9 @@ bool SdlWindow::MakeTexture(int width, int height) {
     return texture_ != nullptr;
 }
 
-Uint32 SdlWindow::TimerCallback(Uint32 interval, void* self) {
-    auto* w = static_cast<SdlWindow*>(self);
-    // Like a window timer, a late tick is not queued twice.
-    if (!w->timerPending_.exchange(true)) {
-        SDL_Event e{};
-        e.type = w->timerEvent_;
-        SDL_PushEvent(&e);
-    }
-    return interval;
-}
-
 void SdlWindow::StartTimer(int periodMs) {
-    StopTimer();
-    timer_ = SDL_AddTimer(static_cast<Uint32>(std::max(1, periodMs)), &SdlWindow::TimerCallback, this);
-}
-
-void SdlWindow::StopTimer() {
-    if (timer_) SDL_RemoveTimer(timer_);
-    timer_ = 0;
+    timerPeriod_ = std::max(1, periodMs);
+    nextTimer_ = SDL_GetTicks() + static_cast<Uint32>(timerPeriod_);
 }
 
 bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
@@ -188,15 +170,26 @@ bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
             live_.Track(event);
             return true;
         }
-        const int elapsed = static_cast<int>(SDL_GetTicks() - start);
-        const int remaining = std::max(0, timeoutMs - elapsed);
+        // A due tick comes before SDL's next event, so that a stream of moves never starves it.
+        const Uint32 now = SDL_GetTicks();
+        if (timerPeriod_ > 0 && static_cast<int32_t>(now - nextTimer_) >= 0) {
+            // Like a window timer, a late tick fires once, not once per missed period.
+            nextTimer_ = now + static_cast<Uint32>(timerPeriod_);
+            event = WindowEvent{};
+            event.kind = WindowEventKind::Timer;
+            event.x = live_.X();
+            event.y = live_.Y();
+            return true;
+        }
         SDL_Event e;
-        const int got = remaining > 0 ? SDL_WaitEventTimeout(&e, remaining) : SDL_PollEvent(&e);
-        if (!got) {
-            if (remaining <= 0 || static_cast<int>(SDL_GetTicks() - start) >= timeoutMs) return false;
+        if (SDL_PollEvent(&e)) {
+            Translate(e);
             continue;
         }
-        Translate(e);
+        int wait = timeoutMs - static_cast<int>(now - start);
+        if (wait <= 0) return false;
+        if (timerPeriod_ > 0) wait = std::min(wait, static_cast<int>(nextTimer_ - now));
+        if (SDL_WaitEventTimeout(&e, wait)) Translate(e);
     }
 }
 
@@ -204,12 +197,6 @@ bool SdlWindow::Translate(const SDL_Event& e) {
     WindowEvent w;
     w.x = live_.X();
     w.y = live_.Y();
-    if (e.type == timerEvent_) {
-        timerPending_ = false;
-        w.kind = WindowEventKind::Timer;
-        pending_.push_back(w);
-        return true;
-    }
     switch (e.type) {
     case SDL_QUIT:
         w.kind = WindowEventKind::Quit;

@@ -1,7 +1,9 @@
 #include "ui/frame/Application.h"
 
-#include "ui/frame/SingleDocTemplate.h"
+#include "app/model/TextFormat.h"
 #include "platform/window/Window.h"
+#include "ui/frame/Dialog.h"
+#include "ui/frame/SingleDocTemplate.h"
 
 namespace AppFrame {
 
@@ -15,6 +17,12 @@ Application::~Application() {
 bool Application::OnIdle(long) { return false; }
 
 int Application::ExitInstance() { return exitCode_; }
+
+std::string Application::FailureText(int code, const std::string& text) {
+    return FormatText(TextCatalog::Instance(), "err.generic", "Sorry, an error occurred (%ld).\r\r%s", {static_cast<long>(code), text});
+}
+
+void Application::ReportFailure(int code, const std::string& text) { MessageBox(this, FailureText(code, text), false, false); }
 
 void Application::AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate) { template_ = std::move(docTemplate); }
 

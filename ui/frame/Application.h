@@ -27,6 +27,11 @@ public:
     virtual bool OnIdle(long count);
     // The exit code given to PostQuit.
     virtual int ExitInstance();
+    // A failure that ended an event or a command: shown as the catalogue's "err.generic" box with the
+    // code and the text.
+    virtual void ReportFailure(int code, const std::string& text);
+    // The "err.generic" text of a failure.
+    static std::string FailureText(int code, const std::string& text);
 
     void AddDocTemplate(std::unique_ptr<SingleDocTemplate> docTemplate);
     SingleDocTemplate* DocTemplate() const { return template_.get(); }
@@ -50,6 +55,17 @@ public:
     // false once the loop was asked to quit. Modal dialogs run their own loop on the same window.
     bool PumpMessages(int timeoutMs);
 
+    // Modal dialogs run their own loop and the idle passes from it; while one runs, nothing but the
+    // dialog draws into the window. ModalsEnded counts the loops that have ended, so that a dialog
+    // that opened one over itself knows to take the window back.
+    void ModalStarted() { ++modalDepth_; }
+    void ModalEnded() {
+        --modalDepth_;
+        ++modalsEnded_;
+    }
+    bool InModalLoop() const { return modalDepth_ > 0; }
+    unsigned ModalsEnded() const { return modalsEnded_; }
+
 private:
     WindowFactory factory_;
     std::unique_ptr<SingleDocTemplate> template_;
@@ -58,6 +74,8 @@ private:
     bool closeRequested_ = false;
     int exitCode_ = 0;
     long idleCount_ = 0;
+    int modalDepth_ = 0;
+    unsigned modalsEnded_ = 0;
 };
 
 }  // namespace AppFrame

@@ -190,29 +190,47 @@ int Dialog::DoModal(Application& app) {
     host_ = &root;
     ended_ = false;
     result_ = kCancel;
+    app.ModalStarted();
     {
         WindowHost host(*window, WindowHost::Kind::Dialog);
+        host.SetFailureReport([&app](int code, const std::string& text) { app.ReportFailure(code, text); });
         host.SetRoot(&root);
+        Platform::WindowEvent paint;
+        paint.kind = Platform::WindowEventKind::Paint;
+        host.Dispatch(paint);
         Platform::WindowEvent event;
-        event.kind = Platform::WindowEventKind::Paint;
-        host.Dispatch(event);
+        long idleCount = 0;  // -1 once the idle passes asked for no more, until the next event
+        unsigned modalsEnded = app.ModalsEnded();
         while (!ended_) {
-            if (!window->WaitEvent(event, 50)) continue;
-            // The close button cancels the box; a request to end the program (SIGTERM) cancels it
-            // and goes on to the application, which ends as on a close request.
-            if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) {
-                OnCancel();
-                if (event.kind == Platform::WindowEventKind::Quit) app.PostClose();
-                break;
+            if (window->WaitEvent(event, idleCount < 0 ? 50 : 0)) {
+                idleCount = 0;
+                // The close button cancels the box; a request to end the program (SIGTERM) cancels it
+                // and goes on to the application, which ends as on a close request.
+                if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) {
+                    OnCancel();
+                    if (event.kind == Platform::WindowEventKind::Quit) app.PostClose();
+                    break;
+                }
+                host.Dispatch(event);
+            } else if (idleCount >= 0 && !app.OnIdle(idleCount++)) {
+                idleCount = -1;
             }
-            host.Dispatch(event);
+            if (app.ModalsEnded() != modalsEnded) {
+                // A box opened over this one and is gone: the window, its timer and its picture are ours again.
+                modalsEnded = app.ModalsEnded();
+                SetInputWindow(window);
+                window->StartTimer(20);
+                host.Dispatch(paint);
+            }
         }
         host.SetRoot(nullptr);
     }
+    app.ModalEnded();
     box_ = nullptr;  // the root deletes it
     host_ = nullptr;
-    // The main view's host gets its window and timer back, and its picture.
-    if (View* view = frame->GetActiveView()) {
+    // The main view's host gets its window and timer back, and its picture; a dialog under this one
+    // takes them back itself.
+    if (View* view = frame->GetActiveView(); view && !app.InModalLoop()) {
         SetInputWindow(window);
         window->StartTimer(20);
         view->OnDraw();
@@ -272,25 +290,30 @@ void Dialog::OnOK() {
 
 void Dialog::OnCancel() { EndDialog(kCancel); }
 
+std::unique_ptr<Dialog> MakeMessageBox(const std::string& text, bool okCancel, bool defaultCancel, const TextCatalog& catalog) {
+    Labeler::Shared().SetFont(GetFont10_13());
+    const int lines = static_cast<int>(WrapText(text, Dialog::UnitsToPixelsX(250)).size());
+    const int textUnits = (lines * (Labeler::Shared().LineHeight() + 2) * 8 + 12) / 13;
+    auto box = std::make_unique<Dialog>("", 270, textUnits + 44);
+    box->AddText(0, text, 10, 10, 250, textUnits, 0);
+    const int buttonsY = textUnits + 22;
+    const std::string ok = catalog.Lookup("btn.ok", "OK");
+    if (okCancel) {
+        box->AddButton(Dialog::kOk, ok, 80, buttonsY, 50, 14, !defaultCancel);
+        box->AddButton(Dialog::kCancel, catalog.Lookup("btn.cancel", "Cancel"), 140, buttonsY, 50, 14, defaultCancel);
+    } else {
+        box->AddButton(Dialog::kOk, ok, 110, buttonsY, 50, 14, true);
+    }
+    return box;
+}
+
 int MessageBox(Application* app, const std::string& text, bool okCancel, bool defaultCancel) {
     Platform::Window* window = app && app->MainWindow() ? app->MainWindow()->Window() : nullptr;
     if (!window) {
         std::fprintf(stderr, "%s\n", text.c_str());
         return Dialog::kOk;
     }
-    Labeler::Shared().SetFont(GetFont10_13());
-    const int lines = static_cast<int>(WrapText(text, Dialog::UnitsToPixelsX(250)).size());
-    const int textUnits = (lines * (Labeler::Shared().LineHeight() + 2) * 8 + 12) / 13;
-    Dialog box("", 270, textUnits + 44);
-    box.AddText(0, text, 10, 10, 250, textUnits, 0);
-    const int buttonsY = textUnits + 22;
-    if (okCancel) {
-        box.AddButton(Dialog::kOk, "OK", 80, buttonsY, 50, 14, !defaultCancel);
-        box.AddButton(Dialog::kCancel, "Cancel", 140, buttonsY, 50, 14, defaultCancel);
-    } else {
-        box.AddButton(Dialog::kOk, "OK", 110, buttonsY, 50, 14, true);
-    }
-    return box.DoModal(*app);
+    return MakeMessageBox(text, okCancel, defaultCancel)->DoModal(*app);
 }
 
 }  // namespace AppFrame

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/model/TextCatalog.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,7 +32,8 @@ public:
     void AddButton(uint32_t id, const std::string& text, int x, int y, int width, int height, bool isDefault);
 
     // Runs the dialog over the application's main window and returns the id of the button that ended
-    // it (kOk, kCancel, ...); -1 when there is no window to show it in.
+    // it (kOk, kCancel, ...); -1 when there is no window to show it in. The application's idle passes
+    // go on meanwhile, so render results and messages keep arriving.
     int DoModal(Application& app);
     // Shows the dialog on top of root's tree, centred; false when it is already shown.
     bool Create(TopControlPane& root);
@@ -75,7 +78,10 @@ private:
 };
 
 // A message box with the text (lines broken at '\r' or '\n' and wrapped to the box) and an OK
-// button, or OK and Cancel. Without a window the text goes to the error stream and the answer is OK.
+// button, or OK and Cancel, labelled from the catalogue ("btn.ok", "btn.cancel").
+std::unique_ptr<Dialog> MakeMessageBox(const std::string& text, bool okCancel, bool defaultCancel,
+                                       const TextCatalog& catalog = TextCatalog::Instance());
+// Runs that box; without a window the text goes to the error stream and the answer is OK.
 int MessageBox(Application* app, const std::string& text, bool okCancel, bool defaultCancel);
 
 }  // namespace AppFrame

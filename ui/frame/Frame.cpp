@@ -24,6 +24,8 @@ bool View::Create(FrameWindow& frame, Document& document) {
     if (!document.view_) document.view_ = this;
     if (!frame.Window()) return false;
     host_ = std::make_unique<WindowHost>(*frame.Window(), WindowHost::Kind::MainView);
+    if (Application* app = frame.App())
+        host_->SetFailureReport([app](int code, const std::string& text) { app->ReportFailure(code, text); });
     return OnCreate();
 }
 

@@ -21,8 +21,15 @@ ControlPane::~ControlPane() {
 
 void ControlPane::Unlink(ControlPane* child) { children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end()); }
 
+void ControlPane::Adopt(ControlPane* child) {
+    // A pane stands in one list only: one that another pane holds leaves it first.
+    if (child->parent_ && child->parent_ != this && child->parent_->HasChild(child)) child->parent_->RemoveChild(child);
+    child->parent_ = this;
+}
+
 void ControlPane::AddChild(ControlPane* child, bool onTop) {
     if (!child) return;
+    Adopt(child);
     if (onTop)
         children_.insert(children_.begin(), child);
     else
@@ -31,17 +38,20 @@ void ControlPane::AddChild(ControlPane* child, bool onTop) {
 
 void ControlPane::InsertChild(ControlPane* child, int index) {
     if (!child) return;
+    Adopt(child);
     if (index < 0) index = 0;
     if (index >= ChildCount())
         children_.push_back(child);
     else
         children_.insert(children_.begin() + index, child);
-    child->parent_ = this;
 }
 
 void ControlPane::RemoveChild(ControlPane* child) {
+    if (!child || !HasChild(child)) return;
     if (TopControlPane* root = RootPane()) root->ForgetChild(child);
     Unlink(child);
+    // Out of the tree, its notices and repaints have nowhere to go.
+    child->parent_ = nullptr;
 }
 
 void ControlPane::DeleteChild(ControlPane* child) {
@@ -388,7 +398,6 @@ void ControlPane::TickTree() {
 
 int ControlPane::MouseHover(WindowContext*, int, int, const ModifierKeys&) { return 0; }
 
-void ControlPane::Pause(int milliseconds) { SleepMilliseconds(milliseconds); }
 
 void ControlPane::FocusLost(bool) {}
 bool ControlPane::KeyDown(WindowContext*, int, const ModifierKeys&) { return false; }
@@ -510,9 +519,11 @@ void ControlPane::StepAnimation() {
         const Rect r{int(std::lround(a.current[0])), int(std::lround(a.current[1])), int(std::lround(a.current[2])),
                      int(std::lround(a.current[3]))};
         if (r != GetRect()) {
+            // Both places in the parent's coordinates, made local only once the pane stands at the new
+            // one, so that the repaint covers the old place too.
             dirty = Union(GetRect(), r);
-            ParentToLocal(dirty);
             rect_ = r;
+            ParentToLocal(dirty);
         }
     }
     if (opacityAnimation_.running) {

@@ -30,7 +30,8 @@ public:
     ControlPane(const ControlPane&) = delete;
     ControlPane& operator=(const ControlPane&) = delete;
 
-    // Tree.
+    // Tree. Adding or inserting a child makes this pane its parent (taking it from the list of any
+    // other pane that holds it); removing it leaves it without one.
     virtual void AddChild(ControlPane* child, bool onTop);
     virtual void InsertChild(ControlPane* child, int index);
     virtual void RemoveChild(ControlPane* child);
@@ -132,7 +133,6 @@ public:
     virtual void TickTree();
     // The cursor wanted while the pointer rests here; a negative id keeps this pane as the hover target.
     virtual int MouseHover(WindowContext* context, int x, int y, const ModifierKeys& keys);
-    virtual void Pause(int milliseconds);
 
     // Keyboard.
     virtual void FocusGained() {}
@@ -193,6 +193,7 @@ protected:
 private:
     friend class TopControlPane;
     void Unlink(ControlPane* child);
+    void Adopt(ControlPane* child);
 
     struct RectAnimation {
         bool running = false;

@@ -1,6 +1,7 @@
 #include "ui/toolkit/Labeler.h"
 
 #include "platform/ExceptionInfo.h"
+#include "platform/text/Utf8.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
 
@@ -9,55 +10,7 @@
 
 namespace {
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
-
-// The next code point of a UTF-8 text; a malformed sequence (stray continuation byte, overlong
-// form, surrogate, cut short) yields kInvalid and moves on by one byte.
-char32_t NextCodePoint(std::string_view text, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int extra = 0;
-    char32_t c = 0, minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, c = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, c = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, c = lead & 0x07, minimum = 0x10000;
-    } else {
-        ++i;
-        return kInvalid;
-    }
-    if (i + size_t(extra) >= text.size()) {
-        ++i;
-        return kInvalid;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(i + size_t(k));
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kInvalid;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return kInvalid;
-    }
-    i += size_t(extra) + 1;
-    return c;
-}
-
-std::u32string Decode(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) out.push_back(NextCodePoint(text, i));
-    return out;
-}
+using Utf8::Decode;
 
 // Letters take part in kerning: A..Z, a..z and the Latin-1 letters (not × and ÷).
 bool IsLetter(char32_t c) {

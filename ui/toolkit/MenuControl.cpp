@@ -35,6 +35,7 @@ void MenuControl::ClearItems() {
 
 bool MenuControl::SetItems(const std::vector<std::string>* texts) {
     ClearItems();
+    flashItem_ = -1;
     std::vector<std::string> source;
     if (Parameter* p = BoundParameter(0)) {
         for (int i = 0; i < p->StepCount(); ++i) {
@@ -113,10 +114,13 @@ bool MenuControl::CoversRect(const Rect& rect) const {
 
 void MenuControl::EndPress() {
     SetDragMode(kNoDrag);
+    // A chosen item closes the menu once its flash has run.
+    if (flashItem_ >= 0) return;
     if (TopControlPane* root = RootPane()) root->ClearHover();
 }
 
 void MenuControl::MouseDown(WindowContext*, int x, int y) {
+    flashItem_ = -1;
     const int i = ItemAtPoint({x, y});
     if (i < 0) return;
     selected_ = i;
@@ -133,22 +137,33 @@ void MenuControl::MouseDrag(WindowContext*, int x, int y) {
 
 void MenuControl::MouseUp(WindowContext*, int x, int y) {
     const int i = ItemAtPoint({x, y});
-    if (i >= 0) {
-        // The chosen item flashes from the selected to the hovered look.
-        hover_ = -1;
-        selected_ = i;
-        Repaint();
-        Pause(50);
-        hover_ = i;
-        Repaint();
-        Pause(50);
-        if (Parameter* p = BoundParameter(0)) p->EditStep(i);
-        NotifyCommand(this);
-    }
     hover_ = -1;
+    if (i < 0) return;
+    // The choice takes effect at once; the item then flashes from the selected to the hovered look on
+    // the timer, and the menu closes after it.
+    selected_ = i;
+    flashItem_ = i;
+    flashStart_ = Milliseconds();
+    Repaint();
+    if (Parameter* p = BoundParameter(0)) p->EditStep(i);
+    NotifyCommand(this);
+}
+
+void MenuControl::Tick(WindowContext*) {
+    if (flashItem_ < 0) return;
+    const int32_t elapsed = static_cast<int32_t>(Milliseconds() - flashStart_);
+    if (elapsed >= 2 * kFlashMilliseconds) {
+        flashItem_ = -1;
+        hover_ = -1;
+        if (TopControlPane* root = RootPane(); root && root->ActivePopup() == this) root->ClearHover();
+    } else if (elapsed >= kFlashMilliseconds && hover_ != flashItem_) {
+        hover_ = flashItem_;
+        Repaint();
+    }
 }
 
 int MenuControl::MouseHover(WindowContext*, int x, int y, const ModifierKeys&) {
+    if (flashItem_ >= 0) return 0;  // the flash owns the look until the menu closes
     const int i = ItemAtPoint({x, y});
     if (i != hover_) {
         hover_ = i;

@@ -48,6 +48,7 @@ public:
     void MouseDrag(WindowContext* context, int x, int y) override;
     void MouseUp(WindowContext* context, int x, int y) override;
     int MouseHover(WindowContext* context, int x, int y, const ModifierKeys& keys) override;
+    void Tick(WindowContext* context) override;
     bool SyncFromParameters() override;
     void RefreshContent() override { SetItems(nullptr); }
 
@@ -60,8 +61,12 @@ public:
     int HoverIndex() const { return hover_; }
 
 private:
+    static constexpr int kFlashMilliseconds = 50;
+
     int selected_ = 0;
     int hover_ = -1;
+    int flashItem_ = -1;  // the chosen item while it flashes, before the menu closes
+    uint32_t flashStart_ = 0;
     const BitmapFont* font_;
     const BitmapFont* selectedFont_;
     std::vector<std::unique_ptr<Item>> items_;

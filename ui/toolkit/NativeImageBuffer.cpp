@@ -8,6 +8,7 @@ void NativeImageBuffer::Allocate(int width, int height, bool) { ImageBuffer::All
 void NativeImageBuffer::Present(int x, int y, WindowContext* context) const {
     if (IsEmpty() || !context || !context->window) return;
     context->window->Blit(Row(0), RowBytes(), Width(), Height(), x + context->originX, y + context->originY);
+    context->drawn = true;
 }
 
 void NativeImageBuffer::PresentRect(int sourceX, int sourceY, int width, int height, int destX, int destY, WindowContext* context) const {
@@ -27,4 +28,5 @@ void NativeImageBuffer::PresentRect(int sourceX, int sourceY, int width, int hei
     if (height > Height() - sourceY) height = Height() - sourceY;
     if (width <= 0 || height <= 0) return;
     context->window->Blit(Row(sourceY) + sourceX, RowBytes(), width, height, destX + context->originX, destY + context->originY);
+    context->drawn = true;
 }

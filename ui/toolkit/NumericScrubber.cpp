@@ -1,6 +1,7 @@
 #include "ui/toolkit/NumericScrubber.h"
 
 #include "app/model/DoubleParameter.h"
+#include "platform/text/Utf8.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/Labeler.h"
@@ -103,8 +104,12 @@ void NumericScrubber::DrawScrubber(const Rect& clip, ImageBuffer& buffer, Point 
     const int y = std::max(b.top, b.top + ((b.Height() - lineHeight) >> 1) + 1);
     int right = b.right - 2;
     int caretX = right;
-    for (int i = entry_.Size() - 1; i >= 0; --i) {
-        const char32_t c = static_cast<unsigned char>(entry_.text[size_t(i)]);
+    for (size_t end = entry_.text.size(); end > 0;) {
+        const size_t start = Utf8::PreviousBoundary(entry_.text, end);
+        const int i = static_cast<int>(start);
+        size_t at = start;
+        const char32_t c = Utf8::Next(entry_.text, at);
+        end = start;
         const int left = right - labeler.Advance(c);
         const bool selected = entry_.IsSelected(i);
         labeler.DrawGlyph(buffer, c, left, y, selected ? selectionText_ : editingText_, selected ? selectionBack_ : editingBack_, false,
@@ -122,10 +127,12 @@ int NumericScrubber::IndexAt(int x) const {
     int n = entry_.Size();
     int edge = GetRect().Width() - 2;
     while (n > 0) {
-        const int w = labeler.Advance(static_cast<unsigned char>(entry_.text[size_t(n - 1)]));
+        size_t start = Utf8::PreviousBoundary(entry_.text, size_t(n));
+        const int previous = static_cast<int>(start);
+        const int w = labeler.Advance(Utf8::Next(entry_.text, start));
         if ((edge - w) + (w >> 1) + 1 < x) break;
         edge -= w;
-        --n;
+        n = previous;
     }
     return n;
 }
@@ -221,12 +228,7 @@ bool NumericScrubber::KeyDown(WindowContext*, int key, const ModifierKeys& keys)
         if (key == '.' && entry_.text.find('.') != std::string::npos) return false;
         if (key == '-' && (entry_.text.starts_with('-') || entry_.anchor != 0)) return false;
         const auto digits = std::count_if(entry_.text.begin(), entry_.text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (digits < maximumDigits_) {
-            entry_.anchor = std::min(entry_.anchor, entry_.Size());
-            entry_.text.insert(entry_.text.begin() + entry_.anchor, static_cast<char>(key));
-            ++entry_.anchor;
-            entry_.length = 0;
-        }
+        if (digits < maximumDigits_) entry_.Insert(static_cast<char32_t>(key));
         SetNeedsUpdate(true);
         return true;
     }

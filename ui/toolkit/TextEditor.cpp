@@ -1,6 +1,7 @@
 #include "ui/toolkit/TextEditor.h"
 
 #include "app/model/Parameter.h"
+#include "platform/text/Utf8.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/Labeler.h"
@@ -30,7 +31,8 @@ void TextEditor::SetDefaultColours() {
     caretColour_ = ColorNavy;
 }
 
-bool TextEditor::AcceptsKey(int key) const { return key != 8 && key != 13 && key != 27 && key != 28 && key != 29 && key != 127; }
+// Typed characters only: the control codes (the toolkit's arrows among them) and delete edit or end.
+bool TextEditor::AcceptsKey(int key) const { return key >= 32 && key != 127; }
 
 void TextEditor::EndEditing(bool commit) {
     if (TopControlPane* root = RootPane()) root->ClearFocusControl(commit);
@@ -54,9 +56,10 @@ int TextEditor::CaretIndexAt(int x) const {
     Labeler& labeler = Labeler::Shared();
     labeler.SetFont(font_);
     int x0 = 2;
-    for (int i = 0; i < entry_.Size(); ++i) {
-        const int w = labeler.Advance(static_cast<unsigned char>(entry_.text[size_t(i)]));
-        if (x0 + w / 2 >= x) return i;
+    for (size_t i = 0; i < entry_.text.size();) {
+        const size_t start = i;
+        const int w = labeler.Advance(Utf8::Next(entry_.text, i));
+        if (x0 + w / 2 >= x) return static_cast<int>(start);
         x0 += w;
     }
     return entry_.Size();
@@ -132,11 +135,7 @@ bool TextEditor::SyncFromParameters() {
 bool TextEditor::KeyDown(WindowContext*, int key, const ModifierKeys&) {
     if (AcceptsKey(key)) {
         entry_.DeleteSelection();
-        const int caret = std::min(entry_.anchor, entry_.Size());
-        if (maximumLength_ == 0 || entry_.Size() < maximumLength_) {
-            entry_.text.insert(entry_.text.begin() + caret, static_cast<char>(key));
-            entry_.anchor = caret + 1;
-            entry_.length = 0;
+        if ((maximumLength_ == 0 || entry_.Characters() < maximumLength_) && entry_.Insert(static_cast<char32_t>(key))) {
             if (growToFit_) {
                 Labeler& labeler = Labeler::Shared();
                 labeler.SetFont(font_);
@@ -187,8 +186,9 @@ void TextEditor::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     int x = b.left + 2;
     const bool caret = blink_.shown && entry_.length == 0;
     const auto drawCaret = [&](int at) { buffer.FillRect(at, y + 1, at + 1, y + lineHeight - 1, caretColour_, 256, &area); };
-    for (int i = 0; i < entry_.Size(); ++i) {
-        const char32_t c = static_cast<unsigned char>(entry_.text[size_t(i)]);
+    for (size_t next = 0; next < entry_.text.size();) {
+        const int i = static_cast<int>(next);
+        const char32_t c = Utf8::Next(entry_.text, next);
         const bool selected = entry_.IsSelected(i);
         labeler.DrawGlyph(buffer, c, x, y, selected ? selectedText_ : focusedText_, selected ? selectedBack_ : fieldColour_, false,
                           &area, 256);

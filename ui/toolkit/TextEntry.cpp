@@ -1,6 +1,26 @@
 #include "ui/toolkit/TextEntry.h"
 
+#include "platform/text/Utf8.h"
+
 #include <algorithm>
+
+namespace {
+int NextCharacter(const std::string& text, int i) { return static_cast<int>(Utf8::NextBoundary(text, static_cast<size_t>(std::max(i, 0)))); }
+int PreviousCharacter(const std::string& text, int i) { return static_cast<int>(Utf8::PreviousBoundary(text, static_cast<size_t>(std::max(i, 0)))); }
+}  // namespace
+
+int TextEntry::Characters() const { return static_cast<int>(Utf8::Length(text)); }
+
+bool TextEntry::Insert(char32_t c) {
+    std::string bytes;
+    if (!Utf8::Append(bytes, c)) return false;
+    DeleteSelection();
+    anchor = std::clamp(anchor, 0, Size());
+    text.insert(static_cast<size_t>(anchor), bytes);
+    anchor += static_cast<int>(bytes.size());
+    length = 0;
+    return true;
+}
 
 int TextEntry::Low() const { return std::clamp(std::min(anchor, anchor + length), 0, Size()); }
 int TextEntry::High() const { return std::clamp(std::max(anchor, anchor + length), 0, Size()); }
@@ -35,23 +55,23 @@ bool TextEntry::Press(int index, bool doubleClick, bool shift) {
 
 void TextEntry::MoveLeft() {
     const int lo = Low();
-    anchor = (length == 0 && lo > 0) ? lo - 1 : lo;
+    anchor = (length == 0 && lo > 0) ? PreviousCharacter(text, lo) : lo;
     length = 0;
 }
 
 void TextEntry::MoveRight() {
     const int hi = High();
-    anchor = (length == 0 && hi < Size()) ? hi + 1 : hi;
+    anchor = (length == 0 && hi < Size()) ? NextCharacter(text, hi) : hi;
     length = 0;
 }
 
 void TextEntry::DeleteBackward() {
-    if (length == 0 && anchor > 0) length = -1;
+    if (length == 0 && anchor > 0) length = PreviousCharacter(text, anchor) - anchor;
     DeleteSelection();
 }
 
 void TextEntry::DeleteForward() {
-    if (length == 0 && anchor < Size()) length = 1;
+    if (length == 0 && anchor < Size()) length = NextCharacter(text, anchor) - anchor;
     DeleteSelection();
 }
 

@@ -3,13 +3,18 @@
 #include <string>
 
 // The editing state shared by the single-line fields: the text, a caret or selection given as an
-// anchor and a signed length, and the caret's blink. Positions are byte indices.
+// anchor and a signed length, and the caret's blink. The text is UTF-8; positions are byte indices that
+// always fall between whole characters.
 struct TextEntry {
     std::string text;
     int anchor = 0;
     int length = 0;  // the selection runs from anchor by length, to the left when negative
 
     int Size() const { return static_cast<int>(text.size()); }
+    int Characters() const;
+    // The character typed at the caret, in place of any selection; false (nothing changes) for a
+    // code point UTF-8 cannot hold.
+    bool Insert(char32_t c);
     // The selection's ends, each clamped into the text.
     int Low() const;
     int High() const;
@@ -25,7 +30,7 @@ struct TextEntry {
     bool Press(int index, bool doubleClick, bool shift);
     // A drag after a press: the selection runs from the anchor to index.
     void ExtendTo(int index) { length = index - anchor; }
-    // Left and right: collapse a selection to its near end, else move the caret by one.
+    // Left and right: collapse a selection to its near end, else move the caret by one character.
     void MoveLeft();
     void MoveRight();
     // Backspace removes the character before the caret, Delete the one after it; a selection goes

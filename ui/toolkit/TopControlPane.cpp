@@ -168,9 +168,8 @@ bool TopControlPane::OnKeyUp(int key, const ModifierKeys& keys) {
 
 void TopControlPane::OpenPopup(ControlPane* popup) {
     if (ActivePopup() || !popup) return;
-    AddChild(popup, true);
     // Only while it is open is the popup in the tree: its notices and repaints go through the root.
-    popup->parent_ = this;
+    AddChild(popup, true);
     RepaintRect(popup->GetRect());
 }
 
@@ -186,10 +185,7 @@ ControlPane* TopControlPane::ActivePopup() const {
 
 ControlPane* TopControlPane::ClosePopup() {
     ControlPane* popup = ActivePopup();
-    if (popup) {
-        RemoveChild(popup);
-        popup->parent_ = nullptr;
-    }
+    if (popup) RemoveChild(popup);
     return popup;
 }
 

@@ -2,9 +2,8 @@
 
 #include "platform/time/Clock.h"
 #include "platform/window/Window.h"
+#include "ui/toolkit/TopControlPane.h"
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -60,11 +59,15 @@ uint32_t Milliseconds() { return gInputWindow ? gInputWindow->Milliseconds() : P
 
 double NowSeconds() { return Milliseconds() * 0.001; }
 
-void SleepMilliseconds(int milliseconds) {
-    if (gInputWindow)
-        gInputWindow->Sleep(milliseconds);
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+WindowContextScope::WindowContextScope(TopControlPane& root, Platform::Window& window)
+    : root_(root), context_(&window), previous_(root.GetWindowContext()) {
+    root_.AttachWindowContext(&context_);
+}
+
+WindowContextScope::~WindowContextScope() {
+    if (previous_) root_.AttachWindowContext(previous_);
+    else root_.DetachWindowContext();
+    if (context_.drawn) context_.window->Present();
 }
 
 void SetInputWindow(Platform::Window* window) { gInputWindow = window; }

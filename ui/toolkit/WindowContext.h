@@ -6,6 +6,7 @@
 namespace Platform {
 class Window;
 }
+class TopControlPane;
 
 // The modifier keys at the moment they are read; command is the control key read again.
 struct ModifierKeys {
@@ -33,14 +34,35 @@ public:
     Platform::Window* window;
     int originX;
     int originY;
+    // Set by every copy of pixels into the window: only then is there anything new to present.
+    bool drawn = false;
+};
+
+// Attaches a context for the window to the root for one piece of work and restores the root's
+// previous context on the way out, whatever the work throws, so the tree never keeps a pointer to a
+// context that is gone. What the work drew is presented then; a window nothing was drawn into is not
+// presented again.
+class WindowContextScope {
+public:
+    WindowContextScope(TopControlPane& root, Platform::Window& window);
+    ~WindowContextScope();
+    WindowContextScope(const WindowContextScope&) = delete;
+    WindowContextScope& operator=(const WindowContextScope&) = delete;
+
+    WindowContext& Context() { return context_; }
+
+private:
+    TopControlPane& root_;
+    WindowContext context_;
+    WindowContext* previous_;
 };
 
 // The left button as the window system holds it now.
 bool IsLeftButtonDown();
 // The clock of animations and caret blinking, in seconds, and the millisecond counter of the tick pass.
+// Nothing on the user-interface thread sleeps: what must wait runs on the timer.
 double NowSeconds();
 uint32_t Milliseconds();
-void SleepMilliseconds(int milliseconds);
 // The window whose clock and live button state the functions above read: the host sets its window;
 // without one they read the monotonic clock and report no button held.
 void SetInputWindow(Platform::Window* window);

@@ -1,9 +1,12 @@
 #include "ui/toolkit/WindowHost.h"
 
+#include "platform/ExceptionInfo.h"
 #include "platform/window/Window.h"
 #include "ui/toolkit/TopControlPane.h"
 
+#include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -13,23 +16,32 @@ using Platform::VirtualKey::Left;
 using Platform::VirtualKey::Right;
 using Platform::VirtualKey::Up;
 
-// One window message: the context is attached for the calls and detached (and the frame shown) on
-// the way out, whatever the tree throws.
+}  // namespace
+
+// One window message: the context scope detaches on the way out (and shows what was drawn), whatever
+// the tree throws. The failing event is dropped and reported; the next one finds the tree as the
+// failure left it.
 template <class Calls>
-void InContext(Platform::Window& window, TopControlPane* root, Calls&& calls) {
+void WindowHost::InContext(TopControlPane* root, Calls&& calls) {
     if (!root) return;
-    WindowContext context(&window);
-    root->AttachWindowContext(&context);
+    std::optional<App::ExceptionInfo> failure;
     try {
-        calls(context);
+        WindowContextScope scope(*root, window_);
+        calls(scope.Context());
+    } catch (const App::ExceptionInfo& e) {
+        failure = e;
+    } catch (const std::exception& e) {
+        failure = App::ExceptionInfo(App::ExceptionInfo::kUnknown, e.what());
     } catch (...) {
-        // A failing event is dropped; the next one finds the tree as the failure left it.
+        failure = App::ExceptionInfo(App::ExceptionInfo::kUnknown);
     }
-    root->DetachWindowContext();
-    window.Present();
+    if (failure) Report(failure->code, failure->message);
 }
 
-}  // namespace
+void WindowHost::Report(int code, const std::string& text) const {
+    if (report_) report_(code, text);
+    else std::fprintf(stderr, "error %d: %s\n", code, text.c_str());
+}
 
 int ToolkitKeyOfPress(int virtualKey) {
     switch (virtualKey) {
@@ -83,7 +95,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
     case WindowEventKind::Quit:
         return false;
     case WindowEventKind::Timer:
-        InContext(window_, root, [&](WindowContext& c) {
+        InContext(root, [&](WindowContext& c) {
             root->TickTree();
             root->UpdateTree();
             const Point p = pointer(c);
@@ -95,7 +107,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         window_.SetCapture(true);
         lastMoveX_ = event.x;
         lastMoveY_ = event.y;
-        InContext(window_, root, [&](WindowContext& c) {
+        InContext(root, [&](WindowContext& c) {
             const Point p = pointer(c);
             if (releaseOutstanding_) {
                 root->OnMouseUp(p.x, p.y, 0);
@@ -115,7 +127,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         lastMoveX_ = event.x;
         lastMoveY_ = event.y;
         if (!window_.IsButtonDown(1)) break;
-        InContext(window_, root, [&](WindowContext& c) {
+        InContext(root, [&](WindowContext& c) {
             const Point p = pointer(c);
             root->OnMouseMove(p.x, p.y, dx, dy, keys(c), 0);
         });
@@ -124,14 +136,14 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
     case WindowEventKind::MouseUp:
         if (event.button != 1) break;
         window_.SetCapture(false);
-        InContext(window_, root, [&](WindowContext& c) {
+        InContext(root, [&](WindowContext& c) {
             const Point p = pointer(c);
             root->OnMouseUp(p.x, p.y, 0);
         });
         releaseOutstanding_ = false;
         break;
     case WindowEventKind::Wheel:
-        InContext(window_, root, [&](WindowContext& c) {
+        InContext(root, [&](WindowContext& c) {
             const Point p = pointer(c);
             // 120 per notch becomes 2.5 steps; the horizontal wheel counts the other way.
             const double steps = (event.wheelVertical ? event.wheelDelta : -event.wheelDelta) / 48.0;
@@ -139,21 +151,21 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         });
         break;
     case WindowEventKind::Character:
-        InContext(window_, root, [&](WindowContext& c) { root->OnKeyDown(event.key, keys(c)); });
+        InContext(root, [&](WindowContext& c) { root->OnKeyDown(event.key, keys(c)); });
         if (kind_ == Kind::Dialog && window_.HasCapture()) window_.SetCapture(false);
         break;
     case WindowEventKind::KeyDown: {
         const int key = kind_ == Kind::Dialog ? DialogKeyOf(event.key) : ToolkitKeyOfPress(event.key);
-        if (key) InContext(window_, root, [&](WindowContext& c) { root->OnKeyDown(key, keys(c)); });
+        if (key) InContext(root, [&](WindowContext& c) { root->OnKeyDown(key, keys(c)); });
         break;
     }
     case WindowEventKind::KeyUp: {
         const int key = kind_ == Kind::Dialog ? DialogKeyOf(event.key) : ToolkitKeyOfRelease(event.key);
-        InContext(window_, root, [&](WindowContext& c) { root->OnKeyUp(key, keys(c)); });
+        InContext(root, [&](WindowContext& c) { root->OnKeyUp(key, keys(c)); });
         break;
     }
     case WindowEventKind::Size:
-        InContext(window_, root, [&](WindowContext&) {
+        InContext(root, [&](WindowContext&) {
             const Rect r = root->GetRect();
             if (r.Width() == event.width && r.Height() == event.height) return;
             root->SetRect({0, 0, event.width, event.height});
@@ -162,7 +174,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         });
         break;
     case WindowEventKind::Paint:
-        InContext(window_, root, [&](WindowContext&) { root->Repaint(); });
+        InContext(root, [&](WindowContext&) { root->Repaint(); });
         break;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace Platform {
 class Window;
@@ -8,9 +10,10 @@ struct WindowEvent;
 class TopControlPane;
 
 // Hosts a root pane in a window: turns each window event into calls on the root inside a
-// WindowContext attached for that event, and drops what the tree throws so that one failing event
-// never ends the program. The main view and the preferences dialog differ in how they pass moves
-// and keys (see Kind).
+// WindowContext attached for that event. What the tree throws ends that event only: the failure goes
+// to the failure report once the context is detached, so one failing event never ends the program
+// and none passes unseen. The main view and the preferences dialog differ in how they pass moves and
+// keys (see Kind).
 class WindowHost {
 public:
     enum class Kind {
@@ -23,6 +26,10 @@ public:
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
 
+    // A failure's code and text; without a report set they go to the error stream.
+    using FailureReport = std::function<void(int code, const std::string& text)>;
+    void SetFailureReport(FailureReport report) { report_ = std::move(report); }
+
     // The root may be null until the window's content is made; events then do nothing.
     void SetRoot(TopControlPane* root) { root_ = root; }
     TopControlPane* Root() const { return root_; }
@@ -34,7 +41,13 @@ public:
     bool RunFor(int milliseconds);
 
 private:
+    // Runs calls on the root inside a context scope; a failure is reported after the scope.
+    template <class Calls>
+    void InContext(TopControlPane* root, Calls&& calls);
+    void Report(int code, const std::string& text) const;
+
     Platform::Window& window_;
+    FailureReport report_;
     Kind kind_;
     TopControlPane* root_ = nullptr;
     int lastMoveX_ = 0, lastMoveY_ = 0;

@@ -66,13 +66,13 @@ TEST(TextCatalog, EveryEnglishKeyHasAGermanTextWithTheSamePlaceholders) {
     const TextCatalog english("en"), german("de");
     const char* keys[] = {"btn.cancel", "btn.help", "btn.ok", "err.card", "err.cobjs", "err.docptr", "err.failedinit",
                           "err.generic", "err.img.fatso", "err.img.format", "err.img.frameload", "err.img.glframeload",
-                          "err.img.gltex", "err.img.loading", "err.img.open", "err.img.type", "err.img.writing",
+                          "err.img.gltex", "err.img.loading", "err.img.open", "err.img.pixels", "err.img.type", "err.img.writing",
                           "err.mainwin", "err.readtype", "inf.about", "inf.img.load", "inf.img.loading",
                           "inf.img.save", "inf.img.writing", "dovuz.all", "dovuz.theater", "pref.title.holdtime",
                           "pref.title.render", "pref.title.sample", "pref.title.transitiontime", "pref.val.frame",
                           "pref.val.image", "scrub.strength", "scrub.zoom", "view", "flt.img", "flt.look",
                           "flt.dovuz", "flt.session", "flt.sessionAll"};
-    static_assert(std::size(keys) == 40);
+    static_assert(std::size(keys) == 41);
     auto placeholders = [](const char* text) {
         std::string out;
         for (const char* p = std::strchr(text, '%'); p; p = std::strchr(p + 1, '%')) out += p[1];

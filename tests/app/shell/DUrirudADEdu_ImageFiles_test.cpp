@@ -53,8 +53,8 @@ std::vector<uint8_t> SizedJpeg(uint16_t width, uint16_t height) {
 
 }  // namespace
 
-// The processor's limit is a pixel count; the message names 4096 x 4096 and goes to PendingMessage
-// when nothing may be shown.
+// The processor's limit is a pixel count, and the message says so; it goes to PendingMessage when
+// nothing may be shown.
 TEST(EditorImageFiles, TheProcessorLimitIsAPixelCount) {
     ImageEditor e;
     EXPECT_TRUE(e.app.CheckImageSize(4096, 4096, false));
@@ -63,7 +63,8 @@ TEST(EditorImageFiles, TheProcessorLimitIsAPixelCount) {
     EXPECT_FALSE(e.app.CheckImageSize(65536, 65536, false));  // the product, taken in 64 bits
     EXPECT_FALSE(e.app.CheckImageSize(4097, 4096, false));
     EXPECT_EQ(e.app.GetRenderThread().TakePendingMessage(),
-              "The image can't be opened because it is too large (image is 4097 x 4096 pixels, max is 4096 x 4096).");
+              "The image can't be opened because it is too large (image is 4097 x 4096 pixels, 16781312 in all; at most "
+              "16777216 pixels can be opened).");
     const std::string shown = e.Shown([&] { EXPECT_FALSE(e.app.CheckImageSize(4097, 4096, true)); });
     EXPECT_NE(shown.find("(image is 4097 x 4096 pixels"), std::string::npos) << shown;
     EXPECT_EQ(e.app.GetRenderThread().TakePendingMessage(), "");
@@ -98,6 +99,21 @@ TEST(EditorImageFiles, FailedLoadsHandNothingOver) {
 
     WriteBytes(e.dir / "good.jpg", good);
     EXPECT_EQ(e.Shown([&] { e.app.LoadImageFile(e.dir / "good.jpg", true); }), "");
+    EXPECT_TRUE(e.PictureHandedOver());
+}
+
+// A picture handed over while the one before it waits is refused, and the refusal is said: shown when
+// asked, else left for the idle pass. The waiting picture stays.
+TEST(EditorImageFiles, ARefusedHandOverIsReported) {
+    ImageEditor e;
+    const auto good = MakeJpeg(16, 8, JpegLayout::kBaseline, [](int, int) { return Rgba{9, 9, 9, 255}; });
+    WriteBytes(e.dir / "good.jpg", good);
+    EXPECT_EQ(e.Shown([&] { e.app.LoadImageFile(e.dir / "good.jpg", true); }), "");
+    ASSERT_TRUE(e.PictureHandedOver());
+    const std::string shown = e.Shown([&] { e.app.LoadImageFile(e.dir / "good.jpg", true); });
+    EXPECT_EQ(shown.rfind("Sorry, unable to open the image file.", 0), 0u) << shown;
+    EXPECT_EQ(e.Shown([&] { e.app.LoadImageFile(e.dir / "good.jpg", false); }), "");
+    EXPECT_EQ(e.app.GetRenderThread().TakePendingMessage().rfind("Sorry, unable to open the image file.", 0), 0u);
     EXPECT_TRUE(e.PictureHandedOver());
 }
 
@@ -166,7 +182,10 @@ TEST(EditorImageFiles, TheQueueGradesAFolderIntoAnother) {
     e.app.LoadFirstQueuedImage();
     EXPECT_TRUE(e.PictureHandedOver());
     e.SetDisplayImage(1.0f, 0.0f, 0.0f);
-    EXPECT_EQ(e.Shown([&] { e.app.StepImageQueue(true); }), "");
+    // The render thread does not run here, so the first picture still waits when the next file opens:
+    // that hand-over is refused, and says so.
+    const std::string shown = e.Shown([&] { e.app.StepImageQueue(true); });
+    EXPECT_EQ(shown.rfind("Sorry, unable to open the image file.", 0), 0u) << shown;
     ASSERT_TRUE(std::filesystem::exists(out + "/a.tif"));
     ImageBuffer graded;
     ImageReadInfo info;

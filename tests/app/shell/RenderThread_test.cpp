@@ -92,6 +92,31 @@ TEST(RenderThread, APendingPictureBecomesTheSourceAndIsRendered) {
     EXPECT_TRUE(f.thread.TakePendingMessage().empty());
 }
 
+// A picture handed over while the one before it is being taken in is taken next: the frame event is
+// reset before the intake, not after it, so the second hand-over's event survives. Later hand-overs
+// are accepted too.
+TEST(RenderThread, APictureHandedOverDuringAnIntakeIsTakenNext) {
+    ThreadFixture f;
+    ASSERT_TRUE(f.thread.Start(100000));
+    ASSERT_TRUE(f.thread.SetPendingImage(Picture(2048, 2048, 0xFF202020)));
+    ASSERT_TRUE(f.WaitFor([&] { return f.thread.FrameIntake(); })) << "the intake never began";
+    ImageBuffer second = Picture(40, 30, 0xFFC08040);
+    bool accepted = false;
+    // The intake takes the first picture at its start; the second goes in as soon as that is done.
+    while (f.thread.FrameIntake() && !accepted) accepted = f.thread.SetPendingImage(std::move(second));
+    ASSERT_TRUE(accepted) << "the intake ended before the second picture could be handed over";
+    auto shows = [&](int w, int h) {
+        return f.WaitFor([&] {
+            CriticalSectionLock hold(f.pipeline.displayLock);
+            return f.pipeline.displayImage.width == w && f.pipeline.displayImage.height == h;
+        });
+    };
+    EXPECT_TRUE(shows(40, 30)) << "the picture handed over during the intake was never taken";
+    EXPECT_TRUE(f.thread.SetPendingImage(Picture(24, 16, 0xFF00FF00)));
+    EXPECT_TRUE(shows(24, 16));
+    EXPECT_TRUE(f.thread.Stop(4000));
+}
+
 TEST(RenderThread, ChainRebuildsRunOnTheRenderThread) {
     ThreadFixture f;
     std::atomic<int> rebuilds{0};

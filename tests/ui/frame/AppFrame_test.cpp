@@ -3,6 +3,7 @@
 #include "ui/frame/Document.h"
 #include "ui/frame/SingleDocTemplate.h"
 #include "ui/frame/View.h"
+#include "platform/ExceptionInfo.h"
 #include "platform/window/HeadlessWindow.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/TopControlPane.h"
@@ -263,4 +264,109 @@ TEST(AppFrame, WithoutAWindowAMessageBoxPrintsItsText) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBox(nullptr, "Sorry.\r\rNo window.", false, false), Dialog::kOk);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Sorry.\r\rNo window.\n");
+}
+
+namespace {
+
+// Counts its idle passes; the second one ends the open dialog.
+struct IdleApp : TestApp {
+    int idlePasses = 0;
+    Dialog* dialog = nullptr;
+    bool OnIdle(long count) override {
+        if (++idlePasses >= 2 && dialog) dialog->EndDialog(Dialog::kOk);
+        return count < 1;
+    }
+};
+
+// Its first idle pass shows a message box over the open dialog; the next one reads what the window
+// shows once the box is gone, then presses Escape.
+struct NestingApp : TestApp {
+    int boxAnswer = 0;
+    uint32_t cornerAfterBox = 0;
+    // A key press alone, so that no character of it reaches the dialog after the box.
+    void Press(int key) {
+        Platform::WindowEvent e;
+        e.kind = Platform::WindowEventKind::KeyDown;
+        e.key = key;
+        window->Queue(e);
+    }
+    bool OnIdle(long) override {
+        if (boxAnswer == 0) {
+            Press(Platform::VirtualKey::Return);
+            boxAnswer = MessageBox(this, "A message arrived.", false, false);
+            return true;
+        }
+        if (cornerAfterBox == 0) {
+            cornerAfterBox = window->Frame()[5] & 0xFFFFFF;
+            Press(Platform::VirtualKey::Escape);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// Render results and messages are served by the idle passes; a modal dialog's loop runs them, so they
+// keep arriving while it is open.
+TEST(AppFrame, AModalDialogsLoopRunsTheIdlePasses) {
+    IdleApp app;
+    ASSERT_TRUE(app.InitInstance());
+    Dialog dialog("Question", 200, 60);
+    dialog.AddButton(Dialog::kCancel, "Cancel", 120, 35, 50, 14, false);
+    app.dialog = &dialog;
+    EXPECT_EQ(dialog.DoModal(app), Dialog::kOk);
+    EXPECT_GE(app.idlePasses, 2);
+    EXPECT_FALSE(app.InModalLoop());
+    app.ExitInstance();
+}
+
+// A message box opened from an idle pass over a dialog gives the window back to the dialog: its
+// picture (the view dimmed once, not twice) and its keys.
+TEST(AppFrame, AMessageBoxOverAModalDialogGivesTheWindowBackToIt) {
+    NestingApp app;
+    ASSERT_TRUE(app.InitInstance());
+    Dialog dialog("Question", 200, 60);
+    dialog.AddButton(Dialog::kCancel, "Cancel", 120, 35, 50, 14, false);
+    EXPECT_EQ(dialog.DoModal(app), Dialog::kCancel);
+    EXPECT_EQ(app.boxAnswer, Dialog::kOk);
+    EXPECT_EQ(app.cornerAfterBox, (0x102030u >> 1) & 0x7F7F7Fu);
+    EXPECT_FALSE(app.InModalLoop());
+    EXPECT_EQ(app.window->Frame()[5] & 0xFFFFFF, 0x102030u) << "the view has its picture back";
+    app.ExitInstance();
+}
+
+// A failure inside the view's event is shown as the application's other failures are: one
+// "err.generic" box (here the error stream, the box's text without a window being the same).
+TEST(AppFrame, AFailureInAnEventIsReportedLikeTheApplicationsOtherFailures) {
+    struct Thrower : TopControlPane {
+        using TopControlPane::TopControlPane;
+        void DeclareParameters() override {}
+        bool OnKeyDown(int, const ModifierKeys&) override { throw App::ExceptionInfo(App::ExceptionInfo::kResource, "Out of memory."); }
+    };
+    struct ReportingApp : TestApp {
+        std::vector<std::string> reports;
+        void ReportFailure(int code, const std::string& text) override { reports.push_back(FailureText(code, text)); }
+    };
+    ReportingApp app;
+    ASSERT_TRUE(app.InitInstance());
+    Thrower thrower({0, 0, app.window->ClientWidth(), app.window->ClientHeight()});
+    app.MainWindow()->GetActiveView()->SetRoot(&thrower);
+    ScriptStep text;
+    text.kind = ScriptStep::Text;
+    text.text = "x";
+    app.window->Inject(text);
+    app.PumpMessages(0);
+    EXPECT_EQ(app.reports, (std::vector<std::string>{"Sorry, an error occurred (14).\r\rOut of memory."}));
+    EXPECT_EQ(thrower.GetWindowContext(), nullptr);
+    app.MainWindow()->GetActiveView()->SetRoot(app.root.get());
+    app.ExitInstance();
+}
+
+// The standard buttons read the catalogue: "Abbrechen" in German.
+TEST(AppFrame, MessageBoxButtonsComeFromTheCatalogue) {
+    const TextCatalog german("de"), english("en");
+    EXPECT_EQ(MakeMessageBox("Weiter?", true, false, german)->ItemText(Dialog::kCancel), "Abbrechen");
+    EXPECT_EQ(MakeMessageBox("Weiter?", true, false, german)->ItemText(Dialog::kOk), "OK");
+    EXPECT_EQ(MakeMessageBox("Go on?", true, true, english)->ItemText(Dialog::kCancel), "Cancel");
+    EXPECT_EQ(MakeMessageBox("Done.", false, false, english)->ItemText(Dialog::kCancel), "");
 }

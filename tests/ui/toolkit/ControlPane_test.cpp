@@ -141,6 +141,52 @@ TEST_F(TreeTest, AnchorsDragAndAnimation) {
     EXPECT_EQ(pane->animationsFinished, 1);
 }
 
+TEST_F(TreeTest, AddingOrInsertingAChildMakesItsParentAndRemovingItClearsIt) {
+    TestRoot root({0, 0, 50, 50});
+    auto* a = new PatternPane(&root, {0, 0, 20, 20}, 0);
+    root.AddChild(a, true);
+    auto* loose = new PatternPane(nullptr, {1, 1, 5, 5}, 0);
+    a->AddChild(loose, true);
+    EXPECT_EQ(loose->Parent(), a);
+    EXPECT_EQ(loose->RootPane(), &root);
+    auto* inserted = new PatternPane(nullptr, {30, 30, 40, 40}, 0);
+    root.InsertChild(inserted, 0);
+    EXPECT_EQ(inserted->Parent(), &root);
+    EXPECT_EQ(root.HitTest({35, 35}), inserted);
+
+    // Moved to another parent, it stands in the new list only.
+    root.AddChild(loose, false);
+    EXPECT_EQ(loose->Parent(), &root);
+    EXPECT_FALSE(a->HasChild(loose));
+    EXPECT_EQ(root.ChildCount(), 3);
+    root.RemoveChild(loose);
+    EXPECT_EQ(loose->Parent(), nullptr);
+    EXPECT_EQ(root.ChildCount(), 2);
+    delete loose;
+}
+
+// Every step of an animated move repaints the pane's old place as well as its new one, so that the
+// window ends as a full repaint draws it.
+TEST_F(TreeTest, AfterAnAnimatedMoveTheWindowEqualsAFullRepaint) {
+    using S = Platform::ScriptStep;
+    TestRoot root({0, 0, 80, 60});
+    auto* pane = new PatternPane(&root, {5, 5, 25, 25}, 0xFFD04080);
+    root.AddChild(pane, true);
+    host.SetRoot(&root);
+    PlayScript(window, host, {Step(S::Resize, 80, 60), Step(S::Wait, 30)});
+    pane->AnimateRectTo({50, 30, 70, 50}, 0.2);
+    PlayScript(window, host, {Step(S::Wait, 400)});
+    host.SetRoot(nullptr);
+    ASSERT_EQ(pane->GetRect(), (Rect{50, 30, 70, 50}));
+    Platform::HeadlessWindow repainted(80, 60);
+    {
+        WindowContextScope scope(root, repainted);
+        root.Repaint();
+    }
+    EXPECT_EQ(window.Frame(), repainted.Frame());
+    EXPECT_EQ(window.Frame()[static_cast<size_t>(10 * 80 + 10)], 0xFF2E2E2Eu) << "the old place is background again";
+}
+
 namespace {
 
 // Counts how often the update pass asks it to re-read its parameter.

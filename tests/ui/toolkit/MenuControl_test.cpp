@@ -96,7 +96,7 @@ TEST_F(MenuTest, PressDragReleaseChoosesAndClosesTheMenu) {
     EXPECT_EQ(menu->SelectedIndex(), 1);
     // The hovered item is drawn gold on black.
     EXPECT_EQ(h.Pixel(item.left + 2, item.top + 1), ColorBlack);
-    h.Play({Step(S::Release), Step(S::Wait, 30)});
+    h.Play({Step(S::Release), Step(S::Wait, 150)});
     EXPECT_EQ(h.panel.StepAt(ControlPanel::kMode), 1);
     EXPECT_EQ(h.panel.ActivePopup(), nullptr);
     EXPECT_EQ(popup->Caption(), "Logarithmic");
@@ -113,7 +113,7 @@ TEST_F(MenuTest, ClickOpensClickOnItemChoosesClickOnNothingCloses) {
     Rect first = menu->ItemRect(0).Offset(menu->GetRect().left, menu->GetRect().top);
     EXPECT_EQ(h.Pixel(first.right - 2, first.top + 1), ColorGold);
     Rect third = menu->ItemRect(2).Offset(menu->GetRect().left, menu->GetRect().top);
-    h.Play({Step(S::MoveTo, third.left + 20, third.top + 3), Step(S::Press), Step(S::Release), Step(S::Wait, 30)});
+    h.Play({Step(S::MoveTo, third.left + 20, third.top + 3), Step(S::Press), Step(S::Release), Step(S::Wait, 150)});
     EXPECT_EQ(h.panel.StepAt(ControlPanel::kMode), 2);
     EXPECT_EQ(h.panel.ActivePopup(), nullptr);
 
@@ -129,6 +129,28 @@ TEST_F(MenuTest, ClickOpensClickOnItemChoosesClickOnNothingCloses) {
     EXPECT_EQ(h.panel.ActivePopup(), nullptr);
     EXPECT_TRUE(h.panel.log.empty());
     EXPECT_EQ(h.panel.StepAt(ControlPanel::kMode), 2);
+}
+
+TEST_F(MenuTest, TheChosenItemFlashesOnTheTimerAndEveryStepIsShown) {
+    PopupTextMenu* popup = AddPopup({10, 10, 80, 26});
+    MenuControl* menu = popup->Menu();
+    h.Play({Step(S::Wait, 30), Step(S::MoveTo, 20, 15), Step(S::Press), Step(S::Release), Step(S::Wait, 30)});
+    ASSERT_EQ(h.panel.ActivePopup(), menu);
+    const Rect third = menu->ItemRect(2).Offset(menu->GetRect().left, menu->GetRect().top);
+    const uint32_t before = h.window.Milliseconds();
+    h.Play({Step(S::MoveTo, third.left + 20, third.top + 3), Step(S::Press), Step(S::Release)});
+    // The release returns at once (no sleep in the handler) with the choice made and drawn selected.
+    EXPECT_EQ(h.window.Milliseconds(), before);
+    EXPECT_EQ(h.panel.StepAt(ControlPanel::kMode), 2);
+    EXPECT_EQ(h.Pixel(third.right - 2, third.top + 1), ColorGold);
+    const int presents = h.window.Presents();
+    h.Play({Step(S::Wait, 70)});
+    EXPECT_EQ(h.panel.ActivePopup(), menu);
+    EXPECT_EQ(h.Pixel(third.right - 2, third.top + 1), ColorBlack);  // the hovered look, shown
+    EXPECT_GT(h.window.Presents(), presents);
+    h.Play({Step(S::Wait, 100)});
+    EXPECT_EQ(h.panel.ActivePopup(), nullptr);
+    EXPECT_EQ(h.panel.log, (std::vector<std::string>{"edit Mode Film", "command 0"}));
 }
 
 TEST_F(MenuTest, DisabledAndFocusedFrames) {

@@ -163,7 +163,7 @@ TEST_F(ScrubberTest, PopupOpensAMenuMarksTheExactValueAndHandsADragToIt) {
     EXPECT_TRUE(h.window.CursorShown());    // a popup never hides the cursor to scrub
     const Rect item = menu->ItemRect(2).Offset(menu->GetRect().left, menu->GetRect().top);
     h.Play({Step(S::MoveTo, item.left + 10, item.top + 2), Step(S::MoveTo, item.left + 11, item.top + 3), Step(S::Release),
-            Step(S::Wait, 30)});
+            Step(S::Wait, 150)});  // the chosen item's flash, then the menu closes
     EXPECT_EQ(h.panel.ActivePopup(), nullptr);
     EXPECT_EQ(menu->SelectedIndex(), 2);
     EXPECT_EQ(h.panel.log, (std::vector<std::string>{"command aspm"}));

@@ -1,9 +1,12 @@
 #include "ui/toolkit/WindowHost.h"
 
+#include "platform/ExceptionInfo.h"
 #include "platform/window/HeadlessWindow.h"
 #include "support/ToolkitPanes.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace TestSupport;
 
@@ -80,4 +83,74 @@ TEST(WindowHost, KeyMappings) {
         EXPECT_EQ(ToolkitKeyOfRelease(c.vk), c.release) << c.vk;
         EXPECT_EQ(DialogKeyOf(c.vk), c.dialog) << c.vk;
     }
+}
+
+// What reaches the dispatch is reported once the context is detached: its code and text, through the
+// report the application gives, and never silently dropped.
+TEST(WindowHost, AFailureInAnEventIsReportedAfterTheContextIsDetached) {
+    struct Thrower : PatternPane {
+        using PatternPane::PatternPane;
+        void MouseDown(WindowContext*, int, int) override { throw App::ExceptionInfo(App::ExceptionInfo::kResource, "no memory"); }
+        void MouseUp(WindowContext*, int, int) override { throw std::runtime_error("broken"); }
+    };
+    Platform::HeadlessWindow window(40, 40);
+    EnsureBackBuffer(40, 40);
+    TestRoot root({0, 0, 40, 40});
+    root.AddChild(new Thrower(&root, {0, 0, 10, 10}, 0), true);
+    WindowHost host(window);
+    host.SetRoot(&root);
+    std::vector<std::string> reports;
+    host.SetFailureReport([&](int code, const std::string& text) {
+        EXPECT_EQ(root.GetWindowContext(), nullptr) << "reported inside the event";
+        reports.push_back(std::to_string(code) + " " + text);
+    });
+    PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 5, 5), Step(Platform::ScriptStep::Press), Step(Platform::ScriptStep::Release)});
+    EXPECT_EQ(reports, (std::vector<std::string>{"14 no memory", "-1 broken"}));
+    host.SetRoot(nullptr);
+    FreeBackBuffer();
+}
+
+// An idle window is not presented again: timer ticks and hover passes that draw nothing show nothing,
+// and a repaint is shown once.
+TEST(WindowHost, OnlyWhatWasDrawnIsPresented) {
+    DemoTree demo(80, 60);
+    Platform::HeadlessWindow window(80, 60);
+    EnsureBackBuffer(80, 60);
+    {
+        WindowHost host(window);
+        host.SetRoot(demo.root.get());
+        PlayScript(window, host, {Step(Platform::ScriptStep::Resize, 80, 60), Step(Platform::ScriptStep::Wait, 40)});
+        const int presents = window.Presents();
+        EXPECT_GT(presents, 0);
+        PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 70, 5), Step(Platform::ScriptStep::Wait, 1000)});
+        EXPECT_EQ(window.Presents(), presents) << "50 ticks a second with nothing changed";
+        PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 12, 12), Step(Platform::ScriptStep::Press),
+                                  Step(Platform::ScriptStep::Release)});
+        EXPECT_EQ(window.Presents(), presents + 1) << "the button's repaint";
+        host.SetRoot(nullptr);
+    }
+    FreeBackBuffer();
+}
+
+// The scope restores the context the root had before it, and an exception inside it leaves the root
+// with no pointer to the scope's context.
+TEST(WindowHost, TheContextScopeDetachesWhateverTheWorkThrows) {
+    Platform::HeadlessWindow window(20, 20);
+    TestRoot root({0, 0, 20, 20});
+    WindowContext outer(&window);
+    root.AttachWindowContext(&outer);
+    {
+        WindowContextScope scope(root, window);
+        EXPECT_EQ(root.GetWindowContext(), &scope.Context());
+    }
+    EXPECT_EQ(root.GetWindowContext(), &outer);
+    root.DetachWindowContext();
+    EXPECT_THROW(
+        {
+            WindowContextScope scope(root, window);
+            throw std::runtime_error("inside");
+        },
+        std::runtime_error);
+    EXPECT_EQ(root.GetWindowContext(), nullptr);
+    EXPECT_EQ(window.Presents(), 0) << "nothing was drawn";
 }
