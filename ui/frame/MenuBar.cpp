@@ -81,28 +81,32 @@ std::string WithoutMnemonic(const std::string& text) {
 // The open drop-down: a pane on top of the root that the bar draws.
 class MenuDropDown : public ControlPane {
 public:
-    MenuDropDown(MenuBar& bar, ControlPane* parent, const Rect& rect) : ControlPane(parent, rect), bar_(bar) {}
+    MenuDropDown(MenuBar& bar, ControlPane* parent, const Rect& rect) : ControlPane(parent, rect), bar_(&bar) {}
     ~MenuDropDown() override {
-        if (bar_.drop_ == this) bar_.drop_ = nullptr;
+        if (bar_ && bar_->drop_ == this) bar_->drop_ = nullptr;
     }
+    // The tree may delete the bar first (the root going with a menu open).
+    void Forget() { bar_ = nullptr; }
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
+        if (!bar_ || bar_->open_ < 0) return;
+        const MenuBar& bar = *bar_;
         const Rect b = BoundsInBuffer(*this, clip, offset);
         const Rect area = ClipInBuffer(clip, offset);
         buffer.FillRect(b.left, b.top, b.right, b.bottom, kDropColour, 256, &area);
         buffer.FrameRect(b, ColorGray102, 1, 256, &area);
-        const MenuSpec& menu = bar_.Menu(bar_.open_);
+        const MenuSpec& menu = bar.Menu(bar.open_);
         const Rect window = GetRect();
         for (int i = 0; i < static_cast<int>(menu.items.size()); ++i) {
             const MenuItemSpec& item = menu.items[static_cast<size_t>(i)];
-            Rect r = bar_.ItemRect(i).Offset(b.left - window.left, b.top - window.top);
+            Rect r = bar.ItemRect(i).Offset(b.left - window.left, b.top - window.top);
             if (!item.command) {
                 const int y = (r.top + r.bottom) / 2;
                 buffer.FillRect(r.left + 4, y, r.right - 4, y + 1, ColorGray76, 256, &area);
                 continue;
             }
-            const CommandState state = bar_.ItemState(i);
-            if (i == bar_.hot_ && state.enabled) buffer.FillRect(r.left + 1, r.top, r.right - 1, r.bottom, kHotColour, 256, &area);
+            const CommandState state = bar.ItemState(i);
+            if (i == bar.hot_ && state.enabled) buffer.FillRect(r.left + 1, r.top, r.right - 1, r.bottom, kHotColour, 256, &area);
             const uint32_t colour = state.enabled ? kTextColour : kGreyColour;
             if (state.checked) {
                 // A tick of two strokes in the left margin.
@@ -118,7 +122,7 @@ public:
     }
 
 private:
-    MenuBar& bar_;
+    MenuBar* bar_;
 };
 
 MenuBar::MenuBar(FrameWindow& frame, ControlPane& root, std::vector<MenuSpec> menus)
@@ -127,7 +131,12 @@ MenuBar::MenuBar(FrameWindow& frame, ControlPane& root, std::vector<MenuSpec> me
 }
 
 MenuBar::~MenuBar() {
-    if (drop_ && Parent()) Parent()->DeleteChild(drop_);
+    if (!drop_) return;
+    MenuDropDown* drop = drop_;
+    drop_ = nullptr;
+    drop->Forget();
+    ControlPane* root = Parent();
+    if (root && root->HasChild(drop)) root->DeleteChild(drop);
 }
 
 Rect MenuBar::TitleRect(int menu) const {
