@@ -1,10 +1,14 @@
 #include "ui/tools/ToolChain.h"
 
+#include <cstring>
+
 #include "app/model/Parameter.h"
+#include "ui/panels/EditPanel.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolBase.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
 
 namespace {
 constexpr int kToolWidth = 64, kToolHeight = 64, kGap = 4;
@@ -75,6 +79,7 @@ void ToolChain::EndInsert(bool apply) {
 
 void ToolChain::RemoveTool(ToolControl* tool) {
     if (!tool || !HasChild(tool)) return;
+    if (tool->shownIn) tool->shownIn->Release(tool);
     DeleteChild(tool);
     Relayout(false);
 }
@@ -86,11 +91,34 @@ void ToolChain::RebuildFromPipeline() {
     CriticalSectionLock hold(pipeline.renderLock);
     for (int i = 0; i < pipeline.ToolCount(); ++i) {
         const PipelineScope::ToolBase* tool = pipeline.ToolAt(i);
-        auto* control = new ToolControl(this, {0, 0, kToolWidth, kToolHeight}, tool->toolId, 0);
+        // Every grading tool gets a control, with or without a panel: a control's child index is its
+        // change records' position, so a skipped tool would shift every later tool's edits.
+        ToolControl* control = CreateChainToolControl(this, {0, 0, kToolWidth, kToolHeight}, tool->toolId);
+        if (!control) continue;
+        control->DeclareParameters();
+        for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
+            control->SetParameterValue(k, tool->values[static_cast<size_t>(k)]);
+        control->ClearChanged();
+        control->category = tool->flags;
         control->bypassed = tool->bypassed;
+        std::memcpy(control->userName, tool->customName, sizeof control->userName);
+        control->SetTitle(control->userName[0] ? control->userName : control->DisplayName().c_str());
         AddChild(control, false);
     }
     Relayout(true);
+}
+
+void ToolChain::ApplyToPipeline() {
+    if (!Pipeline::Exists()) return;
+    Pipeline& pipeline = Pipeline::Instance();
+    CriticalSectionLock hold(pipeline.renderLock);
+    pipeline.ClearTools();
+    for (int i = 0; i < ToolCount(); ++i) {
+        ToolControl* control = ToolAt(i);
+        if (!control) continue;
+        control->MakeEngineTool();
+        control->PublishParameters(true);
+    }
 }
 
 void ToolChain::Relayout(bool) {

@@ -28,6 +28,9 @@ public:
     void RemoveTool(ToolControl* tool);
     // One control per Pipeline tool, under the Pipeline's render lock.
     void RebuildFromPipeline();
+    // The render side's chain rebuild: the Pipeline's chain becomes the view's, tool for tool, and each
+    // control posts all its values (render thread; takes renderLock).
+    void ApplyToPipeline();
     void Relayout(bool full);
 
     // While set, Draw paints nothing of its own, so a drawing of the tree shows only the tools.
