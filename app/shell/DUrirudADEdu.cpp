@@ -8,6 +8,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/tools/ToolFactory.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
 #include "app/shell/images/JpegWriter.h"
@@ -127,6 +128,8 @@ void DUrirudADEdu::StartUp() {
     pipeline_.SetRenderRequestHook([this](uint32_t kind, int32_t requestFlags) {
         renderThread_.RequestRender(static_cast<int>(kind), requestFlags);
     });
+    // The prototypes are built on the render thread; their map is read only once it reports them done.
+    renderThread_.SetStartupWork([] { BuildToolPrototypes(); });
     if (!renderThread_.Start(100000)) throw Failure("err.failedinit", "Application initialization failed.");
 
     pipeline_.ioToolsHidden = !preferences.ShowIOTabs;
@@ -357,7 +360,8 @@ bool DUrirudADEdu::OnIdle(long count) {
 
 int DUrirudADEdu::ExitInstance() {
     loadingDialog_.DestroyWindow();
-    renderThread_.Stop(4000);
+    // A render thread that does not stop may still be building the prototypes: they are left alone.
+    if (renderThread_.Stop(4000)) DestroyToolPrototypes();
     FreeBlendTable();
     const int code = Application::ExitInstance();
     return startUpFailed_ && code == 0 ? 1 : code;

@@ -1,11 +1,15 @@
 #include "ui/tools/ToolChain.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "app/model/Parameter.h"
 #include "ui/panels/EditPanel.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolBase.h"
+#include "core/tools/ToolCatalogue.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
@@ -74,7 +78,32 @@ void ToolChain::InsertTool(ToolControl* tool, int category, Point, int& index) {
 }
 
 void ToolChain::EndInsert(bool apply) {
-    if (apply && Pipeline::Exists()) Pipeline::Instance().RequestRender(1, 0);
+    if (!apply || !Pipeline::Exists()) return;
+    // The new chain is built here, values included, and handed over whole: the render thread touches
+    // neither the widget tree nor the change queue, whose one writer is this thread.
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
+    for (int i = 0; i < ToolCount(); ++i) {
+        const ToolControl* control = ToolAt(i);
+        if (!control) continue;
+        std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(control->toolId));
+        if (!tool) continue;
+        tool->flags = control->category;
+        tool->bypassed = control->bypassed;
+        std::memcpy(tool->customName, control->userName, sizeof control->userName);
+        for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
+            tool->values[static_cast<size_t>(k)] = control->ValueAsDouble(k);
+        tools.push_back(std::move(tool));
+    }
+    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanelHost* host = panel ? panel->Host() : nullptr;
+    if (host && host->ApplyChain(tools)) return;
+    Pipeline& pipeline = Pipeline::Instance();
+    {
+        CriticalSectionLock hold(pipeline.renderLock);
+        pipeline.ClearTools();
+        for (auto& tool : tools) pipeline.AppendTool(tool.release());
+    }
+    pipeline.RequestRender(0, 0);
 }
 
 void ToolChain::RemoveTool(ToolControl* tool) {
@@ -106,19 +135,6 @@ void ToolChain::RebuildFromPipeline() {
         AddChild(control, false);
     }
     Relayout(true);
-}
-
-void ToolChain::ApplyToPipeline() {
-    if (!Pipeline::Exists()) return;
-    Pipeline& pipeline = Pipeline::Instance();
-    CriticalSectionLock hold(pipeline.renderLock);
-    pipeline.ClearTools();
-    for (int i = 0; i < ToolCount(); ++i) {
-        ToolControl* control = ToolAt(i);
-        if (!control) continue;
-        control->MakeEngineTool();
-        control->PublishParameters(true);
-    }
 }
 
 void ToolChain::Relayout(bool) {
