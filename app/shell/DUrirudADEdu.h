@@ -31,8 +31,9 @@ public:
 
     // Reads a JPEG or TIFF file into the render thread's pending image. With report set every failure
     // is shown; otherwise failures stay silent except the size check's, which goes to PendingMessage.
-    // A failure leaves the picture shown and the look as they were.
-    void LoadImageFile(const std::string& path, bool report);
+    // A failure leaves the picture shown and the look as they were, and the library's reason in a
+    // line on the error stream. True when it was loaded or its size refused with the size message.
+    bool LoadImageFile(const std::string& path, bool report);
     // True when a picture of that size fits the active renderer; otherwise its message is shown at
     // once (report) or left in PendingMessage.
     bool CheckImageSize(uint32_t width, uint32_t height, bool report);

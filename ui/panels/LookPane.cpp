@@ -7,7 +7,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/PresetFile.h"
 #include "platform/ExceptionInfo.h"
-#include "ui/panels/BigCamera.h"
+#include "ui/toolkit/BigCamera.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/HelpPanel.h"
 #include "ui/panels/ImagePanel.h"

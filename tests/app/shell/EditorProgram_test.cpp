@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -33,7 +35,8 @@ constexpr uint32_t kTrayGrey = 0x262626;    // the look library's column
 // The editor in a child process with the given environment changes; its error stream goes to a file.
 class EditorProcess {
 public:
-    EditorProcess(const std::vector<std::pair<std::string, std::string>>& env, const std::string& errorFile) {
+    EditorProcess(const std::vector<std::pair<std::string, std::string>>& env, const std::string& errorFile,
+                  const std::string& program = EDITOR_PROGRAM) {
         pid_ = fork();
         if (pid_ == 0) {
             for (const auto& [name, value] : env) {
@@ -42,7 +45,7 @@ public:
             }
             const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (fd >= 0) dup2(fd, 2);
-            execl(EDITOR_PROGRAM, EDITOR_PROGRAM, static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -52,6 +55,8 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
+
+    void Signal(int signal) { kill(pid_, signal); }
 
     // The exit status when the process ended within seconds; -1 when it did not end or was killed.
     int WaitExit(int seconds) {
@@ -173,6 +178,33 @@ TEST_F(EditorProgram, ASettingsFolderThatCannotBeWrittenShowsTheErrorAndFails) {
 
     x11_.RequestClose(window);  // dismisses the box; the program then closes by itself
     EXPECT_EQ(editor.WaitExit(10), 1) << ReadFile(dir_ / "errors.txt");
+}
+
+// FIFOs in place of the settings file and of the start picture hold nothing up: the window comes,
+// and a box says the picture is missing. SIGTERM while the box is open ends the editor as a close
+// request does, with status 0.
+TEST_F(EditorProgram, FifosDoNotHoldStartUpAndSigtermEndsItUnderAMessageBox) {
+    const std::string folder = dir_ / "program";
+    std::filesystem::create_directories(folder);
+    const std::string program = folder + "/RozuvodoreZU";
+    std::filesystem::copy_file(EDITOR_PROGRAM, program);
+    ASSERT_EQ(mkfifo((folder + "/default.jpg").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir_ / "config/Software/KestruneSoftware");
+    ASSERT_EQ(mkfifo((dir_ / "config/Software/KestruneSoftware/RozuvodoreZU.conf").c_str(), 0600), 0);
+
+    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt", program);
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no window: start-up waited on a FIFO; its errors: " << ReadFile(dir_ / "errors.txt");
+    Shot shot;
+    const bool boxShown = Poll([&] {
+        return x11_.Capture(window, shot.pixels, shot.width, shot.height) &&
+               shot.At(shot.width / 2, shot.height / 2) == 0x2E2E2E;
+    }, 30);
+    ASSERT_TRUE(WritePng(SCREENSHOT_DIR "/editor_start_picture_missing.png", shot.pixels, shot.width, shot.height));
+    ASSERT_TRUE(boxShown) << "no message box about the start picture; see editor_start_picture_missing.png";
+
+    editor.Signal(SIGTERM);
+    EXPECT_EQ(editor.WaitExit(10), 0) << "the editor did not end on SIGTERM: " << ReadFile(dir_ / "errors.txt");
 }
 
 TEST(EditorProgramWithoutDisplay, PrintsTheGenericErrorAndFails) {
