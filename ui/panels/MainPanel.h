@@ -131,6 +131,7 @@ public:
     void OnMouseWheel(int x, int y, const ModifierKeys& keys, double steps, bool vertical) override;
     bool OnKeyDown(int key, const ModifierKeys& keys) override;
     bool OnKeyUp(int key, const ModifierKeys& keys) override;
+    void OnWindowFocusLost() override;
     void EditBegins(Parameter* parameter) override;
     void ValueChanged(Parameter* parameter) override;
     void PublishValue(int index, Parameter* parameter) override;

@@ -13,6 +13,7 @@
 #include "ui/tools/expo_ExposureTool.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -505,4 +506,33 @@ TEST(TrackballZones, TheColourZoneMovesHueSaturationAndLightness) {
     for (int i = 0; i < 3; ++i) changed = changed || std::fabs(tool->ValueAsDouble(2 + i) - before[i]) > 1e-9;
     EXPECT_TRUE(changed);
     EXPECT_FALSE(f.Changes().empty()) << "the picker's edit reaches the grading tool";
+}
+
+TEST(TrackballMode, ThePointerComesBackOnEveryWayOut) {
+    struct Way {
+        const char* name;
+        std::function<void(PanelFixture&)> leave;
+    };
+    const Way ways[] = {
+        {"Escape", [](PanelFixture& f) { f.panel->OnKeyDown(27, {}); }},
+        {"Enter", [](PanelFixture& f) { f.panel->OnKeyDown(13, {}); }},
+        {"`", [](PanelFixture& f) { f.panel->OnKeyDown('`', {}); }},
+        {"click", [](PanelFixture& f) {
+             f.panel->OnMouseDown(5, 5, {}, false, 0);
+             f.panel->OnMouseUp(5, 5, 0);
+         }},
+        {"focus", [](PanelFixture& f) { f.panel->OnWindowFocusLost(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        PanelFixture f;
+        LoadLook(f, {'expo'});
+        ASSERT_TRUE(f.panel->OnKeyDown('`', {}));
+        ASSERT_TRUE(f.panel->TrackballMode());
+        f.panel->OnMouseMove(100, 100, 3, 0, {}, 0);
+        EXPECT_FALSE(f.window.CursorShown());
+        way.leave(f);
+        EXPECT_FALSE(f.panel->TrackballMode());
+        EXPECT_TRUE(f.window.CursorShown());
+    }
 }
