@@ -69,7 +69,10 @@ struct Editor {
     }
 };
 
+// state.range(0) 1: the scrubber is being dragged (the button is held), so the render is the
+// interactive one; 0: a typed value, rendered at full size.
 void BM_StrengthEditToRepaintedWindow(benchmark::State& state) {
+    const bool interactive = state.range(0) != 0;
     Editor e;
     {
         CriticalSectionLock hold(e.pipeline.renderLock);
@@ -83,20 +86,27 @@ void BM_StrengthEditToRepaintedWindow(benchmark::State& state) {
     e.panel->SetZoomFactor(1.0);
     e.panel->UpdateTree();
     Parameter* strength = e.panel->Find("Strength");
-    int presents = e.window.Presents();
+    auto edit = [&](double position) {
+        strength->EditPosition(position);  // the scrubber's write
+        e.panel->UpdateTree();             // the timer pass posts the record and asks for a render
+        if (e.renderAsked) e.pipeline.Render(interactive, false, nullptr);
+        e.renderAsked = false;
+        e.panel->UpdateTree();  // the next pass sees the result and repaints the picture
+    };
+    // The window's middle pixel, inside the picture, must follow the edit.
+    const size_t middle = static_cast<size_t>(kWindowHeight / 2) * kWindowWidth + (kWindowWidth + 452) / 2;
+    edit(0.1);
+    const uint32_t before = e.window.Frame()[middle];
+    edit(1.0);
+    if (e.window.Frame()[middle] == before) state.SkipWithError("the window did not show the edit");
     bool low = false;
     for (auto _ : state) {
         low = !low;
-        strength->EditPosition(low ? 0.4 : 0.9);  // the scrubber's write
-        e.panel->UpdateTree();                    // the timer pass posts the record and asks for a render
-        if (e.renderAsked) e.pipeline.Render(false, false, nullptr);
-        e.renderAsked = false;
-        e.panel->UpdateTree();  // the next pass sees the result and repaints the picture
+        edit(low ? 0.4 : 0.9);
     }
     e.panel->OnMouseUp(0, 0, 0);
-    if (e.window.Presents() == presents) state.SkipWithError("the window was never repainted");
 }
-BENCHMARK(BM_StrengthEditToRepaintedWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StrengthEditToRepaintedWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Zoom4K(benchmark::State& state) {
     Editor e;
