@@ -23,10 +23,12 @@ inline float AtLeast(float v, float floor) { return v > floor ? v : floor; }
 // One step of a transfer: constants built once per call, applied to two pixels. Thresholds pick by
 // per-channel masks, so NaN and infinity pass by ordinary float rules.
 
+// max(v, 0)^exponent, as on the graphics card: values a tool pushed below 0 leave as black, not as
+// the NaN of a fractional power of a negative number.
 struct GammaOp {
     PowConst pow;
     explicit GammaOp(float exponent) : pow(exponent) {}
-    RZ_VEC_INLINE Vf operator()(Vf v) const { return pow(v); }
+    RZ_VEC_INLINE Vf operator()(Vf v) const { return pow(VMax(v, VZero())); }
 };
 
 // The sRGB curve with the short constants the video tools have always used (0.0774 for 1 / 12.92,
@@ -216,8 +218,10 @@ struct CineonConsts {
 
 void CineonOutput(const KernelRegion& region, const CineonLog& log) {
     const CineonConsts k(log, true);
-    CpuPixels::MapPixels(region, [&k](Vf v) __attribute__((always_inline)) {
-        return ((Log10(v) - k.log10Gray) * k.slope + k.lad) * (1.0f / 1023.0f);
+    // Black and below take the code of 1e-10, as on the graphics card: the logarithm of 0 is -inf.
+    const Vf floor = VSet(1e-10f);
+    CpuPixels::MapPixels(region, [&k, floor](Vf v) __attribute__((always_inline)) {
+        return ((Log10(VMax(v, floor)) - k.log10Gray) * k.slope + k.lad) * (1.0f / 1023.0f);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "app/shell/DIvazevAVAzer.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/tools/ToolFactory.h"
+#include "app/shell/LookLibraries.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
 #include "app/shell/images/JpegWriter.h"
@@ -128,8 +129,10 @@ void DUrirudADEdu::StartUp() {
                                   "be sure that your graphics card supports the minimum requirements for Ziduvori "
                                   "Vodiru, and the latest graphics drivers are installed.");
 
-    // A waiting host, the look library and the user tools join here with the host link and the panels.
+    // A waiting host joins here with the host link and the panels.
     const bool hostWaiting = false;
+
+    LoadLookLibraries(preferences);
 
     pipeline_.SetRenderRequestHook([this](uint32_t kind, int32_t requestFlags) {
         renderThread_.RequestRender(static_cast<int>(kind), requestFlags);
@@ -415,6 +418,7 @@ int DUrirudADEdu::ExitInstance() {
     loadingDialog_.DestroyWindow();
     // A render thread that does not stop may still be building the prototypes: they are left alone.
     if (renderThread_.Stop(4000)) DestroyToolPrototypes();
+    ReleaseLookLibraries();
     FreeBlendTable();
     const int code = Application::ExitInstance();
     return startUpFailed_ && code == 0 ? 1 : code;

@@ -2,7 +2,7 @@
 #include "core/tools/GenericWorld.h"
 #include "ui/panels/AutoShow.h"
 #include "ui/panels/MainTab.h"
-#include "ui/panels/PresetList.h"
+#include "ui/panels/LibrarySelection.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/TextEditor.h"
@@ -159,7 +159,7 @@ public:
     NameEditor* GetNameEditor() const { return nameEditor_; }
     ControlPane* StrengthControl() const { return strength_; }
     const ImageBuffer& BypassFaces() const { return bypassFaces_; }
-    PresetList& Library() { return library_; }
+    LibrarySelection& Library() { return library_; }
     AutoShow& Theater() { return theater_; }
     bool fitImage = true;
 
@@ -192,7 +192,7 @@ private:
     ControlPane* strength_ = nullptr;
     int sideWidth_ = kSideWidth;
     int helpHeight_ = kHelpHeight;
-    PresetList library_;
+    LibrarySelection library_;
     AutoShow theater_;
 };
 

@@ -351,4 +351,35 @@ TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
     SaveShot(window, "look_tab_narrow.png");
     x11_.RequestClose(window);
     EXPECT_EQ(editor->WaitExit(10), 0) << ReadFile(dir_ / "errors2.txt");
+
+// Damaged and hostile library files in the user's folders: the program starts, shows its window,
+// closes cleanly and writes nothing but its own folders.
+TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir_ / "data", tools = data / "Revivazero" / "Custom Tools" / "Subject";
+    const fs::path looks = data / "Revivazero" / "Dovuz" / "Custom";
+    fs::create_directories(tools);
+    fs::create_directories(looks);
+    const auto write = [](const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+    const std::string header("VU5t\0\0\0\x02", 8);
+    // An icon chunk claiming 65535 x 65535 pixels in 28 bytes, a cut file, and a stored name that
+    // points out of the folder.
+    write(tools / "Huge.g5t", header + std::string("icon\0\0\0\x1c\0\0\xff\xff\0\0\xff\xff\0\x03\xff\xfc", 20) + std::string(16, '\0'));
+    write(tools / "Cut.g5t", header + "cs");
+    write(tools / "Sneaky.g5t", header + std::string("cstl\0\0\0\x94../../Escape", 19) + std::string(128 - 12 + 12, '\0'));
+    write(looks / "Cut.vu5", std::string("VU5p\0\0\0\x08#tls\0\0\0\x04\0\0\0\x09tool", 24));
+    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt");
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no editor window appeared; its errors: " << ReadFile(dir_ / "errors.txt");
+    EXPECT_TRUE(fs::is_directory(data / "Revivazero" / "Custom Tools" / "Post"));
+    x11_.RequestClose(window);
+    EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find("Escape"), std::string::npos) << entry.path();
+    }
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "data" || name == "config" || name == "cache" || name == "home" || name == "errors.txt") << name;
+    }
 }

@@ -1,9 +1,8 @@
 #pragma once
 #include <string>
 
-// The look library's selection: which look is current and its name. The library's folders and
-// files come with the look library; this one keeps the selection the look pane shows.
-class PresetList {
+// The look library's selection as the look pane shows it: which look is current and its name.
+class LibrarySelection {
 public:
     const std::string& GetSelectedLookName() const { return selectedName_; }
     void SetSelected(int category, int index, const std::string& name) {
