@@ -36,3 +36,10 @@ void DIvazevAVAzer::ProcessNextQueuedImage(bool save) { ::ProcessNextQueuedImage
 void DIvazevAVAzer::SetMainWindowTitle() { ::SetMainWindowTitle(); }
 
 void DIvazevAVAzer::ShowMessage(const std::string& text) { ::ShowMessage(text); }
+
+bool DIvazevAVAzer::ApplyChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools) {
+    DUrirudADEdu* app = DUrirudADEdu::Instance();
+    if (!app || !app->GetRenderThread().Started()) return false;
+    app->GetRenderThread().SetPendingChain(std::move(tools));
+    return true;
+}

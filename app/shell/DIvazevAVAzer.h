@@ -21,6 +21,7 @@ public:
     void ProcessNextQueuedImage(bool save) override;
     void SetMainWindowTitle() override;
     void ShowMessage(const std::string& text) override;
+    bool ApplyChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools) override;
 
 private:
     std::unique_ptr<::MainPanel> mainPanel_;

@@ -10,6 +10,7 @@
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/commands/MenuCommands.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/tools/ToolFactory.h"
 #include "app/shell/LookLibraries.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
@@ -140,6 +141,8 @@ void DUrirudADEdu::StartUp() {
     pipeline_.SetRenderRequestHook([this](uint32_t kind, int32_t requestFlags) {
         renderThread_.RequestRender(static_cast<int>(kind), requestFlags);
     });
+    // The prototypes are built on the render thread; their map is read only once it reports them done.
+    renderThread_.SetStartupWork([] { BuildToolPrototypes(); });
     if (!renderThread_.Start(100000)) throw Failure("err.failedinit", "Application initialization failed.");
 
     pipeline_.ioToolsHidden = !preferences.ShowIOTabs;
@@ -425,7 +428,8 @@ bool DUrirudADEdu::OnIdle(long count) {
 
 int DUrirudADEdu::ExitInstance() {
     loadingDialog_.DestroyWindow();
-    renderThread_.Stop(4000);
+    // A render thread that does not stop may still be building the prototypes: they are left alone.
+    if (renderThread_.Stop(4000)) DestroyToolPrototypes();
     ReleaseLookLibraries();
     FreeBlendTable();
     const int code = Application::ExitInstance();

@@ -64,6 +64,31 @@ std::string RenderThread::TakePendingMessage() {
     return text;
 }
 
+void RenderThread::SetPendingChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools) {
+    {
+        std::lock_guard<std::mutex> hold(pendingLock_);
+        pendingChain_ = std::move(tools);
+        chainPending_ = true;
+    }
+    chain_.Set();
+}
+
+void RenderThread::InstallPendingChain() {
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
+    {
+        std::lock_guard<std::mutex> hold(pendingLock_);
+        if (!chainPending_) return;
+        tools.swap(pendingChain_);
+        chainPending_ = false;
+    }
+    {
+        CriticalSectionLock hold(pipeline_.renderLock);
+        pipeline_.ClearTools();
+        for (auto& tool : tools) pipeline_.AppendTool(tool.release());
+    }
+    pipeline_.RequestRender(0, 0);
+}
+
 void RenderThread::SetPendingMessage(const std::string& text) {
     std::lock_guard<std::mutex> hold(pendingLock_);
     pendingMessage_ = text;
@@ -87,14 +112,17 @@ void RenderThread::UIRenderThreadProc() {
     Guarded([&] {
         pipeline_.ResetDisplay();
         pipeline_.Render(false, false, nullptr);
+        if (startupWork_) startupWork_();
         pipeline_.RunThumbnails();
     });
+    readyFlag_.store(true, std::memory_order_release);
     ready_.Set();
 
     while (running_.load(std::memory_order_acquire)) {
         switch (Platform::Event::WaitAny(events_, kEventCount)) {
         case QuitEvent: running_.store(0, std::memory_order_release); break;
         case ChainEvent:
+            Guarded([this] { InstallPendingChain(); });
             if (chainRebuild_) Guarded(chainRebuild_);
             break;
         case FrameEvent:

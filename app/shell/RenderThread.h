@@ -1,4 +1,5 @@
 #pragma once
+#include "core/tools/ToolBase.h"
 #include "platform/sync/Event.h"
 #include "platform/thread/Thread.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class Pipeline;
 
@@ -58,9 +60,18 @@ public:
 
     // The chain rebuild of ChainEvent, run on the render thread (none: the event does nothing).
     void SetChainRebuild(std::function<void()> rebuild) { chainRebuild_ = std::move(rebuild); }
+    // A chain built on the user-interface thread, installed by the next chain rebuild in place of the
+    // Pipeline's (a later one replaces one not yet taken). Sets ChainEvent.
+    void SetPendingChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools);
+    // Work of the thread's start-up, after the first render and before the first thumbnail pass and
+    // the ready signal (the tool prototypes). Set before Start.
+    void SetStartupWork(std::function<void()> work) { startupWork_ = std::move(work); }
+    // Whether the start-up work has finished; Start may return earlier, on its time-out.
+    bool Ready() const { return readyFlag_.load(std::memory_order_acquire); }
 
 private:
     void UIRenderThreadProc();
+    void InstallPendingChain();
     void LoadHostFrame();
     // Runs one piece of render work; a failure becomes the pending message instead of ending the thread.
     template <class Work>
@@ -73,6 +84,10 @@ private:
     Platform::Event ready_;
     Platform::Thread thread_;
     bool started_ = false;
+    std::function<void()> startupWork_;
+    std::atomic<bool> readyFlag_{false};
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> pendingChain_;
+    bool chainPending_ = false;
     std::atomic<uint8_t> running_{0};
     std::atomic<uint8_t> interactive_{0};
     std::atomic<uint8_t> frameIntake_{0};

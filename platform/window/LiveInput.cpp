@@ -71,6 +71,10 @@ std::vector<WindowEvent> EventsOfStep(const ScriptStep& step, int& pointerX, int
         e.kind = WindowEventKind::Paint;
         events.push_back(e);
         break;
+    case ScriptStep::FocusLoss:
+        e.kind = WindowEventKind::FocusLost;
+        events.push_back(e);
+        break;
     case ScriptStep::Wait:
         break;
     }
@@ -110,6 +114,9 @@ void LiveInput::Track(const WindowEvent& event) {
         if (event.key == VirtualKey::Space) modifiers_.space = down;
         break;
     }
+    case WindowEventKind::FocusLost:
+        ReleaseAll();
+        break;
     default:
         break;
     }

@@ -215,7 +215,7 @@ bool SdlWindow::Translate(const SDL_Event& e) {
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Key releases that happen elsewhere never arrive here.
             live_.ReleaseAll();
-            return false;
+            w.kind = WindowEventKind::FocusLost;
         } else {
             return false;
         }
@@ -360,6 +360,14 @@ void SdlWindow::Inject(const ScriptStep& step) {
     case ScriptStep::Resize:
         SDL_SetWindowSize(window_, step.x, step.y);
         break;
+    case ScriptStep::FocusLoss: {
+        SDL_Event f{};
+        f.type = SDL_WINDOWEVENT;
+        f.window.windowID = id;
+        f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&f);
+        break;
+    }
     case ScriptStep::Wait:
         break;
     }

@@ -20,7 +20,8 @@ int ControlCharacterOfKey(int virtualKey);
 
 // Close is the window's close button; Quit asks the whole program to end (SIGTERM or SIGINT), also
 // while a modal box holds the window.
-enum class WindowEventKind { MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Character, Size, Paint, Timer, Close, Quit };
+// FocusLost: the window no longer has the keyboard; a press in progress will see no release.
+enum class WindowEventKind { MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Character, Size, Paint, Timer, Close, Quit, FocusLost };
 
 struct WindowEvent {
     WindowEventKind kind = WindowEventKind::Paint;
@@ -43,7 +44,7 @@ enum class CursorShape { Arrow, IBeam, SizeAll, SizeWE, SizeNS, Hand, Crosshair 
 // One step of an event script: what a user does, independent of the window system, so that one script
 // can drive the headless window and a real one.
 struct ScriptStep {
-    enum Kind { MoveTo, Press, Release, DoubleClick, Wheel, Key, KeyPress, KeyRelease, Text, Wait, Resize } kind = Wait;
+    enum Kind { MoveTo, Press, Release, DoubleClick, Wheel, Key, KeyPress, KeyRelease, Text, Wait, Resize, FocusLoss } kind = Wait;
     int x = 0, y = 0;        // MoveTo; Resize (width, height)
     int button = 1;          // Press, Release, DoubleClick
     int key = 0;             // Key, KeyPress, KeyRelease: virtual-key code

@@ -1,25 +1,126 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "ui/toolkit/ControlPane.h"
 
+class ColorPicker;
+class Parameter;
 class ToolControl;
+class Twirly;
 
-// The panel that shows the selected tool's parameters in groups. The groups, rows and trackball
-// zones come with the edit panel's own work; this one holds the title, the tool shown and the
-// cover that marks a bypassed tool or look.
+// The panel that shows the selected tool's parameters in groups: one sub-group per group the tool
+// describes, each with its rows, reset button, optional title, disclosure triangle and trackball
+// zones. It grows upward from its bottom edge; a cover greys it out while the tool or the look is
+// bypassed.
 class EditPanel : public ControlPane, public TitleString {
 public:
+    class SubGroup;
+
+    // A rectangle of a group tied to the values under it, for the trackball mode.
+    class TrackballZone {
+    public:
+        TrackballZone(SubGroup* owner, const Rect& rect, Parameter* primary, Parameter* secondary, Parameter* wheel,
+                      double primarySensitivity, double secondarySensitivity, double wheelSensitivity)
+            : owner(owner), rect(rect), primary(primary), secondary(secondary), wheel(wheel),
+              primarySensitivity(primarySensitivity), secondarySensitivity(secondarySensitivity),
+              wheelSensitivity(wheelSensitivity) {}
+        virtual ~TrackballZone() = default;
+        // dx, dy: pointer motion (y down); dz: the wheel amount.
+        virtual void Apply(double dx, double dy, double dz);
+
+        SubGroup* owner;
+        Rect rect;  // in the edit panel's coordinates, one pixel larger than asked on every side
+        Parameter* primary;
+        Parameter* secondary;
+        Parameter* wheel;
+        double primarySensitivity, secondarySensitivity, wheelSensitivity;
+
+    protected:
+        void ApplyWheel(double dz);
+    };
+    class XYTrackballZone : public TrackballZone {
+    public:
+        using TrackballZone::TrackballZone;
+        void Apply(double dx, double dy, double dz) override;
+    };
+    class PolarTrackballZone : public TrackballZone {
+    public:
+        using TrackballZone::TrackballZone;
+        void Apply(double dx, double dy, double dz) override;
+    };
+    class ColorPickerTrackballZone : public TrackballZone {
+    public:
+        using TrackballZone::TrackballZone;
+        void Apply(double dx, double dy, double dz) override;
+    };
+
+    // The layout record a tool fills for one group.
+    struct GroupLayout {
+        int32_t first = 0, last = 0, width = 200, height = 100;
+        const char* title = nullptr;
+        uint8_t flags[4] = {1, 1, 0, 1};  // reset button, divider, collapsible, expanded
+        int32_t valueWidth = 50, rowHeight = 18, decimalOffset = 25;
+    };
+
+    class SubGroup : public ControlPane, public TitleString {
+    public:
+        SubGroup(ControlPane* parent, const Rect& rect) : ControlPane(parent, rect) {}
+        ~SubGroup() override { ClearTrackballZones(); }
+        virtual void Refresh(int, EditPanel&) {}
+
+        TrackballZone* AddTrackballZone(const Rect& rect, Parameter* primary, Parameter* secondary, Parameter* wheel,
+                                        double s1, double s2, double s3);
+        TrackballZone* AddXYTrackballZone(const Rect& rect, Parameter* primary, Parameter* secondary, Parameter* wheel,
+                                          double s1, double s2, double s3);
+        TrackballZone* AddPolarTrackballZone(const Rect& rect, Parameter* primary, Parameter* secondary, Parameter* wheel,
+                                             double s1, double s2, double s3);
+        TrackballZone* AddColorPickerTrackballZone(const Rect& rect, ColorPicker* picker = nullptr);
+        void ClearTrackballZones() { zones.clear(); }
+        int ZoneCount() const { return static_cast<int>(zones.size()); }
+
+        GroupLayout layout;
+        Twirly* twirly = nullptr;
+        std::vector<std::unique_ptr<TrackballZone>> zones;
+
+    private:
+        TrackballZone* Keep(std::unique_ptr<TrackballZone> zone);
+        Rect ZoneRect(const Rect& rect) const;
+    };
+
+    class Cover : public ControlPane {
+    public:
+        using ControlPane::ControlPane;
+        void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    };
+
     EditPanel(ControlPane* parent, const Rect& rect) : ControlPane(parent, rect) {}
+    ~EditPanel() override;
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
-    void ShowTool(ToolControl* tool) { tool_ = tool; }
+    void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    int NotifyCommand(ControlPane* sender) override;
+
+    // Replaces the content with the tool's groups; null empties the panel.
+    void ShowTool(ToolControl* tool);
     ToolControl* Tool() const { return tool_; }
-    void AddCover() { covered_ = true; SetNeedsUpdate(true); }
-    void RemoveCover() { covered_ = false; SetNeedsUpdate(true); }
-    bool Covered() const { return covered_; }
-    void ApplyZoneDrag(double, double, double) {}
-    void StepZoneFocus(bool) {}
+    // Drops the content when it shows this tool: its rows are bound to the tool's parameters.
+    void Release(ToolControl* tool);
+    void RelayoutSubGroups();
+    void RefreshSubGroups();
+    void AddCover();
+    void RemoveCover();
+    bool Covered() const;
+    int GroupCount() const { return groupCount_; }
+    int ZoneCount() const;
+    TrackballZone* ZoneAt(int index) const;
+    void StepZoneFocus(bool forward);
+    void ApplyZoneDrag(double dx, double dy, double dz);
 
 private:
+    ToolControl* FocusTool() const;
+    void DeleteContent();
+
     ToolControl* tool_ = nullptr;
-    bool covered_ = false;
+    int groupCount_ = 0;
 };

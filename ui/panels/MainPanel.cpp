@@ -530,6 +530,10 @@ void MainPanel::OnMouseWheel(int x, int y, const ModifierKeys&, double delta, bo
 
 // ---- Keys
 
+void MainPanel::OnWindowFocusLost() {
+    if (trackball_) LeaveTrackballMode();
+}
+
 void MainPanel::LeaveTrackballMode() {
     trackball_ = false;
     if (::EditPanel* edit = ShownEditPanel()) edit->SetNeedsUpdate(true);

@@ -8,6 +8,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class EditPanel;
 class InputPane;
@@ -27,6 +28,9 @@ public:
     virtual void ProcessNextQueuedImage(bool) {}
     virtual void SetMainWindowTitle() {}
     virtual void ShowMessage(const std::string&) {}
+    // Hands a new chain to the render thread, which installs it in place of the Pipeline's; false
+    // when there is no render thread to take it (the caller installs it itself).
+    virtual bool ApplyChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>>&) { return false; }
 };
 
 // The whole content of the editor's main window and its hub: the tab strip and the four tab panes,
@@ -55,6 +59,7 @@ public:
     ~MainPanel() override;
 
     static MainPanel* FromPane(const ControlPane* pane);
+    MainPanelHost* Host() const { return host_; }
 
     // Tabs and panes.
     void SwitchTab(int index);
@@ -126,6 +131,7 @@ public:
     void OnMouseWheel(int x, int y, const ModifierKeys& keys, double steps, bool vertical) override;
     bool OnKeyDown(int key, const ModifierKeys& keys) override;
     bool OnKeyUp(int key, const ModifierKeys& keys) override;
+    void OnWindowFocusLost() override;
     void EditBegins(Parameter* parameter) override;
     void ValueChanged(Parameter* parameter) override;
     void PublishValue(int index, Parameter* parameter) override;

@@ -176,6 +176,20 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
     case WindowEventKind::Paint:
         InContext(root, [&](WindowContext&) { root->Repaint(); });
         break;
+    case WindowEventKind::FocusLost:
+        // No release will come for a press in progress: end it here, and the pointer a drag hid or
+        // held in place comes back.
+        window_.SetCapture(false);
+        InContext(window_, root, [&](WindowContext& c) {
+            if (releaseOutstanding_) {
+                const Point p = pointer(c);
+                root->OnMouseUp(p.x, p.y, 0);
+            }
+            root->OnWindowFocusLost();
+            c.ShowMouseCursor(true);
+        });
+        releaseOutstanding_ = false;
+        break;
     }
     return true;
 }

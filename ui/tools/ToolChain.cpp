@@ -1,10 +1,18 @@
 #include "ui/tools/ToolChain.h"
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "app/model/Parameter.h"
+#include "ui/panels/EditPanel.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolBase.h"
+#include "core/tools/ToolCatalogue.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
 
 namespace {
 constexpr int kToolWidth = 64, kToolHeight = 64, kGap = 4;
@@ -70,11 +78,37 @@ void ToolChain::InsertTool(ToolControl* tool, int category, Point, int& index) {
 }
 
 void ToolChain::EndInsert(bool apply) {
-    if (apply && Pipeline::Exists()) Pipeline::Instance().RequestRender(1, 0);
+    if (!apply || !Pipeline::Exists()) return;
+    // The new chain is built here, values included, and handed over whole: the render thread touches
+    // neither the widget tree nor the change queue, whose one writer is this thread.
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
+    for (int i = 0; i < ToolCount(); ++i) {
+        const ToolControl* control = ToolAt(i);
+        if (!control) continue;
+        std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(control->toolId));
+        if (!tool) continue;
+        tool->flags = control->category;
+        tool->bypassed = control->bypassed;
+        std::memcpy(tool->customName, control->userName, sizeof control->userName);
+        for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
+            tool->values[static_cast<size_t>(k)] = control->ValueAsDouble(k);
+        tools.push_back(std::move(tool));
+    }
+    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanelHost* host = panel ? panel->Host() : nullptr;
+    if (host && host->ApplyChain(tools)) return;
+    Pipeline& pipeline = Pipeline::Instance();
+    {
+        CriticalSectionLock hold(pipeline.renderLock);
+        pipeline.ClearTools();
+        for (auto& tool : tools) pipeline.AppendTool(tool.release());
+    }
+    pipeline.RequestRender(0, 0);
 }
 
 void ToolChain::RemoveTool(ToolControl* tool) {
     if (!tool || !HasChild(tool)) return;
+    if (tool->shownIn) tool->shownIn->Release(tool);
     DeleteChild(tool);
     Relayout(false);
 }
@@ -86,8 +120,18 @@ void ToolChain::RebuildFromPipeline() {
     CriticalSectionLock hold(pipeline.renderLock);
     for (int i = 0; i < pipeline.ToolCount(); ++i) {
         const PipelineScope::ToolBase* tool = pipeline.ToolAt(i);
-        auto* control = new ToolControl(this, {0, 0, kToolWidth, kToolHeight}, tool->toolId, 0);
+        // Every grading tool gets a control, with or without a panel: a control's child index is its
+        // change records' position, so a skipped tool would shift every later tool's edits.
+        ToolControl* control = CreateChainToolControl(this, {0, 0, kToolWidth, kToolHeight}, tool->toolId);
+        if (!control) continue;
+        control->DeclareParameters();
+        for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
+            control->SetParameterValue(k, tool->values[static_cast<size_t>(k)]);
+        control->ClearChanged();
+        control->category = tool->flags;
         control->bypassed = tool->bypassed;
+        std::memcpy(control->userName, tool->customName, sizeof control->userName);
+        control->SetTitle(control->userName[0] ? control->userName : control->DisplayName().c_str());
         AddChild(control, false);
     }
     Relayout(true);

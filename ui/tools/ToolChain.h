@@ -23,7 +23,8 @@ public:
 
     // Adds the control in its category column; index gets its child index.
     void InsertTool(ToolControl* tool, int category, Point drop, int& index);
-    // apply: the render side rebuilds the Pipeline's chain from the view (render kind 1).
+    // apply: the Pipeline's chain becomes the view's, values included (through the render thread when
+    // the program has one).
     void EndInsert(bool apply);
     void RemoveTool(ToolControl* tool);
     // One control per Pipeline tool, under the Pipeline's render lock.

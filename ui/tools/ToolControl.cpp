@@ -1,17 +1,387 @@
 #include "ui/tools/ToolControl.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "app/model/BoolParameter.h"
+#include "app/model/DoubleParameter.h"
+#include "app/model/LinearColorParameter.h"
+#include "app/model/ListParameter.h"
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolBase.h"
+#include "core/tools/ToolCatalogue.h"
+#include "ui/panels/EditPanel.h"
+#include "ui/panels/LookPane.h"
+#include "ui/panels/MainPanel.h"
+#include "ui/toolkit/ColorPicker.h"
+#include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/Palette.h"
+#include "ui/toolkit/TitledControls.h"
+#include "ui/toolkit/TopControlPane.h"
+#include "ui/toolkit/WindowContext.h"
+#include "ui/tools/GhostTool.h"
+#include "ui/tools/ToolChain.h"
+#include "ui/tools/ToolFactory.h"
+
+namespace {
+constexpr int kDragStart = 5;
+
+bool InLampBox(const Rect& b, int x, int y) { return x >= b.right - 30 && x < b.right - 10 && y >= b.top && y < b.top + 10; }
+}  // namespace
 
 ToolControl::ToolControl(ControlPane* parent, const Rect& rect, ToolId id, int category)
-    : ControlPane(parent, rect), toolId(id), category(category) {}
+    : ControlPane(parent, rect), toolId(id), category(category) {
+    SetId(static_cast<uint32_t>(id));
+    for (int i = 0; i < 5; ++i)
+        for (int k = 0, n = CategoryToolCount(i); k < n; ++k)
+            if (CategoryToolId(i, k) == id) allowedCategories |= 1 << i;
+    SetRect({rect.left, rect.top, rect.left + kWidth, rect.top + kHeight});
+}
 
-ToolControl::~ToolControl() = default;
+ToolControl::~ToolControl() {
+    // Rows bound to this tool's parameters must go before the parameters do.
+    if (shownIn) shownIn->Release(this);
+}
 
 void ToolControl::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
+    // The face comes with the tool faces; until then the tile is a plain frame.
     const Rect b{offset.x - clip.left, offset.y - clip.top, offset.x - clip.left + GetRect().Width(),
                  offset.y - clip.top + GetRect().Height()};
     const Rect area{offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()};
     buffer.FillRect(b.left, b.top, b.right, b.bottom, selected ? ColorGray102 : ColorGray76, 256, &area);
     buffer.FrameRect(b, selected ? ColorGold : ColorGray25, 1, 256, &area);
+}
+
+// ---- Chain membership and records
+
+bool ToolControl::IsInChain() const {
+    MainPanel* panel = MainPanel::FromPane(this);
+    LookPane* look = panel ? panel->GetLookPane() : nullptr;
+    ToolChain* chain = look ? look->Chain() : nullptr;
+    return chain && Parent() == chain;
+}
+
+int ToolControl::ToolPosition() const { return IsInChain() ? Parent()->IndexOfChild(const_cast<ToolControl*>(this)) : -1; }
+
+void ToolControl::Post(int32_t code, double value) const {
+    if (!Pipeline::Exists()) return;
+    Pipeline::Instance().ChangeQueue().Push({ToolPosition(), code, value});
+}
+
+void ToolControl::RequestPreview(bool full) const {
+    if (Pipeline::Exists()) Pipeline::Instance().RequestRender(0, full ? 2 : 1);
+}
+
+// ---- Mouse
+
+void ToolControl::MouseDown(WindowContext* context, int x, int y) {
+    MainPanel* panel = MainPanel::FromPane(this);
+    if (!IsInChain()) {
+        if (panel) panel->RefreshLookPane();
+        return;
+    }
+    LookPane* look = panel ? panel->GetLookPane() : nullptr;
+    if (!look) return;
+    if (look->SelectedTool() != this) look->SelectTool(this);
+    if (look->IsMasterBypassed()) return;
+    if (InLampBox(GetRect(), x, y)) {
+        bypassed = !bypassed;
+        ApplyBypass();
+    }
+    (void)context;
+}
+
+void ToolControl::MouseDrag(WindowContext* context, int x, int y) {
+    const Point press = PressPointLocal();
+    if (std::abs(x - press.x) < kDragStart && std::abs(y - press.y) < kDragStart) return;
+    EndPress();
+    MainPanel* panel = MainPanel::FromPane(this);
+    TopControlPane* root = RootPane();
+    if (IsInChain() && panel) panel->RefreshLookPane();
+    Rect where = GetRect();
+    ParentToWindow(where);
+    auto* ghost = new GhostTool(nullptr, where, toolId, panel ? panel->Category() : 0);
+    if (Count() > 0) ghost->CopyParameters(*this);
+    std::string title;
+    GetTitle(title);
+    ghost->SetTitle(title.c_str());
+    ghost->displayName = displayName;
+    std::memcpy(ghost->userName, userName, sizeof userName);
+    ghost->SetOpacity(0.6);
+    ghost->SetDragMode(kMoveDrag);
+    if (root) {
+        root->AddChild(ghost, true);
+        root->SetCapturedPane(ghost);
+    }
+    ToolChain* chain = dynamic_cast<ToolChain*>(Parent());
+    ghost->dragState = chain ? 1 : 0;
+    // RemoveTool deletes this control: from here on only the ghost, the arguments and the root are used.
+    if (chain) chain->RemoveTool(this);
+    if (!root) {
+        delete ghost;
+        return;
+    }
+    ghost->MouseDrag(context, x, y);
+}
+
+void ToolControl::UpdateTree() {
+    PublishParameters(false);
+    ControlPane::UpdateTree();
+    ClearChanged();
+}
+
+// ---- Values
+
+void ToolControl::EditBegins(Parameter*) { BeginEditAction(); }
+
+void ToolControl::BeginEditAction() {
+    // The undo kinds of tool edits come with the undo work; a pending action stays the only one.
+}
+
+void ToolControl::ClearUserName() {
+    if (!userName[0]) return;
+    std::memset(userName, 0, sizeof userName);
+    SetTitle(DisplayName().c_str());
+    SetNeedsUpdate(true);
+    if (MainPanel* panel = MainPanel::FromPane(this)) panel->SetEditPanelTitle(DisplayName().c_str());
+    Post(Pipeline::kClearCustomName, 0.0);
+}
+
+void ToolControl::ValueChanged(Parameter* parameter) {
+    ClearUserName();
+    if (!parameter) return;
+    parameter->SetChanged(true);
+    const int index = IndexOfParameter(parameter);
+    PublishValue(index, parameter);
+    if (HasLivePreview()) faceDirty = 1;
+    if (IsThresholdParameter(index)) Post(Pipeline::kShowParameter, index);
+    RequestPreview(NeedsFullRender(index));
+}
+
+void ToolControl::ValuesChanged(const std::vector<Parameter*>& parameters) {
+    ClearUserName();
+    bool full = false;
+    for (Parameter* parameter : parameters) {
+        if (!parameter) continue;
+        const int index = IndexOfParameter(parameter);
+        full = full || NeedsFullRender(index);
+        parameter->SetChanged(true);
+        PublishValue(index, parameter);
+    }
+    if (HasLivePreview()) faceDirty = 1;
+    RequestPreview(full);
+}
+
+void ToolControl::PublishValue(int index, Parameter*) {
+    if (index >= 0) Post(index, ValueAsDouble(index));
+}
+
+void ToolControl::PublishAllValues() {
+    std::vector<Parameter*> all;
+    for (int i = 0; i < Count(); ++i) all.push_back(At(i));
+    ValuesChanged(all);
+}
+
+void ToolControl::ResetGroup(int group) {
+    GroupLayout layout;
+    DescribeLayout(group, layout);
+    for (int i = layout.first; i <= layout.last; ++i) ResetParameter(i);
+}
+
+void ToolControl::ResetParameter(int index) {
+    if (Parameter* parameter = At(index)) parameter->EditToDefault();
+}
+
+void ToolControl::RestoreValuesFrom(const ToolControl& snapshot) {
+    for (int i = 0; i < Count(); ++i) {
+        SetParameterValue(i, snapshot.ValueAsDouble(i));
+        PublishValue(i, At(i));
+    }
+    RequestPreview(false);
+}
+
+// ---- On/off
+
+void ToolControl::ApplyBypass() {
+    if (MainPanel* panel = MainPanel::FromPane(this)) {
+        if (EditPanel* edit = panel->ActiveEditPanel()) {
+            if (bypassed) edit->AddCover();
+            else edit->RemoveCover();
+        }
+        if (LookPane* look = panel->GetLookPane()) look->ShowImageOverlay(!bypassed);
+    }
+    Post(Pipeline::kSetBypass, bypassed ? 1.0 : 0.0);
+    if (Pipeline::Exists()) Pipeline::Instance().RequestRender(0, 0);
+    SetNeedsUpdate(true);
+}
+
+bool ToolControl::AcceptsCategory(int wanted) const {
+    if (MainPanel::FromPane(this))
+        if (WindowContext* context = GetWindowContext()) {
+            ModifierKeys keys;
+            context->ReadModifierKeys(keys);
+            if (keys.control) return true;
+        }
+    return wanted == category || InCategoryList(wanted);
+}
+
+int ToolControl::MainPanelCategory() const {
+    const MainPanel* panel = MainPanel::FromPane(this);
+    return panel ? panel->Category() : 0;
+}
+
+// ---- The grading tool
+
+void ToolControl::MakeEngineTool() {
+    PipelineScope::ToolBase* tool = CreateTool(toolId);
+    if (!tool) return;
+    tool->flags = category;
+    std::memcpy(tool->customName, userName, sizeof userName);
+    tool->bypassed = bypassed;
+    Pipeline::Instance().AppendTool(tool);
+}
+
+// ---- Cloning
+
+void ToolControl::CopyValuesFrom(const ToolControl& other) {
+    if (other.Count() == 0) {
+        DeleteAll();
+        DeclareParameters();
+    } else {
+        CopyParameters(other);
+    }
+    std::string title;
+    other.GetTitle(title);
+    SetTitle(title.c_str());
+    category = other.category;
+    bypassed = other.bypassed;
+    std::memcpy(userName, other.userName, sizeof userName);
+}
+
+ToolControl* ToolControl::Clone() const {
+    ToolControl* copy = CreateToolControl(Parent(), GetRect(), toolId);
+    if (copy) copy->CopyValuesFrom(*this);
+    return copy;
+}
+
+// ---- Layout in the edit panel
+
+void ToolControl::DescribeLayout(int, GroupLayout& layout) const {
+    layout.first = 0;
+    layout.last = Count() - 1;
+    layout.width = 200;
+    layout.height = 17 * Count() + 16;
+    layout.title = nullptr;
+    layout.flags[0] = 1, layout.flags[1] = 1, layout.flags[2] = 0, layout.flags[3] = 1;
+    layout.valueWidth = 50;
+    layout.rowHeight = 17;
+    layout.decimalOffset = 22;
+}
+
+ControlPane* ToolControl::MakeSubGroup(int, ControlPane* parent, const Rect& rect) {
+    return new (std::nothrow) EditPanel::SubGroup(parent, rect);
+}
+
+int ToolControl::WidestLabel() const {
+    Labeler& labeler = Labeler::Shared();
+    labeler.SetFont(GetFont10_13());
+    int widest = 10;
+    for (int i = 0; i < Count(); ++i)
+        if (const char* label = ParameterLabel(i); label && *label) widest = std::max(widest, labeler.TextWidth(label));
+    return widest;
+}
+
+void ToolControl::LayoutGroup(int, ControlPane* pane) {
+    auto* group = dynamic_cast<EditPanel::SubGroup*>(pane);
+    if (!group) return;
+    const GroupLayout& layout = group->layout;
+    const Rect b = group->GetRect();
+    int top = layout.flags[0] ? 16 : 0;
+    const int left = 0, right = b.Width();
+    const int width = WidestLabel() + 2 + layout.valueWidth;
+    int x0 = left + (right - left - width) / 3, x1 = x0 + width;
+    if (x0 < left) x0 = left, x1 = left + width;
+    else if (x1 < right - 40) x1 = right - 40, x0 = x1 - width;
+    for (int k = layout.first; k <= layout.last; ++k) {
+        AddParameterControl(group, {x0, top, x1, top + layout.rowHeight}, k, layout.valueWidth, layout.decimalOffset);
+        top += layout.rowHeight;
+    }
+}
+
+void ToolControl::AddParameterControl(ControlPane* pane, const Rect& row, int index, int valueWidth, int decimalOffset) {
+    Parameter* parameter = At(index);
+    if (!parameter || !pane) return;
+    MainPanel* panel = MainPanel::FromPane(pane);
+    const char* label = ParameterLabel(index);
+    const uint32_t id = ParameterControlId(index);
+    ControlPane* made = nullptr;
+    bool numeric = false;
+    if (dynamic_cast<BoolParameter*>(parameter)) {
+        made = MakeTitledToggle(pane, row, valueWidth, label, id, this, parameter->Name(), nullptr);
+    } else if (dynamic_cast<ListParameter*>(parameter)) {
+        made = MakeTitledPopup(pane, row, valueWidth, label, id, this, parameter->Name(), nullptr, nullptr);
+    } else {
+        made = MakeTitledScrubber(pane, row, valueWidth, decimalOffset, label, id, this, parameter->Name(), nullptr, nullptr,
+                                  nullptr);
+        numeric = true;
+    }
+    if (!made || !panel) return;
+    if (ControlPane* value = made->ChildAt(0)) value->SetId(id);
+    if (numeric)
+        if (auto* group = dynamic_cast<EditPanel::SubGroup*>(pane))
+            group->AddTrackballZone(row, parameter, parameter, parameter, 0.1, 0.1, 0.1);
+}
+
+void ToolControl::AddColorControl(bool fullRange, double red, double green, double blue) {
+    const double maximum = fullRange ? 999.9 : 1.0;
+    const int positions = fullRange ? 99991 : 201;
+    const double small = maximum / (positions - 1);
+    const double values[3] = {red, green, blue};
+    for (int c = 0; c < 3; ++c)
+        Add(new LinearColorParameter(this, ColorPicker::ComponentParamName(c), "", 0.0, maximum, values[c], 3, positions, small,
+                                     5 * small, c, fullRange));
+}
+
+void ToolControl::AddColorPicker(ControlPane* pane, bool fullRange, int topOffset, int mode, int model, const char* red,
+                                 const char* green, const char* blue) {
+    auto* group = dynamic_cast<EditPanel::SubGroup*>(pane);
+    if (!group) return;
+    const Rect b = group->GetRect();
+    Rect r{4, topOffset + 18, b.Width() - 2, 0};
+    r.bottom = r.top + ColorPicker::HeightForMode(mode) - 18;
+    auto* r0 = dynamic_cast<DoubleParameter*>(Find(red ? red : "RedParam"));
+    auto* g0 = dynamic_cast<DoubleParameter*>(Find(green ? green : "GreenParam"));
+    auto* b0 = dynamic_cast<DoubleParameter*>(Find(blue ? blue : "BlueParam"));
+    if (!r0 || !g0 || !b0) return;
+    auto* picker = new ColorPicker(group, r, mode, fullRange, r0, g0, b0, model);
+    group->AddChild(picker, true);
+    group->AddColorPickerTrackballZone(r, picker);
+}
+
+// ---- Tools without a panel
+
+PanelLessTool::PanelLessTool(ControlPane* parent, const Rect& rect, ToolId id, int category)
+    : ToolControl(parent, rect, id, category) {
+    if (const ToolKind* kind = FindToolKind(id)) displayName = kind->className;
+}
+
+void PanelLessTool::DeclareParameters() {
+    DeleteAll();
+    PipelineScope::ToolBase* tool = CreateTool(toolId);
+    const int n = tool ? tool->ValueCount() : 0;
+    for (int i = 0; i < n; ++i) {
+        const std::string name = "Value" + std::to_string(i);
+        // Any value the grading tool holds is kept as it is: the range only bounds what a double holds.
+        Add(new DoubleParameter(this, name.c_str(), "", -1e300, 1e300, tool->values[static_cast<size_t>(i)], 4, 2, 1.0, 5.0));
+    }
+    delete tool;
+}
+
+ToolControl* PanelLessTool::Clone() const {
+    auto* copy = new PanelLessTool(Parent(), GetRect(), toolId, category);
+    copy->CopyValuesFrom(*this);
+    return copy;
 }

@@ -1,39 +1,125 @@
 #pragma once
 #include "app/model/ParameterOwner.h"
 #include "core/tools/ToolId.h"
+#include "ui/panels/EditPanel.h"
 #include "ui/toolkit/ControlPane.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class DoubleParameter;
+class MainPanel;
+class ToolChain;
 
-// The panel of one grading tool in the chain view. The faces, parameter rows and edit groups of
-// each tool come with the tool panels; this base carries what the look pane and the main panel
-// ask of every tool: its kind, category, selection, bypass and the image handles it uses.
-class ToolControl : public ControlPane, public ParameterOwner, public TitleString {
+// One grading tool of the look: the tile the chain view, the palette and the prototype map hold, the
+// user-interface copy of the tool's values (same order as the grading tool's) and the road by which
+// each edit reaches the render thread as a change record.
+class ToolControl : public ControlPane, public TitleString, public ParameterOwner {
 public:
-    ToolControl(ControlPane* parent, const Rect& rect, ToolId id, int category);
+    static constexpr int kWidth = 100, kHeight = 132;
+    static constexpr int kUserNameBytes = 128;
+
+    // One group of rows in the edit panel.
+    using GroupLayout = EditPanel::GroupLayout;
+
+    // category: the chain column the control stands in (the factory's callers set it later).
+    ToolControl(ControlPane* parent, const Rect& rect, ToolId id, int category = 0);
     ~ToolControl() override;
 
-    void DeclareParameters() override {}
+    // ---- Pane.
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    void MouseDown(WindowContext* context, int x, int y) override;
+    void MouseDrag(WindowContext* context, int x, int y) override;
+    void UpdateTree() override;
 
+    // ---- Tool operations.
+    virtual void CopyValuesFrom(const ToolControl& other);
+    virtual ToolControl* Clone() const;
+    virtual const char* ParameterLabel(int) const { return ""; }
+    virtual uint32_t ParameterControlId(int) const { return 0; }
+    virtual const char* ParameterHelp(int) const { return nullptr; }
+    virtual void DescribeLayout(int group, GroupLayout& layout) const;
     virtual const std::string& DisplayName() const { return displayName; }
-    virtual bool UsesImageOverlay() const { return OverlayKind() != 0; }
+    virtual std::string ShortName() const { return DisplayName(); }
+    virtual bool HasImageOverlay() const { return false; }
+    virtual bool UsesImageOverlay() const { return HasImageOverlay() || OverlayKind() != 0; }
     // 0 none, 1 a spot (centre, radius, softness), 2 a line (two end points and a split).
     virtual int OverlayKind() const { return 0; }
     virtual DoubleParameter* OverlayParameter(int) const { return nullptr; }
-    virtual void UpdateEnabledControls() {}
+    virtual bool HasResetButton() const { return false; }
+    virtual int GroupCount() const { return 1; }
+    virtual ControlPane* MakeSubGroup(int group, ControlPane* parent, const Rect& rect);
+    virtual void LayoutGroup(int group, ControlPane* subGroup);
+    virtual void AddParameterControl(ControlPane* subGroup, const Rect& row, int index, int valueWidth, int decimalOffset);
+    virtual void PublishAllValues();
+    virtual void SetParameterValue(int index, double value) { StoreValueAt(index, value); }
+    // Appends a grading tool of this kind to the Pipeline's chain (render thread, renderLock held).
+    virtual void MakeEngineTool();
+    virtual bool NeedsFullRender(int) const { return false; }
+    virtual bool IsThresholdParameter(int) const { return false; }
+    virtual void ResetGroup(int group);
+    virtual void ResetParameter(int index);
+    virtual void UpdateDependentControls() {}
+    virtual void UpdateEnabledControls() { UpdateDependentControls(); }
+    virtual bool HasLivePreview() const { return true; }
+    virtual int WidestLabel() const;
+    virtual bool IsInChain() const;
+    virtual void BeginEditAction();
+    virtual void BeginUndoAction() { BeginEditAction(); }
     virtual void EndEdit() {}
-    virtual void BeginUndoAction() {}
-    virtual void ResetGroup(int) {}
-    virtual void PublishAllValues() { PublishParameters(true); }
+    virtual ToolControl* Snapshot() const { return Clone(); }
+    virtual void RestoreValuesFrom(const ToolControl& snapshot);
+    // A tool whose kind has no panel of its own keeps its values for the chain and shows no rows.
+    virtual bool HasPanel() const { return true; }
+
+    // Three LinearColorParameters "RedParam", "GreenParam", "BlueParam".
+    void AddColorControl(bool fullRange, double red, double green, double blue);
+    // The colour-picker group of a panel (picker mode 1 is the short picker).
+    void AddColorPicker(ControlPane* subGroup, bool fullRange, int topOffset, int mode, int model, const char* red = nullptr,
+                        const char* green = nullptr, const char* blue = nullptr);
+    void ApplyBypass();
+    bool AcceptsCategory(int category) const;
+    bool InCategoryList(int category) const { return category >= 0 && category < 5 && (allowedCategories >> category & 1); }
+    int MainPanelCategory() const;
+    // The control's index in the look's chain view, or -1 outside it.
+    int ToolPosition() const;
+    void ClearUserName();
+
+    // ---- ParameterOwner.
+    void DeclareParameters() override {}
+    void EditBegins(Parameter* parameter) override;
+    void ValueChanged(Parameter* parameter) override;
+    void ValuesChanged(const std::vector<Parameter*>& parameters) override;
+    void PublishValue(int index, Parameter* parameter) override;
 
     ToolId toolId;
+    int32_t allowedCategories = 0;
     int category;
-    bool trackball = false;
-    std::string displayName;
+    char userName[kUserNameBytes] = {};
+    uint8_t faceDirty = 0;
+    uint32_t toolColor = 0xFFB3B3B3;
     bool bypassed = false;
+    std::string displayName;
+    // Set by panels whose values the trackball mode edits.
+    bool trackball = false;
     int trackballFocus = 0;
     bool selected = false;
+    // The edit panel showing this tool's rows, told to let go when the tool goes.
+    EditPanel* shownIn = nullptr;
+
+protected:
+    void Post(int32_t code, double value) const;
+    void RequestPreview(bool full) const;
+};
+
+// A tool of a kind without a panel: it keeps its id and every value of the grading tool so the chain
+// view's positions match the Pipeline's chain and a rebuild drops nothing; it shows no rows.
+class PanelLessTool : public ToolControl {
+public:
+    PanelLessTool(ControlPane* parent, const Rect& rect, ToolId id, int category = 0);
+    void DeclareParameters() override;
+    int GroupCount() const override { return 0; }
+    bool HasPanel() const override { return false; }
+    ToolControl* Clone() const override;
 };

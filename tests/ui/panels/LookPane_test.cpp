@@ -196,11 +196,13 @@ TEST(LookPane, StepsThroughToolsAndWrapsAround) {
     EXPECT_TRUE(f.panel->OnKeyDown(27, keys));
     EXPECT_EQ(look.SelectedIndex(), -1);
     EXPECT_EQ(f.panel->ShownEditPanel(), nullptr);
-    // Delete removes the selected tool as one undo step and asks for the chain rebuild.
+    // Delete removes the selected tool as one undo step; without a render thread the chain is
+    // installed at once and a render asked for.
     look.SelectToolAt(1);
     f.requests.clear();
     EXPECT_TRUE(f.panel->OnKeyDown(127, keys));
     EXPECT_EQ(look.Chain()->ToolCount(), 2);
+    EXPECT_EQ(f.pipeline.ToolCount(), 2);
     EXPECT_EQ(f.panel->UndoCount(), 1);
-    EXPECT_EQ(f.requests.back(), (std::pair<uint32_t, int32_t>{1, 0}));
+    EXPECT_EQ(f.requests.back(), (std::pair<uint32_t, int32_t>{0, 0}));
 }

@@ -154,3 +154,35 @@ TEST(WindowHost, TheContextScopeDetachesWhateverTheWorkThrows) {
     EXPECT_EQ(root.GetWindowContext(), nullptr);
     EXPECT_EQ(window.Presents(), 0) << "nothing was drawn";
 }
+
+// A drag that hid the pointer sees no release when the window loses the keyboard: the host ends the
+// press and the pointer comes back.
+TEST(WindowHost, LosingFocusEndsThePressAndBringsThePointerBack) {
+    struct Hider : PatternPane {
+        using PatternPane::PatternPane;
+        void MouseDown(WindowContext* context, int x, int y) override {
+            PatternPane::MouseDown(context, x, y);
+            context->ShowMouseCursor(false);
+        }
+    };
+    Platform::HeadlessWindow window(40, 40);
+    EnsureBackBuffer(40, 40);
+    TestRoot root({0, 0, 40, 40});
+    auto* hider = new Hider(&root, {0, 0, 20, 20}, 0);
+    root.AddChild(hider, true);
+    WindowHost host(window);
+    host.SetRoot(&root);
+    PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 5, 5), Step(Platform::ScriptStep::Press)});
+    EXPECT_FALSE(window.CursorShown());
+    PlayScript(window, host, {Step(Platform::ScriptStep::FocusLoss)});
+    EXPECT_TRUE(window.CursorShown());
+    EXPECT_FALSE(window.HasCapture());
+    EXPECT_FALSE(window.IsButtonDown(1));
+    EXPECT_EQ(hider->log.back(), "up 5,5");
+    // The next press is an ordinary one, not preceded by a second release.
+    const size_t before = hider->log.size();
+    PlayScript(window, host, {Step(Platform::ScriptStep::Press), Step(Platform::ScriptStep::Release)});
+    EXPECT_EQ(hider->log.size(), before + 2);
+    host.SetRoot(nullptr);
+    FreeBackBuffer();
+}

@@ -1,0 +1,538 @@
+#include "ui/panels/PanelFixture.h"
+
+#include "app/model/DoubleParameter.h"
+#include "app/model/LinearColorParameter.h"
+#include "app/model/PercentParameter.h"
+#include "core/tools/ToolCatalogue.h"
+#include "ui/panels/EditPanel.h"
+#include "ui/toolkit/ColorPicker.h"
+#include "ui/tools/GhostTool.h"
+#include "ui/tools/ToolChain.h"
+#include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
+#include "ui/tools/expo_ExposureTool.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Kind { kDouble, kPercent, kColor };
+
+struct Row {
+    const char* label;  // "" for colour components
+    const char* name;
+    Kind kind;
+    double min, max, def;
+    int decimals;
+    const char* unit;
+    int positions;
+    double small, large;
+    int component = -1;
+};
+
+struct Group {
+    int first, last, height;
+    const char* title;
+};
+
+struct PanelCase {
+    ToolId id;
+    const char* displayName;
+    const char* shortName;
+    std::vector<Row> rows;
+    std::vector<Group> groups;
+};
+
+// Transcribed from the panel tables of the exposure and tone tools.
+const std::vector<PanelCase>& Panels() {
+    static const std::vector<PanelCase> panels = {
+        {'expo', "Exposure", "Exposure", {{"Stops:", "Stops:", kDouble, -16, 16, 0, 2, "", 321, 0.1, 0.5}}, {{0, 0, 33, nullptr}}},
+        {'shol',
+         "Shoulder",
+         "Shoulder",
+         {{"Rolloff Start:", "Rolloff Start:", kDouble, 0, 1, 0.2, 3, "", 201, 0.005, 0.025},
+          {"Brightest Value:", "Brightest Value:", kDouble, 0, 9999.9, 2, 3, "", 999991, 0.01, 0.05},
+          {"Strength:", "Strength:", kPercent, 0, 100, 100, 2, "%", 101, 1, 5}},
+         {{0, 2, 67, nullptr}}},
+        {'ashl', "Auto Shoulder", "AutoShoulder", {{"Strength:", "Strength:", kPercent, 0, 100, 100, 2, "%", 101, 1, 5}},
+         {{0, 0, 33, nullptr}}},
+        {'lift',
+         "Crush",
+         "Crush",
+         {{"Gamma:", "Gamma:", kDouble, 0.5, 10, 2.5, 2, "", 381, 0.025, 0.125},
+          {"Exposure Compensation:", "Exposure Compensation:", kDouble, -16, 16, 0, 2, "", 321, 0.1, 0.5},
+          {"", "RedParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 0},
+          {"", "GreenParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 1},
+          {"", "BlueParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 2}},
+         {{0, 1, 50, nullptr}, {2, 4, 190, "Color"}}},
+        {'dflr',
+         "Deflare",
+         "Deflare",
+         {{"Size:", "Size:", kPercent, 0, 100, 50, 1, "%", 101, 1, 5},
+          {"Strength:", "Strength:", kPercent, 0, 100, 5, 2, "%", 101, 1, 5},
+          {"Exposure Compensation:", "Exposure Compensation:", kDouble, -16, 16, 0, 2, "", 321, 0.1, 0.5}},
+         {{0, 2, 67, nullptr}}},
+        {'fill',
+         "Fill Light",
+         "FillLight",
+         {{"Shadow:", "Shadow:", kDouble, 0, 1, 0.4, 3, "", 201, 0.005, 0.025},
+          {"Light Exposure:", "Light Exposure:", kDouble, -10, 10, 0, 2, "", 201, 0.1, 0.5},
+          {"", "RedParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 0},
+          {"", "GreenParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 1},
+          {"", "BlueParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 2}},
+         {{0, 1, 50, nullptr}, {2, 4, 190, "Light Color"}}},
+        {'shfl',
+         "Fill Light",
+         "FillLight",
+         {{"Fill:", "Fill:", kPercent, 0, 100, 0, 2, "%", 101, 1, 5},
+          {"", "RedParam", kColor, 0, 1, 1, 3, "", 201, 0.005, 0.025, 0},
+          {"", "GreenParam", kColor, 0, 1, 1, 3, "", 201, 0.005, 0.025, 1},
+          {"", "BlueParam", kColor, 0, 1, 1, 3, "", 201, 0.005, 0.025, 2}},
+         {{0, 0, 33, nullptr}, {1, 3, 190, "Light Color"}}},
+    };
+    return panels;
+}
+
+std::unique_ptr<ToolControl> Make(ToolId id) {
+    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id));
+    if (tool) tool->DeclareParameters();
+    return tool;
+}
+
+// A look of the given ids in the fixture's Pipeline, shown in the chain view.
+void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ClearTools();
+        for (ToolId id : ids) f.pipeline.AppendTool(CreateTool(id));
+    }
+    f.panel->RebuildToolChain();
+    f.Changes();
+    f.requests.clear();
+}
+
+}  // namespace
+
+TEST(ToolPanels, EveryPanelMatchesItsTableAndItsGradingTool) {
+    for (const PanelCase& c : Panels()) {
+        SCOPED_TRACE(std::string(reinterpret_cast<const char*>(&c.id), 4));
+        auto tool = Make(c.id);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->DisplayName(), c.displayName);
+        EXPECT_EQ(tool->ShortName(), c.shortName);
+        ASSERT_EQ(tool->Count(), static_cast<int>(c.rows.size()));
+        std::unique_ptr<PipelineScope::ToolBase> grading(CreateTool(c.id));
+        ASSERT_NE(grading, nullptr);
+        EXPECT_EQ(tool->Count(), grading->ValueCount()) << "one panel row per grading value";
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const Row& r = c.rows[i];
+            SCOPED_TRACE(r.name);
+            auto* p = dynamic_cast<DoubleParameter*>(tool->At(static_cast<int>(i)));
+            ASSERT_NE(p, nullptr);
+            EXPECT_STREQ(p->Name(), r.name);
+            EXPECT_STREQ(tool->ParameterLabel(static_cast<int>(i)), r.label);
+            EXPECT_EQ(dynamic_cast<PercentParameter*>(p) != nullptr, r.kind == kPercent);
+            auto* colour = dynamic_cast<LinearColorParameter*>(p);
+            EXPECT_EQ(colour != nullptr, r.kind == kColor);
+            double v = 0;
+            p->GetMin(v);
+            EXPECT_DOUBLE_EQ(v, r.min);
+            p->GetMax(v);
+            EXPECT_DOUBLE_EQ(v, r.max);
+            p->GetDefault(v);
+            EXPECT_DOUBLE_EQ(v, r.def);
+            p->GetValue(v);
+            EXPECT_DOUBLE_EQ(v, r.def) << "starts at its default";
+            EXPECT_DOUBLE_EQ(tool->ValueAsDouble(static_cast<int>(i)), r.def);
+            EXPECT_EQ(p->Decimals(), r.decimals);
+            EXPECT_STREQ(p->Label(), r.unit);
+            EXPECT_EQ(p->StepCount(), r.positions);
+            p->GetSmallIncrement(v);
+            EXPECT_NEAR(v, r.small, 1e-9);
+            p->GetLargeIncrement(v);
+            EXPECT_NEAR(v, r.large, 1e-9);
+        }
+        ASSERT_EQ(tool->GroupCount(), static_cast<int>(c.groups.size()));
+        for (size_t g = 0; g < c.groups.size(); ++g) {
+            ToolControl::GroupLayout layout;
+            tool->DescribeLayout(static_cast<int>(g), layout);
+            EXPECT_EQ(layout.first, c.groups[g].first);
+            EXPECT_EQ(layout.last, c.groups[g].last);
+            EXPECT_EQ(layout.height, c.groups[g].height);
+            if (c.groups[g].title) EXPECT_STREQ(layout.title, c.groups[g].title);
+            else EXPECT_EQ(layout.title, nullptr);
+            EXPECT_EQ(layout.width, 200);
+            EXPECT_EQ(layout.valueWidth, 50);
+            EXPECT_EQ(layout.rowHeight, 17);
+            EXPECT_EQ(layout.decimalOffset, 22);
+        }
+        // Declaring twice leaves one set.
+        tool->DeclareParameters();
+        EXPECT_EQ(tool->Count(), static_cast<int>(c.rows.size()));
+    }
+}
+
+TEST(ToolPanels, PositionsFollowTheRangeAndDecimals) {
+    struct Case {
+        double range;
+        int decimals, positions;
+    };
+    const Case cases[] = {{1, 0, 257}, {1, 1, 257}, {1, 2, 321}, {1, 3, 201}, {1, 4, 1001}, {400, 2, 4001}, {2, 0, 257}};
+    for (const Case& c : cases) {
+        DoubleParameter p(nullptr, "p", "", 0, c.range, 0, c.decimals, 0, 0, 0);
+        EXPECT_EQ(p.StepCount(), c.positions) << "range " << c.range << " decimals " << c.decimals;
+    }
+    DoubleParameter target(nullptr, "Target:", "", 0, 2, 0, 0, 0, 0, 0);
+    double v = 0;
+    target.GetSmallIncrement(v);
+    EXPECT_DOUBLE_EQ(v, 2.0 / 256);
+    target.GetLargeIncrement(v);
+    EXPECT_DOUBLE_EQ(v, 10.0 / 256);
+}
+
+TEST(ToolPanels, TheExposureFaceFrameFollowsTheStops) {
+    const std::pair<double, int> cases[] = {{0, 32}, {16, 0}, {-16, 64}, {4, 0}, {-4, 64}, {0.1, 32}, {0.125, 31}};
+    for (auto [stops, frame] : cases) EXPECT_EQ(ExposureTool::FaceFrame(stops), frame) << stops;
+}
+
+TEST(ToolFactory, CategoriesMasksAndUnknownIds) {
+    EXPECT_EQ(CategoryToolCount(5), 0);
+    EXPECT_EQ(CategoryToolCount(-1), 0);
+    const int lengths[] = {16, 10, 9, 18, 18};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(CategoryToolCount(i), lengths[i]);
+    EXPECT_EQ(CategoryToolId(0, 16), 0u);
+    EXPECT_EQ(CategoryToolId(0, -1), 0u);
+    EXPECT_EQ(CategoryToolId(4, 17), static_cast<ToolId>('ashl'));
+    const std::pair<ToolId, int> masks[] = {{'diff', 2}, {'dif2', 0}, {'expo', 31}, {'wmcl', 27}, {'fill', 0}};
+    for (auto [id, mask] : masks) {
+        auto tool = Make(id);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->allowedCategories, mask);
+        EXPECT_EQ(tool->GetRect().Width(), 100);
+        EXPECT_EQ(tool->GetRect().Height(), 132);
+    }
+    // A tool in no list stays where it is (no window, so no Ctrl).
+    auto dif2 = Make('dif2');
+    dif2->category = 3;
+    EXPECT_TRUE(dif2->AcceptsCategory(3));
+    for (ToolId id : {ToolId('cini'), ToolId('vidi'), ToolId('zzzz'), ToolId('cdl1')})
+        EXPECT_EQ(CreateToolControl(nullptr, {}, id), nullptr);
+    for (int i = 0; i < PaletteToolCount(); ++i) {
+        std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {}, PaletteToolId(i)));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->toolId, PaletteToolId(i));
+    }
+    EXPECT_EQ(PaletteToolCount(), 48);
+}
+
+TEST(ToolFactory, ThePrototypeMapIsReadOnlyOnceComplete) {
+    DestroyToolPrototypes();
+    EXPECT_FALSE(ToolPrototypesReady());
+    EXPECT_EQ(FindToolPrototype('expo'), nullptr) << "nothing is read before the map is done";
+    BuildToolPrototypes();
+    ASSERT_TRUE(ToolPrototypesReady());
+    for (int i = 0; i < PaletteToolCount(); ++i) {
+        ToolControl* prototype = FindToolPrototype(PaletteToolId(i));
+        ASSERT_NE(prototype, nullptr);
+        std::unique_ptr<PipelineScope::ToolBase> grading(CreateTool(prototype->toolId));
+        ASSERT_NE(grading, nullptr);
+        EXPECT_EQ(prototype->Count(), grading->ValueCount()) << "every prototype holds its values";
+    }
+    DestroyToolPrototypes();
+    DestroyToolPrototypes();
+    EXPECT_EQ(FindToolPrototype('expo'), nullptr);
+}
+
+TEST(ToolControl, AnEditPostsItsRecordsAtTheToolsChainPosition) {
+    PanelFixture f;
+    LoadLook(f, {'expo', 'dflr'});
+    ToolControl* deflare = f.Look().Chain()->ToolAt(1);
+    ASSERT_NE(deflare, nullptr);
+    EXPECT_TRUE(deflare->IsInChain());
+    EXPECT_EQ(deflare->ToolPosition(), 1);
+    std::strcpy(deflare->userName, "Mine");
+    dynamic_cast<DoubleParameter*>(deflare->At(0))->SetValue(75);
+    auto changes = f.Changes();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].toolIndex, 1);
+    EXPECT_EQ(changes[0].paramIndex, Pipeline::kClearCustomName) << "the user name goes first";
+    EXPECT_EQ(changes[1].toolIndex, 1);
+    EXPECT_EQ(changes[1].paramIndex, 0);
+    EXPECT_EQ(changes[1].value, 75.0) << "a percentage is posted as shown";
+    EXPECT_EQ(deflare->userName[0], '\0');
+    EXPECT_EQ(f.requests.back(), (std::pair<uint32_t, int32_t>{0, 1}));
+    // The timer pass posts the changed value once more, then forgets it.
+    deflare->UpdateTree();
+    changes = f.Changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].value, 75.0);
+    deflare->UpdateTree();
+    EXPECT_TRUE(f.Changes().empty());
+    // Outside the chain the position is -1.
+    auto loose = Make('dflr');
+    EXPECT_EQ(loose->ToolPosition(), -1);
+}
+
+TEST(ToolControl, TheLampSwitchesTheToolUnlessTheLookIsBypassed) {
+    PanelFixture f;
+    LoadLook(f, {'expo', 'expo'});
+    ToolControl* tool = f.Look().Chain()->ToolAt(1);
+    const Rect b = tool->GetRect();
+    tool->MouseDown(&f.context, b.right - 10, b.top);  // right edge of the lamp box: outside
+    EXPECT_FALSE(tool->bypassed);
+    EXPECT_EQ(f.Look().SelectedTool(), tool) << "the press selects the tool";
+    f.Changes();
+    tool->MouseDown(&f.context, b.right - 30, b.top);
+    EXPECT_TRUE(tool->bypassed);
+    auto changes = f.Changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].toolIndex, 1);
+    EXPECT_EQ(changes[0].paramIndex, Pipeline::kSetBypass);
+    EXPECT_EQ(changes[0].value, 1.0);
+    EXPECT_TRUE(f.panel->ActiveEditPanel()->Covered());
+    f.Look().SetMasterBypass(true);
+    tool->MouseDown(&f.context, b.right - 30, b.top);
+    EXPECT_TRUE(tool->bypassed) << "the master bypass blocks the lamp";
+}
+
+// A look from a host or the library may hold kinds without a panel. Each keeps its place.
+TEST(ToolControl, AToolWithoutAPanelKeepsItsPlaceAndItsValues) {
+    PanelFixture f;
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ClearTools();
+        f.pipeline.AppendTool(CreateTool('expo'));
+        PipelineScope::ToolBase* plain = CreateTool('cdl1');
+        ASSERT_NE(plain, nullptr);
+        ASSERT_GT(plain->ValueCount(), 0);
+        for (int i = 0; i < plain->ValueCount(); ++i) plain->values[static_cast<size_t>(i)] = 0.25 + i;
+        f.pipeline.AppendTool(plain);
+        f.pipeline.AppendTool(CreateTool('expo'));
+    }
+    f.panel->RebuildToolChain();
+    f.Changes();
+    ToolChain* chain = f.Look().Chain();
+    ASSERT_EQ(chain->ToolCount(), 3) << "no tool is skipped";
+    EXPECT_FALSE(chain->ToolAt(1)->HasPanel());
+    EXPECT_EQ(chain->ToolAt(1)->toolId, static_cast<ToolId>('cdl1'));
+    // Editing the second exposure reaches position 2 only.
+    dynamic_cast<DoubleParameter*>(chain->ToolAt(2)->At(0))->SetValue(1.5);
+    auto changes = f.Changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].toolIndex, 2);
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ApplyParamChanges();
+        EXPECT_EQ(f.pipeline.ToolAt(2)->values[0], 1.5);
+        EXPECT_EQ(f.pipeline.ToolAt(0)->values[0], 0.0);
+    }
+    // Deleting the first keeps the panel-less tool and its values in the look.
+    f.Look().SelectToolAt(0);
+    f.Look().DeleteSelectedTool(true);
+    CriticalSectionLock hold(f.pipeline.renderLock);
+    ASSERT_EQ(f.pipeline.ToolCount(), 2);
+    const PipelineScope::ToolBase* kept = f.pipeline.ToolAt(0);
+    EXPECT_EQ(kept->toolId, static_cast<ToolId>('cdl1'));
+    for (int i = 0; i < kept->ValueCount(); ++i) EXPECT_EQ(kept->values[static_cast<size_t>(i)], 0.25 + i);
+    EXPECT_EQ(f.pipeline.ToolAt(1)->values[0], 1.5);
+}
+
+TEST(ToolControl, DraggingAToolOutOfTheChainTouchesNothingOfItAfterwards) {
+    PanelFixture f;
+    LoadLook(f, {'expo', 'dflr'});
+    ToolChain* chain = f.Look().Chain();
+    ToolControl* tool = chain->ToolAt(1);
+    ModifierKeys keys;
+    Rect r = tool->GetRect();
+    tool->ParentToWindow(r);
+    tool->BeginPress(&f.context, r.left + 10, r.top + 10, keys, false, 0);
+    Point press{r.left + 10, r.top + 10};
+    tool->WindowToLocal(press);
+    tool->MouseDrag(&f.context, press.x + 4, press.y + 4);  // 4 and 4: no drag yet
+    ASSERT_EQ(chain->ToolCount(), 2);
+    tool->MouseDrag(&f.context, press.x + 5, press.y);  // deletes the tool under AddressSanitizer's eye
+    EXPECT_EQ(chain->ToolCount(), 1);
+    auto* ghost = dynamic_cast<GhostTool*>(f.panel->CapturedPane());
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->toolId, static_cast<ToolId>('dflr'));
+    EXPECT_EQ(ghost->dragState, 1);
+    EXPECT_EQ(ghost->Count(), 3) << "the ghost carries the values";
+}
+
+TEST(EditPanel, RowsLetGoOfADeletedToolsParameters) {
+    PanelFixture f;
+    LoadLook(f, {'expo', 'lift'});
+    f.Look().SelectToolAt(1);
+    EditPanel* edit = f.panel->ActiveEditPanel();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Tool(), f.Look().ToolAt(1));
+    EXPECT_GT(edit->ChildCount(), 0);
+    f.Look().DeleteSelectedTool(true);
+    EXPECT_EQ(edit->Tool(), nullptr);
+    EXPECT_EQ(edit->ChildCount(), 0) << "no row is left bound to the freed parameters";
+    f.panel->UpdateTree();  // would read freed parameters
+    // A control deleted by anyone else lets go of the panel too.
+    f.Look().SelectToolAt(0);
+    ToolControl* first = f.Look().ToolAt(0);
+    EXPECT_EQ(edit->Tool(), first);
+    f.Look().Chain()->RemoveChild(first);
+    delete first;
+    EXPECT_EQ(edit->Tool(), nullptr);
+    f.panel->UpdateTree();
+}
+
+TEST(EditPanel, GrowsUpwardCoversOnceAndCountsZones) {
+    struct Case {
+        ToolId id;
+        int height, groups, zones;
+    };
+    // Exposure: 30 + 33 + 3 = 66, raised to 200. Crush: 30 + 53 + 193. Shoulder: 30 + 67 + 3, raised.
+    const Case cases[] = {{'expo', 200, 1, 1}, {'lift', 276, 2, 3}, {'shol', 200, 1, 3}, {'shfl', 259, 2, 2}};
+    PanelFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        LoadLook(f, {c.id});
+        f.Look().SelectToolAt(0);
+        EditPanel* edit = f.panel->ActiveEditPanel();
+        const Rect before = edit->GetRect();
+        const int bottom = before.bottom;
+        EXPECT_EQ(edit->GroupCount(), c.groups);
+        EXPECT_EQ(edit->GetRect().Height(), c.height);
+        EXPECT_EQ(edit->GetRect().bottom, bottom);
+        EXPECT_EQ(edit->ZoneCount(), c.zones);
+        EXPECT_EQ(edit->ZoneAt(c.zones), nullptr);
+        EXPECT_EQ(edit->ZoneAt(-1), nullptr);
+        f.Look().DeselectTools();
+        f.Look().HideEditPanel();
+    }
+    // A bypassed tool under the master bypass gets one cover; removing it enables the rows again.
+    LoadLook(f, {'expo'});
+    f.Look().Chain()->ToolAt(0)->bypassed = true;
+    f.Look().SetMasterBypass(true);
+    f.Look().SelectToolAt(0);
+    EditPanel* edit = f.panel->ActiveEditPanel();
+    ASSERT_TRUE(edit->Covered());
+    int covers = 0;
+    for (int i = 0; i < edit->ChildCount(); ++i) covers += dynamic_cast<EditPanel::Cover*>(edit->ChildAt(i)) != nullptr;
+    EXPECT_EQ(covers, 1);
+    edit->RemoveCover();
+    EXPECT_FALSE(edit->Covered());
+    for (int i = 0; i < edit->ChildCount(); ++i) EXPECT_TRUE(edit->ChildAt(i)->IsEnabled());
+    edit->RemoveCover();
+}
+
+TEST(EditPanel, ZoneFocusWrapsBothWays) {
+    PanelFixture f;
+    LoadLook(f, {'shol'});
+    f.Look().SelectToolAt(0);
+    EditPanel* edit = f.panel->ActiveEditPanel();
+    ToolControl* tool = f.Look().ToolAt(0);
+    ASSERT_EQ(edit->ZoneCount(), 3);
+    tool->trackballFocus = 2;
+    edit->StepZoneFocus(true);
+    EXPECT_EQ(tool->trackballFocus, 0);
+    edit->StepZoneFocus(false);
+    EXPECT_EQ(tool->trackballFocus, 2);
+    tool->trackballFocus = 7;  // stale
+    edit->ApplyZoneDrag(1, 0, 0);
+    EXPECT_EQ(tool->trackballFocus, 0);
+}
+
+TEST(TrackballZones, PlainXYPolarAndColourArithmetic) {
+    auto tool = Make('expo');
+    auto* stops = dynamic_cast<DoubleParameter*>(tool->At(0));
+    EditPanel::SubGroup group(nullptr, {0, 0, 200, 100});
+    auto* plain = group.AddTrackballZone({10, 10, 20, 20}, stops, stops, stops, 0.1, 0.1, 0.1);
+    EXPECT_EQ(plain->rect.left, 9) << "one pixel larger";
+    EXPECT_EQ(plain->rect.bottom, 21);
+    struct Move {
+        double dx, dy, dz, expected;
+    };
+    // Small step 0.1: (3, -5) moves +5 x 0.1 steps, (4, 4) +4 x 0.1, a wheel of 2.5 +2.5 x 0.1.
+    const Move moves[] = {{3, -5, 0, 0.05}, {4, 4, 0, 0.04}, {0, 0, 2.5, 0.025}, {-2, 1, 0, -0.02}};
+    for (const Move& m : moves) {
+        stops->StoreValue(0);
+        plain->Apply(m.dx, m.dy, m.dz);
+        double v = 0;
+        stops->GetValue(v);
+        EXPECT_NEAR(v, m.expected, 1e-12) << m.dx << "," << m.dy << "," << m.dz;
+    }
+    // XY: both values as one edit, dy not negated; the wheel only without motion.
+    auto crush = Make('lift');
+    auto* a = dynamic_cast<DoubleParameter*>(crush->At(0));
+    auto* b = dynamic_cast<DoubleParameter*>(crush->At(1));
+    auto* xy = group.AddXYTrackballZone({0, 0, 10, 10}, a, b, b, 0.02, 0.02, 0.5);
+    a->StoreValue(2.5);
+    b->StoreValue(0);
+    xy->Apply(10, 5, 4);
+    double va = 0, vb = 0;
+    a->GetValue(va);
+    b->GetValue(vb);
+    EXPECT_NEAR(va, 2.7, 1e-12);
+    EXPECT_NEAR(vb, 0.1, 1e-12);
+    // Polar: 170 degrees pushed past the negative x axis wraps to a negative angle.
+    DoubleParameter angle(tool.get(), "Angle", "", -180, 180, 170, 1, 0, 0, 0);
+    auto* polar = group.AddPolarTrackballZone({0, 0, 10, 10}, &angle, nullptr, &angle, 0.01, 0.01, 0.1);
+    polar->Apply(0, 30, 0);
+    double deg = 0;
+    angle.GetValue(deg);
+    EXPECT_LT(deg, 0);
+    EXPECT_GT(deg, -180);
+    const double x = std::cos(170 / 360.0 * 6.28318530717958), y = std::sin(170 / 360.0 * 6.28318530717958) - 0.3;
+    EXPECT_NEAR(deg, std::atan2(y, x) * 180 / M_PI, 1e-9);
+    EXPECT_EQ(group.ZoneCount(), 3);
+}
+
+TEST(TrackballZones, TheColourZoneMovesHueSaturationAndLightness) {
+    PanelFixture f;
+    LoadLook(f, {'fill'});
+    f.Look().SelectToolAt(0);
+    EditPanel* edit = f.panel->ActiveEditPanel();
+    ToolControl* tool = f.Look().ToolAt(0);
+    ASSERT_EQ(edit->ZoneCount(), 3);
+    EditPanel::TrackballZone* zone = edit->ZoneAt(2);
+    ASSERT_NE(dynamic_cast<EditPanel::ColorPickerTrackballZone*>(zone), nullptr);
+    tool->StoreValueAt(2, 0.8);
+    tool->StoreValueAt(3, 0.4);
+    tool->StoreValueAt(4, 0.4);
+    f.Changes();
+    const double before[3] = {tool->ValueAsDouble(2), tool->ValueAsDouble(3), tool->ValueAsDouble(4)};
+    zone->Apply(200, -100, 2.5);
+    bool changed = false;
+    for (int i = 0; i < 3; ++i) changed = changed || std::fabs(tool->ValueAsDouble(2 + i) - before[i]) > 1e-9;
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(f.Changes().empty()) << "the picker's edit reaches the grading tool";
+}
+
+TEST(TrackballMode, ThePointerComesBackOnEveryWayOut) {
+    struct Way {
+        const char* name;
+        std::function<void(PanelFixture&)> leave;
+    };
+    const Way ways[] = {
+        {"Escape", [](PanelFixture& f) { f.panel->OnKeyDown(27, {}); }},
+        {"Enter", [](PanelFixture& f) { f.panel->OnKeyDown(13, {}); }},
+        {"`", [](PanelFixture& f) { f.panel->OnKeyDown('`', {}); }},
+        {"click", [](PanelFixture& f) {
+             f.panel->OnMouseDown(5, 5, {}, false, 0);
+             f.panel->OnMouseUp(5, 5, 0);
+         }},
+        {"focus", [](PanelFixture& f) { f.panel->OnWindowFocusLost(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        PanelFixture f;
+        LoadLook(f, {'expo'});
+        ASSERT_TRUE(f.panel->OnKeyDown('`', {}));
+        ASSERT_TRUE(f.panel->TrackballMode());
+        f.panel->OnMouseMove(100, 100, 3, 0, {}, 0);
+        EXPECT_FALSE(f.window.CursorShown());
+        way.leave(f);
+        EXPECT_FALSE(f.panel->TrackballMode());
+        EXPECT_TRUE(f.window.CursorShown());
+    }
+}

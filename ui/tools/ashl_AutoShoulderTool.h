@@ -1,0 +1,12 @@
+// 'ashl' Auto Shoulder: panel.
+#pragma once
+#include "ui/tools/ToolControl.h"
+
+class AutoShoulderTool : public ToolControl {
+public:
+    AutoShoulderTool(ControlPane* parent, const Rect& rect);
+    void DeclareParameters() override;
+    const char* ParameterLabel(int index) const override;
+    const char* ParameterHelp(int index) const override;
+    std::string ShortName() const override { return "AutoShoulder"; }
+};

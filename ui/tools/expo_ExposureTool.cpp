@@ -1,0 +1,24 @@
+#include "ui/tools/expo_ExposureTool.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/tools/ToolPanelRules.h"
+
+ExposureTool::ExposureTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'expo') { displayName = "Exposure"; }
+
+void ExposureTool::DeclareParameters() {
+    DeleteAll();
+    ToolPanel::AddDouble(*this, "Stops:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
+}
+
+const char* ExposureTool::ParameterLabel(int index) const { return index == 0 ? "Stops:" : ""; }
+
+const char* ExposureTool::ParameterHelp(int index) const {
+    return index == 0 ? ToolPanel::kExposureCompensationHelp : nullptr;
+}
+
+int ExposureTool::FaceFrame(double stops) {
+    const double scaled = std::trunc(8.0 * stops);
+    return static_cast<int>(std::clamp(32.0 - scaled, 0.0, 64.0));
+}
