@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -147,6 +148,51 @@ constexpr std::pair<int, int> kSizes[] = {{960, 540}, {1280, 720}, {1920, 1080},
 
 // Ten point tools (and the input and output transfers) at every size, one and ten parallel copies of
 // the same frame beside them.
+// Resident kilobytes by what holds them: the run-time libraries the graphics context loads (the
+// software rasterizer's compiler above all), the heap and anonymous maps, and the rest.
+std::map<std::string, long> ResidentByMapping() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> kb;
+    std::string line, name;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            kb[name] += std::stol(line.substr(4));
+            continue;
+        }
+        const size_t space = line.find(' ');
+        if (space != std::string::npos && line.find('-') < space) {
+            // A mapping's first line: address range, permissions, offset, device, inode, path.
+            const size_t path = line.find_first_of("/[", space);
+            name = path == std::string::npos ? "anonymous" : line.substr(path);
+            if (name.find("LLVM") != std::string::npos) name = "LLVM";
+            else if (name.rfind('/') != std::string::npos) name = name.substr(name.rfind('/') + 1);
+        }
+    }
+    return kb;
+}
+
+// The engine's start-up, as InitRenderer runs it, and what its memory holds; each repetition is a
+// fresh engine in the same process (run alone, --benchmark_filter=InitMemory, for the first).
+void InitMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::map<std::string, long> before = ResidentByMapping();
+        const long rssBefore = StatusKilobytes("VmRSS:");
+        RenderEngine engine;
+        if (engine.Init(static_cast<int>(state.range(0))) != 0) state.SkipWithError("Init failed");
+        state.PauseTiming();
+        state.counters["init_MB"] = (StatusKilobytes("VmRSS:") - rssBefore) / 1024.0;
+        std::map<std::string, long> grown;
+        for (const auto& [name, kb] : ResidentByMapping()) {
+            const auto old = before.find(name);
+            const long growth = kb - (old == before.end() ? 0 : old->second);
+            if (growth > 1024) grown[name] = growth;
+        }
+        for (const auto& [name, kb] : grown) state.counters["MB " + name] = kb / 1024.0;
+        engine.Exit(true);
+        state.ResumeTiming();
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b, bool withThreads) {
     for (int64_t format : {kFormatRGBA8, kFormatRGBAFloat})
         for (auto [w, h] : kSizes) {
@@ -176,6 +222,7 @@ BENCHMARK(RenderFrame)
     ->Args({kFormatRGBAFloat, 256, 256, 8, 16, 30})
     ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})
     ->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(InitMemory)->Arg(0)->Arg(1)->ArgNames({"flags"})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PeakMemory)->Args({kFormatRGBAFloat, 3840, 2160})->Args({kFormatRGBA8, 3840, 2160})
     ->ArgNames({"format", "w", "h"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

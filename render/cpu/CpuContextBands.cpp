@@ -261,6 +261,7 @@ void CpuContext::BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int
     bandTop_ = top;
     bandBottom_ = bottom;
     bandCapacity_ = capacity;
+    loadedCodes_ = kNoCodes;
     fullImage.FreePixels();
     fullImage.pixels = piece.pixels;
     fullImage.width = piece.width;
@@ -302,6 +303,8 @@ void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA* target, boo
     } else {
         ViewOf(fullImage, owner.fullImage);
     }
+    // Rows of their own are noted as they load.
+    loadedCodes_ = ownRows ? kNoCodes : owner.loadedCodes_;
     ViewOf(proxyImage, owner.proxyImage);
     proxyScale = owner.proxyScale;
     proxyMode_ = owner.proxyMode_;
@@ -334,6 +337,7 @@ void CpuContext::FinishBand(FloatBufferRGBA& target) {
 void CpuContext::EndBands() {
     ResetOperationState();
     banded_ = false;
+    loadedCodes_ = kNoCodes;
     hostRows_ = false;
     DropView(fullImage);
     DropView(proxyImage);
