@@ -31,7 +31,7 @@ public:
 protected:
     double PositionOfPoint(Point p) const;
     // Writes t to the parameter and takes the parameter's position back as the cached one.
-    void ApplyPosition(double t);
+    virtual void ApplyPosition(double t);
 
     double position_ = 0.0;
     Point trackStart_, trackEnd_;
