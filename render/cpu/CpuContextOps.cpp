@@ -1,5 +1,6 @@
 // CpuContext image operations: shorthands that open an operation and run one or two kernels on it.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -182,11 +183,12 @@ bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& en
         bool codes = true;
         for (int i = 0; i < 4 * width; ++i) {
             const float v = in[i];
-            // NaN and values outside the codes read entry 0, which then does not match.
+            // NaN and values outside the codes read entry 0, which then does not match (bit for
+            // bit: -0 is no code either).
             const float at = v * scale + 0.5f;
             const int32_t k = at >= 0.0f && at < scale + 1.0f ? static_cast<int32_t>(at) : 0;
             const float* entry = table + 8 * k + (i & 3);
-            codes &= entry[0] == v;
+            codes &= std::bit_cast<uint32_t>(entry[0]) == std::bit_cast<uint32_t>(v);
             out[i] = entry[4];
         }
         // A row holding anything but the loaded codes (something wrote the loaded image since) is

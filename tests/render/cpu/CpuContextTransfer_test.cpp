@@ -436,12 +436,14 @@ TEST(CpuContextTransfer, IntegerFramesDecodeThroughTheirCodesAsTheExactDecodeDoe
         }
     }
 
-    // A row of the loaded image changed after the load takes the decode of any float image.
+    // A row of the loaded image changed after the load (a value between codes, a -0 where code 0 was)
+    // takes the decode of any float image.
     HostFrame frame(kFormatRGBA8, 16, 3, 16);
     for (uint8_t& b : frame.mem) b = static_cast<uint8_t>(random());
     CpuContext ctx;
     ASSERT_TRUE(ctx.SetInputImage(frame.desc));
     ctx.fullImage.Row(1)[5].g = 0.123456f;
+    ctx.fullImage.Row(2)[0].b = -0.0f;
     FloatBufferRGBA loaded;
     TestImages::CopyImage(ctx.fullImage, loaded);
     ctx.BeginFrame(false);
@@ -459,7 +461,7 @@ TEST(CpuContextTransfer, IntegerFramesDecodeThroughTheirCodesAsTheExactDecodeDoe
     ToLinear(rows, enc);
     const FloatBufferRGBA* got = ctx.CurrentImage();
     for (int y = 0; y < 3; ++y) {
-        const FloatBufferRGBA& want = y == 1 ? quickRows : exactRows;
+        const FloatBufferRGBA& want = y >= 1 ? quickRows : exactRows;
         EXPECT_EQ(std::memcmp(got->Row(y), want.Row(y), sizeof(FloatPixelRGBA) * 16), 0) << "row " << y;
     }
 }
