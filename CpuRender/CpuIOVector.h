@@ -26,22 +26,14 @@ inline float AtLeast(float v, float floor) { return v > floor ? v : floor; }
 // One step of a transfer: constants built once per call, applied to two pixels. Thresholds pick by
 // per-channel masks, so NaN and infinity pass by ordinary float rules.
 
-// A power of one exponent: through PowPieces where the exponent suits them and the road is quick,
-// else exactly as PowConst (negatives included: |x|^p, negated for odd integral p, else NaN).
+// A power of one exponent over values >= 0 (and NaN): through PowPieces where the exponent suits
+// them and the road is quick, else as the transfer always computed it.
 struct PowerOp {
     PowConst exact;
-    Vf exponent, negSign;
+    Vf exponent;
     const float* pieces = nullptr;
     PowerOp(float p, const PowPieces* table) : exact(p), exponent(VSet(p)) {
-        float sign = std::numeric_limits<float>::quiet_NaN();
-        if (std::isfinite(p) && std::trunc(p) == p) sign = std::fmod(p, 2.0f) != 0.0f ? -1.0f : 1.0f;
-        negSign = VSet(sign);
         if (table) pieces = table->table;
-    }
-    RZ_VEC_INLINE Vf operator()(Vf v) const {
-        if (!pieces) return exact(v);
-        const Vf r = PowPiecesEval(VAbs(v), pieces, exponent);
-        return VSelect(v < 0.0f, r * negSign, r);
     }
     RZ_VEC_INLINE Vf NonNegative(Vf v) const { return pieces ? PowPiecesEval(v, pieces, exponent) : PowNonNeg(v, exponent); }
 };
@@ -64,10 +56,15 @@ inline const PowPieces* PiecesFor(float p, TransferRoad road) {
     return &kept.pieces[slot].emplace(p);
 }
 
+// max(v, 0)^exponent, as on the graphics card: values a tool pushed below 0 leave as black, not as
+// the NaN of a fractional power of a negative number.
 struct GammaOp {
     PowerOp pow;
     GammaOp(float exponent, TransferRoad road) : pow(exponent, PiecesFor(exponent, road)) {}
-    RZ_VEC_INLINE Vf operator()(Vf v) const { return pow(v); }
+    RZ_VEC_INLINE Vf operator()(Vf v) const {
+        const Vf x = VMax(v, VZero());
+        return pow.pieces ? PowPiecesEval(x, pow.pieces, pow.exponent) : pow.exact(x);
+    }
 };
 
 // The sRGB curve with the short constants the video tools have always used (0.0774 for 1 / 12.92,
@@ -274,8 +271,10 @@ struct CineonConsts {
 
 void CineonOutput(const KernelRegion& region, const CineonLog& log) {
     const CineonConsts k(log, true);
-    CpuPixels::MapPixels(region, [&k](Vf v) __attribute__((always_inline)) {
-        return ((Log10(v) - k.log10Gray) * k.slope + k.lad) * (1.0f / 1023.0f);
+    // Black and below take the code of 1e-10, as on the graphics card: the logarithm of 0 is -inf.
+    const Vf floor = VSet(1e-10f);
+    CpuPixels::MapPixels(region, [&k, floor](Vf v) __attribute__((always_inline)) {
+        return ((Log10(VMax(v, floor)) - k.log10Gray) * k.slope + k.lad) * (1.0f / 1023.0f);
     });
 }
 

@@ -98,13 +98,6 @@ void FloatFrameToImage(const KernelRegion& region, const BufferDesc& d, int posX
     });
 }
 
-// Scaled and truncated toward zero into lo..hi; NaN gives 0.
-inline int Truncate(float v, float hi) {
-    v = v > 0.0f ? v : 0.0f;
-    v = v < hi ? v : hi;
-    return static_cast<int>(v);
-}
-
 }  // namespace
 
 void CopyToLum(const KernelRegion& r, const BufferDesc& d, int posX, int posY) { ImageToFloatFrame(r, d, posX, posY); }
@@ -123,14 +116,14 @@ void ConvertToInt(const KernelRegion& region, const BufferDesc& d, int posX, int
             case 1: {
                 uint8_t* out = fr.bytes;
                 for (int i = 0; i < n; ++i)
-                    out[i] = static_cast<uint8_t>(Truncate(76.245f * s[4 * i] + 149.685f * s[4 * i + 1] + 29.07f * s[4 * i + 2], 255.0f));
+                    out[i] = Imaging::RoundToCode<uint8_t>(76.245f * s[4 * i] + 149.685f * s[4 * i + 1] + 29.07f * s[4 * i + 2], 255.0f);
                 break;
             }
             case 2: {
                 auto* out = reinterpret_cast<uint16_t*>(fr.bytes);
                 for (int i = 0; i < n; ++i)
-                    out[i] = static_cast<uint16_t>(
-                        Truncate(19594.965f * s[4 * i] + 38469.047f * s[4 * i + 1] + 7470.99f * s[4 * i + 2], 65535.0f));
+                    out[i] = Imaging::RoundToCode<uint16_t>(19594.965f * s[4 * i] + 38469.047f * s[4 * i + 1] + 7470.99f * s[4 * i + 2],
+                                                             65535.0f);
                 break;
             }
             case 3:
@@ -150,12 +143,10 @@ void ConvertToInt(const KernelRegion& region, const BufferDesc& d, int posX, int
             }
             case 4: {
                 uint8_t* out = fr.bytes;
-                for (int i = 0; i < 4 * n; ++i) out[i] = static_cast<uint8_t>(Truncate(s[i] * 255.0f, 255.0f));
+                for (int i = 0; i < 4 * n; ++i) out[i] = Imaging::RoundToCode<uint8_t>(s[i] * 255.0f, 255.0f);
                 break;
             }
             case 8:
-                // Rounded to nearest: truncating would turn a 16-bit frame that passes unchanged
-                // through the chain one code darker in many samples.
                 r.source->ReadRow16(reinterpret_cast<uint16_t*>(fr.bytes), fr.x, y, n);
                 break;
             default:

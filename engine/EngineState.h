@@ -98,6 +98,8 @@ void RenderHeldFrame();
 // RenderFrame's result for a source that cannot be rendered (0 when it can): -1 for a descriptor or
 // format the renderer cannot read, 10 for a frame too large for it, as for the graphics card.
 int SourceRefusal(const BufferDesc& source, bool processor);
+// Whether a destination names pixels in rows shorter than its width: refused, left untouched.
+bool ShortDestinationRows(const BufferDesc& destination);
 
 // The seed of grain and noise patterns for a frame number: the number plus one, wrapping at the top.
 inline int32_t NoiseSeedFor(int32_t frameNumber) {

@@ -114,6 +114,11 @@ void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget) {
     if (!keepTarget && row.target != 0) target = row.target;
 }
 
+// Rows shorter than the frame's width would overlap: no render writes into them.
+bool ShortDestinationRows(const BufferDesc& destination) {
+    return destination.pixels && destination.stride < destination.width;
+}
+
 int SourceRefusal(const BufferDesc& source, bool processor) {
     if (!source.HoldsFrame() || source.format < 0 || source.format >= kBufferFormatCount) return -1;
     if (processor && IsHalfFloat(source.format)) return -1;
@@ -188,6 +193,7 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
     if (!processor && (s.maxTextureSize < src.width || s.maxTextureSize < src.height)) return 10;
     // Refused before the look changes anything, as a frame too large for the card is.
     if (const int refused = SourceRefusal(src, processor)) return refused;
+    if (ShortDestinationRows(dst)) return -1;
 
     // Look bytes come from the host: they are read whole before anything of the current look changes.
     if (hasLook) {

@@ -100,7 +100,7 @@ void WholeFrame(RenderEngine& engine, Pipeline& pipeline, CpuContext& context, T
         CriticalSectionLock lock(pipeline.renderLock);
         pipeline.linearSource = 0;  // the load below must not convert; the step after the set-up does
     }
-    Require(Loadable(record.source));
+    Require(Loadable(record.source) && !ShortDestinationRows(record.destination));
     Require(pipeline.SetSourceImageCPU(&record.source, true, false, false, false));
     SetUp(engine, pipeline, record);
     if (record.renderFlags & kLinearFrames) context.FromLinearFull();
@@ -161,6 +161,7 @@ void OutputTile(Pipeline& pipeline, CpuContext& context, TiledRenderContext& rec
     const VirtualImageBuffer* whole = context.ScratchImage(0);
     const VirtualImageBuffer::Tile* tile = whole ? whole->GetTile(record.tileColumn, record.tileRow) : nullptr;
     Require(tile && record.tileColumn >= 0 && record.tileColumn < whole->columns && tile->Held() && !tile->rect.IsEmpty());
+    Require(!ShortDestinationRows(record.destination));
     // The destination's own layout, as the whole-frame phase writes it: alpha-first and blue-first
     // frames get their channels in their order.
     BufferDesc out = record.destination;

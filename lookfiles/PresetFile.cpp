@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/tools/ToolCatalogue.h"
+#include "lookfiles/ImageRecord.h"
 
 namespace LookPreset {
 namespace {
@@ -137,27 +138,9 @@ bool PresetFile::Write(const XFileSpec& spec, uint32_t mask, ToolSpan toolList,
 }
 
 void PresetFile::WriteImage(uint32_t id, const Image& image) {
-    const uint32_t w = image.width > 0 && image.pixels ? static_cast<uint32_t>(image.width) : 0;
-    const uint32_t h = image.height > 0 && image.pixels ? static_cast<uint32_t>(image.height) : 0;
-    if (ImageBytes(image) != int64_t{w} * h * 4 || ImageBytes(image) > 0xFFFFFFFFll - kImageHeadBytes)
-        throw Damaged{};  // an image without pixels, or too large for a chunk: the size promised cannot be kept
-    WriteInt32(id, true);
-    WriteInt32(static_cast<uint32_t>(kImageHeadBytes + ImageBytes(image)), true);
-    WriteInt32(w, true);
-    WriteInt32(h, true);
-    WriteInt32(w * 4, true);
-    // Memory holds each pixel as blue, green, red, alpha; the file as alpha, red, green, blue.
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
-    for (uint32_t y = 0; y < h; ++y) {
-        const auto* source = reinterpret_cast<const uint8_t*>(image.Row(static_cast<int>(y)));
-        for (size_t i = 0; i < row.size(); i += 4) {
-            row[i] = source[i + 3];
-            row[i + 1] = source[i + 2];
-            row[i + 2] = source[i + 1];
-            row[i + 3] = source[i];
-        }
-        Write(row.data(), static_cast<uint32_t>(row.size()));
-    }
+    // An image without pixels cannot keep the size the stream promises.
+    if (image.width > 0 && image.height > 0 && !image.pixels) throw Damaged{};
+    ImageRecord::WriteChunk(*this, id, image);
 }
 
 void PresetFile::WriteIOTool(uint32_t id, const IOBase& tool, bool replaceAspect) {
@@ -295,28 +278,7 @@ void PresetFile::ReadIOTool(IOBase*& slot, bool replaceAspect) {
 }
 
 void PresetFile::ReadImage() {
-    if (ChunkBytesLeft() < kImageHeadBytes) throw Damaged{};
-    const uint32_t w = ReadInt32(true);
-    const uint32_t h = ReadInt32(true);
-    const uint32_t rowBytes = ReadInt32(true);
-    // Every size is checked against the bytes the chunk really holds before anything is allocated.
-    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF || uint64_t{rowBytes} < uint64_t{w} * 4 ||
-        uint64_t{rowBytes} * h > ChunkBytesLeft())
-        throw Damaged{};
-    if (imageTarget) {
-        if (!imageTarget->AllocatePixels(static_cast<int>(w), static_cast<int>(h), false)) throw Damaged{};
-        std::vector<uint8_t> row(rowBytes);
-        for (uint32_t y = 0; y < h; ++y) {
-            Read(row.data(), rowBytes);
-            auto* target = reinterpret_cast<uint8_t*>(imageTarget->Row(static_cast<int>(y)));
-            for (size_t i = 0; i < size_t{w} * 4; i += 4) {
-                target[i] = row[i + 3];
-                target[i + 1] = row[i + 2];
-                target[i + 2] = row[i + 1];
-                target[i + 3] = row[i];
-            }
-        }
-    }
+    ImageRecord::Read(*this, ChunkBytesLeft(), imageTarget);
     imageFound = true;
 }
 

@@ -55,8 +55,52 @@ bool IsUsableFrame(const BufferDesc& desc) {
     return desc.width != 0 && desc.height != 0 && ((desc.pixels && desc.stride != 0) || desc.texture != 0);
 }
 
+namespace {
+
+int WidthOf(const HostImageLayout& image) { return std::abs(image.bounds.x2 - image.bounds.x1); }
+int HeightOf(const HostImageLayout& image) { return std::abs(image.bounds.y2 - image.bounds.y1); }
+
+size_t PixelBytesOfRow(const HostImageLayout& image) {
+    return static_cast<size_t>(WidthOf(image)) * static_cast<size_t>(HostBytesPerPixel(image.depth, image.components));
+}
+
+}  // namespace
+
+bool DescribableInPlace(const HostImageLayout& image) {
+    if (!image.data || !CanDescribe(image)) return false;
+    const int32_t format = FrameFormatFor(image.depth, image.components);
+    const long long bytes = FrameBytesPerPixel(format);
+    const int sample = SampleBytes(format);
+    return static_cast<long long>(image.rowBytes) % bytes == 0 &&
+           reinterpret_cast<uintptr_t>(image.data) % static_cast<uintptr_t>(sample) == 0;
+}
+
+uint8_t* HostRow(const HostImageLayout& image, int y) {
+    return static_cast<uint8_t*>(image.data) + static_cast<ptrdiff_t>(y) * image.rowBytes;
+}
+
+void CopyHostPixels(const HostImageLayout& source, const HostImageLayout& output) {
+    if (!source.data || !output.data) return;
+    const int bytes = HostBytesPerPixel(output.depth, output.components);
+    if (bytes == 0 || bytes != HostBytesPerPixel(source.depth, source.components)) return;
+    const int x0 = std::max(source.bounds.x1, output.bounds.x1), x1 = std::min(source.bounds.x2, output.bounds.x2);
+    const int y0 = std::max(source.bounds.y1, output.bounds.y1), y1 = std::min(source.bounds.y2, output.bounds.y2);
+    if (x0 >= x1 || y0 >= y1) return;
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * static_cast<size_t>(bytes);
+    for (int y = y0; y < y1; ++y)
+        std::memmove(HostRow(output, y - output.bounds.y1) + static_cast<ptrdiff_t>(x0 - output.bounds.x1) * bytes,
+                     HostRow(source, y - source.bounds.y1) + static_cast<ptrdiff_t>(x0 - source.bounds.x1) * bytes,
+                     rowBytes);
+}
+
+void ClearHostPixels(const HostImageLayout& image) {
+    if (!image.data) return;
+    const size_t bytes = PixelBytesOfRow(image);
+    for (int y = 0; y < HeightOf(image); ++y) std::memset(HostRow(image, y), 0, bytes);
+}
+
 bool FillBufferDesc(const HostImageLayout* image, BufferDesc& desc, bool& rowsAscending) {
-    if (!image || !CanDescribe(*image)) return false;
+    if (!image || !DescribableInPlace(*image)) return false;
     const int width = std::abs(image->bounds.x2 - image->bounds.x1);
     const int height = std::abs(image->bounds.y2 - image->bounds.y1);
     long long rowBytes = image->rowBytes;
@@ -115,15 +159,22 @@ void* TempFrameBuffer::AllocateBuffer(int32_t w, int32_t h, int32_t formatCode) 
     return pixels;
 }
 
-bool TempFrameBuffer::Fill(const HostImageLayout* image) {
-    BufferDesc local;
-    bool rowsAscending = true;
-    FillBufferDesc(image, local, rowsAscending);
-    if (!AllocateBuffer(local.width, local.height, local.format)) return false;
-    gain = local.gain;
-    pixelAspect = local.pixelAspect;
-    CopyRows(local, *this, rowsAscending, 0, 1, false, 0, 1, false);
+bool TempFrameBuffer::Fill(const HostImageLayout* image, bool rowsAscending) {
+    if (!image || !image->data || !CanDescribe(*image)) return false;
+    const int w = WidthOf(*image), h = HeightOf(*image);
+    if (!AllocateBuffer(w, h, FrameFormatFor(image->depth, image->components))) return false;
+    gain = 1.0f;
+    pixelAspect = static_cast<float>(image->pixelAspect);
+    // Row by row in bytes: the host's rows may be any number of bytes apart.
+    const size_t bytes = PixelBytesOfRow(*image);
+    for (int y = 0; y < h; ++y) std::memcpy(Row(rowsAscending ? y : h - 1 - y), HostRow(*image, y), bytes);
     return true;
+}
+
+void TempFrameBuffer::CopyOut(const HostImageLayout& image, bool rowsAscending) const {
+    if (!pixels || !image.data || WidthOf(image) != width || HeightOf(image) != height) return;
+    const size_t bytes = std::min(PixelBytesOfRow(image), static_cast<size_t>(RowBytes()));
+    for (int y = 0; y < height; ++y) std::memcpy(HostRow(image, y), Row(rowsAscending ? y : height - 1 - y), bytes);
 }
 
 void TempFrameBuffer::CopyRows(const BufferDesc& source, const BufferDesc& destination, bool flipSource,

@@ -32,9 +32,25 @@ int HostBytesPerPixel(OFX::BitDepthEnum depth, OFX::PixelComponentEnum component
 // 8-bit or float have no such format).
 bool CanDescribe(const HostImageLayout& image);
 
-// Describes the image; a null image, or one CanDescribe refuses, leaves the descriptor as it was
-// (the callers' defaults count as unusable). True when written.
+// Whether the engine can address a describable image where it is: pixels set and aligned to the
+// sample size, and rows a whole number of pixels apart (a descriptor's stride counts pixels). Hosts
+// may pad rows by any number of bytes; such images go through a frame of the plug-in's own.
+bool DescribableInPlace(const HostImageLayout& image);
+
+// Describes the image where it is; a null image, or one CanDescribe or DescribableInPlace refuses,
+// leaves the descriptor as it was (the callers' defaults count as unusable). True when written.
 bool FillBufferDesc(const HostImageLayout* image, BufferDesc& desc, bool& rowsAscending);
+
+// Row y of an image with pixels, counted from its bottom row.
+uint8_t* HostRow(const HostImageLayout& image, int y);
+
+// Pixel (x, y) of the output gets the source's pixel (x, y), over the area both images hold, whatever
+// the row order and row length of each; the bytes after a row's last pixel are never written.
+// Both must be describable images of one pixel size.
+void CopyHostPixels(const HostImageLayout& source, const HostImageLayout& output);
+
+// Every pixel of a describable image transparent black; the bytes after each row's last pixel stay.
+void ClearHostPixels(const HostImageLayout& image);
 
 // Row by row, the smaller width, pixel size and height of the two; in memory order, or with the
 // rows reversed when the two run in opposite directions.
@@ -52,8 +68,11 @@ public:
     TempFrameBuffer& operator=(const TempFrameBuffer&) = delete;
 
     void* AllocateBuffer(int32_t w, int32_t h, int32_t formatCode);
-    // Copies the image in top row first; false when it cannot be described or allocated.
-    bool Fill(const HostImageLayout* image);
+    // Copies the image in, the top row first in memory (the bottom row first when ascending); false
+    // when it has no pixels, cannot be described or no memory is left.
+    bool Fill(const HostImageLayout* image, bool rowsAscending = false);
+    // Copies the frame into the image it was filled from (the same size), in the same row order.
+    void CopyOut(const HostImageLayout& image, bool rowsAscending) const;
     static void CopyRows(const BufferDesc& source, const BufferDesc& destination, bool flipSource, int sourceRow,
                          int sourceStep, bool flipDestination, int destinationRow, int destinationStep, bool duplicate);
     void Free();

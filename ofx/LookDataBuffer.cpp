@@ -38,7 +38,7 @@ bool LookDataBuffer::FromText(const std::string& text) {
     const uint32_t n = SessionDataParser::ReadCount(text);
     if (n <= 4) return true;
     // A count beyond what the text can hold is refused before anything is allocated for it.
-    if (text.size() < 9 || n > (text.size() - 9) / 2) {
+    if (n > text.size() / 2) {
         Free();
         return false;
     }

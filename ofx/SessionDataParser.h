@@ -17,16 +17,20 @@ public:
     void Encode(const uint8_t* bytes, uint32_t count, std::string& output, size_t room);
 
     // The count of the text's first line; 0 when the text does not start with a hexadecimal number.
+    // White space before it is skipped, here and by Decode alike.
     static uint32_t ReadCount(const std::string& text);
 
     // Reads the bytes into the destination. False, with nothing promised about the destination, when
     // the count is above the capacity or the text does not hold that many well-formed byte pairs.
+    // Line ends may be "\n" or "\r\n".
     bool Decode(const std::string& text, uint8_t* destination, uint32_t capacity);
 
     void PutByte(uint8_t b);
 
 private:
     void Append(const char* item);
+    // The count into `count`; answers the position after its digits.
+    static size_t ParseCount(const std::string& text, uint32_t& count);
 
     std::string* output_ = nullptr;
     size_t outputRoom_ = 0;

@@ -25,23 +25,27 @@ VTVodiruPlugin::~VTVodiruPlugin() = default;
 void VTVodiruPlugin::ShowMessage(const std::string& text) const { sendMessage(kOfxMessageError, "", text); }
 
 void VTVodiruPlugin::render(const OFX::RenderArguments& args) {
-    std::unique_ptr<OFX::Image> source = sourceClip_->fetchImage(args.time);
-    if (!source) return;
     std::unique_ptr<OFX::Image> output = outputClip_->fetchImage(args.time);
-    if (!output || output->getPixelDepth() != source->getPixelDepth() ||
+    if (!output) Fail("Ziduvori Radivaro cannot render: the host gave no output image.");
+    const HostImageLayout outputLayout = LayoutOf(*output);
+    if (!outputLayout.data) Fail("Ziduvori Radivaro cannot render: the host gave an output image without pixels.");
+    std::unique_ptr<OFX::Image> source = sourceClip_->fetchImage(args.time);
+    if (!source) {
+        // An unconnected input gives transparent black.
+        RefuseUndescribable(*output, outputLayout);
+        ClearHostPixels(outputLayout);
+        return;
+    }
+    if (output->getPixelDepth() != source->getPixelDepth() ||
         output->getPixelComponents() != source->getPixelComponents())
         return;
 
-    const HostImageLayout sourceLayout = LayoutOf(*source), outputLayout = LayoutOf(*output);
-    if (!CanDescribe(sourceLayout) || !CanDescribe(outputLayout)) {
-        // Rendering would address the host's pixels with the wrong size: refuse, and say why.
-        const std::string text = "Ziduvori Radivaro cannot render images of depth " + source->getPixelDepthToken() +
-                                 " with components " + source->getPixelComponentsToken() + ".";
-        ShowMessage(text);
-        throw OFX::SuiteError{kOfxStatErrImageFormat, text};
-    }
-
+    const HostImageLayout sourceLayout = LayoutOf(*source);
+    RefuseUndescribable(*source, sourceLayout);
+    RefuseUndescribable(*output, outputLayout);
     if (lookUnreadable_) Fail(kUnreadableLookText);
+    if (!look_.HasLook() && !sourceLayout.data)
+        Fail("Ziduvori Radivaro cannot render: the host gave a source image without pixels.");
 
     RendererAPI& api = RendererAPI::Instance();
     int result = 0;
@@ -59,6 +63,16 @@ void VTVodiruPlugin::render(const OFX::RenderArguments& args) {
     if (result != 0) Fail("Ziduvori Radivaro could not render this frame with its look.");
 }
 
+void VTVodiruPlugin::RefuseUndescribable(const OFX::Image& image, const HostImageLayout& layout) const {
+    if (!CanDescribe(layout)) {
+        // Rendering would address the host's pixels with the wrong size: refuse, and say why.
+        const std::string text = "Ziduvori Radivaro cannot render images of depth " + image.getPixelDepthToken() +
+                                 " with components " + image.getPixelComponentsToken() + ".";
+        ShowMessage(text);
+        throw OFX::SuiteError{kOfxStatErrImageFormat, text};
+    }
+}
+
 void VTVodiruPlugin::Fail(const std::string& text) const {
     ShowMessage(text);
     throw OFX::SuiteError{kOfxStatFailed, text};
@@ -69,20 +83,45 @@ int VTVodiruPlugin::RenderWithEngine(const HostImageLayout& source, const HostIm
     // Truncated toward zero; the cast of a value outside int is undefined, so clamp first.
     const int frame = static_cast<int>(std::trunc(std::fmax(-2147483648.0, std::fmin(2147483647.0, time))));
 
-    BufferDesc sourceDesc, outputDesc;
-    bool sourceAscending = true, outputAscending = true;
-    FillBufferDesc(&source, sourceDesc, sourceAscending);
-    FillBufferDesc(&output, outputDesc, outputAscending);
-
     if (!look_.HasLook()) {
-        CopyFrame(sourceDesc, outputDesc, sourceAscending != outputAscending);
+        CopyHostPixels(source, output);
         return 0;
     }
-    if (!IsUsableFrame(sourceDesc) || !IsUsableFrame(outputDesc)) return -1;
+    // The engine takes both frames in one row order, told by one flag, and rows a whole number of
+    // pixels apart. An image that differs from that goes through a frame of our own: the output's
+    // order when the output can be written where it is, else the source's.
+    const bool outputInPlace = DescribableInPlace(output), sourceInPlace = DescribableInPlace(source);
+    const bool ascending = outputInPlace ? output.rowBytes >= 0 : !sourceInPlace || source.rowBytes >= 0;
+    auto fits = [ascending](const HostImageLayout& image, bool inPlace) {
+        return inPlace && (image.rowBytes >= 0) == ascending;
+    };
+    BufferDesc sourceDesc, outputDesc;
+    TempFrameBuffer ownSource, ownOutput;
+    bool rowsAscending = true;
+    const BufferDesc* sourceFrame = &sourceDesc;
+    const BufferDesc* outputFrame = &outputDesc;
+    if (fits(source, sourceInPlace)) {
+        FillBufferDesc(&source, sourceDesc, rowsAscending);
+    } else {
+        if (!ownSource.Fill(&source, ascending)) return -1;
+        sourceFrame = &ownSource;
+    }
+    const bool outputStaged = !fits(output, outputInPlace);
+    if (!outputStaged) {
+        FillBufferDesc(&output, outputDesc, rowsAscending);
+    } else {
+        // Filled from the host's frame, so pixels the engine leaves alone stay the host's.
+        if (!ownOutput.Fill(&output, ascending)) return -1;
+        outputFrame = &ownOutput;
+    }
+    if (!IsUsableFrame(*sourceFrame) || !IsUsableFrame(*outputFrame)) return -1;
     RendererAPI& api = RendererAPI::Instance();
     if (!api.IsLoaded()) return kNoEngine;
-    const int flags = kRenderFlags | (sourceAscending ? kRowsAscendingFlag : 0);
-    return api.RenderFrame(&sourceDesc, &outputDesc, look_.Bytes(), static_cast<int>(look_.Count()), flags, frame);
+    const int flags = kRenderFlags | (ascending ? kRowsAscendingFlag : 0);
+    const int result =
+        api.RenderFrame(sourceFrame, outputFrame, look_.Bytes(), static_cast<int>(look_.Count()), flags, frame);
+    if (result == 0 && outputStaged) ownOutput.CopyOut(output, ascending);
+    return result;
 }
 
 bool VTVodiruPlugin::isIdentity(const OFX::IsIdentityArguments& args, OFX::Clip*& identityClip,

@@ -20,13 +20,14 @@ public:
     void changedClip(const OFX::InstanceChangedArgs& args, const std::string& clipName) override;
 
     // Runs under the engine lock: 0 rendered (or copied, without a look), kNoEngine when the engine is
-    // not loaded, else the engine's failure code (-1 also for a frame that cannot be described).
+    // not loaded, else the engine's failure code (-1 also for a frame that cannot be described or
+    // copied). The output is written only where it has pixels, whatever its row order and length.
     int RenderWithEngine(const HostImageLayout& source, const HostImageLayout& output, double time);
     static constexpr int kNoEngine = -255;
     // The modal editing session; runs without the engine lock.
     void DoModalUI();
 
-    // Render flags for the engine, by the source's row order.
+    // Render flags for the engine, by the row order of the frames it is given.
     static constexpr int kRenderFlags = 0x531;
     static constexpr int kRowsAscendingFlag = 0x8;
 
@@ -35,6 +36,8 @@ public:
 
 private:
     void ShowMessage(const std::string& text) const;
+    // Fails the action with a message when the image's pixels cannot be addressed by their size.
+    void RefuseUndescribable(const OFX::Image& image, const HostImageLayout& layout) const;
     // Shows the text on this instance and fails the action with it.
     [[noreturn]] void Fail(const std::string& text) const;
 

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (build/fuzz) and runs each for the given number of seconds (default
-# 300): the look reader, and the engine's exports (frame descriptors, flags and look bytes at once).
+# 300): the look reader, the engine's exports (frame descriptors, flags and look bytes at once), and
+# the editor's JPEG and TIFF readers.
 # Each starts from its corpus, the saved findings included; inputs that fail land in
 # build/fuzz/findings. Add each, once mended, to the target's corpus (the look reader's under
-# corpus/found) so every build replays it.
+# corpus/found, the image readers' under tests/app/shell/fuzz/<reader>/found) so every build replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DRZ_SANITIZE=ON -DRZ_FUZZ=ON -DRZ_BENCH=OFF ${FUZZ_CMAKE_ARGS:-}
-cmake --build build/fuzz --target look_reader_fuzz engine_exports_fuzz -j "$jobs"
+cmake --build build/fuzz --target look_reader_fuzz engine_exports_fuzz jpeg_reader_fuzz tiff_reader_fuzz -j "$jobs"
 mkdir -p build/fuzz/findings
 
 run() {  # fuzzer binary, corpus folder, extra options...
@@ -26,3 +27,5 @@ run() {  # fuzzer binary, corpus folder, extra options...
 }
 run tests/lookfiles/look_reader_fuzz tests/lookfiles/fuzz/corpus -max_len=65536 -dict=tests/lookfiles/fuzz/look.dict
 run tests/engine/engine_exports_fuzz tests/engine/fuzz/corpus -max_len=65536 -dict=tests/lookfiles/fuzz/look.dict
+run tests/app/shell/jpeg_reader_fuzz tests/app/shell/fuzz/jpeg -max_len=65536
+run tests/app/shell/tiff_reader_fuzz tests/app/shell/fuzz/tiff -max_len=65536

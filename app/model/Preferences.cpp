@@ -19,11 +19,13 @@ Preferences& Preferences::Instance() {
 }
 
 void Preferences::Load() {
-    ShowIOTabs = ReadRegistryDword("ShowIOTabs") == 1;
-    SampleLook = ReadRegistryDword("SampleLook");
-    AutoShowSpeed = TheaterTime(ReadRegistryDword("AutoShowSpeed"), 30, 100);
-    AutoShowFade = TheaterTime(ReadRegistryDword("AutoShowFade"), 20, 50);
-    RenderMethod = ReadRegistryDword("RenderMethod");
+    // The settings file is read once for all of them.
+    const RegistryValues stored;
+    ShowIOTabs = stored.Dword("ShowIOTabs") == 1;
+    SampleLook = stored.Dword("SampleLook");
+    AutoShowSpeed = TheaterTime(stored.Dword("AutoShowSpeed"), 30, 100);
+    AutoShowFade = TheaterTime(stored.Dword("AutoShowFade"), 20, 50);
+    RenderMethod = stored.Dword("RenderMethod");
 }
 
 void Preferences::Save(const Preferences& newValues, PreferenceEffects* activeMainPanel) {

@@ -41,3 +41,12 @@ void WriteRegistryIntArray(const char* name, const std::vector<int32_t>& list) {
         for (int i = 0; i < 4; ++i) value.bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
     Platform::WriteSetting(kEditorKey, name, value);
 }
+
+RegistryValues::RegistryValues() {
+    for (auto& [name, value] : Platform::ReadSettings(kEditorKey)) values_[name] = std::move(value.bytes);
+}
+
+int32_t RegistryValues::Dword(const char* name) const {
+    const auto found = name ? values_.find(name) : values_.end();
+    return found != values_.end() && found->second.size() == 4 ? LittleEndianInt(found->second.data()) : 0;
+}

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 // Single values under the editor's settings key ("Software\KestruneSoftware\RozuvodoreZU" in the
@@ -15,3 +17,14 @@ void WriteRegistryDword(const char* name, int32_t value);
 void ReadRegistryIntArray(const char* name, std::vector<int32_t>& list);
 // One binary value of four bytes per integer; an empty list writes an empty value.
 void WriteRegistryIntArray(const char* name, const std::vector<int32_t>& list);
+
+// Every value under the editor's key, read from the store once; for a caller reading several.
+class RegistryValues {
+public:
+    RegistryValues();
+    // As ReadRegistryDword, from what was read.
+    int32_t Dword(const char* name) const;
+
+private:
+    std::unordered_map<std::string, std::vector<uint8_t>> values_;
+};

@@ -1,6 +1,6 @@
 #include "app/shell/DIvazevAVAzer.h"
 
-#include "app/shell/PreviewPanel.h"
+#include "app/shell/DUrirudADEdu.h"
 #include "platform/window/Window.h"
 
 DIvazevAVAzer::DIvazevAVAzer() = default;
@@ -12,15 +12,14 @@ DIvazevAVAzer::~DIvazevAVAzer() {
     FreeScratchBuffer();
 }
 
-bool DIvazevAVAzer::CreateControlObjects(Pipeline& pipeline) {
+bool DIvazevAVAzer::CreateControlObjects() {
     Platform::Window* window = Window();
     if (!window) return false;
     try {
         const int w = window->ClientWidth(), h = window->ClientHeight();
         EnsureBackBuffer(w, h);
         EnsureScratchBuffer(200, 100);
-        // The main panel with its tabs and panes takes this place once it exists.
-        mainPanel_ = std::make_unique<PreviewPanel>(Rect{0, 0, w, h}, pipeline);
+        mainPanel_ = std::make_unique<::MainPanel>(Rect{0, 0, w, h}, this);
     } catch (...) {
         mainPanel_.reset();
         return false;
@@ -28,3 +27,12 @@ bool DIvazevAVAzer::CreateControlObjects(Pipeline& pipeline) {
     SetRoot(mainPanel_.get());
     return true;
 }
+
+// The modal editing session for a host joins here with the host link.
+void DIvazevAVAzer::HandBackLook(int) {}
+
+void DIvazevAVAzer::ProcessNextQueuedImage(bool save) { ::ProcessNextQueuedImage(save); }
+
+void DIvazevAVAzer::SetMainWindowTitle() { ::SetMainWindowTitle(); }
+
+void DIvazevAVAzer::ShowMessage(const std::string& text) { ::ShowMessage(text); }

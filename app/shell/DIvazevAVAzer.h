@@ -1,23 +1,27 @@
 #pragma once
 #include "ui/frame/View.h"
+#include "ui/panels/MainPanel.h"
 
 #include <memory>
 
-class Pipeline;
-class PreviewPanel;
-
-// The editor's view: the root of the software-drawn widget tree, which gets every window event of
-// the client area through the view's host.
-class DIvazevAVAzer : public AppFrame::View {
+// The editor's view: the root of the software-drawn widget tree, the main panel, which gets every
+// window event of the client area through the view's host. It answers the main panel's calls on
+// the program: the host hand-back, the image queue, the window's title and message boxes.
+class DIvazevAVAzer : public AppFrame::View, public MainPanelHost {
 public:
     DIvazevAVAzer();
     ~DIvazevAVAzer() override;
 
-    // The shared back and scratch buffers and the panel tree over the client area; false (and no
+    // The shared back and scratch buffers and the main panel over the client area; false (and no
     // panel) when any of it cannot be made.
-    bool CreateControlObjects(Pipeline& pipeline);
-    PreviewPanel* MainPanel() const { return mainPanel_.get(); }
+    bool CreateControlObjects();
+    ::MainPanel* MainPanel() const { return mainPanel_.get(); }
+
+    void HandBackLook(int code) override;
+    void ProcessNextQueuedImage(bool save) override;
+    void SetMainWindowTitle() override;
+    void ShowMessage(const std::string& text) override;
 
 private:
-    std::unique_ptr<PreviewPanel> mainPanel_;
+    std::unique_ptr<::MainPanel> mainPanel_;
 };

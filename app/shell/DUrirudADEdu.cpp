@@ -7,13 +7,15 @@
 #include "app/model/TextCatalog.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
-#include "app/shell/PreviewPanel.h"
+#include "ui/panels/MainPanel.h"
+#include "app/shell/LookLibraries.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
 #include "app/shell/images/JpegWriter.h"
 #include "app/shell/images/TiffWriter.h"
 #include "platform/ExceptionInfo.h"
 #include "platform/files/Directory.h"
+#include "platform/fs/FileIO.h"
 #include "platform/paths/Paths.h"
 #include "platform/process/Environment.h"
 #include "platform/window/Window.h"
@@ -24,6 +26,7 @@
 #include "ui/toolkit/WindowContext.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -31,6 +34,10 @@ namespace {
 DUrirudADEdu* gApplication = nullptr;
 
 const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
+
+constexpr const char* kDefaultPictureMissing =
+    "The picture the editor starts with (default.jpg) is missing or cannot be read. Open a picture of your own "
+    "with Open Image.";
 
 // A start-up step that failed: code and catalogue text.
 App::ExceptionInfo Failure(const char* key, const char* english) {
@@ -121,8 +128,10 @@ void DUrirudADEdu::StartUp() {
                                   "be sure that your graphics card supports the minimum requirements for Ziduvori "
                                   "Vodiru, and the latest graphics drivers are installed.");
 
-    // A waiting host, the look library and the user tools join here with the host link and the panels.
+    // A waiting host joins here with the host link and the panels.
     const bool hostWaiting = false;
+
+    LoadLookLibraries(preferences);
 
     pipeline_.SetRenderRequestHook([this](uint32_t kind, int32_t requestFlags) {
         renderThread_.RequestRender(static_cast<int>(kind), requestFlags);
@@ -132,15 +141,16 @@ void DUrirudADEdu::StartUp() {
     pipeline_.ioToolsHidden = !preferences.ShowIOTabs;
 
     if (!hostWaiting) {
+        // Without its picture the preview is an empty square: the user is told why, once.
         const std::string path = Platform::JoinPath(programFolder_, "default.jpg");
-        if (Platform::FileExists(path)) LoadImageFile(path, false);
+        if (!LoadImageFile(path, false)) renderThread_.SetPendingMessage(Text("err.img.default", kDefaultPictureMissing));
     }
 
     if (!DocTemplate() || !DocTemplate()->FirstDocument())
         throw Failure("err.docptr", "Can't get document pointer.");
     DIvazevAVAzer* view = dynamic_cast<DIvazevAVAzer*>(DocTemplate()->FirstDocument()->FirstView());
     if (!view) throw Failure("err.mainwin", "Can't open main window.");
-    if (!view->CreateControlObjects(pipeline_)) throw Failure("err.cobjs", "Can't create control objects.");
+    if (!view->CreateControlObjects()) throw Failure("err.cobjs", "Can't create control objects.");
 
     MainWindow()->ShowWindow(true);
     SetHostMode(hostWaiting);
@@ -148,9 +158,45 @@ void DUrirudADEdu::StartUp() {
 
 namespace {
 
-// A fixed message, followed by the decoder's own reason when it gave one.
-std::string WithDetail(const char* text, const std::string& detail) {
-    return detail.empty() ? std::string(text) : std::string(text) + "\r\r" + detail;
+// A fixed message and a short reason in our words; the library's words, the full path and the raw
+// numbers go to the log line.
+std::string WithReason(const char* text, const char* reason) {
+    return reason ? std::string(text) + "\r\r" + reason : std::string(text);
+}
+
+// One line, however many messages the library left.
+void LogFailure(const char* what, const std::string& path, const std::string& detail) {
+    std::string line;
+    for (char c : detail) {
+        if (c == '\n') line += "; ";
+        else if (c != '\r') line += c;
+    }
+    std::fprintf(stderr, "RozuvodoreZU: %s %s: %s\n", what, path.c_str(), line.empty() ? "no detail" : line.c_str());
+}
+
+const char* ReadReason(ImageFault fault) {
+    switch (fault) {
+    case ImageFault::kMissing: return Text("err.why.missing", "The file does not exist.");
+    case ImageFault::kNotAFile: return Text("err.why.notafile", "The name does not belong to an ordinary file.");
+    case ImageFault::kCannotOpen: return Text("err.why.noaccess", "You are not allowed to open this file.");
+    case ImageFault::kDamaged:
+        return Text("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.");
+    case ImageFault::kNone: break;
+    }
+    return nullptr;
+}
+
+const char* WriteReason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return Text("err.why.readonly", "The file or its folder is read-only.");
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return Text("err.why.diskfull", "There is no room left on the disk.");
+    case FileIO::kNotAFile: return Text("err.why.notafile", "The name does not belong to an ordinary file.");
+    default: return Text("err.why.write", "The file could not be written completely.");
+    }
 }
 
 std::string FileName(const std::string& path) {
@@ -184,33 +230,37 @@ bool DUrirudADEdu::CheckImageSize(uint32_t width, uint32_t height, bool report) 
     return false;
 }
 
-void DUrirudADEdu::LoadImageFile(const std::string& path, bool report) {
+bool DUrirudADEdu::LoadImageFile(const std::string& path, bool report) {
     ImageBuffer image;
     ImageReadInfo info;
     const ImageReadResult result = ReadImageFile(path, image, [this](uint32_t w, uint32_t h) { return ImageFits(w, h); }, info);
     if (info.format != 0) loadedImageType_ = info.format;
+    const char* loading = Text("err.img.loading", "Sorry, an error occurred while attempting to read the image file.");
     switch (result) {
     case ImageReadResult::kUnsupportedType:
         if (report) ShowMessage(Text("err.img.type", "The file could not be opened because it is not one of the supported types (JPEG or TIFF)."));
-        return;
+        return false;
     case ImageReadResult::kReadFailed:
-        if (report) ShowMessage(WithDetail(Text("err.img.loading", "Sorry, an error occurred while attempting to read the image file."), info.detail));
-        return;
+        if (report) ShowMessage(WithReason(loading, ReadReason(info.fault)));
+        LogFailure("cannot read", path, info.detail);
+        return false;
     case ImageReadResult::kNoPixels:
         if (report) ShowMessage(Text("err.img.open", "Sorry, unable to open the image file."));
-        return;
+        return false;
     case ImageReadResult::kTooLarge:
         // The header was refused before any pixel memory was taken. One that fits the renderer but
         // not an image buffer is too large to read at all.
-        if (CheckImageSize(info.width, info.height, report) && report)
-            ShowMessage(WithDetail(Text("err.img.loading", "Sorry, an error occurred while attempting to read the image file."), info.detail));
-        return;
+        if (!CheckImageSize(info.width, info.height, report)) return true;
+        if (report) ShowMessage(loading);
+        LogFailure("cannot read", path, info.detail);
+        return false;
     case ImageReadResult::kLoaded: break;
     }
-    if (!CheckImageSize(static_cast<uint32_t>(image.Width()), static_cast<uint32_t>(image.Height()), report)) return;
+    if (!CheckImageSize(static_cast<uint32_t>(image.Width()), static_cast<uint32_t>(image.Height()), report)) return true;
     lastImagePath_ = path;
     // A picture still waiting for the render thread is not replaced under it.
     renderThread_.SetPendingImage(std::move(image));
+    return true;
 }
 
 void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
@@ -241,22 +291,28 @@ void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
     }
     bool written = false;
     std::string detail;
+    int error = 0;
     {
         // A render that writes the display image waits until the file is written.
         CriticalSectionLock hold(pipeline_.displayLock);
         const FloatBufferRGBA& image = pipeline_.displayImage;
         if (image.width <= 0 || image.height <= 0 || !image.pixels) {
-            detail = "There is no picture to save.";
+            detail = "there is no picture to save";
         } else if (format == kJpegImage) {
             JpegWriter writer(image);
             written = writer.Write(path, 100, image.width, image.height);
             detail = writer.LastError();
+            error = writer.LastErrorCode();
         } else {
-            written = WriteTiffImage(path, image, kTiff8Bit, &detail);
+            written = WriteTiffImage(path, image, kTiff8Bit, &detail, &error);
         }
     }
     onWindow([&] { dialog.DestroyWindow(); });
-    if (!written) ShowMessage(WithDetail(Text("err.img.writing", "Sorry, an error occurred while attempting to write the image file."), detail));
+    if (!written) {
+        ShowMessage(WithReason(Text("err.img.writing", "Sorry, an error occurred while attempting to write the image file."),
+                               WriteReason(error)));
+        LogFailure("cannot write", path, detail);
+    }
 }
 
 std::string DUrirudADEdu::QueuedTarget(const std::string& source) const {
@@ -358,9 +414,39 @@ bool DUrirudADEdu::OnIdle(long count) {
 int DUrirudADEdu::ExitInstance() {
     loadingDialog_.DestroyWindow();
     renderThread_.Stop(4000);
+    ReleaseLookLibraries();
     FreeBlendTable();
     const int code = Application::ExitInstance();
     return startUpFailed_ && code == 0 ? 1 : code;
+}
+
+MainPanel* GetActiveMainPanel() {
+    DUrirudADEdu* app = DUrirudADEdu::Instance();
+    DIvazevAVAzer* view = app ? app->ActiveView() : nullptr;
+    return view ? view->MainPanel() : nullptr;
+}
+
+void RefreshActiveView() {
+    DUrirudADEdu* app = DUrirudADEdu::Instance();
+    DIvazevAVAzer* view = app ? app->ActiveView() : nullptr;
+    MainPanel* panel = view ? view->MainPanel() : nullptr;
+    if (!panel || !view->Window()) return;
+    panel->RefreshLookPane();
+    // Outside a window message the tree draws only with a context attached.
+    WindowContext context(view->Window());
+    const bool attached = panel->GetWindowContext() == nullptr;
+    if (attached) panel->AttachWindowContext(&context);
+    panel->Repaint();
+    if (attached) {
+        panel->DetachWindowContext();
+        view->Window()->Present();
+    }
+}
+
+void SetMainWindowTitle() {
+    DUrirudADEdu* app = DUrirudADEdu::Instance();
+    if (!app || !app->MainWindow() || !app->MainWindow()->Window() || !app->DocTemplate()) return;
+    app->MainWindow()->Window()->SetTitle(app->DocTemplate()->Title());
 }
 
 void ProcessNextQueuedImage(bool saveFirst) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class DIvazevAVAzer;
+class MainPanel;
 
 // The editor's application object: start-up, the idle pass that serves what the render thread and
 // the other steps leave for the user-interface thread, and the exit. It owns the Pipeline and the
@@ -30,8 +31,9 @@ public:
 
     // Reads a JPEG or TIFF file into the render thread's pending image. With report set every failure
     // is shown; otherwise failures stay silent except the size check's, which goes to PendingMessage.
-    // A failure leaves the picture shown and the look as they were.
-    void LoadImageFile(const std::string& path, bool report);
+    // A failure leaves the picture shown and the look as they were, and the library's reason in a
+    // line on the error stream. True when it was loaded or its size refused with the size message.
+    bool LoadImageFile(const std::string& path, bool report);
     // True when a picture of that size fits the active renderer; otherwise its message is shown at
     // once (report) or left in PendingMessage.
     bool CheckImageSize(uint32_t width, uint32_t height, bool report);
@@ -83,6 +85,14 @@ private:
     uint32_t loadedImageType_ = 0;
     CLoadingDialog loadingDialog_;
 };
+
+// The main panel of the active view; null when the application, its template, document, view or
+// panel is missing.
+MainPanel* GetActiveMainPanel();
+// Refreshes the active main panel's look pane and repaints its view at once.
+void RefreshActiveView();
+// The main window's caption becomes the program's title text.
+void SetMainWindowTitle();
 
 // The main panel's file-queue buttons: Save (saveFirst) and Cancel.
 void ProcessNextQueuedImage(bool saveFirst);

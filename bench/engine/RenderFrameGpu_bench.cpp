@@ -222,6 +222,37 @@ void CardStages(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * width * height);
 }
 
+// Highlight recovery alone at its largest filter size and default round count, on the card and on
+// the processor (argument 1 and 0), at 256 x 256: the card's row and column passes against the
+// processor's minimum filter. Target: the card in about the processor's time.
+void RecoveryAtLargestSize(benchmark::State& state) {
+    const bool card = state.range(0) != 0;
+    Card& c = TheCard();
+    if (card && !c.ready) {
+        state.SkipWithError("no EGL display or no usable card");
+        return;
+    }
+    {
+        CriticalSectionLock lock(c.pipeline.renderLock);
+        c.pipeline.ClearTools();
+        c.pipeline.SetInputTool(static_cast<PipelineScope::IOBase*>(CreateTool('vidi')));
+        c.pipeline.SetOutputTool(static_cast<PipelineScope::IOBase*>(CreateTool('vido')));
+        Pipeline::ToolBase* recovery = CreateTool('hrcv');
+        recovery->values = {60, 64, 10};
+        c.pipeline.AppendTool(recovery);
+    }
+    HostFrames frames(kFormatRGBAFloat, 256, 256);
+    if (!RenderFrame(c.pipeline, frames, card)) {
+        state.SkipWithError("the frame did not render");
+        return;
+    }
+    for (auto _ : state) {
+        if (!RenderFrame(c.pipeline, frames, card)) state.SkipWithError("the frame did not render");
+        benchmark::DoNotOptimize(frames.dst.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 256 * 256);
+}
+
 void Sizes(benchmark::internal::Benchmark* b, bool withRoad) {
     for (auto [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}})
         for (int road : {1, 0}) {
@@ -236,5 +267,7 @@ BENCHMARK(LookFrame)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, tru
     ->ArgNames({"w", "h", "card"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CardStages)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, false); })
     ->ArgNames({"w", "h"})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(RecoveryAtLargestSize)->Arg(1)->Arg(0)->ArgName("card")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -3,21 +3,9 @@
 #include <cstdint>
 
 #include "core/tools/GenericWorld.h"
+#include "platform/imaging/RowOps.h"
 
 namespace {
-
-// Clamp to [0, top], NaN to 0. 16-bit samples round to nearest with ties to even (the default
-// rounding mode); 8-bit samples truncate, as every 8-bit frame writer of the renderer does (the
-// widening factor lies a hair above 1/255, so 8-bit values still come back unchanged).
-template <class Int, int Top>
-inline Int ToInt(float v) {
-    v = v > 0.0f ? v : 0.0f;
-    v = v < static_cast<float>(Top) ? v : static_cast<float>(Top);
-    if constexpr (Top == 255)
-        return static_cast<Int>(v);
-    else
-        return static_cast<Int>(std::nearbyint(v));
-}
 
 // Clips (x, count) to row y of an image; false when nothing is left. A negative x drops the
 // pixels left of the image, but the external row still pairs its first sample with column 0.
@@ -37,7 +25,7 @@ void ReadRow(const FloatBufferRGBA& img, Int* dst, int x, int y, int count) {
     const float* s = &img.Row(y)[x].r;
     const float scale = static_cast<float>(Top);
     const int n = count * 4;
-    for (int i = 0; i < n; ++i) dst[i] = ToInt<Int, Top>(s[i] * scale);
+    for (int i = 0; i < n; ++i) dst[i] = Imaging::RoundToCode<Int>(s[i] * scale, scale);
 }
 
 template <class Int>

@@ -257,6 +257,8 @@ public:
 
     // Width over height of one source pixel; 1.0 while thumbnails render. Values not > 0 are ignored.
     double PixelAspect() const { return thumbnailPass ? 1.0 : pixelAspect_; }
+    // The aspect as set, whatever pass runs: the image views' geometry, read on the thread that sets it.
+    double StoredPixelAspect() const { return pixelAspect_; }
     void SetPixelAspect(double aspect) {
         // Infinity is no aspect either: it would reach every position a tool places.
         if (aspect > 0.0 && std::isfinite(aspect)) pixelAspect_ = aspect;

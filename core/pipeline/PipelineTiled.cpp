@@ -49,6 +49,16 @@ void DecodeColourToLinear(CpuContext& context) {
     context.ReleaseBuffer(alpha);
 }
 
+// Tools weigh alpha as their maths has it; the frame keeps the loaded alpha, as the whole-frame road
+// does (a band loop over the paged image keeps it itself, see keepLoadedAlpha). Over the context's frame rectangle alone,
+// so that a band keeps its own rows.
+void KeepLoadedAlpha(CpuContext& context) {
+    KernelRegion alpha;
+    if (!context.CurrentRegion(alpha) || alpha.destination == &context.fullImage) return;
+    alpha.source = &context.fullImage;
+    CpuRender::CopyAlpha(alpha);
+}
+
 // Point steps a band of the piece goes through.
 int Steps(const PieceWork& work) {
     return static_cast<int>(work.tools->size()) + (work.linearSource ? 1 : 0) + (work.linearOutput ? 1 : 0);
@@ -67,6 +77,7 @@ void RenderPieceBand(CpuContext& band, int worker, void* userData) {
     if (bands->work->linearSource) EncodeSource(band);
     for (const auto& tool : tools) tool->RenderCpu(*bands->work->pipeline, band);
     if (bands->work->linearOutput) DecodeColourToLinear(band);
+    KeepLoadedAlpha(band);
 }
 
 // Copies of the pending tools for workers 1 .. workers - 1; false when a tool cannot be copied.
@@ -193,6 +204,12 @@ void AddClone(Pending& pending, const Pipeline::ToolBase& tool) {
 bool Pipeline::RenderTiled(ProgressFn progress) {
     CriticalSectionLock render(renderLock);
     CpuContext* context = GetCpuContext();
+    // The frame leaves with its source's alpha, as on the whole-frame road.
+    struct AlphaKept {
+        CpuContext& c;
+        explicit AlphaKept(CpuContext& context) : c(context) { c.keepLoadedAlpha = true; }
+        ~AlphaKept() { c.keepLoadedAlpha = false; }
+    } alphaKept(*context);
     for (ToolBase* tool : chain_) tool->shownParameter = -1;
     SyncOutputFromInput();
     SyncPreviewFromOutput();

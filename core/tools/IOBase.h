@@ -44,7 +44,9 @@ public:
     bool IsAtDefault() const override;
 
     double Effective(int index) const {
-        return index >= 0 && index < static_cast<int>(effectiveValues.size()) ? effectiveValues[static_cast<size_t>(index)] : 0.0;
+        // Kept inside the value's range as Value keeps an own value: a link or a look may bring any double.
+        return index >= 0 && index < static_cast<int>(effectiveValues.size()) ? Bounded(index, effectiveValues[static_cast<size_t>(index)])
+                                                                               : 0.0;
     }
 
 protected:

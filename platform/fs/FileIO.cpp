@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kTempSuffix = ".tmp";
 
-int OpenLocked(const char* path, int flags, Handle& handle) {
+int OpenRegular(const char* path, int flags, bool lock, Handle& handle) {
     handle = kNoHandle;
     int fd;
     // Not blocking, so a FIFO or a device under the name cannot hold the caller up before it is refused.
@@ -28,7 +28,7 @@ int OpenLocked(const char* path, int flags, Handle& handle) {
         ::close(fd);
         return kNotAFile;
     }
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || (lock && ::flock(fd, LOCK_EX | LOCK_NB) != 0)) {
         const int error = errno == EWOULDBLOCK ? kHeldElsewhere : errno;
         ::close(fd);
         return error;
@@ -62,9 +62,42 @@ unsigned long NextSuffix() {
 
 }  // namespace
 
-int OpenExisting(const char* path, Handle& handle) { return OpenLocked(path, O_RDONLY, handle); }
+int OpenExisting(const char* path, Handle& handle) { return OpenRegular(path, O_RDONLY, true, handle); }
 
-int OpenAlways(const char* path, Handle& handle) { return OpenLocked(path, O_RDWR | O_CREAT, handle); }
+int OpenAlways(const char* path, Handle& handle) { return OpenRegular(path, O_RDWR | O_CREAT, true, handle); }
+
+int OpenForReading(const char* path, Handle& handle) { return OpenRegular(path, O_RDONLY, false, handle); }
+
+int SizeOf(Handle handle, int64_t& size) {
+    struct stat info {};
+    if (::fstat(handle, &info) != 0) return errno;
+    size = static_cast<int64_t>(info.st_size);
+    return 0;
+}
+
+int CheckReplaceable(const char* path) {
+    struct stat info {};
+    if (::stat(path, &info) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISREG(info.st_mode)) return kNotAFile;
+    // A file nobody may write is read-only for this user too, as a read-only attribute is.
+    if ((info.st_mode & 0222) == 0) return EACCES;
+    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+int FollowLinks(const char* path, std::string& target) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return 0;
+        std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0) return n < 0 ? errno : EINVAL;
+        if (static_cast<size_t>(n) >= link.size()) return ENAMETOOLONG;  // the link changed under us
+        link.resize(static_cast<size_t>(n));
+        target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+    }
+    return ELOOP;
+}
 
 int CreateBeside(const char* target, std::string& tempPath, Handle& handle) {
     handle = kNoHandle;

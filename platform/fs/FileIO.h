@@ -22,6 +22,17 @@ inline constexpr int kNotAFile = 22;  // EINVAL
 // refused with kNotAFile, without waiting on it.
 int OpenExisting(const char* path, Handle& handle);
 int OpenAlways(const char* path, Handle& handle);
+// Opens an existing regular file for reading, without a lock; anything else is refused with
+// kNotAFile, without waiting on it.
+int OpenForReading(const char* path, Handle& handle);
+int SizeOf(Handle handle, int64_t& size);
+
+// 0 when a file may take path's place: there is none, or it is a regular file this user may write
+// and that is not read-only (no write permission for anyone); else EACCES, kNotAFile or the error.
+int CheckReplaceable(const char* path);
+// The file path names once every symbolic link on its last component is followed (path itself when
+// it is none); links may lead to a name that does not exist yet. ELOOP for a cycle.
+int FollowLinks(const char* path, std::string& target);
 
 // Creates a new, empty file beside the target (same folder) under a name no other file has, for a
 // write that replaces the target only when it is complete. The new file gets the target's permission

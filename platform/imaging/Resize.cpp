@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/imaging/ParallelRows.h"
+#include "platform/imaging/RowOps.h"
 
 namespace Imaging {
 namespace {
@@ -18,7 +19,7 @@ T Store(float v) {
         return v;
     } else {
         constexpr float kMax = static_cast<float>(std::numeric_limits<T>::max());
-        return static_cast<T>(std::nearbyint(std::clamp(v, 0.0f, kMax)));
+        return RoundToCode<T>(v, kMax);
     }
 }
 

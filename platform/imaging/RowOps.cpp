@@ -5,16 +5,6 @@
 
 namespace Imaging {
 
-namespace {
-
-// Clamps to lo..hi; written so that NaN ends at lo (the first compare fails for it).
-inline float ClampNaNLow(float v, float lo, float hi) {
-    v = v > lo ? v : lo;
-    return v < hi ? v : hi;
-}
-
-}  // namespace
-
 void CopyFloat(const float* src, float* dst, int n) {
     if (src == dst || n <= 0) return;
     std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(float));
@@ -42,7 +32,7 @@ void CopyC3ToC4(const float* __restrict src, float* __restrict dst, int pixels) 
 
 void Scale32fTo8uC3(const float* __restrict src, uint8_t* __restrict dst, int pixels) {
     const int n = 3 * pixels;
-    for (int i = 0; i < n; ++i) dst[i] = static_cast<uint8_t>(std::nearbyint(ClampNaNLow(src[i] * 255.0f, 0.0f, 255.0f)));
+    for (int i = 0; i < n; ++i) dst[i] = RoundToCode<uint8_t>(src[i] * 255.0f, 255.0f);
 }
 
 void Scale8uTo32fC3(const uint8_t* __restrict src, float* __restrict dst, int pixels) {
@@ -52,7 +42,7 @@ void Scale8uTo32fC3(const uint8_t* __restrict src, float* __restrict dst, int pi
 
 void Convert32fTo16uC3(const float* __restrict src, uint16_t* __restrict dst, int pixels) {
     const int n = 3 * pixels;
-    for (int i = 0; i < n; ++i) dst[i] = static_cast<uint16_t>(std::nearbyint(ClampNaNLow(src[i], 0.0f, 65535.0f)));
+    for (int i = 0; i < n; ++i) dst[i] = RoundToCode<uint16_t>(src[i], 65535.0f);
 }
 
 void Convert16uTo32fC3(const uint16_t* __restrict src, float* __restrict dst, int pixels) {

@@ -1,9 +1,20 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 // Row primitives of the imaging layer: one row (or any run of contiguous samples) per call, so a
 // kernel can keep them inside its own parallel row loop. "pixels" counts pixels, "n" samples.
 namespace Imaging {
+
+// A sample scaled to 0..top to its integer code: nearest, ties to even, saturating (NaN gives 0).
+// Every integer sample written to a frame goes through here, so a frame that passes unchanged
+// through the chain comes back code for code.
+template <class Int>
+inline Int RoundToCode(float scaled, float top) {
+    float v = scaled > 0.0f ? scaled : 0.0f;  // NaN fails the compare and gives 0
+    v = v < top ? v : top;
+    return static_cast<Int>(std::nearbyint(v));
+}
 
 // src may equal dst (then nothing is done) but the two must not otherwise overlap.
 void CopyFloat(const float* src, float* dst, int n);

@@ -10,12 +10,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/fs/FileIO.h"
 #include "platform/paths/Paths.h"
+
+#include <unordered_map>
 
 namespace Platform {
 namespace {
 
-constexpr size_t kMaxFileBytes = 16u << 20;
+// The most a settings file may hold; the rest of a larger one is not read. The editor's values take a
+// few kilobytes.
+constexpr size_t kMaxFileBytes = 1u << 20;
 
 struct Entry {
     std::string name;
@@ -150,27 +155,27 @@ bool ParseEntry(const std::string& line, Entry& e) {
 
 std::vector<Entry> LoadEntries(const std::string& path) {
     std::vector<Entry> entries;
-    FILE* f = std::fopen(path.c_str(), "rbe");
-    if (!f) return entries;
-    std::string content;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && content.size() < kMaxFileBytes) content.append(buf, n);
-    std::fclose(f);
+    // Only a regular file, opened without waiting: a FIFO under the name must not hold start-up.
+    FileIO::Handle file = FileIO::kNoHandle;
+    if (FileIO::OpenForReading(path.c_str(), file) != 0) return entries;
+    std::string content(kMaxFileBytes, '\0');
+    size_t got = 0;
+    const int error = FileIO::Read(file, content.data(), content.size(), got);
+    (void)FileIO::Close(file);
+    if (error != 0) return entries;
+    content.resize(got);
     // Every line the writer makes ends in '\n'; a last line without one is cut short and is skipped.
+    // A name seen again replaces its value where it first stood, found by the index, not by a scan.
+    std::unordered_map<std::string, size_t> at;
     size_t start = 0;
     while (start < content.size()) {
         const size_t end = content.find('\n', start);
         if (end == std::string::npos) break;
         Entry e;
         if (ParseEntry(content.substr(start, end - start), e)) {
-            bool replaced = false;
-            for (Entry& old : entries)
-                if (old.name == e.name) {
-                    old = e;
-                    replaced = true;
-                }
-            if (!replaced) entries.push_back(std::move(e));
+            const auto [where, added] = at.emplace(e.name, entries.size());
+            if (added) entries.push_back(std::move(e));
+            else entries[where->second] = std::move(e);
         }
         start = end + 1;
     }
@@ -219,6 +224,14 @@ bool ReadSetting(const std::string& keyPath, const std::string& name, SettingVal
             return true;
         }
     return false;
+}
+
+std::vector<std::pair<std::string, SettingValue>> ReadSettings(const std::string& keyPath) {
+    std::vector<std::pair<std::string, SettingValue>> values;
+    std::string folder, file;
+    if (!KeyLocation(keyPath, folder, file)) return values;
+    for (Entry& e : LoadEntries(JoinPath(folder, file))) values.emplace_back(std::move(e.name), std::move(e.value));
+    return values;
 }
 
 bool CanWriteSettings(const std::string& keyPath) {

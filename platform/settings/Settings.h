@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -17,6 +18,8 @@ struct SettingValue {
 
 // False when the key or the value is missing, or the key path is not acceptable.
 bool ReadSetting(const std::string& keyPath, const std::string& name, SettingValue& value);
+// Every value of the key, read at once, in the order the file first names them.
+std::vector<std::pair<std::string, SettingValue>> ReadSettings(const std::string& keyPath);
 // Replaces the whole file at once (temporary file, then rename), so a crash mid-write loses nothing.
 bool WriteSetting(const std::string& keyPath, const std::string& name, const SettingValue& value);
 

@@ -120,6 +120,8 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(const std::string& title, int width, int height, std::string& error) {
+    // SDL_QUIT then comes only from its SIGTERM and SIGINT handlers, never from the close button.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         error = SDL_GetError();
         return false;
@@ -210,7 +212,7 @@ bool SdlWindow::Translate(const SDL_Event& e) {
     }
     switch (e.type) {
     case SDL_QUIT:
-        w.kind = WindowEventKind::Close;
+        w.kind = WindowEventKind::Quit;
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {

@@ -18,7 +18,9 @@ constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x
 // escape (the window system sends these as characters too); 0 for every other key.
 int ControlCharacterOfKey(int virtualKey);
 
-enum class WindowEventKind { MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Character, Size, Paint, Timer, Close };
+// Close is the window's close button; Quit asks the whole program to end (SIGTERM or SIGINT), also
+// while a modal box holds the window.
+enum class WindowEventKind { MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp, Character, Size, Paint, Timer, Close, Quit };
 
 struct WindowEvent {
     WindowEventKind kind = WindowEventKind::Paint;

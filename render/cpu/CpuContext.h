@@ -40,6 +40,9 @@ public:
     // Scratch-image numbers kept for the engine's tiled render; no operation here reads them.
     int32_t tiledSourceIndex = 0;
     int32_t tiledDestinationIndex = 0;
+    // Set while the engine renders a chain over its tiles: every band a loop writes back keeps the
+    // alpha it was loaded with, whatever the tools weigh into it.
+    bool keepLoadedAlpha = false;
 
     // ---- Construction, queries and buffers --------------------------------------------------------
     // Throws App::ExceptionInfo {14, "Can't create cpu renderer"} when the kernel object cannot be

@@ -14,6 +14,15 @@ void Report(TileProgressFn progress, double fraction) {
     if (progress) progress(fraction);
 }
 
+// d.a = s.a over the rectangle both images hold.
+void CopyAlphaOver(FloatBufferRGBA& from, FloatBufferRGBA& to) {
+    KernelRegion r;
+    r.source = &from;
+    r.destination = &to;
+    r.ClipToBuffers();
+    CpuRender::CopyAlpha(r);
+}
+
 }  // namespace
 
 VirtualImageBuffer* CpuContext::ScratchImage(int index) {
@@ -69,6 +78,7 @@ bool CpuContext::ForEachBand(int source, int destination, TileCallback callback,
         const BandLayout bands = oneBand ? BandLayout{h, h > 0 ? 1 : 0} : ComputeBandLayout(w, h, BandPixelBudget());
         if (bands.bandCount <= 0) return false;
         VirtualImageBuffer::Rect band{0, 0, w, 0};
+        FloatBufferRGBA loadedAlpha;
         for (int32_t i = 0; i < bands.bandCount; ++i) {
             // In 64 bits: the band after the last may begin beyond the int range.
             const int64_t top = int64_t{i} * bands.bandHeight;
@@ -79,7 +89,14 @@ bool CpuContext::ForEachBand(int source, int destination, TileCallback callback,
             Report(progress, from + static_cast<double>(i) / bands.bandCount * (to - from));
             if (!whole->ReadRegion(band, fullImage)) return false;
             BeginFrame(false);
+            // Kept aside: some passes use the loaded band as their scratch.
+            const bool keepAlpha = target && keepLoadedAlpha;
+            if (keepAlpha) {
+                if (!loadedAlpha.EnsureSize(fullImage.width, fullImage.height, false)) return false;
+                CopyAlphaOver(fullImage, loadedAlpha);
+            }
             callback(*this, userData);
+            if (keepAlpha) CopyAlphaOver(loadedAlpha, *CurrentImage());
             if (target && !target->WriteRegion(band, *CurrentImage())) return false;
             Report(progress, from + static_cast<double>(i + 1) / bands.bandCount * (to - from));
         }

@@ -1,5 +1,6 @@
 #include "render/gpu/LowLevelShader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -54,6 +55,38 @@ bool LowLevelShader::HasRoom(int32_t n) {
     }
     // 64-bit so that a huge request or limit cannot wrap.
     return static_cast<int64_t>(count_) + n < static_cast<int64_t>(nativeLimit_) - 5;
+}
+
+const LowLevelShader::NativeLimits& LowLevelShader::Limits() {
+    if (!limitsAsked_) {
+        if (const auto get = GLEntry().GetProgramivARB) {
+            get(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_TEX_INSTRUCTIONS_ARB, &limits_.texInstructions);
+            get(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_TEX_INDIRECTIONS_ARB, &limits_.texIndirections);
+            get(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_TEMPORARIES_ARB, &limits_.temporaries);
+            get(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_PARAMETERS_ARB, &limits_.parameters);
+        }
+        limitsAsked_ = true;
+    }
+    return limits_;
+}
+
+int32_t LowLevelShader::NeighbourMinRadiusThatFits(int32_t wanted, int32_t reserve) {
+    if (wanted <= 1) return 1;
+    HasRoom(0);  // asks the card for its ALU limit
+    const NativeLimits& limits = Limits();
+    // Each step of the radius: a tap on either side, 7 lines (14 units), two texture reads that each
+    // depend on the line before, two literals. The rest of a pass keeps a few of each: the fetch,
+    // one more read, a dozen literals.
+    int64_t steps = wanted;
+    auto bound = [&steps](int64_t limit, int64_t perStep, int64_t kept) {
+        if (limit > 0) steps = std::min(steps, std::max<int64_t>(limit - kept, 0) / perStep);
+    };
+    // Units as HasRoom counts them: what is used, its margin and the reserve stay below the limit.
+    bound(nativeLimit_, 14, 6 + static_cast<int64_t>(count_) + std::max(reserve, 0));
+    bound(limits.texInstructions, 2, 2);
+    bound(limits.texIndirections, 2, 2);
+    bound(limits.parameters, 2, 16);
+    return static_cast<int32_t>(std::max<int64_t>(steps, 1));
 }
 
 void LowLevelShader::EndProgram(bool saturate, bool opaqueAlpha, bool clampAtZero) {

@@ -62,6 +62,20 @@ public:
     int32_t NativeLimit() const { return nativeLimit_; }
     void SetNativeLimit(int32_t limit) { nativeLimit_ = limit; }
 
+    // The other native limits the card reports for a fragment program, asked with the ALU limit and
+    // kept; 0 where the card answers nothing. Setting them replaces the card's answers (tests).
+    struct NativeLimits {
+        int32_t texInstructions = 0;
+        int32_t texIndirections = 0;
+        int32_t temporaries = 0;
+        int32_t parameters = 0;
+    };
+    const NativeLimits& Limits();
+    void SetLimits(const NativeLimits& limits) {
+        limits_ = limits;
+        limitsAsked_ = true;
+    }
+
     // Reservations ask this; none installed: every reservation is granted in the open program.
     void SetRoomReserver(RoomReserver reserver) { reserver_ = std::move(reserver); }
     void ReserveRoom(int32_t units);
@@ -263,8 +277,14 @@ public:
     void EmitStreakResample(double height, double gain, double exponent);
     // t0 = the input texel turned by 180 degrees in a width x height image (2 lines).
     void EmitFlip(double width, double height);
-    // t0 = the channel-wise minimum over the (2 radius + 1) square of input texels (3 lines a neighbour).
-    void EmitNeighbourMin(int32_t radius);
+    // t0 = the channel-wise minimum over the 2 radius + 1 input texels of a row (or of a column) centred
+    // on this one, reads outside the `size` texels of the axis taken from its edge texels (3 lines a
+    // neighbour before, 4 after). A row pass then a column pass give the minimum over the square;
+    // passes of radius a then b give that of radius a + b.
+    void EmitNeighbourMinAxis(bool vertical, int32_t radius, int32_t size);
+    // The largest radius up to `wanted` (at least 1) whose EmitNeighbourMinAxis fits the open program
+    // within every native limit the card reports, `reserve` units kept for what follows it.
+    int32_t NeighbourMinRadiusThatFits(int32_t wanted, int32_t reserve);
     // t0 x key gain + the input turned by 180 degrees x ghost gain (4 lines).
     void EmitMirroredGhost(double width, double height, double keyGain, double ghostGain);
 
@@ -331,6 +351,8 @@ private:
     std::string line_;
     int32_t count_ = 0;
     int32_t nativeLimit_ = 0;
+    NativeLimits limits_;
+    bool limitsAsked_ = false;
     int32_t inputUnit_ = 0;
     int32_t temps_ = 0;
     RoomReserver reserver_;

@@ -83,6 +83,13 @@ bool OGLContext::QueryCapabilities() {
         GLint alu = 0;
         GLEntry().GetProgramivARB(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_ALU_INSTRUCTIONS_ARB, &alu);
         nativeAluInstructions_ = alu;
+        NativeLimits& l = nativeLimits_;
+        l.alu = alu;
+        const auto get = GLEntry().GetProgramivARB;
+        get(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_INSTRUCTIONS_ARB, &l.instructions);
+        get(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_TEX_INSTRUCTIONS_ARB, &l.textureReads);
+        get(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_TEMPORARIES_ARB, &l.temporaries);
+        get(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_NATIVE_PARAMETERS_ARB, &l.constants);
     }
     return result;
 }

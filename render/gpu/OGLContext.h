@@ -60,6 +60,13 @@ public:
     int32_t MaxRectangleSize() const { return maxRectangleSize_; }
     int32_t TextureUnits() const { return textureUnits_; }
     int32_t NativeAluInstructions() const { return nativeAluInstructions_; }
+    // The native limits of a fragment program, asked when the card is probed; 0 where not known.
+    // LoadProgram refuses a program beyond any of them.
+    struct NativeLimits {
+        int32_t instructions = 0, alu = 0, textureReads = 0, temporaries = 0, constants = 0;
+    };
+    const NativeLimits& ProgramLimits() const { return nativeLimits_; }
+    void SetProgramLimits(const NativeLimits& limits) { nativeLimits_ = limits; }
     int32_t Vendor() const { return vendor_; }
     const std::string& Renderer() const { return renderer_; }
     const std::string& Version() const { return version_; }
@@ -181,6 +188,7 @@ private:
     int32_t maxRectangleSize_ = 2048;
     int32_t textureUnits_ = 4;
     int32_t nativeAluInstructions_ = 0;
+    NativeLimits nativeLimits_;
     int32_t vendor_ = kVendorOther;
 
     bool float32_ = false;

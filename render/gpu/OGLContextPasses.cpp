@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,26 +77,83 @@ size_t EndStatement(std::string_view text) {
     return std::string_view::npos;
 }
 
-// The instructions of a program's text up to its END: the statements after the header line that
-// declare nothing.
-int InstructionCount(std::string_view text) {
-    static constexpr std::string_view kDeclarations[] = {"OPTION", "TEMP", "ATTRIB", "PARAM", "OUTPUT", "ALIAS"};
+// Calls statement(word, rest) for each statement of a program's text after its header line, outside
+// comments: its first word and the text after it.
+template <class Statement>
+void ForEachStatement(std::string_view text, Statement statement) {
     static constexpr std::string_view kSpace = " \t\r\n";
     std::string code;
     for (size_t i = std::min(text.find('\n'), text.size()); i < text.size(); ++i) {
         if (text[i] == '#') i = std::min(text.find('\n', i), text.size());
         else code += text[i];
     }
-    int count = 0;
     for (size_t start = 0, semicolon; (semicolon = code.find(';', start)) != std::string::npos; start = semicolon + 1) {
-        const std::string_view statement(code.data() + start, semicolon - start);
-        const size_t first = statement.find_first_not_of(kSpace);
+        const std::string_view whole(code.data() + start, semicolon - start);
+        const size_t first = whole.find_first_not_of(kSpace);
         if (first == std::string_view::npos) continue;
-        const std::string_view rest = statement.substr(first);
-        const std::string_view word = rest.substr(0, rest.find_first_of(kSpace));
-        if (std::find(std::begin(kDeclarations), std::end(kDeclarations), word) == std::end(kDeclarations)) ++count;
+        const std::string_view rest = whole.substr(first);
+        const size_t wordEnd = std::min(rest.find_first_of(kSpace), rest.size());
+        statement(rest.substr(0, wordEnd), rest.substr(wordEnd));
     }
+}
+
+constexpr std::string_view kDeclarations[] = {"OPTION", "TEMP", "ATTRIB", "PARAM", "OUTPUT", "ALIAS"};
+
+bool IsDeclaration(std::string_view word) {
+    return std::find(std::begin(kDeclarations), std::end(kDeclarations), word) != std::end(kDeclarations);
+}
+
+// The instructions of a program's text up to its END: the statements after the header line that
+// declare nothing.
+int InstructionCount(std::string_view text) {
+    int count = 0;
+    ForEachStatement(text, [&count](std::string_view word, std::string_view) { count += IsDeclaration(word) ? 0 : 1; });
     return count;
+}
+
+// What a program asks of the card's native limits. Each distinct literal (a vector in braces or a
+// number standing as an operand) may take a constant slot of its own.
+struct ProgramUse {
+    int instructions = 0, textureReads = 0, temporaries = 0, constants = 0;
+};
+
+ProgramUse UseOf(std::string_view text) {
+    ProgramUse use;
+    std::set<std::string> literals;
+    ForEachStatement(text, [&](std::string_view word, std::string_view rest) {
+        if (word == "TEMP") {
+            use.temporaries += 1 + static_cast<int>(std::count(rest.begin(), rest.end(), ','));
+            return;
+        }
+        if (IsDeclaration(word) && word != "PARAM") return;
+        if (word != "PARAM") {
+            ++use.instructions;
+            if (word.starts_with("TEX") || word.starts_with("TXP") || word.starts_with("TXB")) ++use.textureReads;
+        }
+        // Operands: split at commas outside braces.
+        std::string operand;
+        int depth = 0;
+        auto finish = [&] {
+            const size_t first = operand.find_first_not_of(' ');
+            if (first != std::string::npos) {
+                const char c = operand[first];
+                const char next = first + 1 < operand.size() ? operand[first + 1] : '\0';
+                const bool number = (c >= '0' && c <= '9') || c == '.' ||
+                                    ((c == '-' || c == '+') && ((next >= '0' && next <= '9') || next == '.'));
+                if (c == '{' || number) literals.insert(operand.substr(first));
+            }
+            operand.clear();
+        };
+        for (const char c : rest) {
+            if (c == '{') ++depth;
+            if (c == '}') --depth;
+            if (c == ',' && depth == 0) finish();
+            else if (c != '\n' && c != '\t') operand += c;
+        }
+        finish();
+    });
+    use.constants = static_cast<int>(literals.size());
+    return use;
 }
 
 // The program with padding before its END when it is a short ARB fragment program; empty otherwise.
@@ -325,6 +383,21 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
         }
         programs_.push_back({kind, std::string(wanted), name, ++programUses_});
     };
+    if (fragment && fragmentLength > 0) {
+        // A program beyond what the card reports it can hold is never handed over: some drivers
+        // abort the process or crash compiling one rather than refuse it.
+        const ProgramUse use = UseOf({fragment, static_cast<size_t>(fragmentLength)});
+        const NativeLimits& l = nativeLimits_;
+        auto over = [](int used, int32_t limit) { return limit > 0 && used > limit; };
+        if (over(use.instructions, l.instructions) || over(use.instructions - use.textureReads, l.alu) ||
+            over(use.textureReads, l.textureReads) || over(use.temporaries, l.temporaries) ||
+            over(use.constants, l.constants)) {
+            PushError("(fragment program beyond the card's limits: %d instructions, %d texture reads, %d temporaries, "
+                      "%d constants)",
+                      use.instructions, use.textureReads, use.temporaries, use.constants);
+            return false;
+        }
+    }
     if (fragment) {
         const std::string padded =
             fragmentLength > 0 ? PaddedFragmentProgram({fragment, static_cast<size_t>(fragmentLength)}) : std::string();

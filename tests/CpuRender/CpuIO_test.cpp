@@ -140,11 +140,15 @@ TEST(VideoTransfer, RoundTripsOverTheWholeRange) {
 }
 
 TEST(VideoTransfer, StepShapes) {
-    // Gamma 1 and nothing else: the identity, negatives too.
-    const std::vector<float> v{-0.5f, 0.0f, 0.3f, 1.0f, 7.0f};
+    // Gamma 1 and nothing else: the identity from 0 up. The power takes negative values as 0, at
+    // every gamma, as the graphics card does: a fractional power of one would be NaN.
+    const std::vector<float> v{0.0f, 0.3f, 1.0f, 7.0f};
     EXPECT_EQ(Decode(v, Enc(1.0f)), v);
     EXPECT_EQ(Encode(v, Enc(1.0f)), v);
-    EXPECT_TRUE(std::isnan(Decode({-0.5f}, Enc(2.2f))[0])) << "no real power of a negative value";
+    for (float gamma : {1.0f, 2.2f, 0.45f}) {
+        EXPECT_EQ(Decode({-0.5f, -1e30f}, Enc(gamma)), (std::vector<float>{0.0f, 0.0f})) << gamma;
+        EXPECT_EQ(Encode({-0.5f, -1e30f}, Enc(gamma)), (std::vector<float>{0.0f, 0.0f})) << gamma;
+    }
 
     // Roll 1: knee 0, steepness 0.5, so the encode is 2 ln(1 + v / 2); roll 0.25 keeps values to 0.75.
     const std::vector<float> rolled = Encode({0.5f, 3.0f}, Enc(1.0f, false, false, 1.0f));
@@ -198,7 +202,8 @@ TEST(FilmLog, CineonDensityScale) {
     EXPECT_NEAR(codes[0] * 1023.0, 445.0, 1e-3) << "18% grey at code 445";
     EXPECT_NEAR(codes[1] * 1023.0, 745.0, 1e-3);
     EXPECT_NEAR(codes[2] * 1023.0, 145.0, 1e-3);
-    EXPECT_EQ(codes[3], -std::numeric_limits<float>::infinity());
+    // Black takes the code of 1e-10, as on the graphics card, not the -inf of the logarithm of 0.
+    EXPECT_NEAR(codes[3] * 1023.0, 445.0 + 300.0 * (-10.0 - std::log10(0.18)), 0.05);
     EXPECT_NEAR(Cineon({445.0f / 1023}, log, false)[0], 0.18, 1e-7);
 
     CineonLog odd;
@@ -326,8 +331,7 @@ TEST(VideoTransfer, TheQuickPowerKeepsItsStatedBound) {
                 return v < 0.0031308 ? v * 12.92 : std::pow(v, static_cast<double>(0.41667f)) * 1.055 - 0.055;
             }
             const double e = c.decode ? static_cast<double>(c.enc.gamma) : static_cast<double>(1.0f / c.enc.gamma);
-            const double r = std::pow(std::fabs(v), e);
-            return v < 0.0 ? -r * (std::fmod(e, 2.0) == 1.0 ? 1.0 : std::nan("")) : r;
+            return std::pow(std::max(v, 0.0), e);  // below 0 is black
         };
         const std::vector<float> got = c.decode ? Decode(values, c.enc) : Encode(values, c.enc);
         const std::vector<float> old = c.decode ? Decode(values, c.enc, TransferRoad::Exact) : Encode(values, c.enc, TransferRoad::Exact);

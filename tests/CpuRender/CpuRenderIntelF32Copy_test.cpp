@@ -42,7 +42,7 @@ struct Frame {
 FloatPixelRGBA Px(float r, float g, float b, float a) { return {r, g, b, a}; }
 bool Eq(const FloatPixelRGBA& p, const FloatPixelRGBA& q) { return std::memcmp(&p, &q, 16) == 0; }
 
-TEST(ConvertToInt, GreyAndFourChannelTruncateThreeChannelRounds) {
+TEST(ConvertToInt, EveryIntegerFormatRoundsToNearest) {
     FloatBufferRGBA_IPP img;
     Fill(img, 3, 1, [](int x, int) {
         const FloatPixelRGBA px[3] = {Px(1, 1, 1, 1), Px(0.5f, 0.5f, 0.5f, 1), Px(0, 0.25f, 1, 0)};
@@ -54,10 +54,10 @@ TEST(ConvertToInt, GreyAndFourChannelTruncateThreeChannelRounds) {
         std::vector<int> want;  // samples of the three pixels in memory order
     };
     const Case cases[] = {
-        {13, {255, 127, 66}},  // luma 76.245 R + 149.685 G + 29.07 B, integer part
-        {14, {65535, 32767, 17088}},
+        {13, {255, 128, 66}},  // luma 76.245 R + 149.685 G + 29.07 B, nearest: 127.5 -> 128, 66.49 -> 66
+        {14, {65535, 32768, 17088}},
         {0, {255, 255, 255, 128, 128, 128, 0, 64, 255}},  // nearest: 127.5 -> 128, 63.75 -> 64
-        {1, {255, 255, 255, 255, 127, 127, 127, 255, 0, 63, 255, 0}},
+        {1, {255, 255, 255, 255, 128, 128, 128, 255, 0, 64, 255, 0}},
         {4, {65535, 65535, 65535, 32768, 32768, 32768, 0, 16384, 65535}},
         {5, {65535, 65535, 65535, 65535, 32768, 32768, 32768, 65535, 0, 16384, 65535, 0}},  // 16-bit RGBA: nearest, ties even
     };

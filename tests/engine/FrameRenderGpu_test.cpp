@@ -241,3 +241,88 @@ TEST_F(FrameRenderGpu, ALookOfToneAndColourToolsMatchesTheProcessorRoad) {
     for (int i = 0; i < 3; ++i) EXPECT_LE(worst[i], 1e-3) << "channel " << i;
     EXPECT_GT(change, 0.05) << "the look changes the picture";
 }
+
+// A look that changes nothing gives every integer frame back code for code from the card's
+// readback, as from the processor: each of the 256 codes of each channel (16-bit codes spread).
+TEST_F(FrameRenderGpu, AnIdentityLookReturnsEveryIntegerFrameUnchanged) {
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+        pipeline.lookStrength = 1.0;
+    }
+    const std::vector<uint8_t> look = SaveLook();
+    constexpr int W = 256, H = 256;
+    for (int32_t format : {kFormatRGB8, kFormatRGBA8, kFormatARGB8, kFormatBGRA8, kFormatGray8, kFormatRGB16, kFormatRGBA16,
+                           kFormatARGB16, kFormatGray16}) {
+        SCOPED_TRACE(testing::Message() << "format " << format);
+        HostFrame src(format, W, H, 0), card(format, W, H, 0), processor(format, W, H, 0);
+        const int samples = BytesPerPixel(format) / SampleBytes(format);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                for (int c = 0; c < samples; ++c) {
+                    const int code = (x + 37 * c * (y + 1)) & 255;
+                    uint8_t* p = src.bytes.data() + (static_cast<size_t>(y) * src.stride + x) * BytesPerPixel(format) + c * SampleBytes(format);
+                    if (SampleBytes(format) == 1) {
+                        *p = static_cast<uint8_t>(code);
+                    } else {
+                        const auto wide = static_cast<uint16_t>(code << 8 | y);
+                        std::memcpy(p, &wide, 2);
+                    }
+                }
+        const BufferDesc s = src.Desc(), d = card.Desc(), r = processor.Desc();
+        ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), kPluginFlags, 5), 0);
+        EXPECT_EQ(pipeline.RenderMethod(), 0);
+        ASSERT_EQ(engine.RenderFrame(&s, &r, look.data(), static_cast<int>(look.size()), kPluginFlags | kProcessorOnATI, 5), 0);
+        EXPECT_EQ(pipeline.RenderMethod(), 1);
+        int cardDiffers = 0, processorDiffers = 0;
+        for (int y = 0; y < H; ++y) {
+            const size_t row = static_cast<size_t>(y) * src.stride * BytesPerPixel(format);
+            for (size_t i = row; i < row + static_cast<size_t>(W) * BytesPerPixel(format); ++i) {
+                cardDiffers += card.bytes[i] != src.bytes[i];
+                processorDiffers += processor.bytes[i] != src.bytes[i];
+            }
+        }
+        EXPECT_EQ(cardDiffers, 0);
+        EXPECT_EQ(processorDiffers, 0);
+    }
+}
+
+// Saturation far above 100 drives channels below 0: the output gamma's power takes them as 0 on the
+// card as on the processor, never NaN.
+TEST_F(FrameRenderGpu, ValuesBelowZeroLeaveTheOutputPowerAsBlack) {
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+        pipeline.CreateOutputTool('ouga');
+        pipeline.OutputTool()->values = {2.2, 0.0};
+        Pipeline::ToolBase* saturation = CreateTool('satu');
+        saturation->values[0] = 300.0;
+        pipeline.AppendTool(saturation);
+        pipeline.lookStrength = 1.0;
+    }
+    const std::vector<uint8_t> look = SaveLook();
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.CreateOutputTool('vido');
+    }
+    HostFrame src = Source(300, 257);
+    constexpr int kShownTools = 0x31 | 0x400;  // the look's own input and output tools
+    for (int flags : {kShownTools, kShownTools | kProcessorOnATI}) {
+        HostFrame out(kFormatRGBAFloat, 300, 257);
+        const BufferDesc s = src.Desc(), d = out.Desc();
+        ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), flags, 5), 0);
+        EXPECT_EQ(pipeline.RenderMethod(), flags & kProcessorOnATI ? 1 : 0);
+        int notFinite = 0, negative = 0, black = 0;
+        for (int y = 0; y < 257; ++y)
+            for (int x = 0; x < 300; ++x)
+                for (int i = 0; i < 3; ++i) {
+                    const double v = SampleOf(out, x, y, i, false);
+                    notFinite += !std::isfinite(v);
+                    negative += v < 0.0;
+                    black += v < 1e-4;  // the card's power of 0 is a hair above it
+                }
+        EXPECT_EQ(notFinite, 0) << flags;
+        EXPECT_EQ(negative, 0) << flags;
+        EXPECT_GT(black, 1000) << flags << ": the look drives channels below 0";
+    }
+}

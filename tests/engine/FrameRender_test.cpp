@@ -108,6 +108,24 @@ TEST_F(FrameRender, SourcesTheProcessorCannotLoadFailAndLeaveTheDestinationAlone
     }
 }
 
+TEST_F(FrameRender, DestinationRowsShorterThanTheFrameAreRefusedAndLeftAlone) {
+    BuildLook(pipeline, 0.2, 0.5, 1.0);
+    const std::vector<uint8_t> look = SaveLook();
+    Frame src(kFormatRGBA8);
+    src.FillRamp();
+    const BufferDesc s = src.Desc();
+    for (int32_t format : {kFormatRGBA8, kFormatRGBA16, kFormatRGBAFloat}) {
+        for (int stride : {Frame::kWidth - 1, 1, 0, -Frame::kWidth}) {
+            Frame out(format, 0x5A);
+            BufferDesc d = out.Desc();
+            d.stride = stride;
+            EXPECT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), 0x31, 2), -1)
+                << "format " << format << ", stride " << stride;
+            EXPECT_EQ(out.bytes, std::vector<uint8_t>(out.bytes.size(), 0x5A)) << "format " << format << ", stride " << stride;
+        }
+    }
+}
+
 TEST_F(FrameRender, FramesTooLargeForTheProcessorAreRefusedBeforeAnyAllocation) {
     BuildLook(pipeline, 0.2, 0.5, 1.0);
     const std::vector<uint8_t> look = SaveLook();

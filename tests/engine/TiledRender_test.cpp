@@ -237,6 +237,8 @@ TEST_F(Tiled, HostileRecordsFailThePhase) {
         {"source without pixels", kLoadTile, [](TiledRenderContext& r) { r.source.pixels = nullptr; }},
         {"half-float source", kWholeFrame, [](TiledRenderContext& r) { r.source.format = kFormatRGBAHalf; }},
         {"output rectangle without area", kOutputTile, [](TiledRenderContext& r) { r.outputRight = 0; }},
+        {"destination rows shorter than the tile", kOutputTile, [](TiledRenderContext& r) { r.destination.stride = 15; }},
+        {"destination rows shorter than the frame", kWholeFrame, [](TiledRenderContext& r) { r.destination.stride = 0; }},
         {"look that does not read", kWholeFrame, [](TiledRenderContext& r) { r.lookBytes = 9; }},
         {"tile placed at the int limit", kLoadTile, [](TiledRenderContext& r) { r.tileX = r.tileY = INT32_MAX; }},
         {"output rectangle across the int range", kOutputTile,
@@ -253,6 +255,7 @@ TEST_F(Tiled, HostileRecordsFailThePhase) {
         }
         c.spoil(r);
         EXPECT_EQ(engine.TiledRenderProcess(&r, c.phase), 1) << c.what;
+        EXPECT_TRUE(std::all_of(out.samples.begin(), out.samples.end(), [](float v) { return v == -7.0f; })) << c.what;
         engine.TiledRenderProcess(&r, kRelease);
     }
     EXPECT_EQ(engine.TiledRenderProcess(nullptr, kWholeFrame), 1);

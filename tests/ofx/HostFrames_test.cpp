@@ -144,3 +144,43 @@ TEST(HostFrames, TempBufferHoldsTheTopRowFirst) {
     EXPECT_FALSE(frame3.Fill(&half));
     EXPECT_FALSE(IsUsableFrame(frame3));
 }
+
+// Rows a part of a pixel apart (16-bit padded by 4 bytes) have no descriptor where they are: the
+// stride counts pixels. A frame of our own takes them row by row, in either order, and gives them
+// back without touching the padding; the modal session's frame is one too.
+TEST(HostFrames, PaddedRowsGoThroughAFrameOfOurOwn) {
+    constexpr int kW = 3, kH = 4, kRow = kW * 8 + 4;
+    std::vector<unsigned char> host(kH * kRow, 0xCD);
+    for (int r = 0; r < kH; ++r) std::memset(host.data() + r * kRow, 10 + r, kW * 8);
+    const HostImageLayout padded = Layout(host.data(), kW, kH, kRow, OFX::eBitDepthUShort);
+    EXPECT_TRUE(CanDescribe(padded));
+    EXPECT_FALSE(DescribableInPlace(padded));
+    BufferDesc desc;
+    bool ascending = false;
+    EXPECT_FALSE(FillBufferDesc(&padded, desc, ascending));
+
+    for (const bool rowsAscending : {false, true}) {
+        SCOPED_TRACE(rowsAscending);
+        TempFrameBuffer frame;
+        ASSERT_TRUE(frame.Fill(&padded, rowsAscending));
+        ASSERT_TRUE(frame.HoldsFrame());
+        EXPECT_EQ(frame.Row(0)[0], rowsAscending ? 10 : 13);  // host row 0 is the bottom one
+        EXPECT_EQ(frame.Row(3)[kW * 8 - 1], rowsAscending ? 13 : 10);
+
+        std::vector<unsigned char> out(kH * kRow, 0xCD);
+        const HostImageLayout target = Layout(out.data(), kW, kH, kRow, OFX::eBitDepthUShort);
+        frame.CopyOut(target, rowsAscending);
+        EXPECT_EQ(out, host);
+    }
+
+    // Pixels copied and cleared by position, across row orders and row lengths, never the padding.
+    std::vector<unsigned char> topDown(kH * (kW * 8), 0);
+    const HostImageLayout plain = Layout(topDown.data() + (kH - 1) * kW * 8, kW, kH, -kW * 8, OFX::eBitDepthUShort);
+    CopyHostPixels(padded, plain);
+    for (int y = 0; y < kH; ++y) EXPECT_EQ(HostRow(plain, y)[5], 10 + y) << y;
+    ClearHostPixels(padded);
+    for (int r = 0; r < kH; ++r) {
+        EXPECT_EQ(host[r * kRow + kW * 8 - 1], 0) << r;
+        EXPECT_EQ(host[r * kRow + kW * 8], 0xCD) << r;
+    }
+}

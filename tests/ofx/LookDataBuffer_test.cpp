@@ -87,6 +87,24 @@ TEST(LookDataText, ReaderAcceptsWhatTheFormatAllows) {
     EXPECT_EQ(Held(buffer), before);
 }
 
+// A text that passed through another system may carry "\r\n" line ends or white space before the
+// count: the count and the pairs are read from the same place, so each reads as the writer's text.
+TEST(LookDataText, CrLfLineEndsAndSpaceBeforeTheCountRead) {
+    const std::vector<uint8_t> look = Bytes(70, 3);
+    LookDataBuffer buffer;
+    Put(buffer, look);
+    std::string text, crlf;
+    buffer.ToText(text);
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& variant : {crlf, "  " + text, "\t\r\n" + crlf, " 46\n" + text.substr(9)}) {
+        SCOPED_TRACE(variant.substr(0, 12));
+        EXPECT_EQ(SessionDataParser::ReadCount(variant), 70u);
+        LookDataBuffer decoded;
+        EXPECT_TRUE(decoded.FromText(variant));
+        EXPECT_EQ(Held(decoded), look);
+    }
+}
+
 TEST(LookDataText, HostileTextsAreRefusedWithoutReadingPastThem) {
     struct Case {
         const char* what;

@@ -128,6 +128,22 @@ TEST(OfxHostFakeEngine, ALookTextThatCannotBeReadIsReportedNotPassedThrough) {
     }
 }
 
+// A stored look text copied through another system: "\r\n" line ends, white space before the count.
+// It was refused; it reads as the writer's own text does.
+TEST(OfxHostFakeEngine, ALookTextWithCrLfLineEndsOrLeadingSpaceRendersTheSameLook) {
+    Host& host = LoadedHost();
+    for (const char* stored : {"0000000a\r\n56553570000000080102\r\n", " \t0000000a\n56553570000000080102\n",
+                               "\r\n0000000a\r\n5655357000000008\r\n0102\r\n"}) {
+        SCOPED_TRACE(stored);
+        Effect* instance = NewInstance(stored);
+        host.Messages().clear();
+        EXPECT_EQ(host.Render(instance, 0), kOfxStatOK);
+        EXPECT_TRUE(host.Messages().empty());
+        EXPECT_EQ(Engine().session, kLook);
+        host.DestroyInstance(instance);
+    }
+}
+
 TEST(OfxHostFakeEngine, WithoutItsEngineAFrameWithALookFailsAndSaysSo) {
     // The plug-in binary alone in a folder of its own: no engine beside it, none on the search path.
     char folder[] = "/tmp/ofx-no-engine-XXXXXX";

@@ -55,17 +55,40 @@ Host& LoadedHost() {
     return *host;
 }
 
-void SetFrame(Clip& clip, const DepthCase& depth, int w, int h, bool topDown, unsigned seed) {
+// Samples by their index in memory order; the padding after each row holds 0xCD.
+void SetFrame(Clip& clip, const DepthCase& depth, int w, int h, bool topDown, unsigned seed, int padding = 0) {
     Frame& f = clip.frame;
     f.width = w, f.height = h, f.depth = depth.token, f.components = kOfxImageComponentRGBA;
-    f.bytesPerPixel = depth.bytesPerPixel, f.topDown = topDown;
-    f.memory.assign(static_cast<size_t>(w) * h * depth.bytesPerPixel, 0);
-    if (depth.bytesPerPixel == 16) {
-        auto* values = reinterpret_cast<float*>(f.memory.data());
-        for (size_t i = 0; i < f.memory.size() / 4; ++i) values[i] = static_cast<float>((i * 7 + seed) % 101) / 100.0f;
-    } else {
-        for (size_t i = 0; i < f.memory.size(); ++i) f.memory[i] = static_cast<unsigned char>(i * 13 + seed);
+    f.bytesPerPixel = depth.bytesPerPixel, f.topDown = topDown, f.rowPadding = padding, f.noPixels = false;
+    f.memory.assign(static_cast<size_t>(h) * f.RowStep(), 0xCD);
+    const size_t rowSamples = static_cast<size_t>(w) * depth.bytesPerPixel;
+    for (int row = 0; row < h; ++row) {
+        unsigned char* at = f.memory.data() + static_cast<size_t>(row) * f.RowStep();
+        if (depth.bytesPerPixel == 16) {
+            for (size_t k = 0; k < rowSamples / 4; ++k) {
+                const size_t i = row * rowSamples / 4 + k;
+                const float value = static_cast<float>((i * 7 + seed) % 101) / 100.0f;
+                std::memcpy(at + 4 * k, &value, 4);
+            }
+        } else {
+            for (size_t k = 0; k < rowSamples; ++k) at[k] = static_cast<unsigned char>((row * rowSamples + k) * 13 + seed);
+        }
     }
+}
+
+// The pixel bytes of a frame, bottom row first, without the padding: what a host reads of it.
+std::vector<unsigned char> PixelsOf(Frame& f) {
+    std::vector<unsigned char> pixels;
+    const size_t row = static_cast<size_t>(f.width) * f.bytesPerPixel;
+    for (int y = 0; y < f.height; ++y) pixels.insert(pixels.end(), f.Pixel(0, y), f.Pixel(0, y) + row);
+    return pixels;
+}
+
+bool PaddingIsUntouched(Frame& f) {
+    for (int y = 0; y < f.height; ++y)
+        for (int k = 0; k < f.rowPadding; ++k)
+            if (f.Pixel(f.width, y)[k] != 0xCD) return false;
+    return true;
 }
 
 // What the engine itself makes of the frame and look, when it renders; false when it cannot.
@@ -101,6 +124,20 @@ std::string LookText(const std::vector<unsigned char>& look) {
     }
     return text;
 }
+
+// The source rendered by the engine alone, bottom row first, the output's pixels where it leaves
+// any; false when the engine does not render.
+bool ExpectedPixels(Frame& source, Frame& output, const std::vector<unsigned char>& look, int frameNumber, int format,
+                    std::vector<unsigned char>& result) {
+    Frame plain = source;
+    plain.topDown = false;
+    plain.rowPadding = 0;
+    plain.memory = PixelsOf(source);
+    return EngineResult(plain, look, frameNumber, format, PixelsOf(output), result);
+}
+
+// A look stream with nothing but its header: the engine's default conversions.
+const std::vector<unsigned char> kHeaderLook = {'V', 'U', '5', 'p', 0, 0, 0, 8};
 
 const Property& Prop(PropSet& set, const char* name) {
     static const Property missing;
@@ -303,10 +340,93 @@ TEST(OfxHost, SourceAndOutputOfDifferentDepthsAreLeftAlone) {
     EXPECT_EQ(host.Render(instance, 0), kOfxStatOK);
     EXPECT_EQ(instance->FindClip("Output")->frame.memory, untouched);
 
-    // No source image at that time: nothing rendered, nothing fails.
-    instance->FindClip("Source")->hasImage = false;
-    EXPECT_EQ(host.Render(instance, 0), kOfxStatOK);
-    EXPECT_EQ(instance->FindClip("Output")->frame.memory, untouched);
     EXPECT_EQ(host.OpenImages(), 0);
     EXPECT_EQ(host.DestroyInstance(instance), kOfxStatOK);
+}
+
+// The engine takes both frames in one row order and rows a whole number of pixels apart. Source and
+// output of opposite orders once came back upside down with a look, and rows padded by part of a
+// pixel (8-bit by 2 bytes, 16-bit by 4, float by 8) sheared the frame and wrote into the padding.
+TEST(OfxHost, EveryRowOrderAndRowLengthGivesTheSameFrameAndKeepsThePadding) {
+    Host& host = LoadedHost();
+    for (const bool withLook : {false, true}) {
+        OfxStatus status = kOfxStatFailed;
+        Effect* instance = host.CreateInstance(withLook ? LookText(kHeaderLook) : "", status);
+        ASSERT_EQ(status, kOfxStatOK);
+        Clip& source = *instance->FindClip("Source");
+        Clip& output = *instance->FindClip("Output");
+        for (const DepthCase& depth : kDepths)
+            for (const int order : {0, 1, 2, 3})
+                for (const int padded : {0, 1, 2, 3}) {
+                    const bool sourceTopDown = order & 1, outputTopDown = order & 2;
+                    const int pad = depth.bytesPerPixel / 2;
+                    SCOPED_TRACE(testing::Message() << depth.token << (withLook ? " look" : " no look") << " source "
+                                                    << (sourceTopDown ? "top-down" : "bottom-up") << " output "
+                                                    << (outputTopDown ? "top-down" : "bottom-up") << " padding "
+                                                    << (padded & 1 ? pad : 0) << "/" << (padded & 2 ? pad : 0));
+                    SetFrame(source, depth, 9, 6, sourceTopDown, 5, padded & 1 ? pad : 0);
+                    SetFrame(output, depth, 9, 6, outputTopDown, 77, padded & 2 ? pad : 0);
+                    std::vector<unsigned char> expected = PixelsOf(source.frame);
+                    if (withLook) {
+                        ASSERT_TRUE(ExpectedPixels(source.frame, output.frame, kHeaderLook, 4, depth.format, expected));
+                    }
+                    ASSERT_EQ(host.Render(instance, 4.7), kOfxStatOK);
+                    EXPECT_EQ(PixelsOf(output.frame), expected);
+                    EXPECT_TRUE(PaddingIsUntouched(output.frame));
+                    EXPECT_TRUE(PaddingIsUntouched(source.frame));
+                    EXPECT_EQ(host.OpenImages(), 0);
+                }
+        EXPECT_EQ(host.DestroyInstance(instance), kOfxStatOK);
+    }
+}
+
+// No source image is an unconnected input: the output becomes transparent black and the render
+// succeeds (it once returned OK with the output untouched). No output image, or an image without
+// pixels the plug-in would have to read or write, fails with a message on the instance.
+TEST(OfxHost, MissingImagesClearTheOutputOrFailWithAMessage) {
+    Host& host = LoadedHost();
+    for (const bool withLook : {false, true}) {
+        OfxStatus status = kOfxStatFailed;
+        Effect* instance = host.CreateInstance(withLook ? LookText(kHeaderLook) : "", status);
+        ASSERT_EQ(status, kOfxStatOK);
+        Clip& source = *instance->FindClip("Source");
+        Clip& output = *instance->FindClip("Output");
+        for (const DepthCase& depth : kDepths) {
+            SCOPED_TRACE(testing::Message() << depth.token << (withLook ? " look" : " no look"));
+            const int pad = depth.bytesPerPixel / 2;
+            SetFrame(source, depth, 7, 5, false, 3);
+            SetFrame(output, depth, 7, 5, true, 99, pad);
+            source.hasImage = false;
+            host.Messages().clear();
+            EXPECT_EQ(host.Render(instance, 1), kOfxStatOK);
+            EXPECT_EQ(PixelsOf(output.frame), std::vector<unsigned char>(7 * 5 * depth.bytesPerPixel, 0));
+            EXPECT_TRUE(PaddingIsUntouched(output.frame));
+            EXPECT_TRUE(host.Messages().empty());
+            source.hasImage = true;
+
+            struct Missing {
+                const char* what;
+                bool* flag;
+            };
+            const Missing missing[] = {{"no output image", &output.hasImage},
+                                       {"source without pixels", &source.frame.noPixels},
+                                       {"output without pixels", &output.frame.noPixels}};
+            for (const Missing& m : missing) {
+                SCOPED_TRACE(m.what);
+                SetFrame(output, depth, 7, 5, true, 99, pad);
+                const std::vector<unsigned char> untouched = output.frame.memory;
+                const bool present = m.flag == &output.hasImage;
+                *m.flag = !present;
+                host.Messages().clear();
+                EXPECT_EQ(host.Render(instance, 1), kOfxStatFailed);
+                *m.flag = present;
+                EXPECT_EQ(output.frame.memory, untouched);
+                ASSERT_EQ(host.Messages().size(), 1u);
+                EXPECT_EQ(host.Messages()[0].handle, instance->Handle());
+                EXPECT_EQ(host.Messages()[0].type, kOfxMessageError);
+                EXPECT_EQ(host.OpenImages(), 0);
+            }
+        }
+        EXPECT_EQ(host.DestroyInstance(instance), kOfxStatOK);
+    }
 }

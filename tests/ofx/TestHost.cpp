@@ -196,7 +196,7 @@ OfxStatus clipGetImage(OfxImageClipHandle clip, OfxTime time, const OfxRectD*, O
     auto* props = new PropSet;
     Frame& f = c->frame;
     props->SetString(kOfxPropType, {kOfxTypeImage});
-    props->SetPointer(kOfxImagePropData, f.Pixel(0, 0));
+    props->SetPointer(kOfxImagePropData, f.noPixels ? nullptr : f.Pixel(0, 0));
     props->SetInt(kOfxImagePropBounds, {0, 0, f.width, f.height});
     props->SetInt(kOfxImagePropRegionOfDefinition, {0, 0, f.width, f.height});
     props->SetInt(kOfxImagePropRowBytes, {f.RowBytes()});
@@ -449,7 +449,7 @@ Param* ParamSet::Find(const std::string& name) {
 
 unsigned char* Frame::Pixel(int x, int y) {
     const int row = topDown ? height - 1 - y : y;
-    return memory.data() + (static_cast<size_t>(row) * width + x) * bytesPerPixel;
+    return memory.data() + static_cast<size_t>(row) * RowStep() + static_cast<size_t>(x) * bytesPerPixel;
 }
 
 Clip* Effect::FindClip(const std::string& name) {

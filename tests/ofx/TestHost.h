@@ -43,16 +43,20 @@ struct ParamSet {
     Param* Find(const std::string& name);
 };
 
-// The frame a clip hands out, in the host's memory, its rows bottom-up or top-down.
+// The frame a clip hands out, in the host's memory, its rows bottom-up or top-down, each row
+// followed by rowPadding bytes that are no pixels. memory holds height x RowStep() bytes.
 struct Frame {
     int width = 0, height = 0;
     std::string depth = kOfxBitDepthByte, components = kOfxImageComponentRGBA;
     int bytesPerPixel = 4;
     bool topDown = false;
+    int rowPadding = 0;
+    bool noPixels = false;  // handed out with a null data pointer
     std::vector<unsigned char> memory;
     // The address of pixel (x, y), y counted from the bottom.
     unsigned char* Pixel(int x, int y);
-    int RowBytes() const { return (topDown ? -1 : 1) * width * bytesPerPixel; }
+    int RowStep() const { return width * bytesPerPixel + rowPadding; }
+    int RowBytes() const { return (topDown ? -1 : 1) * RowStep(); }
 };
 
 struct Clip {

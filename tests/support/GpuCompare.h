@@ -41,8 +41,11 @@ inline ::testing::AssertionResult RenderOnCard(Pipeline& p, const ToolChain& too
     OGLContext& gl = *p.GraphicsContext();
     const int w = picture.width, h = picture.height;
     gl.CreateRenderTargets(w, h, false);
-    if (gl.ImageWidth() != w || gl.ImageHeight() != h)
-        return ::testing::AssertionFailure() << "no render targets of " << w << " x " << h;
+    if (gl.ImageWidth() != w || gl.ImageHeight() != h) {
+        const char* message = gl.NextErrorMessage();
+        return ::testing::AssertionFailure() << "no render targets of " << w << " x " << h << " "
+                                             << (message ? message : "(no message)");
+    }
     gl.MakeCurrent();
     gl.UploadTexture(11, picture.pixels, w, h, picture.rowBytes / static_cast<int>(sizeof(FloatPixelRGBA)), true, 0, 0,
                      GL_TEXTURE_RECTANGLE_ARB);

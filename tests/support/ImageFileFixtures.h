@@ -27,7 +27,7 @@ inline Rgba Quadrants(int x, int y, int width, int height) {
     return colours[(x >= width / 2 ? 1 : 0) + (y >= height / 2 ? 2 : 0)];
 }
 
-enum class JpegLayout { kBaseline, kProgressive, kRestarts, kGrey, kCmyk, kYcck };
+enum class JpegLayout { kBaseline, kProgressive, kRestarts, kGrey, kCmyk, kYcck, kArithmetic, kArithmeticProgressive };
 
 // For the ink layouts the file stores Adobe's inverted CMYK: (R, G, B, 255) is the colour itself.
 inline std::vector<uint8_t> MakeJpeg(int width, int height, JpegLayout layout, const PixelFn& pixel, int quality = 100) {
@@ -48,6 +48,8 @@ inline std::vector<uint8_t> MakeJpeg(int width, int height, JpegLayout layout, c
     jpeg_set_quality(&c, quality, TRUE);
     if (layout == JpegLayout::kProgressive) jpeg_simple_progression(&c);
     if (layout == JpegLayout::kRestarts) c.restart_interval = 1;
+    if (layout == JpegLayout::kArithmetic || layout == JpegLayout::kArithmeticProgressive) c.arith_code = TRUE;
+    if (layout == JpegLayout::kArithmeticProgressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(width) * c.input_components);
     while (c.next_scanline < c.image_height) {
@@ -148,6 +150,13 @@ inline bool MakeTiff(const std::string& path, int width, int height, const TiffL
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The offset of the first scan's data (after its SOS segment), or 0.
+inline size_t FirstScanData(const std::vector<uint8_t>& bytes) {
+    for (size_t i = 2; i + 3 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) return i + 2 + (size_t{bytes[i + 2]} << 8 | bytes[i + 3]);
+    return 0;
 }
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, size_t count = SIZE_MAX) {

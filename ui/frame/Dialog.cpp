@@ -198,8 +198,11 @@ int Dialog::DoModal(Application& app) {
         host.Dispatch(event);
         while (!ended_) {
             if (!window->WaitEvent(event, 50)) continue;
-            if (event.kind == Platform::WindowEventKind::Close) {
+            // The close button cancels the box; a request to end the program (SIGTERM) cancels it
+            // and goes on to the application, which ends as on a close request.
+            if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) {
                 OnCancel();
+                if (event.kind == Platform::WindowEventKind::Quit) app.PostClose();
                 break;
             }
             host.Dispatch(event);

@@ -39,7 +39,8 @@ bool View::OnWindowEvent(const Platform::WindowEvent& event) {
         OnDraw();
         return true;
     }
-    return host_ ? host_->Dispatch(event) : event.kind != Platform::WindowEventKind::Close;
+    return host_ ? host_->Dispatch(event)
+                 : event.kind != Platform::WindowEventKind::Close && event.kind != Platform::WindowEventKind::Quit;
 }
 
 void View::OnDraw() {
@@ -94,7 +95,7 @@ void FrameWindow::DestroyWindow() {
 }
 
 bool FrameWindow::DispatchEvent(const Platform::WindowEvent& event) {
-    if (event.kind == Platform::WindowEventKind::Close) return false;
+    if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) return false;
     if (event.kind == Platform::WindowEventKind::KeyDown && window_) {
         const Platform::ModifierState m = window_->Modifiers();
         if (const uint32_t command = accelerators_.Translate(event.key, m.control, m.shift, m.alt)) {

@@ -35,6 +35,8 @@ public:
     void SetDownColour(uint32_t colour) { downColour_ = colour; }
 
     bool IsDown() const { return down_; }
+    // The state set from outside (undo, a look applied, a key showing the press), without notices.
+    void SetDown(bool on) { down_ = on; }
     bool IsTracking() const { return tracking_; }
     bool IsToggle() const { return toggle_; }
 

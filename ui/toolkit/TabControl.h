@@ -25,6 +25,7 @@ public:
     int TabWidth() const;
     int TabAt(Point local) const;
     int SelectedIndex() const { return selected_; }
+    void SetSelectedIndex(int index) { selected_ = index; }
 
 private:
     int selected_ = 0;

@@ -80,6 +80,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
     };
     switch (event.kind) {
     case WindowEventKind::Close:
+    case WindowEventKind::Quit:
         return false;
     case WindowEventKind::Timer:
         InContext(window_, root, [&](WindowContext& c) {

@@ -2,7 +2,21 @@
 
 #include "app/shell/images/JpegReader.h"
 #include "app/shell/images/TiffReader.h"
+#include "platform/fs/FileIO.h"
 #include "ui/toolkit/ImageBuffer.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+ImageFault OpenFault(int error) {
+    if (error == 0) return ImageFault::kDamaged;
+    if (error == ENOENT || error == ENOTDIR) return ImageFault::kMissing;
+    return error == FileIO::kNotAFile ? ImageFault::kNotAFile : ImageFault::kCannotOpen;
+}
+
+}  // namespace
 
 uint32_t ImageFileFormat(const std::string& path) {
     const size_t n = path.size();
@@ -31,11 +45,13 @@ ImageReadResult ReadImageFile(const std::string& path, ImageBuffer& target,
     info.format = ImageFileFormat(path);
     target.Free();
     bool read = false, refused = false, noPixels = false;
+    int openError = 0;
     if (info.format == kJpegImage) {
         JpegReader reader;
         reader.SetSizeCheck(sizeCheck);
         read = reader.ReadFile(path, target);
         refused = reader.RefusedForSize();
+        openError = reader.OpenError();
         info.width = reader.HeaderWidth();
         info.height = reader.HeaderHeight();
         info.detail = reader.LastError();
@@ -44,6 +60,7 @@ ImageReadResult ReadImageFile(const std::string& path, ImageBuffer& target,
         read = ReadTiffImage(path, target, false, sizeCheck, &report);
         refused = report.refusedForSize;
         noPixels = report.noPixels;
+        openError = report.openError;
         info.width = report.width;
         info.height = report.height;
         info.detail = report.messages;
@@ -53,6 +70,8 @@ ImageReadResult ReadImageFile(const std::string& path, ImageBuffer& target,
     if (!read) {
         target.Free();
         if (refused) return ImageReadResult::kTooLarge;
+        if (!noPixels) info.fault = OpenFault(openError);
+        if (openError != 0) info.detail = openError == FileIO::kNotAFile ? "not a regular file" : std::strerror(openError);
         return noPixels ? ImageReadResult::kNoPixels : ImageReadResult::kReadFailed;
     }
     return target.IsEmpty() ? ImageReadResult::kNoPixels : ImageReadResult::kLoaded;

@@ -21,10 +21,14 @@ uint32_t ImageSaveFormat(const std::string& path, uint32_t hint);
 
 enum class ImageReadResult { kLoaded, kUnsupportedType, kReadFailed, kNoPixels, kTooLarge };
 
+// Why a read failed, for a short reason in the user's words.
+enum class ImageFault { kNone, kMissing, kNotAFile, kCannotOpen, kDamaged };
+
 struct ImageReadInfo {
     uint32_t format = 0;             // what the read began to read, 0 for an unsupported type
     uint32_t width = 0, height = 0;  // the header's size, kept when it was refused
-    std::string detail;              // the decoder's own reason for a failure
+    ImageFault fault = ImageFault::kNone;
+    std::string detail;              // the decoder's own reason for a failure, for the log
 };
 
 // Reads a JPEG or TIFF file into target as opaque pixels, top row first; sizeCheck is asked with the

@@ -86,6 +86,7 @@ JpegFile::~JpegFile() { jpeg_destroy_compress(&codec_->compress); }
 
 bool JpegFile::Write(const std::string& path, int quality, int width, int height) {
     lastError_.clear();
+    lastErrorCode_ = 0;
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
         lastError_ = "a JPEG file cannot hold a picture of that size";
         return false;
@@ -93,11 +94,13 @@ bool JpegFile::Write(const std::string& path, int quality, int width, int height
     ReplacementFile file;
     if (const int error = file.Create(path); error != 0) {
         lastError_ = std::strerror(error);
+        lastErrorCode_ = error;
         return false;
     }
     if (!Encode(file, quality, width, height)) return false;  // the replacement file goes with `file`
     if (const int error = file.Commit(); error != 0) {
         lastError_ = std::strerror(error);
+        lastErrorCode_ = error;
         return false;
     }
     return true;
@@ -110,6 +113,7 @@ bool JpegFile::Encode(ReplacementFile& file, int quality, int width, int height)
     if (setjmp(codec_->failure)) {
         jpeg_abort_compress(&codec_->compress);
         lastError_ = codec_->message;
+        lastErrorCode_ = codec_->ioError;
         return false;
     }
     return EncodeRows(quality, width, height);

@@ -14,6 +14,8 @@ public:
     // Writes width x height pixels at quality 0..100; false (target untouched) on any failure.
     bool Write(const std::string& path, int quality, int width, int height);
     const std::string& LastError() const { return lastError_; }
+    // The system's error code of the last failure, 0 when it was none of the system's.
+    int LastErrorCode() const { return lastErrorCode_; }
 
     // The library's objects and the jump buffer its error exit returns through.
     struct Codec;
@@ -28,4 +30,5 @@ private:
 
     std::unique_ptr<Codec> codec_;
     std::string lastError_;
+    int lastErrorCode_ = 0;
 };

@@ -20,7 +20,9 @@ public:
     JpegReader(const JpegReader&) = delete;
     JpegReader& operator=(const JpegReader&) = delete;
 
-    // The whole file into target (sized to the picture); false when it cannot be read or decoded.
+    // The whole file into target (sized to the picture); false when it cannot be read or decoded. Only
+    // a regular file is opened, and no more of it is read than a valid file of its picture's size can
+    // hold.
     virtual bool ReadFile(const std::string& path, ImageBuffer& target);
     // The bytes into target at (x, y); a target of size 0 is sized to the picture, one with a size
     // keeps it and gets what falls inside. A table, when given, maps every colour byte. False on failure.
@@ -35,6 +37,9 @@ public:
     const std::string& LastError() const { return lastError_; }
     // True when the last failure was the size check's refusal; the header's size is kept for the message.
     bool RefusedForSize() const { return refusedForSize_; }
+    // The system's error code when the last ReadFile could not open its file (FileIO::kNotAFile for
+    // a name that is no regular file), else 0.
+    int OpenError() const { return openError_; }
     uint32_t HeaderWidth() const { return headerWidth_; }
     uint32_t HeaderHeight() const { return headerHeight_; }
 
@@ -52,5 +57,6 @@ private:
     SizeCheck sizeCheck_;
     std::string lastError_;
     bool refusedForSize_ = false;
+    int openError_ = 0;
     uint32_t headerWidth_ = 0, headerHeight_ = 0;
 };

@@ -6,8 +6,10 @@ ReplacementFile::~ReplacementFile() {
 }
 
 int ReplacementFile::Create(const std::string& target) {
-    target_ = target;
-    const int error = FileIO::CreateBeside(target.c_str(), path_, handle_);
+    // Through a link the file it leads to is replaced, so the link stays a link.
+    if (const int error = FileIO::FollowLinks(target.c_str(), target_); error != 0) return error;
+    if (const int error = FileIO::CheckReplaceable(target_.c_str()); error != 0) return error;
+    const int error = FileIO::CreateBeside(target_.c_str(), path_, handle_);
     if (error != 0) path_.clear();  // the name tried last may belong to someone else
     return error;
 }

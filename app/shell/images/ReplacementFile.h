@@ -6,7 +6,8 @@
 
 // A new file beside a target that takes the target's place only when Commit succeeds; until then,
 // and on every failure, the target stays as it was and the new file is removed. Every call returns 0
-// or the system's error code.
+// or the system's error code. A target reached through symbolic links is the file they lead to; a
+// read-only target or one that is no regular file is refused (EACCES, FileIO::kNotAFile).
 class ReplacementFile {
 public:
     ReplacementFile() = default;

@@ -7,11 +7,21 @@
 
 namespace {
 
-int Collect(TIFF*, void* user, const char* module, const char* format, va_list args) {
+std::string Line(const char* module, const char* format, va_list args) {
     char line[512];
     std::vsnprintf(line, sizeof line, format, args);
-    static_cast<TiffMessages*>(user)->Add(module && *module ? std::string(module) + ": " + line : std::string(line));
-    return 1;  // handled: the process-wide handler (the error stream) is not called
+    return module && *module ? std::string(module) + ": " + line : std::string(line);
+}
+
+// Both return 1, handled: the process-wide handler (the error stream) is not called.
+int CollectError(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    static_cast<TiffMessages*>(user)->AddError(Line(module, format, args));
+    return 1;
+}
+
+int CollectWarning(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    static_cast<TiffMessages*>(user)->Add(Line(module, format, args));
+    return 1;
 }
 
 // No single block libtiff takes for a strip or a tile may exceed this; a forged header asking for
@@ -21,19 +31,20 @@ constexpr tmsize_t kMaxSingleAllocation = tmsize_t{1} << 30;
 }  // namespace
 
 TiffMessages::TiffMessages() : options_(TIFFOpenOptionsAlloc()) {
-    TIFFOpenOptionsSetErrorHandlerExtR(options_, Collect, this);
-    TIFFOpenOptionsSetWarningHandlerExtR(options_, Collect, this);
+    TIFFOpenOptionsSetErrorHandlerExtR(options_, CollectError, this);
+    TIFFOpenOptionsSetWarningHandlerExtR(options_, CollectWarning, this);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options_, kMaxSingleAllocation);
 }
 
 TiffMessages::~TiffMessages() { TIFFOpenOptionsFree(options_); }
 
-TIFF* TiffMessages::Open(const std::string& path, const char* mode) {
-    return TIFFOpenExt(path.c_str(), mode, options_);
-}
-
 TIFF* TiffMessages::OpenHandle(int handle, const std::string& name, const char* mode) {
     return TIFFFdOpenExt(handle, name.c_str(), mode, options_);
+}
+
+void TiffMessages::AddError(const std::string& line) {
+    ++errors_;
+    Add(line);
 }
 
 void TiffMessages::Add(const std::string& line) {

@@ -1,8 +1,10 @@
 #include "app/shell/images/TiffReader.h"
 
 #include "app/shell/images/TiffMessages.h"
+#include "platform/fs/FileIO.h"
 #include "ui/toolkit/ImageBuffer.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -24,8 +26,20 @@ bool ReadTiffImage(const std::string& path, ImageBuffer& target, bool keepAlpha,
     TiffMessages messages;
     bool result = false;
     [&] {
-        std::unique_ptr<TIFF, TiffCloser> file(messages.Open(path, "r"));
-        if (!file) return;
+        // Only a regular file, opened without waiting on whatever else has the name.
+        FileIO::Handle handle = FileIO::kNoHandle;
+        out.openError = FileIO::OpenForReading(path.c_str(), handle);
+        if (out.openError != 0) {
+            messages.AddError(out.openError == FileIO::kNotAFile ? "the name is not that of a regular file"
+                                                                : std::string("cannot open: ") + std::strerror(out.openError));
+            return;
+        }
+        std::unique_ptr<TIFF, TiffCloser> file(messages.OpenHandle(handle, path, "r"));
+        if (!file) {
+            (void)FileIO::Close(handle);  // a failed open leaves the handle to the caller
+            out.damaged = true;
+            return;
+        }
         uint32_t width = 0, height = 0;
         TIFFGetField(file.get(), TIFFTAG_IMAGEWIDTH, &width);
         TIFFGetField(file.get(), TIFFTAG_IMAGELENGTH, &height);
@@ -48,8 +62,13 @@ bool ReadTiffImage(const std::string& path, ImageBuffer& target, bool keepAlpha,
             messages.Add("there is not enough memory for the picture");
             return;
         }
-        // Top row first, whatever row order the file keeps.
-        if (!TIFFReadRGBAImageOriented(file.get(), width, height, raster.get(), ORIENTATION_TOPLEFT, 0)) return;
+        // Top row first, whatever row order the file keeps. Stopped at the first damaged strip or tile;
+        // an error libtiff reported on the way, even one it read past, refuses the picture too.
+        if (!TIFFReadRGBAImageOriented(file.get(), width, height, raster.get(), ORIENTATION_TOPLEFT, 1) ||
+            messages.Errors() > 0) {
+            out.damaged = true;
+            return;
+        }
         try {
             target.Allocate(static_cast<int>(width), static_cast<int>(height), false);
         } catch (...) {

@@ -62,16 +62,18 @@ bool WriteRows(TIFF* tif, const FloatBufferRGBA& source, int kind, TiffMessages&
 
 }  // namespace
 
-bool WriteTiffImage(const std::string& path, const FloatBufferRGBA& source, int kind, std::string* errors) {
+bool WriteTiffImage(const std::string& path, const FloatBufferRGBA& source, int kind, std::string* errors,
+                    int* systemError) {
     TiffMessages messages;
     bool result = false;
+    int error = 0;
     [&] {
         if (source.width <= 0 || source.height <= 0 || !source.pixels) {
             messages.Add("there is no picture to write");
             return;
         }
         ReplacementFile file;
-        if (const int error = file.Create(path); error != 0) {
+        if ((error = file.Create(path)) != 0) {
             messages.Add(std::strerror(error));
             return;
         }
@@ -83,19 +85,20 @@ bool WriteTiffImage(const std::string& path, const FloatBufferRGBA& source, int 
         } catch (const std::bad_alloc&) {
             messages.Add("there is not enough memory for a row");
         }
-        if (written && file.Sync() != 0) {
+        if (written && (error = file.Sync()) != 0) {
             messages.Add("the file could not be flushed to the disk");
             written = false;
         }
         TIFFClose(tif);
         file.HandleClosed();
         if (!written) return;
-        if (const int error = file.Commit(); error != 0) {
+        if ((error = file.Commit()) != 0) {
             messages.Add(std::strerror(error));
             return;
         }
         result = true;
     }();
     if (errors) *errors = messages.Text();
+    if (systemError) *systemError = error;
     return result;
 }

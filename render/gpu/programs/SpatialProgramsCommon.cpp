@@ -259,14 +259,21 @@ void LowLevelShader::EmitMirroredGhost(double width, double height, double keyGa
     Line("MAD t0, t0, %1.5f, t1;\n", keyGain);
 }
 
-void LowLevelShader::EmitNeighbourMin(int32_t radius) {
-    for (int32_t dy = -radius; dy <= radius; ++dy)
-        for (int32_t dx = -radius; dx <= radius; ++dx) {
-            if (dx == 0 && dy == 0) continue;
-            Line("ADD t1, tc, { %1.1f, %1.1f, 0, 0 };\n", static_cast<double>(dx), static_cast<double>(dy));
-            Line("TEX t1, t1, texture[%d], RECT;\n", inputUnit_);
-            Line("MIN t0, t1, t0;\n");
-        }
+void LowLevelShader::EmitNeighbourMinAxis(bool vertical, int32_t radius, int32_t size) {
+    // One literal offset a tap: a square of taps in one program runs past the card's constant store
+    // long before its instruction limit, so the square is two (or more) of these passes.
+    const double last = static_cast<double>(size) - 0.5;
+    const char axis = vertical ? 'y' : 'x';
+    for (int32_t i = -radius; i <= radius; ++i) {
+        if (i == 0) continue;
+        const double d = static_cast<double>(i);
+        Line("ADD t1, tc, { %1.1f, %1.1f, 0, 0 };\n", vertical ? 0.0 : d, vertical ? d : 0.0);
+        // The targets may be larger than the image: past its last texel the read stays on it, as
+        // the edge clamp keeps reads below the first on the first.
+        if (i > 0) Line("MIN t1.%c, t1.%c, %1.1f;\n", axis, axis, last);
+        Line("TEX t1, t1, texture[%d], RECT;\n", inputUnit_);
+        Line("MIN t0, t1, t0;\n");
+    }
 }
 
 void LowLevelShader::EmitFlip(double width, double height) {

@@ -9,6 +9,28 @@
 
 namespace Algorithm {
 
+namespace {
+
+// Units kept free beside the last part of a minimum: the blend below and the end of the program.
+constexpr int32_t kBlendUnits = 20;
+
+// t0 = the minimum over the (2d + 1) square around each texel of the pass's input: a row minimum,
+// then a column minimum, each in as many passes as the card's limits need. The last part stays
+// open for what follows.
+void SquareMinimum(Pipeline& p, LowLevelShader& b, int d) {
+    bool drawn = false;
+    for (const bool vertical : {false, true})
+        for (int left = d; left > 0;) {
+            if (drawn) p.FlushPass(true);
+            const int r = b.NeighbourMinRadiusThatFits(left, kBlendUnits);
+            b.EmitNeighbourMinAxis(vertical, r, vertical ? p.renderHeight : p.renderWidth);
+            left -= r;
+            drawn = true;
+        }
+}
+
+}  // namespace
+
 // The parts above 0.95 eroded by repeated neighbour minima, desaturated and added back by the amount.
 void HighlightRecovery::BuildGpuProgram(Pipeline& p) {
     if (!(Value(0) > 0.0)) return;
@@ -28,7 +50,7 @@ void HighlightRecovery::BuildGpuProgram(Pipeline& p) {
     for (int i = 0; i < n; ++i) {
         const bool last = i == n - 1;
         p.FlushPass(true);
-        b.EmitNeighbourMin(d);
+        SquareMinimum(p, b, d);
         if (!last) {
             p.DrawPass(0, 0, 0, 0, 0, 0, nullptr, true);
             p.CopyToTexture(0, 0, p.renderWidth, p.renderHeight, 3, 8);

@@ -5,6 +5,7 @@
 #include "support/ImageFileFixtures.h"
 #include "ui/toolkit/ImageBuffer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace TestSupport;
@@ -219,4 +220,33 @@ TEST(EditorImageFiles, ARunningEditorOpensAndSavesAPicture) {
         EXPECT_NEAR(static_cast<int>(got & 255), want.b, 6) << p.first << "," << p.second;
     }
     e.app.ExitInstance();
+}
+
+// A failed load or save shows a short reason in the user's words; libtiff's and libjpeg's words, the
+// full path and raw numbers go to one log line after it.
+TEST(EditorImageFiles, MessagesGiveAShortReasonAndTheDetailGoesToTheLog) {
+    ImageEditor e;
+    ASSERT_TRUE(MakeTiff(e.dir / "in.tif", 24, 20, {COMPRESSION_LZW}, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 12), 7, 255};
+    }));
+    const auto tiff = ReadBytes(e.dir / "in.tif");
+    WriteBytes(e.dir / "cut.tif", tiff, tiff.size() / 2);
+    const std::string damaged = kLoadingText + "\r\rThe file is damaged, incomplete, or of a kind that cannot be read.\n";
+    const std::string cut = e.Shown([&] { e.app.LoadImageFile(e.dir / "cut.tif", true); });
+    ASSERT_EQ(cut.rfind(damaged, 0), 0u) << cut;
+    const std::string log = cut.substr(damaged.size());
+    EXPECT_EQ(log.rfind("RozuvodoreZU: cannot read " + e.dir / "cut.tif" + ": ", 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one log line: " << log;
+
+    const std::string missing = e.Shown([&] { e.app.LoadImageFile(e.dir / "missing.jpg", true); });
+    EXPECT_EQ(missing.rfind(kLoadingText + "\r\rThe file does not exist.\n", 0), 0u) << missing;
+
+    e.SetDisplayImage(0.5f, 0.25f, 1.0f);
+    WriteBytes(e.dir / "locked.jpg", {'o', 'l', 'd'});
+    std::filesystem::permissions(e.dir / "locked.jpg", std::filesystem::perms::owner_read);
+    const std::string locked = e.Shown([&] { e.app.SaveImageFile(0, e.dir / "locked.jpg"); });
+    EXPECT_EQ(locked.rfind("Sorry, an error occurred while attempting to write the image file.\r\rThe file or its folder is "
+                           "read-only.\nRozuvodoreZU: cannot write " + e.dir / "locked.jpg" + ": ", 0),
+              0u) << locked;
+    EXPECT_EQ(ReadBytes(e.dir / "locked.jpg"), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }

@@ -4,6 +4,8 @@
 #include "core/tools/ToolCatalogue.h"
 #include "ui/toolkit/ImageBuffer.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <chrono>
 #include <fstream>
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kBackground = 0x3A3A3A;
+constexpr uint32_t kBackground = 0x2E2E2E;
 constexpr int kPictureWidth = 640, kPictureHeight = 427;  // default.jpg
 
 double Luma(uint32_t p) { return 0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255); }
@@ -61,7 +63,7 @@ TEST(Editor, StartsShowsTheDefaultPictureAndExitsCleanly) {
     EXPECT_TRUE(e.window->Shown());
     ASSERT_TRUE(e.PumpUntil([&] { return PictureSettled(e); })) << "the picture never reached the window";
 
-    // The window shows the picture at 1:1, centred, as the decoder reads it (the look is empty, so
+    // The window shows the picture at 1:1, centred in the image area, as the decoder reads it (the look is empty, so
     // the sRGB decode and encode of the hidden I/O tools give the picture back).
     ImageBuffer expected;
     JpegReader reader;
@@ -157,4 +159,28 @@ TEST(Editor, WithoutAWindowTheErrorIsPrintedAndTheProgramFails) {
     EXPECT_NE(printed.find("Sorry, an error occurred (14)."), std::string::npos) << printed;
     EXPECT_NE(printed.find("no display"), std::string::npos) << printed;
     EXPECT_FALSE(app.GetRenderThread().Started());
+}
+
+// Without its start picture (missing, damaged, or a FIFO under its name, which must not hold
+// start-up) the editor says once why the preview stays empty: the text waits for the first idle pass.
+TEST(Editor, AMissingOrUnreadableStartPictureIsSaidOnce) {
+    const std::string said = "The picture the editor starts with (default.jpg) is missing or cannot be read. Open a "
+                             "picture of your own with Open Image.";
+    for (const char* kind : {"missing", "damaged", "fifo"}) {
+        HeadlessEditor e;
+        TestSupport::TempDir folder;
+        const std::string picture = folder / "default.jpg";
+        if (std::string(kind) == "damaged") std::ofstream(picture) << "\xFF\xD8\xFF\xE0 not a picture";
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(mkfifo(picture.c_str(), 0600), 0);
+        }
+        e.app.SetProgramFolder(folder.Path());
+        ASSERT_TRUE(e.app.InitInstance()) << kind;
+        EXPECT_EQ(e.app.PendingErrorCode(), 0) << kind;
+        EXPECT_EQ(e.app.GetRenderThread().TakePendingMessage(), said) << kind;
+        EXPECT_EQ(e.app.GetRenderThread().TakePendingMessage(), "") << kind;
+        e.app.PostClose();
+        EXPECT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10)) << kind;
+        EXPECT_EQ(e.app.ExitInstance(), 0) << kind;
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include "app/shell/DUrirudADEdu.h"
 #include "app/shell/DIvazevAVAzer.h"
-#include "app/shell/PreviewPanel.h"
+#include "ui/panels/ImagePanel.h"
+#include "ui/panels/LookPane.h"
 #include "platform/window/HeadlessWindow.h"
 #include "support/TempDir.h"
 
@@ -37,5 +38,13 @@ struct HeadlessEditor {
 
     uint32_t PixelAt(int x, int y) const { return window->Frame()[static_cast<size_t>(y) * window->ClientWidth() + x] & 0xFFFFFF; }
 
-    Rect Picture() const { return app.ActiveView()->MainPanel()->PictureRect(); }
+    // Where the image panel shows the picture, in window coordinates.
+    Rect Picture() const {
+        const ImagePanel* panel = app.ActiveView()->MainPanel()->GetLookPane()->GetImagePanel();
+        Rect r;
+        panel->GetBounds(r);
+        r = {r.left + ImagePanel::kMarginX, r.top + ImagePanel::kMarginY, r.right - ImagePanel::kMarginX, r.bottom - ImagePanel::kMarginY};
+        panel->LocalToWindow(r);
+        return r;
+    }
 };

@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <string>
 #include <sstream>
 #include <thread>
 
@@ -25,12 +29,14 @@ using namespace TestSupport;
 
 namespace {
 
-constexpr uint32_t kBackground = 0x3A3A3A;
+constexpr uint32_t kBackground = 0x2E2E2E;  // the panels' grey
+constexpr uint32_t kTrayGrey = 0x262626;    // the look library's column
 
 // The editor in a child process with the given environment changes; its error stream goes to a file.
 class EditorProcess {
 public:
-    EditorProcess(const std::vector<std::pair<std::string, std::string>>& env, const std::string& errorFile) {
+    EditorProcess(const std::vector<std::pair<std::string, std::string>>& env, const std::string& errorFile,
+                  const std::string& program = EDITOR_PROGRAM) {
         pid_ = fork();
         if (pid_ == 0) {
             for (const auto& [name, value] : env) {
@@ -39,7 +45,7 @@ public:
             }
             const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (fd >= 0) dup2(fd, 2);
-            execl(EDITOR_PROGRAM, EDITOR_PROGRAM, static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -49,6 +55,8 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
+
+    void Signal(int signal) { kill(pid_, signal); }
 
     // The exit status when the process ended within seconds; -1 when it did not end or was killed.
     int WaitExit(int seconds) {
@@ -77,6 +85,8 @@ bool Poll(const std::function<bool()>& done, int seconds) {
     }
     return done();
 }
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -127,13 +137,14 @@ TEST_F(EditorProgram, ShowsTheGradedDefaultPictureAndClosesWithStatusZero) {
     ImageBuffer expected;
     JpegReader reader;
     ASSERT_TRUE(reader.ReadFile(SHELL_SOURCE_DIR "/default.jpg", expected));
-    // The picture stands 1:1 in the middle of the window once the render thread has taken it in.
+    // The picture stands 1:1 in the middle of the image area, right of the 452-pixel side column and
+    // between the 38-pixel top bar and the 56 pixels below, once the render thread has taken it in.
     Shot shot;
     int left = 0, top = 0;
     const bool shown = Poll([&] {
         if (!x11_.Capture(window, shot.pixels, shot.width, shot.height)) return false;
-        left = (shot.width - expected.Width()) / 2;
-        top = (shot.height - expected.Height()) / 2;
+        left = 452 + (shot.width - 452 - expected.Width()) / 2;
+        top = 38 + (shot.height - 38 - 56 - expected.Height()) / 2;
         if (left < 0 || top < 0) return false;
         for (int y = 0; y < expected.Height(); y += 9)
             for (int x = 0; x < expected.Width(); x += 9)
@@ -169,6 +180,33 @@ TEST_F(EditorProgram, ASettingsFolderThatCannotBeWrittenShowsTheErrorAndFails) {
     EXPECT_EQ(editor.WaitExit(10), 1) << ReadFile(dir_ / "errors.txt");
 }
 
+// FIFOs in place of the settings file and of the start picture hold nothing up: the window comes,
+// and a box says the picture is missing. SIGTERM while the box is open ends the editor as a close
+// request does, with status 0.
+TEST_F(EditorProgram, FifosDoNotHoldStartUpAndSigtermEndsItUnderAMessageBox) {
+    const std::string folder = dir_ / "program";
+    std::filesystem::create_directories(folder);
+    const std::string program = folder + "/RozuvodoreZU";
+    std::filesystem::copy_file(EDITOR_PROGRAM, program);
+    ASSERT_EQ(mkfifo((folder + "/default.jpg").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir_ / "config/Software/KestruneSoftware");
+    ASSERT_EQ(mkfifo((dir_ / "config/Software/KestruneSoftware/RozuvodoreZU.conf").c_str(), 0600), 0);
+
+    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt", program);
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no window: start-up waited on a FIFO; its errors: " << ReadFile(dir_ / "errors.txt");
+    Shot shot;
+    const bool boxShown = Poll([&] {
+        return x11_.Capture(window, shot.pixels, shot.width, shot.height) &&
+               shot.At(shot.width / 2, shot.height / 2) == 0x2E2E2E;
+    }, 30);
+    ASSERT_TRUE(WritePng(SCREENSHOT_DIR "/editor_start_picture_missing.png", shot.pixels, shot.width, shot.height));
+    ASSERT_TRUE(boxShown) << "no message box about the start picture; see editor_start_picture_missing.png";
+
+    editor.Signal(SIGTERM);
+    EXPECT_EQ(editor.WaitExit(10), 0) << "the editor did not end on SIGTERM: " << ReadFile(dir_ / "errors.txt");
+}
+
 TEST(EditorProgramWithoutDisplay, PrintsTheGenericErrorAndFails) {
     TempDir dir;
     EditorProcess editor({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"},
@@ -179,4 +217,169 @@ TEST(EditorProgramWithoutDisplay, PrintsTheGenericErrorAndFails) {
     EXPECT_NE(status, -1) << "it crashed or hung";
     EXPECT_NE(ReadFile(dir / "errors.txt").find("Sorry, an error occurred (14)."), std::string::npos)
         << ReadFile(dir / "errors.txt");
+}
+
+namespace {
+
+// xdotool and ImageMagick's import, as a tester at the desktop would use them.
+bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+void Xdo(::Window window, const std::string& what) {
+    Run("xdotool " + what + " >/dev/null 2>&1");
+    (void)window;
+}
+
+void SaveShot(::Window window, const std::string& name) {
+    Run("import -window " + std::to_string(window) + " " SCREENSHOT_DIR "/" + name + " >/dev/null 2>&1");
+}
+
+// The run of non-background pixels along a row from x0 to x1: the picture and its frame.
+int PictureWidthOnRow(const Shot& shot, int y, int x0, int x1) {
+    int first = -1, last = -1;
+    for (int x = x0; x < x1; ++x)
+        if (shot.At(x, y) != kBackground) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+double MeanLuma(const Shot& shot, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const uint32_t p = shot.At(x, y);
+            sum += 0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255);
+        }
+    return n ? sum / n : 0;
+}
+
+}  // namespace
+
+TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
+    const std::string config = dir_ / "config";
+    auto editor = std::make_unique<EditorProcess>(Environment(config), dir_ / "errors.txt");
+    ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
+    const std::string id = std::to_string(window);
+    Shot shot;
+    // The image area's middle row; the picture is 640 wide plus its frame at 100 %.
+    const int row = 38 + (760 - 38 - 56) / 2, areaLeft = 452, areaRight = 1200;
+    auto width = [&] { return PictureWidthOnRow(shot, row, areaLeft, areaRight); };
+    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
+    ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 60)) << "width " << width();
+    SaveShot(window, "look_tab_start.png");
+    EXPECT_EQ(shot.At(300, 300), kTrayGrey) << "the look library's column";
+    EXPECT_EQ(PictureWidthOnRow(shot, row, areaLeft, areaLeft + 53), 0) << "centred: 53 pixels and the frame each side";
+    EXPECT_EQ(PictureWidthOnRow(shot, row, areaRight - 53, areaRight), 0);
+    Xdo(window, "mousemove --window " + id + " 600 300");
+
+    // '.' twice and ',' step the zoom by 10 %: 704 and 768 (more than the area's 748), back to 704.
+    Xdo(window, "key --window " + id + " period");
+    EXPECT_TRUE(Poll([&] { return capture() && width() == 706; }, 10)) << "110 %: " << width();
+    Xdo(window, "key --window " + id + " period");
+    // Larger than the area: the picture fills it but for what is left of one margin.
+    EXPECT_TRUE(Poll([&] { return capture() && width() > 720; }, 10)) << "120 %: " << width();
+    SaveShot(window, "look_tab_zoom_120.png");
+    Xdo(window, "key --window " + id + " comma");
+    EXPECT_TRUE(Poll([&] { return capture() && width() == 706; }, 10)) << "110 %: " << width();
+    Xdo(window, "key --window " + id + " comma");
+    ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 10)) << "100 %: " << width();
+
+    // A wheel notch over the side column changes nothing; over the picture it zooms (114.9 %).
+    Xdo(window, "mousemove --window " + id + " 200 300 click 4");
+    SleepMs(300);
+    ASSERT_TRUE(capture());
+    EXPECT_EQ(width(), 642) << "the wheel over the side column";
+    Xdo(window, "mousemove --window " + id + " 826 370 click 4");
+    // 735 pixels and the margins: more than the area, so the pointer's anchor decides what shows.
+    EXPECT_TRUE(Poll([&] { return capture() && width() > 720; }, 10)) << "one notch: " << width();
+    SaveShot(window, "look_tab_wheel.png");
+    Xdo(window, "mousemove --window " + id + " 826 370 click 5");
+    ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 10)) << width();
+
+    // The read-out under a dark point of the sky and a bright one on the rocket differ.
+    const int infoLeft = static_cast<int>(1200 * 0.43), infoTop = 9;
+    Xdo(window, "mousemove --window " + id + " 520 170");
+    SleepMs(400);
+    ASSERT_TRUE(capture());
+    const Shot dark = shot;
+    Xdo(window, "mousemove --window " + id + " 826 420");
+    SleepMs(400);
+    ASSERT_TRUE(capture());
+    SaveShot(window, "look_tab_readout_bright.png");
+    int differing = 0;
+    for (int y = infoTop; y < infoTop + 16; ++y)
+        for (int x = infoLeft; x < infoLeft + 156; ++x) differing += dark.At(x, y) != shot.At(x, y);
+    EXPECT_GT(differing, 20) << "the read-out did not change";
+
+    // Shift-click zooms in at the point: 125 %, with the clicked point of the picture staying put.
+    const double before = MeanLuma(shot, 816, 410, 836, 430);
+    Xdo(window, "mousemove --window " + id + " 826 420 keydown shift click 1 keyup shift");
+    EXPECT_TRUE(Poll([&] { return capture() && width() > 720; }, 10)) << "125 %: " << width();
+    SaveShot(window, "look_tab_shift_click.png");
+    EXPECT_NEAR(MeanLuma(shot, 816, 410, 836, 430), before, 40) << "the point under the pointer moved away";
+
+    // The lamp switches the master bypass: red while the look applies, dark while bypassed.
+    const int lampX = 1200 - 180 - 6, lampY = 760 - 50 - 3;
+    ASSERT_TRUE(capture());
+    EXPECT_EQ(shot.At(lampX, lampY), 0xFF0000u);
+    Xdo(window, "mousemove --window " + id + " " + std::to_string(lampX) + " " + std::to_string(lampY) + " click 1");
+    EXPECT_TRUE(Poll([&] { return capture() && shot.At(lampX, lampY) == 0x000000u; }, 10));
+    SaveShot(window, "look_tab_bypassed.png");
+    Xdo(window, "click 1");
+    EXPECT_TRUE(Poll([&] { return capture() && shot.At(lampX, lampY) == 0xFF0000u; }, 10));
+
+    // The Help switch shows the strip in the lower left corner, and the setting survives a restart.
+    const int stripY = 760 - 120 + 8;
+    Xdo(window, "mousemove --window " + id + " 911 17 click 1");
+    EXPECT_TRUE(Poll([&] { return capture() && shot.At(100, stripY) != kTrayGrey; }, 10));
+    SaveShot(window, "look_tab_help.png");
+    x11_.RequestClose(window);
+    EXPECT_EQ(editor->WaitExit(10), 0) << ReadFile(dir_ / "errors.txt");
+    editor = std::make_unique<EditorProcess>(Environment(config), dir_ / "errors2.txt");
+    window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(Poll([&] { return capture() && shot.At(100, stripY) != kTrayGrey && shot.At(100, 300) == kTrayGrey; }, 20))
+        << "the help strip after the restart";
+    SaveShot(window, "look_tab_help_restarted.png");
+
+    // A narrower window gives the narrower side column: 312 pixels below 1100.
+    Xdo(window, "windowsize " + std::to_string(window) + " 1000 700");
+    EXPECT_TRUE(Poll([&] { return capture() && shot.width == 1000 && shot.At(305, 300) != kBackground && shot.At(320, 300) == kBackground; }, 10));
+    SaveShot(window, "look_tab_narrow.png");
+    x11_.RequestClose(window);
+    EXPECT_EQ(editor->WaitExit(10), 0) << ReadFile(dir_ / "errors2.txt");
+
+// Damaged and hostile library files in the user's folders: the program starts, shows its window,
+// closes cleanly and writes nothing but its own folders.
+TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir_ / "data", tools = data / "Revivazero" / "Custom Tools" / "Subject";
+    const fs::path looks = data / "Revivazero" / "Dovuz" / "Custom";
+    fs::create_directories(tools);
+    fs::create_directories(looks);
+    const auto write = [](const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+    const std::string header("VU5t\0\0\0\x02", 8);
+    // An icon chunk claiming 65535 x 65535 pixels in 28 bytes, a cut file, and a stored name that
+    // points out of the folder.
+    write(tools / "Huge.g5t", header + std::string("icon\0\0\0\x1c\0\0\xff\xff\0\0\xff\xff\0\x03\xff\xfc", 20) + std::string(16, '\0'));
+    write(tools / "Cut.g5t", header + "cs");
+    write(tools / "Sneaky.g5t", header + std::string("cstl\0\0\0\x94../../Escape", 19) + std::string(128 - 12 + 12, '\0'));
+    write(looks / "Cut.vu5", std::string("VU5p\0\0\0\x08#tls\0\0\0\x04\0\0\0\x09tool", 24));
+    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt");
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "no editor window appeared; its errors: " << ReadFile(dir_ / "errors.txt");
+    EXPECT_TRUE(fs::is_directory(data / "Revivazero" / "Custom Tools" / "Post"));
+    x11_.RequestClose(window);
+    EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find("Escape"), std::string::npos) << entry.path();
+    }
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "data" || name == "config" || name == "cache" || name == "home" || name == "errors.txt") << name;
+    }
 }

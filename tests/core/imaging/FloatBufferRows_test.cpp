@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(FloatBufferRows, ReadRoundsOrTruncatesAndSaturates) {
+TEST(FloatBufferRows, ReadRoundsToNearestAndSaturates) {
     FloatBufferRGBA img;
     ASSERT_TRUE(img.AllocatePixels(5, 2, false));
     // Values across the packed steps and the tail of a 5-pixel row.
@@ -27,11 +27,12 @@ TEST(FloatBufferRows, ReadRoundsOrTruncatesAndSaturates) {
     for (int i = 0; i < 20; ++i) {
         const float x = v[i / 4][i % 4] * 255.0f;
         const float c = std::isnan(x) ? 0.0f : std::fmin(std::fmax(x, 0.0f), 255.0f);
-        EXPECT_EQ(b[static_cast<size_t>(i)], static_cast<uint8_t>(c)) << i;
+        EXPECT_EQ(b[static_cast<size_t>(i)], static_cast<uint8_t>(std::nearbyint(c))) << i;
     }
-    EXPECT_EQ(b[4], 127) << "8-bit samples truncate";
+    EXPECT_EQ(b[4], 128) << "8-bit samples round to nearest, ties to even: 127.5";
     EXPECT_EQ(b[8], 0);
-    EXPECT_EQ(b[9], 0) << "0.0019608 x 255 = 0.50000 truncates";
+    EXPECT_EQ(b[9], 1) << "0.0019608 x 255 = 0.500004";
+    EXPECT_EQ(b[15], 3) << "0.01 x 255 = 2.55";
     // 16 bits round to nearest, ties to even: 0.5 / 65535 and 1.5 / 65535.
     img.Row(0)[0] = {0.5f / 65535, 1.5f / 65535, 2.5f / 65535, 32767.5f / 65535};
     img.ReadRow16(w.data(), 0, 0, 1);

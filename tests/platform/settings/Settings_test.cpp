@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -127,4 +128,60 @@ TEST(Settings, AWriterKilledMidWriteNeverLeavesACorruptStore) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
+}
+
+namespace {
+
+std::filesystem::path StoreFile(const TestSupport::ScopedUserFolders& folders) {
+    std::filesystem::create_directories(folders.Dir() / "config/Software/KestruneSoftware");
+    return folders.Dir() / "config/Software/KestruneSoftware/RozuvodoreZU.conf";
+}
+
+}  // namespace
+
+// A FIFO, a folder or a device under the file's name reads as an empty store at once, never blocks.
+TEST(Settings, ANameThatIsNoRegularFileReadsAsEmptyWithoutWaiting) {
+    TestSupport::ScopedUserFolders folders;
+    const std::filesystem::path path = StoreFile(folders);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    ChildProcess reader([](int report) {
+        uint32_t v = 0;
+        const bool found = Platform::ReadSettingDword(kKey, "RenderMethod", v);
+        ChildProcess::Report(report, found ? 'f' : 'e');
+        ChildProcess::Report(report, Platform::ReadSettings(kKey).empty() ? 'e' : 'f');
+        return 0;
+    });
+    EXPECT_EQ(reader.Read(20000), 'e') << "the read waited on the FIFO";
+    EXPECT_EQ(reader.Read(20000), 'e');
+}
+
+// All values in one read, each name once at its first place with its last value; the file is taken
+// in up to its bound (1 MB), so a store of a million lines reads at once and its tail is not read.
+TEST(Settings, AllValuesReadOnceWithTheLastValueOfEachNameWithinTheBound) {
+    TestSupport::ScopedUserFolders folders;
+    const std::filesystem::path path = StoreFile(folders);
+    {
+        std::ofstream out(path);
+        for (int i = 0; i < 60000; ++i) out << "dword V" << (i % 30000) << '=' << i << '\n';
+    }
+    const auto values = Platform::ReadSettings(kKey);
+    ASSERT_EQ(values.size(), 30000u);
+    EXPECT_EQ(values[0].first, "V0");
+    EXPECT_EQ(values[29999].first, "V29999");
+    EXPECT_EQ(values[7].second.bytes, (std::vector<uint8_t>{0x37, 0x75, 0, 0})) << "V7's last value, 30007";
+
+    {
+        std::ofstream out(path);
+        for (int i = 0; i < 1000000; ++i) out << "dword Value" << i << '=' << i << '\n';
+    }
+    ChildProcess reader([](int report) {
+        const auto all = Platform::ReadSettings(kKey);
+        uint32_t v = 0;
+        ChildProcess::Report(report, all.size() > 1000 && all.size() < 100000 ? 'b' : 'x');
+        ChildProcess::Report(report, Platform::ReadSettingDword(kKey, "Value999999", v) ? 'x' : 'b');
+        return 0;
+    });
+    // Not a speed check: a read that scans its values for each line takes hours here.
+    EXPECT_EQ(reader.Read(120000), 'b') << "the store was not read within its bound";
+    EXPECT_EQ(reader.Read(120000), 'b') << "a value past the bound was read";
 }

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/tools/IOBase.h"
 #include "core/tools/ToolCatalogue.h"
+#include "core/tools/ToolValueBounds.h"
 #include "tests/render/cpu/PointToolRenderHarness.h"
 #include "tests/render/cpu/WholeImageHarness.h"
 #include "tests/support/FloatImages.h"
@@ -127,6 +129,35 @@ TEST(AllToolsCpu, EveryToolStaysFiniteWithOneValueFarOff) {
                     EXPECT_TRUE(AllFinite(*out)) << what;
                 }
             }
+}
+
+// Every value of every tool, one at a time with the rest at their defaults, at large values and at
+// the edges of the range it renders with: every finite value gives a finite picture, whole and in
+// bands. The I/O tools render their effective values, which a link or a look may set to anything.
+TEST(AllToolsCpu, EveryValueAtLargeValuesAndItsBoundsEdgeGivesAFinitePicture) {
+    FloatBufferRGBA picture;
+    TestImages::Fill(picture, 7, 5, Picture);
+    WholeImage::Harness banded(16);
+    for (const ToolKind& kind : ToolCatalogue())
+        for (int i = 0; i < kind.valueCount; ++i) {
+            const ValueRange range = ToolValueRange(kind.id, i);
+            for (double v : {16.0, 64.0, 1000.0, 1e5, -1e5, range.low, range.high}) {
+                const std::string what = std::string(kind.className) + " value " + std::to_string(i) + " at " + std::to_string(v);
+                std::unique_ptr<PipelineScope::ToolBase> tool(kind.make());
+                tool->values[static_cast<size_t>(i)] = v;
+                if (auto* io = dynamic_cast<PipelineScope::IOBase*>(tool.get())) io->effectiveValues = io->values;
+                RenderTest::Harness h;
+                h.Load(picture);
+                const FloatBufferRGBA* out = nullptr;
+                EXPECT_NO_THROW(out = &h.Render(*tool)) << what;
+                if (out) {
+                    EXPECT_TRUE(AllFinite(*out)) << what;
+                }
+                FloatBufferRGBA bands;
+                EXPECT_NO_THROW(banded.RenderTiled(*tool, picture, bands)) << what;
+                EXPECT_TRUE(AllFinite(bands)) << what << " in bands";
+            }
+        }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/GpuHarness.h"
+#include "support/ProgramRecorder.h"
 
 using GpuHarness::Device;
 
@@ -191,6 +192,55 @@ TEST(OGLContextPasses, AProgramThatDoesNotLoadIsAFailureWithTheDriversMessage) {
     const std::string good = "!!ARBfp1.0\nMOV result.color, {0.25, 0.5, 0.75, 1.0};\nEND\n";
     ASSERT_TRUE(GpuHarness::RunProgram(d.gl, good, src, out)) << "the device stays usable";
     EXPECT_FLOAT_EQ(out.Row(1)[1].b, 0.75f);
+}
+
+// A program beyond a limit the card reports is refused before the driver sees it: Mesa aborted the
+// process compiling one with more literals than its constant store (the highlight filter's square
+// of taps). Programs within the limits load as before.
+TEST(OGLContextPasses, AProgramBeyondTheCardsLimitsNeverReachesTheDriver) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    const OGLContext::NativeLimits limits = d.gl.ProgramLimits();
+    ASSERT_GT(limits.constants, 0);
+    ASSERT_GT(limits.alu, 0);
+    // n lines, each with a literal of its own, and n texture reads.
+    auto program = [](int n, int reads) {
+        std::string text = "!!ARBfp1.0\nTEMP t0, t1;\nMOV t0, 0.0;\n";
+        for (int i = 0; i < reads; ++i) text += "TEX t1, fragment.texcoord, texture[0], RECT;\n";
+        for (int i = 1; i <= n; ++i) text += "ADD t0, t0, { " + std::to_string(i) + ".5, 0, 0, 0 };\n";
+        return text + "MOV result.color, t0;\nEND\n";
+    };
+    struct Case {
+        const char* what;
+        OGLContext::NativeLimits limits;
+        std::string program;
+    };
+    const Case cases[] = {
+        {"constants", limits, program(limits.constants + 1, 0)},
+        {"instructions", {8, 0, 0, 0, 0}, program(6, 1)},
+        {"ALU instructions", {0, 7, 0, 0, 0}, program(6, 1)},
+        {"texture reads", {0, 0, 2, 0, 0}, program(1, 3)},
+        {"temporaries", {0, 0, 0, 1, 0}, program(1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.gl.SetProgramLimits(c.limits);
+        GpuHarness::ProgramRecorder recorder;
+        ASSERT_TRUE(recorder.Recording());
+        EXPECT_FALSE(d.gl.LoadProgram(c.program.c_str(), static_cast<int32_t>(c.program.size())));
+        EXPECT_TRUE(recorder.programs.empty());
+        const char* message = d.gl.NextErrorMessage();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(std::string(message).rfind("(fragment program beyond the card's limits", 0), 0u) << message;
+    }
+    // Exactly at each limit: loaded.
+    d.gl.SetProgramLimits({9, 8, 1, 2, 7});
+    const std::string fits = program(6, 1);
+    EXPECT_TRUE(d.gl.LoadProgram(fits.c_str(), static_cast<int32_t>(fits.size())));
+    d.gl.SetProgramLimits(limits);
+    const std::string many = program(limits.constants / 2, 4);
+    EXPECT_TRUE(d.gl.LoadProgram(many.c_str(), static_cast<int32_t>(many.size())));
 }
 
 // Mesa reads a field 288 bytes into the instruction array of every fragment program that samples,

@@ -201,12 +201,31 @@ TEST(AppFrame, ModalDialogsEndByTheirButtonsEnterEscapeOrTheCloseRequest) {
         dialog.AddButton(Dialog::kCancel, "Cancel", 120, 35, 50, 14, false);
         c.input(app);
         EXPECT_EQ(dialog.DoModal(app), c.result) << c.what;
+        app.PumpMessages(0);
         EXPECT_FALSE(dialog.HasWindow());
         EXPECT_FALSE(app.QuitPosted()) << c.what << ": a dialog's close request is not the program's";
         // The view has its picture and its timer back.
         EXPECT_EQ(app.window->Frame()[5] & 0xFFFFFF, 0x102030u) << c.what;
         app.ExitInstance();
     }
+}
+
+// A request to end the program (SIGTERM) while a modal box is open cancels the box and ends the
+// program as the close request does, without waiting for the user.
+TEST(AppFrame, AQuitRequestUnderAModalBoxEndsTheProgram) {
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    Dialog dialog("Question", 200, 60);
+    dialog.AddButton(7, "Go", 40, 35, 50, 14, true);
+    Platform::WindowEvent quit;
+    quit.kind = Platform::WindowEventKind::Quit;
+    app.window->Queue(quit);
+    EXPECT_EQ(dialog.DoModal(app), Dialog::kCancel);
+    for (int i = 0; i < 50 && app.PumpMessages(0); ++i) {
+    }
+    EXPECT_TRUE(app.QuitPosted());
+    EXPECT_EQ(app.MainWindow()->Window(), nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST(AppFrame, AModelessDialogStandsOnTopOfTheTreeUntilItsWindowIsDestroyed) {

@@ -1,5 +1,6 @@
 #include "app/shell/images/JpegReader.h"
 #include "support/ImageFileFixtures.h"
+#include "support/TempDir.h"
 #include "ui/toolkit/ImageBuffer.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ void ExpectNear(uint32_t pixel, Rgba want, int tolerance, const std::string& wha
 // Patches the frame header's size (any SOF marker) in place.
 void SetHeaderSize(std::vector<uint8_t>& bytes, uint16_t width, uint16_t height) {
     for (size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2)) {
+        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2 || bytes[i + 1] == 0xC9 || bytes[i + 1] == 0xCA)) {
             bytes[i + 5] = height >> 8, bytes[i + 6] = height & 255;
             bytes[i + 7] = width >> 8, bytes[i + 8] = width & 255;
             return;
@@ -47,7 +48,8 @@ TEST(JpegReader, EveryLayoutLoadsAsItsPicture) {
         const char* name;
     } cases[] = {{JpegLayout::kBaseline, "baseline"}, {JpegLayout::kProgressive, "progressive"},
                  {JpegLayout::kRestarts, "restart markers"}, {JpegLayout::kGrey, "greyscale"},
-                 {JpegLayout::kCmyk, "CMYK"}, {JpegLayout::kYcck, "YCCK"}};
+                 {JpegLayout::kCmyk, "CMYK"}, {JpegLayout::kYcck, "YCCK"},
+                 {JpegLayout::kArithmetic, "arithmetic"}, {JpegLayout::kArithmeticProgressive, "arithmetic progressive"}};
     for (const auto& c : cases) {
         const bool grey = c.layout == JpegLayout::kGrey;
         const bool inks = c.layout == JpegLayout::kCmyk || c.layout == JpegLayout::kYcck;
@@ -234,4 +236,84 @@ TEST(JpegReader, DamagedDataIsAFailureNeverAPicture) {
     JpegReader reader;
     EXPECT_FALSE(reader.ReadFile("/nonexistent/default.jpg", image));
     EXPECT_TRUE(image.IsEmpty());
+}
+
+namespace {
+
+Rgba Noise(int x, int y) {
+    return {static_cast<uint8_t>(x * 37 ^ y * 11), static_cast<uint8_t>(x * y), static_cast<uint8_t>(y * 29 + x), 255};
+}
+
+// The file with its first scan's data cut to a fraction and an end marker after it.
+std::vector<uint8_t> ScanCut(const std::vector<uint8_t>& bytes, double keep) {
+    const size_t start = FirstScanData(bytes);
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(start + (bytes.size() - start) * keep));
+    cut.push_back(0xFF);
+    cut.push_back(0xD9);
+    return cut;
+}
+
+}  // namespace
+
+// Data libjpeg warns about is a damaged file, whatever the coding; an arithmetic scan that meets
+// the end marker early decodes on as zeros without a warning, and is refused too. A tiny file may
+// claim a picture of 65313 x 233 that way.
+TEST(JpegReader, CutOrCorruptDataIsRefusedWhateverTheCoding) {
+    const auto arithmetic = MakeJpeg(96, 64, JpegLayout::kArithmetic, Noise);
+    const auto progressive = MakeJpeg(96, 64, JpegLayout::kArithmeticProgressive, Noise);
+    const auto huffman = MakeJpeg(96, 64, JpegLayout::kBaseline, Noise);
+    auto tiny = MakeJpeg(64, 64, JpegLayout::kArithmetic, Noise, 50);
+    SetHeaderSize(tiny, 65313, 233);
+    tiny = ScanCut(tiny, 0.5);
+    ASSERT_LT(tiny.size(), 2000u);
+    std::vector<uint8_t> extraneous = arithmetic;  // bytes between the scan and the end marker
+    extraneous.insert(extraneous.end() - 2, {1, 2, 3, 4});
+    const size_t start = FirstScanData(progressive);
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* name;
+    } cases[] = {{ScanCut(arithmetic, 0.1), "arithmetic scan cut to a tenth, end marker after it"},
+                 {std::vector<uint8_t>(progressive.begin(), progressive.begin() + static_cast<long>(start + (progressive.size() - start) / 10)),
+                  "arithmetic progressive file ending a tenth into its scans"},
+                 {extraneous, "extraneous bytes before the end marker"},
+                 {ScanCut(huffman, 0.1), "Huffman scan cut to a tenth, end marker after it"},
+                 {tiny, "tiny file claiming 65313 x 233"}};
+    TempDir dir;
+    JpegReader reader;
+    for (const auto& c : cases) {
+        ImageBuffer image;
+        EXPECT_FALSE(reader.ReadMemory(c.bytes.data(), c.bytes.size(), image, 0, 0)) << c.name;
+        WriteBytes(dir / "cut.jpg", c.bytes);
+        ImageBuffer fromFile;
+        EXPECT_FALSE(reader.ReadFile(dir / "cut.jpg", fromFile)) << c.name;
+        EXPECT_FALSE(reader.LastError().empty()) << c.name;
+    }
+    for (const auto* whole : {&arithmetic, &progressive, &huffman}) {
+        ImageBuffer image;
+        WriteBytes(dir / "whole.jpg", *whole);
+        EXPECT_TRUE(reader.ReadFile(dir / "whole.jpg", image)) << reader.LastError();
+        EXPECT_TRUE(reader.ReadMemory(whole->data(), whole->size(), image, 0, 0)) << reader.LastError();
+    }
+}
+
+// The file is read in pieces, and no further than a valid file of its picture's size can reach:
+// 17 MB of markers before a 16 x 16 picture are refused (they were read whole into memory).
+TEST(JpegReader, ReadsNoMoreThanAValidFileCanHold) {
+    const auto picture = MakeJpeg(16, 16, JpegLayout::kBaseline, Noise);
+    std::vector<uint8_t> padded(picture.begin(), picture.begin() + 2);
+    std::vector<uint8_t> segment(65535 + 2, 0x20);
+    segment[0] = 0xFF, segment[1] = 0xE9, segment[2] = 0xFF, segment[3] = 0xFF;  // APP9 of 65533 bytes
+    for (int i = 0; i < 272; ++i) padded.insert(padded.end(), segment.begin(), segment.end());
+    padded.insert(padded.end(), picture.begin() + 2, picture.end());
+    TempDir dir;
+    WriteBytes(dir / "padded.jpg", padded);
+    ImageBuffer image;
+    JpegReader reader;
+    EXPECT_FALSE(reader.ReadFile(dir / "padded.jpg", image));
+    EXPECT_TRUE(image.IsEmpty());
+    // A few markers are nothing unusual.
+    padded.erase(padded.begin() + 2, padded.begin() + 2 + static_cast<long>(segment.size()) * 262);
+    WriteBytes(dir / "padded.jpg", padded);
+    EXPECT_TRUE(reader.ReadFile(dir / "padded.jpg", image)) << reader.LastError();
+    EXPECT_EQ(image.Width(), 16);
 }

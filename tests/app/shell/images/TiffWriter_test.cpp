@@ -1,10 +1,15 @@
+#include "app/shell/images/JpegWriter.h"
 #include "app/shell/images/TiffWriter.h"
 #include "FailingWrites.h"
+#include "platform/fs/FileIO.h"
 #include "support/ImageFileFixtures.h"
 #include "support/TempDir.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -108,4 +113,90 @@ TEST(TiffWriter, AFailedWriteLeavesTheTargetUntouched) {
     EXPECT_FALSE(errors.empty());
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+namespace {
+
+// Both writers, as the editor's save calls them: true on success, the system's error code in error.
+bool SaveAs(const std::string& path, const FloatBufferRGBA& image, int& error) {
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0) {
+        JpegWriter writer(image);
+        const bool written = writer.Write(path, 90, image.width, image.height);
+        error = writer.LastErrorCode();
+        return written;
+    }
+    std::string messages;
+    return WriteTiffImage(path, image, kTiff8Bit, &messages, &error);
+}
+
+size_t EntriesIn(const std::string& folder) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+}  // namespace
+
+// A read-only file is not replaced: the save fails with the permission error and leaves it as it
+// was, for any user (as a read-only attribute does); a folder that cannot be written fails alike.
+TEST(ImageSaves, AReadOnlyFileIsRefusedAndKept) {
+    FloatBufferRGBA image;
+    ASSERT_TRUE(image.AllocatePixels(4, 4, false));
+    TempDir dir;
+    for (const char* name : {"kept.jpg", "kept.tif"}) {
+        const std::string path = dir / name;
+        WriteBytes(path, {'o', 'l', 'd'});
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        int error = 0;
+        EXPECT_FALSE(SaveAs(path, image, error)) << name;
+        EXPECT_EQ(error, EACCES) << name;
+        EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'o', 'l', 'd'})) << name;
+        EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::owner_write,
+                  std::filesystem::perms::none) << name;
+    }
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "no temporary file is left";
+
+    // Nor is a name that is no regular file, or a cycle of links, written through.
+    ASSERT_EQ(mkfifo((dir / "pipe.tif").c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop-b.jpg", dir / "loop-a.jpg");
+    std::filesystem::create_symlink("loop-a.jpg", dir / "loop-b.jpg");
+    const struct {
+        const char* name;
+        int error;
+    } refused[] = {{"pipe.tif", FileIO::kNotAFile}, {"loop-a.jpg", ELOOP}};
+    for (const auto& c : refused) {
+        int error = 0;
+        EXPECT_FALSE(SaveAs(dir / c.name, image, error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.tif"));
+    EXPECT_EQ(EntriesIn(dir.Path()), 5u) << "no temporary file is left";
+}
+
+// Through a symbolic link the file it leads to is replaced, by a new file beside that file; the
+// link stays a link, and a chain of links is followed to its end.
+TEST(ImageSaves, ALinkStaysALinkAndItsFileIsReplaced) {
+    FloatBufferRGBA image;
+    ASSERT_TRUE(image.AllocatePixels(4, 4, false));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) image.Row(y)[x] = {1.0f, 0.0f, 0.0f, 1.0f};
+    TempDir links, files;
+    for (const char* name : {"photo.jpg", "scan.tif"}) {
+        const std::string target = files / name, link = links / name, chain = links / (std::string("via-") + name);
+        WriteBytes(target, {'o', 'l', 'd'});
+        std::filesystem::create_symlink(target, link);
+        std::filesystem::create_symlink(name, chain);  // relative, to the link beside it
+        int error = 0;
+        ASSERT_TRUE(SaveAs(chain, image, error)) << name << " " << error;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(chain)) << name;
+        EXPECT_EQ(std::filesystem::read_symlink(link), target) << name;
+        EXPECT_GT(ReadBytes(target).size(), 3u) << name << ": the file the links lead to holds the picture";
+    }
+    EXPECT_EQ(EntriesIn(links.Path()), 4u);
+    EXPECT_EQ(EntriesIn(files.Path()), 2u) << "no temporary file is left beside the targets";
+    // A link that leads to a name not there yet makes that file.
+    std::filesystem::create_symlink(files / "new.tif", links / "new.tif");
+    int error = 0;
+    EXPECT_TRUE(SaveAs(links / "new.tif", image, error));
+    EXPECT_TRUE(std::filesystem::is_regular_file(files / "new.tif"));
+    EXPECT_TRUE(std::filesystem::is_symlink(links / "new.tif"));
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/tools/chab_ChromaticAberration.h"
@@ -17,6 +19,7 @@
 #include "core/tools/ssfl_SpotShadowFill.h"
 #include "core/tools/vign_Vignette.h"
 #include "support/GpuCompare.h"
+#include "support/ProgramRecorder.h"
 
 namespace {
 
@@ -41,6 +44,50 @@ std::vector<double> CurveValues(double gamma) {
             0,    0,   0.5,  -0.3, 0,   0,    0, 0, 0,      // green
             0.8,  0,   0,    0,    0.04, 0,   0, -0.1, 0,   // blue
             gamma};
+}
+
+// What of a program the card's native limits bound: its instructions, its texture reads and its
+// literal operands (each may take a constant slot of its own).
+struct ProgramCounts {
+    int instructions = 0, textureReads = 0, literals = 0;
+};
+
+ProgramCounts Count(const std::string& program) {
+    ProgramCounts counts;
+    std::istringstream lines(program);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line.back() != ';') continue;
+        if (line.rfind("TEMP", 0) == 0 || line.rfind("ATTRIB", 0) == 0 || line.rfind("PARAM", 0) == 0) continue;
+        ++counts.instructions;
+        if (line.rfind("TEX", 0) == 0 || line.rfind("TXP", 0) == 0) ++counts.textureReads;
+        bool inBraces = false, operandStart = false;
+        for (const char c : line) {
+            if (c == '{') {
+                inBraces = true;
+                ++counts.literals;
+            } else if (c == '}') {
+                inBraces = false;
+            } else if (c == ',') {
+                operandStart = true;
+                continue;
+            } else if (operandStart && !inBraces && c != ' ') {
+                if ((c >= '0' && c <= '9') || c == '-' || c == '.') ++counts.literals;
+                operandStart = false;
+            }
+        }
+    }
+    return counts;
+}
+
+// Blue rises to the right and up, green falls to the right: the minimum over a window is the value
+// at one of its corners, kept inside the frame, so every tap and border of the window counts.
+void Highlights(FloatBufferRGBA& img, int w, int h) {
+    ASSERT_TRUE(img.AllocatePixels(w, h, false));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.Row(y)[x] = {0.5f + 0.002f * static_cast<float>(x), 1.05f - 0.0005f * static_cast<float>(x) +
+                                 0.0003f * static_cast<float>(y),
+                             0.96f + 0.0004f * static_cast<float>(x + 2 * y), 1.0f};
 }
 
 }  // namespace
@@ -128,4 +175,49 @@ TEST(ShapeToolsGpu, HighlightRecoveryWithoutRoundsLeavesThePicture) {
     for (int c = 0; c < 3; ++c)  // every channel below 0.9 around it: unchanged
         EXPECT_FLOAT_EQ((&out.Row(15)[23].r)[c], (&picture.Row(15)[23].r)[c]) << c;
     EXPECT_GT(out.Row(0)[0].b, picture.Row(0)[0].b);  // blue 1.2, above 0.95 all around
+}
+
+// The largest filter size once unrolled (2d + 1)^2 taps into one program, more literals than the
+// card holds: Mesa aborted the host at 48 and crashed at 64. Each pass now stays within the limits
+// the card reports, with its own limits and with a tight instruction limit that splits each axis
+// into several passes, and the frame is the processor's.
+TEST(ShapeToolsGpu, HighlightRecoveryAtTheLargestSizeFitsTheCardAndMatchesTheProcessor) {
+    GpuHarness::PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    FloatBufferRGBA picture;
+    Highlights(picture, 150, 110);
+    LowLevelShader& builder = *card.pipeline.ProgramBuilder();
+    for (const int32_t aluLimit : {0, 300}) {
+        SCOPED_TRACE(aluLimit);
+        builder.SetNativeLimit(aluLimit);
+        Algorithm::HighlightRecovery recovery;
+        recovery.values.assign({80, Algorithm::HighlightRecovery::kMaxFilterSize, 2});
+        GpuHarness::ProgramRecorder recorder;
+        ASSERT_TRUE(recorder.Recording());
+        GpuHarness::ChannelDifference difference;
+        ASSERT_TRUE(GpuHarness::CompareRenders(card.pipeline, {&recovery}, picture, difference));
+        // Colour only: the processor's alpha carries the recovery's weight, a fault of its own.
+        for (int c = 0; c < 3; ++c) EXPECT_LT(difference.channel[c], 1e-3f) << difference;
+
+        const LowLevelShader::NativeLimits& limits = builder.Limits();
+        ASSERT_GT(builder.NativeLimit(), 0);
+        ASSERT_GT(limits.parameters, 0);
+        for (const std::string& program : recorder.programs) {
+            const ProgramCounts counts = Count(program);
+            EXPECT_LE(2 * counts.instructions, builder.NativeLimit()) << program;
+            EXPECT_LE(counts.textureReads, limits.texInstructions) << program;
+            EXPECT_LE(counts.literals, limits.parameters) << program;
+        }
+        // Two rounds of a row and a column minimum at least, more when the limit splits them.
+        EXPECT_GE(recorder.programs.size(), aluLimit ? 12u : 6u);
+    }
+    builder.SetNativeLimit(0);
+
+    // The recovered light is really there: the top right is brightened in blue.
+    FloatBufferRGBA out;
+    Algorithm::HighlightRecovery recovery;
+    recovery.values.assign({80, Algorithm::HighlightRecovery::kMaxFilterSize, 2});
+    ASSERT_TRUE(GpuHarness::RenderOnCard(card.pipeline, {&recovery}, picture, out));
+    EXPECT_GT(out.Row(109)[149].b, picture.Row(109)[149].b + 0.01f);
 }

@@ -229,13 +229,19 @@ TEST(SpatialGenerators, DiffusionAndResampleLineCounts) {
 }
 
 TEST(SpatialGenerators, NeighbourMinOrder) {
-    EXPECT_EQ(Emit([](LowLevelShader& s) { s.EmitNeighbourMin(0); }).text, "");
-    EXPECT_EQ(Emit([](LowLevelShader& s) { s.EmitNeighbourMin(-2); }).text, "");
-    const Appended one = Emit([](LowLevelShader& s) { s.EmitNeighbourMin(1); });
-    EXPECT_EQ(one.units, 48);
-    EXPECT_TRUE(Has(one.text, "ADD t1, tc, { -1.0, -1.0, 0, 0 };\nTEX t1, t1, texture[0], RECT;\nMIN t0, t1, t0;\n"
-                              "ADD t1, tc, { 0.0, -1.0, 0, 0 };"));
-    EXPECT_TRUE(Has(one.text, "ADD t1, tc, { -1.0, 0.0, 0, 0 };\nTEX t1, t1, texture[0], RECT;\nMIN t0, t1, t0;\n"
-                              "ADD t1, tc, { 1.0, 0.0, 0, 0 };"));
-    EXPECT_FALSE(Has(one.text, "{ 0.0, 0.0, 0, 0 }"));
+    for (const bool vertical : {false, true}) {
+        EXPECT_EQ(Emit([vertical](LowLevelShader& s) { s.EmitNeighbourMinAxis(vertical, 0, 9); }).text, "");
+        EXPECT_EQ(Emit([vertical](LowLevelShader& s) { s.EmitNeighbourMinAxis(vertical, -2, 9); }).text, "");
+    }
+    const Appended row = Emit([](LowLevelShader& s) { s.EmitNeighbourMinAxis(false, 2, 9); });
+    EXPECT_EQ(row.units, 28);
+    EXPECT_TRUE(Has(row.text, "ADD t1, tc, { -2.0, 0.0, 0, 0 };\nTEX t1, t1, texture[0], RECT;\nMIN t0, t1, t0;\n"
+                              "ADD t1, tc, { -1.0, 0.0, 0, 0 };"));
+    EXPECT_TRUE(Has(row.text, "ADD t1, tc, { -1.0, 0.0, 0, 0 };\nTEX t1, t1, texture[0], RECT;\nMIN t0, t1, t0;\n"
+                              "ADD t1, tc, { 1.0, 0.0, 0, 0 };\nMIN t1.x, t1.x, 8.5;\n"));
+    EXPECT_FALSE(Has(row.text, "{ 0.0, 0.0, 0, 0 }"));
+    const Appended column = Emit([](LowLevelShader& s) { s.EmitNeighbourMinAxis(true, 1, 6); });
+    EXPECT_EQ(column.text, "ADD t1, tc, { 0.0, -1.0, 0, 0 };\nTEX t1, t1, texture[0], RECT;\nMIN t0, t1, t0;\n"
+                           "ADD t1, tc, { 0.0, 1.0, 0, 0 };\nMIN t1.y, t1.y, 5.5;\nTEX t1, t1, texture[0], RECT;\n"
+                           "MIN t0, t1, t0;\n");
 }

@@ -1,0 +1,139 @@
+// The Look tab's two interactive paths on the processor, on a headless window of the program's size:
+// a strength edit until the window shows the new render (a 1920 x 1080 picture, a ten-tool look),
+// and a zoom or pan of a 4K picture until the window is repainted. Targets: one 60 Hz frame (16 ms)
+// for the edit, half of it (8 ms) for zoom and pan, as medians.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "GradingTools.h"
+#include "app/model/Parameter.h"
+#include "core/imaging/BufferDesc.h"
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+#include "platform/window/HeadlessWindow.h"
+#include "ui/panels/LookPane.h"
+#include "ui/panels/MainPanel.h"
+#include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/WindowContext.h"
+
+namespace {
+
+constexpr int kWindowWidth = 1200, kWindowHeight = 760;
+
+// The main panel on a headless window beside a Pipeline on the processor; render requests are
+// served on the calling thread, as the render thread would serve them.
+struct Editor {
+    Pipeline pipeline;
+    Platform::HeadlessWindow window{kWindowWidth, kWindowHeight};
+    WindowContext context{&window};
+    std::unique_ptr<MainPanel> panel;
+    bool renderAsked = false;
+
+    Editor() {
+        InitBlendTable();
+        pipeline.SetRenderMethod(1, false);
+        pipeline.SetRenderRequestHook([this](uint32_t kind, int32_t) { renderAsked = renderAsked || kind == 0; });
+        EnsureBackBuffer(kWindowWidth, kWindowHeight);
+        EnsureScratchBuffer(200, 100);
+        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight});
+        panel->AttachWindowContext(&context);
+    }
+    ~Editor() {
+        panel->DetachWindowContext();
+        panel.reset();
+        FreeBackBuffer();
+        FreeScratchBuffer();
+    }
+
+    void LoadPicture(int width, int height) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 % 251);
+        BufferDesc desc;
+        desc.format = kFormatBGRA8;
+        desc.pixels = pixels.data();
+        desc.width = width;
+        desc.height = height;
+        desc.stride = width;
+        desc.gain = 1.0f;
+        desc.channelOrder = kOrderSwapRB;
+        desc.pixelAspect = 1.0f;
+        desc.rangeMin = -1000.0f;
+        desc.rangeMax = 1000.0f;
+        pipeline.ResizeDisplayImage(width, height);
+        pipeline.SetSourceImageCPU(&desc, true, true, true, false);
+        pipeline.Render(false, false, nullptr);
+        panel->UpdateTree();
+    }
+};
+
+// state.range(0) 1: the scrubber is being dragged (the button is held), so the render is the
+// interactive one; 0: a typed value, rendered at full size.
+void BM_StrengthEditToRepaintedWindow(benchmark::State& state) {
+    const bool interactive = state.range(0) != 0;
+    Editor e;
+    {
+        CriticalSectionLock hold(e.pipeline.renderLock);
+        for (const GradingTool& t : kGradingTools) {
+            PipelineScope::ToolBase* tool = CreateTool(t.id);
+            tool->values = t.values;
+            e.pipeline.AppendTool(tool);
+        }
+    }
+    e.LoadPicture(1920, 1080);
+    e.panel->SetZoomFactor(1.0);
+    e.panel->UpdateTree();
+    Parameter* strength = e.panel->Find("Strength");
+    auto edit = [&](double position) {
+        strength->EditPosition(position);  // the scrubber's write
+        e.panel->UpdateTree();             // the timer pass posts the record and asks for a render
+        if (e.renderAsked) e.pipeline.Render(interactive, false, nullptr);
+        e.renderAsked = false;
+        e.panel->UpdateTree();  // the next pass sees the result and repaints the picture
+    };
+    // The window's middle pixel, inside the picture, must follow the edit.
+    const size_t middle = static_cast<size_t>(kWindowHeight / 2) * kWindowWidth + (kWindowWidth + 452) / 2;
+    edit(0.1);
+    const uint32_t before = e.window.Frame()[middle];
+    edit(1.0);
+    if (e.window.Frame()[middle] == before) state.SkipWithError("the window did not show the edit");
+    bool low = false;
+    for (auto _ : state) {
+        low = !low;
+        edit(low ? 0.4 : 0.9);
+    }
+    e.panel->OnMouseUp(0, 0, 0);
+}
+BENCHMARK(BM_StrengthEditToRepaintedWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Zoom4K(benchmark::State& state) {
+    Editor e;
+    e.LoadPicture(3840, 2160);
+    bool in = false;
+    for (auto _ : state) {
+        in = !in;
+        e.panel->SetZoomFactor(in ? 1.25 : 1.0);
+        e.panel->UpdateTree();  // publishes "Zoom": the image resizes and the area repaints
+    }
+}
+BENCHMARK(BM_Zoom4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Pan4K(benchmark::State& state) {
+    Editor e;
+    e.LoadPicture(3840, 2160);
+    e.panel->SetZoomFactor(1.0);
+    e.panel->UpdateTree();
+    ScrollPane* area = e.panel->GetLookPane()->ImageArea();
+    int step = 40;
+    for (auto _ : state) {
+        if (area->ScrollX() + step > area->MaxScrollX() || area->ScrollX() + step < 0) step = -step;
+        area->ScrollBy(step, step / 2);  // a drag step repaints the area at once
+    }
+}
+BENCHMARK(BM_Pan4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

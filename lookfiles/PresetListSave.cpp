@@ -1,0 +1,81 @@
+// Saving looks into the library.
+#include <cstdio>
+#include <cstring>
+
+#include "core/pipeline/Pipeline.h"
+#include "lookfiles/PresetFile.h"
+#include "lookfiles/PresetList.h"
+#include "lookfiles/UserFileName.h"
+#include "platform/paths/Paths.h"
+
+namespace {
+
+constexpr const char* kLookExtension = ".vu5";
+
+}  // namespace
+
+bool PresetList::SaveLook(const XFileSpec& target, const Image* icon) {
+    using Kind = LookPreset::PresetFile::Kind;
+    uint32_t mask = Kind::kTools | Kind::kImages | Kind::kInputTool | Kind::kOutputTool | Kind::kPreviewTool;
+    if (Pipeline::Exists()) {
+        Pipeline& pipeline = Pipeline::Instance();
+        CriticalSectionLock lock(pipeline.renderLock);
+        if (pipeline.ioToolsHidden) mask = Kind::kTools | Kind::kImages;
+    }
+    // The name of the library look the current look was taken from, not the file's.
+    std::string name;
+    const LookSelection selection = LookSelection::Current();
+    if (selection.category == LookSelection::kUntitled && selection.index == LookSelection::kUntitled)
+        name = LookSelection::kUntitledName;
+    else if (selection.category >= 0 && selection.index >= 0)
+        GetLookName(selection.category, selection.index, name);
+    XFileSpec spec = target;
+    spec.SetExtension(kLookExtension);
+    LookPreset::PresetFile look;
+    // Written beside the target and moved over it only when whole: a failed save leaves the old look.
+    if (!look.Save(spec, mask, icon, nullptr, nullptr, name.empty() ? nullptr : name.c_str(),
+                   static_cast<int>(name.size())))
+        return false;
+    Reload();
+    return true;
+}
+
+bool PresetList::SaveCustomLook(const std::string& name) {
+    // A typed name becomes a file name: one that could leave the custom folder, or that the file
+    // system would refuse, is turned down before anything is written.
+    const UserNameProblem problem = CheckUserFileName(name, std::strlen(kLookExtension));
+    if (problem != UserNameProblem::kNone) {
+        Tell(UserNameProblemKey(problem), UserNameProblemText(problem));
+        return false;
+    }
+    if (!ProgramCustomFolder.empty()) XFile::CreateFolder(ProgramCustomFolder.c_str());
+    const std::string& folder = UserCustomFolder.empty() ? ProgramCustomFolder : UserCustomFolder;
+    if (folder.empty()) {
+        Tell("look.save.failed", "Sorry, an error occurred while attempting to save the file.");
+        return false;
+    }
+    XFileSpec target(Platform::JoinPath(folder, name));
+    target.SetExtension(kLookExtension);
+    if (XFile::GetFileSize(target.path) != 0) {
+        char question[300];
+        std::snprintf(question, sizeof question,
+                      Text("look.replace", "There is already a custom look named \"%s\". Do you want to replace it?").c_str(),
+                      name.c_str());
+        if (!hooks_.askReplace || !hooks_.askReplace(question)) return false;
+    }
+    const bool saved = hooks_.saveCurrentLook ? hooks_.saveCurrentLook(target) : SaveLook(target, nullptr);
+    if (!saved) {
+        Tell("look.save.failed", "Sorry, an error occurred while attempting to save the file.");
+        return false;
+    }
+    for (int c = 0; c <= GetCategoryCount(); ++c) {
+        PresetList* category = GetCategory(c);
+        if (category->name_ != kCustomCategory) continue;
+        const int index = category->files_.Find(name.c_str());
+        if (index >= 0) {
+            LookSelection::Current() = {c, index};
+            break;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,392 @@
+// The look library: categories from folders, lookups, the selection's name, saving into the library,
+// and sample looks given up while the render thread renders them.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "StreamBytes.h"
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+#include "lookfiles/PresetFile.h"
+#include "lookfiles/PresetList.h"
+#include "lookfiles/SampleImage.h"
+#include "lookfiles/SampleLook.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using LookPreset::PresetFile;
+
+// A look file holding one exposure tool, optionally with a 2 x 2 icon.
+void WriteLook(const fs::path& path, double stops, bool icon = false) {
+    fs::create_directories(path.parent_path());
+    PipelineScope::ToolList tools;
+    tools.push_back(CreateTool('expo'));
+    tools[0]->values[0] = stops;
+    PresetFile::Image image;
+    if (icon) image.AllocatePixels(2, 2, false);
+    ASSERT_TRUE(PresetFile().Write(XFileSpec(path.string()), 1 | 2, tools, icon ? &image : nullptr, nullptr, nullptr,
+                                   nullptr, 0, 1.0));
+}
+
+struct ProcessorPipeline : Pipeline {
+    ProcessorPipeline() { SetRenderMethod(1, false); }
+};
+
+class PresetListTest : public ::testing::Test {
+protected:
+    TempFolder program, user;
+    ProcessorPipeline pipeline;
+    PresetList library;
+
+    void SetUp() override {
+        LookSelection::Current() = {};
+        PresetList::CurrentSessionSpec = {};
+        PresetList::ProgramCustomFolder.clear();
+        PresetList::UserCustomFolder.clear();
+        SampleImage::Instance().SetProgramFolder(program.Path().string());
+        SampleImage::Instance().Load(false);
+        library.InitFolders(program.Path().string(), user.Path().string());
+    }
+    void TearDown() override { library.Clear(); }
+    fs::path Library() const { return program.Path() / "Dovuz"; }
+    fs::path UserCustom() const { return user.Path() / "Revivazero" / "Dovuz" / "Custom"; }
+    std::string Name(int c, int i) {
+        std::string out = "?";
+        library.GetLookName(c, i, out);
+        return out;
+    }
+};
+
+TEST_F(PresetListTest, FoldersAndSessionFileAreSetUp) {
+    EXPECT_TRUE(fs::is_directory(Library()));
+    EXPECT_TRUE(fs::is_directory(UserCustom()));
+    EXPECT_EQ(PresetList::CurrentSessionSpec.path, (user.Path() / "Revivazero" / "CurrentSession.vu5").string());
+    EXPECT_EQ(PresetList::ProgramCustomFolder, (Library() / "Custom").string());
+    EXPECT_FALSE(fs::exists(Library() / "Custom"));  // made only by a custom save
+}
+
+TEST_F(PresetListTest, HeadedLibraryListsSubFoldersWithLooksAndMergesCustom) {
+    WriteLook(Library() / "Top.vu5", 1.0, true);
+    WriteLook(Library() / "Basic" / "Warm.bak", 0.5);  // recognised by its header, titled Warm
+    WriteLook(Library() / "Basic" / "Cool.vu5", -0.5);
+    fs::create_directories(Library() / "Empty");
+    WriteWholeFile((Library() / "Empty" / "notes.vu5").string(), {'n', 'o'});
+    WriteLook(Library() / "Custom" / "Mine.vu5", 2.0);
+    WriteLook(UserCustom() / "Yours.vu5", 3.0);
+    WriteLook(UserCustom() / "Theirs.vu5", 4.0);
+    // A custom tool file with the look extension is no look.
+    WriteWholeFile((Library() / "Basic" / "Tool.vu5").string(), StreamBytes().Header('VU5t', 2).bytes);
+    library.Reload();
+
+    ASSERT_EQ(library.GetCategoryCount(), 2);
+    EXPECT_EQ(library.GetCategory(1)->GetCategoryName(), "Basic");
+    EXPECT_EQ(library.GetCategory(2)->GetCategoryName(), "Custom");
+    EXPECT_EQ(library.GetCategory(3), nullptr);
+    EXPECT_EQ(library.GetLookCount(), 1);
+    EXPECT_EQ(library.GetCategory(1)->GetLookCount(), 2);
+    EXPECT_EQ(Name(1, 0), "Cool");
+    EXPECT_EQ(Name(1, 1), "Warm");
+    ASSERT_EQ(library.GetCategory(2)->GetLookCount(), 3);
+    EXPECT_EQ(Name(2, 0), "Mine");  // the program's custom looks first
+    EXPECT_EQ(Name(2, 1), "Theirs");
+    EXPECT_EQ(Name(2, 2), "Yours");
+    ASSERT_NE(library.GetLookIcon(0, 0), nullptr);
+    EXPECT_EQ(library.GetLookIcon(0, 0)->width, 2);
+    ASSERT_NE(library.GetLookIcon(1, 0), nullptr);
+    EXPECT_EQ(library.GetLookIcon(1, 0)->pixels, nullptr);  // no icon: empty, not null
+    for (int c = 0; c <= 2; ++c)
+        for (int i = 0; i < library.GetCategory(c)->GetLookCount(); ++i) {
+            ASSERT_NE(library.GetSampleLook(c, i), nullptr);
+            EXPECT_EQ(library.GetLookThumbnail(c, i)->width, SampleImage::kWidth);
+            EXPECT_TRUE(library.GetSampleLook(c, i)->pending);
+        }
+
+    // Without a "Custom" sub-folder the user's custom looks are not listed at all.
+    fs::remove_all(Library() / "Custom");
+    library.Reload();
+    EXPECT_EQ(library.GetCategoryCount(), 1);
+}
+
+TEST_F(PresetListTest, TopOnlyAndEmptyLibraries) {
+    library.Reload();
+    EXPECT_EQ(library.GetLookCount(), 0);
+    EXPECT_EQ(library.GetCategoryCount(), 0);
+    EXPECT_EQ(library.GetCategory(1), nullptr);
+    WriteLook(Library() / "A.vu5", 1.0);
+    WriteLook(Library() / "B.vu5", 2.0);
+    library.Reload();
+    EXPECT_EQ(library.GetLookCount(), 2);
+    EXPECT_EQ(library.GetCategoryCount(), 0);
+}
+
+TEST_F(PresetListTest, SearchesByNameAndByFileAndTheSelectedName) {
+    WriteLook(Library() / "Warm.vu5", 1.0);
+    WriteLook(Library() / "Untitled Look.vu5", 1.0);
+    WriteLook(Library() / "Basic" / "Cool.vu5", 1.0);
+    WriteLook(Library() / "Custom" / "Warm.vu5", 1.0);
+    library.Reload();
+    struct ByName {
+        const char* category;
+        const char* look;
+        bool found;
+        int c, i;
+    } byName[] = {
+        {nullptr, "Warm", true, 0, 1},      // category 0 first
+        {"Custom", "Warm", true, 2, 0},     // that category only
+        {"Basic", "Warm", false, -1, -1},
+        {nullptr, "warm", false, -1, -1},  // letter case counts
+        {nullptr, "Cool", true, 1, 0},
+        {nullptr, "Untitled Look", true, -2, -2},  // the untitled look, not the file of that name
+        {"Custom", "Untitled Look", false, -1, -1},
+    };
+    for (const ByName& b : byName) {
+        int c = 99, i = 99;
+        EXPECT_EQ(library.FindLookByName(b.category, b.look, c, i), b.found) << b.look;
+        EXPECT_EQ(c, b.c) << b.look;
+        EXPECT_EQ(i, b.i) << b.look;
+    }
+    int c = 0, i = 0;
+    EXPECT_TRUE(library.FindLookByFile(XFileSpec((Library() / "Custom" / "Warm.vu5").string()), c, i));
+    EXPECT_EQ(c, 2);
+    EXPECT_EQ(i, 0);
+    EXPECT_FALSE(library.FindLookByFile(XFileSpec((Library() / "Nope.vu5").string()), c, i));
+    EXPECT_EQ(c, -1);
+
+    struct Selected {
+        LookSelection selection;
+        const char* name;
+    } selected[] = {
+        {{-2, -2}, "Untitled Look"}, {{-1, -1}, ""}, {{-3, 5}, ""}, {{1, -1}, ""}, {{7, 0}, "kept"}, {{1, 0}, "Cool"}, {{0, 9}, "kept"},
+    };
+    for (const Selected& s : selected) {
+        LookSelection::Current() = s.selection;
+        std::string name = "kept";
+        library.GetSelectedLookName(name);
+        EXPECT_EQ(name, s.name) << s.selection.category << ", " << s.selection.index;
+    }
+    // Range rules of the getters.
+    EXPECT_EQ(library.GetLookIcon(0, library.GetLookCount()), nullptr);
+    EXPECT_EQ(library.GetSampleLook(-1, 0), nullptr);
+    EXPECT_EQ(library.GetLookThumbnail(3, 0), nullptr);
+    XFileSpec spec("kept");
+    EXPECT_FALSE(library.GetLookFileSpec(0, -1, spec));
+    EXPECT_EQ(spec.path, "kept");
+}
+
+// A damaged look in the library is listed (its header is whole) or skipped, and its sample shows the
+// sample picture unchanged; nothing crashes.
+TEST_F(PresetListTest, DamagedLooksAreListedOrSkipped) {
+    WriteLook(Library() / "Good.vu5", 1.0, true);
+    std::vector<uint8_t> whole = ReadWholeFile((Library() / "Good.vu5").string());
+    for (size_t cut : {size_t{9}, size_t{30}, whole.size() - 3}) {
+        whole.resize(std::max<size_t>(cut, 8));
+        WriteWholeFile((Library() / ("Cut" + std::to_string(cut) + ".vu5")).string(), whole);
+        whole = ReadWholeFile((Library() / "Good.vu5").string());
+    }
+    WriteWholeFile((Library() / "Junk.vu5").string(), {0xFF, 0xFF});
+    WriteWholeFile((Library() / "Lies.vu5").string(),
+                   StreamBytes().Header().Chunk('imag', StreamBytes().U32(65535).U32(65535).U32(65535 * 4)).Chunk('#tls', StreamBytes().U32(1)).bytes);
+    library.Reload();
+    EXPECT_EQ(library.GetLookCount(), 5);  // three cut looks, Good and Lies; Junk has no header
+    for (int i = 0; i < library.GetLookCount(); ++i) {
+        const std::string name = Name(0, i);
+        ASSERT_NE(library.GetSampleLook(0, i), nullptr) << name;
+        if (name != "Good") {
+            EXPECT_TRUE(library.GetSampleLook(0, i)->tools.empty()) << name;
+        }
+        if (name == "Lies") {
+            EXPECT_EQ(library.GetLookIcon(0, i)->pixels, nullptr);
+        }
+    }
+}
+
+// The thumbnail pass runs on its own thread as in the editor while the library reloads and refreshes
+// again and again; AddressSanitizer reports any sample look freed under the pass.
+TEST_F(PresetListTest, ReloadWhileThumbnailsRender) {
+    for (int i = 0; i < 6; ++i) WriteLook(Library() / ("L" + std::to_string(i) + ".vu5"), 0.25 * i);
+    std::mutex m;
+    std::condition_variable wake;
+    bool requested = false, stop = false;
+    std::atomic<int> passes{0};
+    pipeline.SetRenderRequestHook([&](uint32_t kind, int32_t) {
+        if (kind != 6) return;
+        std::lock_guard hold(m);
+        requested = true;
+        wake.notify_one();
+    });
+    std::thread renderThread([&] {
+        for (;;) {
+            {
+                std::unique_lock hold(m);
+                wake.wait(hold, [&] { return requested || stop; });
+                if (stop) break;
+                requested = false;
+            }
+            pipeline.RunThumbnails();
+            ++passes;
+        }
+    });
+    for (int round = 0; round < 30; ++round) {
+        library.Reload();
+        for (int i = 0; i < library.GetLookCount(); ++i) library.GetSampleLook(0, i)->RequestThumbnail();
+        if (round % 3 == 1) {
+            library.RefreshThumbnails();  // pending again while still queued: queued twice
+            for (int i = 0; i < library.GetLookCount(); ++i) library.GetSampleLook(0, i)->RequestThumbnail();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * (round % 4)));
+    }
+    library.Clear();
+    {
+        std::lock_guard hold(m);
+        stop = true;
+        wake.notify_one();
+    }
+    renderThread.join();
+    EXPECT_GT(passes.load(), 0);
+    pipeline.RunThumbnails();  // no request left: every one was cancelled with its builder
+    pipeline.SetRenderRequestHook({});
+}
+
+// A sample look refreshed while queued is queued twice; giving it up must leave no request behind,
+// or a later pass would render it after the Pipeline deleted it.
+TEST_F(PresetListTest, GivenUpSampleLooksLeaveNoRequestBehind) {
+    WriteLook(Library() / "A.vu5", 1.0);
+    library.Reload();
+    ASSERT_TRUE(library.GetSampleLook(0, 0)->RequestThumbnail());
+    library.RefreshThumbnails();
+    ASSERT_TRUE(library.GetSampleLook(0, 0)->RequestThumbnail());
+    library.Reload();
+    EXPECT_EQ(pipeline.NextThumbnail(), nullptr);
+    pipeline.RunThumbnails();
+}
+
+TEST_F(PresetListTest, SaveLookRecordsTheSelectedLooksName) {
+    WriteLook(Library() / "Basic" / "Cool.vu5", 1.0);
+    library.Reload();
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    struct Case {
+        LookSelection selection;
+        bool hidden;
+        const char* name;  // null: no name chunk
+    } cases[] = {
+        {{-2, -2}, false, "Untitled Look"}, {{-1, -1}, false, nullptr}, {{1, 0}, false, "Cool"}, {{1, 5}, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        LookSelection::Current() = c.selection;
+        pipeline.ioToolsHidden = c.hidden;
+        ASSERT_TRUE(library.SaveLook(XFileSpec((program.Path() / "saved.tmp").string()), nullptr));
+        PresetFile look;
+        ASSERT_TRUE(look.Check(XFileSpec((program.Path() / "saved.vu5").string()), 31));
+        EXPECT_EQ(look.name, c.name ? c.name : "");
+        EXPECT_EQ(look.tools.size(), 1u);
+        EXPECT_EQ(look.inputTool != nullptr, !c.hidden);
+        EXPECT_EQ(look.outputTool != nullptr, !c.hidden);
+        EXPECT_EQ(look.previewTool != nullptr, !c.hidden);
+    }
+    pipeline.ioToolsHidden = false;
+    EXPECT_EQ(library.GetCategoryCount(), 1);  // reloaded after each save
+}
+
+// A save that fails half way (here the file size limit) leaves the look that was there, and nothing
+// beside it.
+TEST_F(PresetListTest, AFailedSaveLeavesTheOldLookWhole) {
+    WriteLook(Library() / "Keep.vu5", 1.0);
+    const std::vector<uint8_t> before = ReadWholeFile((Library() / "Keep.vu5").string());
+    PresetList::Image bigIcon;
+    ASSERT_TRUE(bigIcon.AllocatePixels(200, 200, false));
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = library.SaveLook(XFileSpec((Library() / "Keep").string()), &bigIcon);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadWholeFile((Library() / "Keep.vu5").string()), before);
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(Library())) entries += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(PresetListTest, SaveCustomLookRefusesNamesThatLeaveTheFolder) {
+    std::vector<std::string> messages;
+    int questions = 0;
+    library.SetHooks({[&](const std::string&) { return ++questions, true; },
+                      [&](const std::string& m) { messages.push_back(m); }, {}, {}});
+    const auto outside = [&] {
+        size_t n = 0;
+        for (const auto& e : fs::recursive_directory_iterator(user.Path())) n += e.is_regular_file() ? 1 : 0;
+        for (const auto& e : fs::recursive_directory_iterator(program.Path())) n += e.is_regular_file() ? 1 : 0;
+        return n;
+    };
+    for (const char* bad : {"../Escape", "a/b", "..", ".hidden", "back\\slash", "new\nline", "", "x..y"}) {
+        messages.clear();
+        EXPECT_FALSE(library.SaveCustomLook(bad)) << bad;
+        ASSERT_EQ(messages.size(), 1u) << bad;
+        EXPECT_FALSE(messages[0].empty());
+    }
+    EXPECT_FALSE(library.SaveCustomLook(std::string(260, 'n')));
+    EXPECT_EQ(outside(), 0u);
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(PresetListTest, SaveCustomLookAsksBeforeReplacingAndSelectsTheLook) {
+    bool answer = false;
+    std::vector<std::string> questions, messages;
+    library.SetHooks({[&](const std::string& q) { return questions.push_back(q), answer; },
+                      [&](const std::string& m) { messages.push_back(m); }, {}, {}});
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    ASSERT_TRUE(library.SaveCustomLook("Warm"));
+    const fs::path warm = UserCustom() / "Warm.vu5";
+    ASSERT_TRUE(fs::exists(warm));
+    EXPECT_TRUE(fs::is_directory(Library() / "Custom"));
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(library.GetCategoryCount(), 1);
+    EXPECT_EQ(LookSelection::Current().category, 1);
+    EXPECT_EQ(LookSelection::Current().index, 0);
+
+    const auto first = ReadWholeFile(warm.string());
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    LookSelection::Current() = {-1, -1};
+    EXPECT_FALSE(library.SaveCustomLook("Warm"));  // Cancel
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "There is already a custom look named \"Warm\". Do you want to replace it?");
+    EXPECT_EQ(ReadWholeFile(warm.string()), first);
+    EXPECT_EQ(LookSelection::Current().category, -1);
+    answer = true;
+    EXPECT_TRUE(library.SaveCustomLook("Warm"));
+    EXPECT_NE(ReadWholeFile(warm.string()), first);
+    EXPECT_EQ(LookSelection::Current().category, 1);
+
+    WriteWholeFile((UserCustom() / "Empty.vu5").string(), {});
+    questions.clear();
+    EXPECT_TRUE(library.SaveCustomLook("Empty"));  // a file of length 0 is replaced without a question
+    EXPECT_TRUE(questions.empty());
+
+    LookSelection::Current() = {-1, -1};
+    EXPECT_TRUE(library.SaveCustomLook("Grade 3.5"));  // written as Grade 3.vu5, listed as Grade 3
+    EXPECT_TRUE(fs::exists(UserCustom() / "Grade 3.vu5"));
+    EXPECT_EQ(LookSelection::Current().category, -1);
+    EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace

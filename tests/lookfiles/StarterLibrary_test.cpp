@@ -1,0 +1,136 @@
+// The starter library: its description reads, the build wrote every look, and every look shows
+// differently on the sample picture when the thumbnail pass renders it on the processor.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "support/Photographs.h"
+#include "support/PngWriter.h"
+#include "StreamBytes.h"
+#include "core/pipeline/Pipeline.h"
+#include "lookfiles/PresetList.h"
+#include "lookfiles/SampleImage.h"
+#include "lookfiles/SampleLook.h"
+#include "lookfiles/starter/StarterLooks.h"
+
+namespace {
+
+std::vector<StarterLook> ShippedLooks() {
+    std::ifstream in(RZ_STARTER_LOOKS);
+    std::vector<StarterLook> looks;
+    std::string error;
+    EXPECT_TRUE(ParseStarterLooks(in, looks, error)) << error;
+    return looks;
+}
+
+// Mean absolute difference of red, green and blue, in 8-bit levels.
+double MeanDifference(const SampleImage::Image& a, const SampleImage::Image& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            for (int shift : {0, 8, 16})
+                sum += std::abs(static_cast<int>(a.Row(y)[x].argb >> shift & 0xFF) - static_cast<int>(b.Row(y)[x].argb >> shift & 0xFF));
+    return sum / (3.0 * a.width * a.height);
+}
+
+}  // namespace
+
+TEST(StarterLooks, DescriptionNamesTwoDozenLooksInFolders) {
+    const std::vector<StarterLook> looks = ShippedLooks();
+    EXPECT_GE(looks.size(), 22u);
+    std::set<std::string> folders, names;
+    size_t top = 0;
+    for (const StarterLook& look : looks) {
+        folders.insert(look.folder);
+        top += look.folder.empty() ? 1 : 0;
+        EXPECT_TRUE(names.insert(look.name).second) << "two looks named " << look.name;
+        EXPECT_FALSE(look.tools.empty()) << look.name;
+    }
+    EXPECT_GE(top, 3u);
+    EXPECT_GE(folders.size(), 4u);  // the top folder and at least three sub-folders
+}
+
+TEST(StarterLooks, DescriptionErrorsNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"look A\n  zzzz 0=1\n", "line 2: no tool zzzz"},
+        {"look A\n  expo 1=1\n", "line 2: not a value index of expo: 1=1"},
+        {"look A\n  expo 0=warm\n", "line 2: not a number: 0=warm"},
+        {"  expo 0=1\n", "line 1: a tool before the first look"},
+        {"[../Out]\nlook A\n", "line 1: not a folder name: ../Out"},
+        {"look ../A\n", "line 1: not a look name: ../A"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::istringstream in(text);
+        std::vector<StarterLook> looks;
+        std::string error;
+        EXPECT_FALSE(ParseStarterLooks(in, looks, error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(StarterLooks, EveryShippedLookRendersDifferentlyOnTheSample) {
+    const std::vector<StarterLook> looks = ShippedLooks();
+    TempFolder user, pictures;
+    Pipeline pipeline;
+    pipeline.SetRenderMethod(1, false);
+    // The sample picture: a crop of a photograph, fitted as the program fits its sample file.
+    WriteWholeFile(pictures.File("sample.jpg"), {1});
+    SampleImage& sample = SampleImage::Instance();
+    sample.SetProgramFolder(pictures.Path().string());
+    sample.SetReaders([](const std::string&, SampleImage::Image& target) {
+        FloatBufferRGBA photo;
+        if (!Photographs::Load("rocket_crop.ppm", photo) || !target.AllocatePixels(photo.width, photo.height, false)) return false;
+        for (int y = 0; y < photo.height; ++y)
+            for (int x = 0; x < photo.width; ++x) {
+                const FloatPixelRGBA p = photo.Row(y)[x];
+                const auto byte = [](float v) { return static_cast<uint32_t>(std::lround(v * 255.0f)); };
+                target.Row(y)[x].argb = 0xFF000000u | byte(p.r) << 16 | byte(p.g) << 8 | byte(p.b);
+            }
+        return true;
+    }, {});
+    sample.Load(false);
+    ASSERT_EQ(sample.image.width, 120);
+
+    PresetList library;
+    library.InitFolders(RZ_BUILD_DIR, user.Path().string());
+    library.Reload();
+    std::vector<std::pair<std::string, const SampleImage::Image*>> shown;
+    for (int c = 0; c <= library.GetCategoryCount(); ++c)
+        for (int i = 0; i < library.GetCategory(c)->GetLookCount(); ++i) {
+            std::string name;
+            library.GetLookName(c, i, name);
+            if (c > 0 && library.GetCategory(c)->GetCategoryName() == PresetList::kCustomCategory) continue;
+            ASSERT_TRUE(library.GetSampleLook(c, i)->RequestThumbnail());
+            shown.emplace_back(name, library.GetLookThumbnail(c, i));
+        }
+    ASSERT_EQ(shown.size(), looks.size()) << "the build wrote every described look";
+    pipeline.RunThumbnails();
+
+    for (size_t a = 0; a < shown.size(); ++a) {
+        ASSERT_TRUE(library.GetSampleLook(0, 0));
+        EXPECT_GT(MeanDifference(*shown[a].second, sample.image), 3.0) << shown[a].first << " leaves the sample as it was";
+        for (size_t b = a + 1; b < shown.size(); ++b)
+            EXPECT_GT(MeanDifference(*shown[a].second, *shown[b].second), 2.0) << shown[a].first << " and " << shown[b].first;
+    }
+    // A contact sheet to look at: RZ_STARTER_SHEET=<file.png>.
+    if (const char* sheet = std::getenv("RZ_STARTER_SHEET")) {
+        const int columns = 6, w = 124, h = sample.image.height + 4;
+        const int rows = static_cast<int>((shown.size() + 1 + columns - 1) / columns);
+        std::vector<uint32_t> pixels(static_cast<size_t>(columns * w * rows * h), 0xFF202020u);
+        for (size_t k = 0; k <= shown.size(); ++k) {
+            const SampleImage::Image& image = k == 0 ? sample.image : *shown[k - 1].second;
+            const int ox = static_cast<int>(k % columns) * w + 2, oy = static_cast<int>(k / columns) * h + 2;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    pixels[static_cast<size_t>((oy + y) * columns * w + ox + x)] = image.Row(y)[x].argb | 0xFF000000u;
+        }
+        TestSupport::WritePng(sheet, pixels, columns * w, rows * h);
+    }
+    library.Clear();
+    pipeline.RunThumbnails();
+}

@@ -1,0 +1,200 @@
+#pragma once
+#include "core/tools/GenericWorld.h"
+#include "ui/panels/AutoShow.h"
+#include "ui/panels/MainTab.h"
+#include "ui/panels/LibrarySelection.h"
+#include "ui/toolkit/ButtonControl.h"
+#include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/TextEditor.h"
+
+#include <string>
+
+class BigCamera;
+class Divider;
+class HelpPanel;
+class ImageOverlay;
+class ImagePanel;
+class InfoPanel;
+class ParameterOwner;
+class PresetTray;
+class RGBParade;
+class ScrollPane;
+class SliceGraph;
+class TabControl;
+class ToolChain;
+class ToolControl;
+class ToolTray;
+struct HelpEntry;
+
+// The Look tab: the graded picture, the look library's column, the tool chain, the strength, the
+// master bypass, the zoom, the look theater's controls, the help and graphs panels. Built in a full
+// layout and then switched to the compact one the editor shows; the hidden parts stay alive.
+class LookPane : public MainTab {
+public:
+    // The drop target 'trsh' for tools dragged out of the chain.
+    class TrashCan : public ControlPane {
+    public:
+        using ControlPane::ControlPane;
+        void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    };
+    // A tray's vertical tab: its title one character under the other.
+    class PaletteButton : public MomentaryButton {
+    public:
+        PaletteButton(ControlPane* parent, const Rect& rect) : MomentaryButton(parent, rect, nullptr, nullptr) {}
+        void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    };
+    // The master bypass switch: on shows the picture without the look.
+    class BypassButton : public ToggleButton {
+    public:
+        BypassButton(ControlPane* parent, const Rect& rect, ImageBuffer* faces)
+            : ToggleButton(parent, rect, faces, nullptr), faces_(faces) {}
+        void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+
+    private:
+        ImageBuffer* faces_;
+    };
+    // The current look's name under the picture; it only shows, it never edits.
+    class NameEditor : public TextEditor {
+    public:
+        NameEditor(ControlPane* parent, const BitmapFont* font) : TextEditor(parent, {0, 0, 100, 20}, font, true, 0) {}
+        void MouseDown(WindowContext*, int, int) override {}
+    };
+    // The RGB parade and the slice graph of the look result, one at a time by its tab strip.
+    class GraphsPanel : public ControlPane {
+    public:
+        GraphsPanel(ControlPane* parent, const Rect& rect);
+        ~GraphsPanel() override;
+        int NotifyValueChanged(ControlPane* sender, int flag) override;
+        void SwitchMode();
+
+        int mode = 0;
+        TabControl* tabs = nullptr;
+        RGBParade* parade = nullptr;
+        SliceGraph* slice = nullptr;
+    };
+
+    static constexpr int kSideWidth = 452, kHelpHeight = 120;
+
+    LookPane(ControlPane* parent, const Rect& rect);
+    ~LookPane() override;
+
+    // The look pane of a pane's tree (the main panel's), or null.
+    static LookPane* Of(const ControlPane* pane);
+
+    void BuildControls(ParameterOwner* params);
+    void ApplyCompactLayout();
+    void FitLayoutToWindow();
+    void EditPanelShown(bool shown) override;
+    int NotifyValueChanged(ControlPane* sender, int flag) override;
+    int NotifyCommand(ControlPane* sender) override;
+
+    // Tools in the chain.
+    ToolControl* SelectedTool() const;
+    int SelectedIndex() const;
+    ToolControl* ToolAt(int index) const;
+    void SelectTool(ToolControl* tool);
+    void SelectToolAt(int index);
+    void SelectNextTool(bool forward);
+    void SelectNextTrackballTool(bool forward);
+    void DeselectTools();
+    void DeleteSelectedTool(bool undoable);
+
+    // Dovuz.
+    void SelectLook(int category, int index, bool withUndo, bool selectInLibrary);
+    // False when the file could not be read: look, strength and undo history stay as they were.
+    bool ApplyLookFile(const std::string& file, bool withUndo, bool selectInLibrary);
+    void RefreshLookName();
+    void ShowLookName(const char* name);
+    void HideNameEditor();
+
+    // Master bypass.
+    bool IsMasterBypassed() const;
+    void SetMasterBypass(bool on);
+    void OnMasterBypassChanged();
+
+    // Image, zoom, overlay and camera.
+    void ApplyZoom();
+    void FitImageIfNeeded();
+    void FitZoom();
+    void ZoomIn();
+    void ZoomOut();
+    void SyncImageScroll();
+    void SetImageNeedsUpdate(bool flag);
+    void ShowImageOverlay(bool enabled);
+    void HideImageOverlay();
+    void WakeImageOverlay();
+    void ShowCamera(int mode);
+    void HideCamera();
+    BigCamera* Camera() const;
+
+    // Side panels and helpers.
+    void ShowHelpPanel();
+    void HideHelpPanel();
+    bool IsHelpPanelShown() const;
+    void ShowHelpTopic(const HelpEntry* topic, int flags);
+    bool IsGraphsPanelShown() const;
+    void RefreshGraphs();
+    void RefreshPresetTray();
+    void RefreshToolTray();
+    void ServiceThumbnails();
+    void ShowPixelInfo(double x, double y);
+
+    // The chain's picture for a saved look, 48 pixels high; with the I/O tools' icons beside it.
+    // Null when the image cannot be made; throws {14} without a chain.
+    GenericWorld<Int8PixelARGB>* SnapshotChain(bool withIOIcons);
+
+    int SideWidth() const { return sideWidth_; }
+    int HelpHeight() const { return helpHeight_; }
+    ScrollPane* ImageArea() const { return imageArea_; }
+    ImagePanel* GetImagePanel() const { return imagePanel_; }
+    InfoPanel* GetInfoPanel() const { return infoPanel_; }
+    ScrollPane* ChainView() const { return chainView_; }
+    ToolChain* Chain() const { return toolChain_; }
+    TrashCan* GetTrashCan() const { return trashCan_; }
+    ToolTray* GetToolTray() const { return toolTray_; }
+    PresetTray* GetPresetTray() const { return presetTray_; }
+    HelpPanel* GetHelpPanel() const { return helpPanel_; }
+    GraphsPanel* GetGraphsPanel() const { return graphsPanel_; }
+    BypassButton* GetBypassButton() const { return bypassButton_; }
+    NameEditor* GetNameEditor() const { return nameEditor_; }
+    ControlPane* StrengthControl() const { return strength_; }
+    const ImageBuffer& BypassFaces() const { return bypassFaces_; }
+    LibrarySelection& Library() { return library_; }
+    AutoShow& Theater() { return theater_; }
+    bool fitImage = true;
+
+private:
+    bool HelpOn() const;
+    void PlacePresetTray();
+    void BringTraysToFront();
+    void SetSliceLine(bool on);
+
+    ScrollPane* imageArea_ = nullptr;
+    ImagePanel* imagePanel_ = nullptr;
+    ImageOverlay* imageOverlay_ = nullptr;
+    ScrollPane* chainView_ = nullptr;
+    ToolChain* toolChain_ = nullptr;
+    TrashCan* trashCan_ = nullptr;
+    ToolTray* toolTray_ = nullptr;
+    PresetTray* presetTray_ = nullptr;
+    InfoPanel* infoPanel_ = nullptr;
+    HelpPanel* helpPanel_ = nullptr;
+    GraphsPanel* graphsPanel_ = nullptr;
+    ImageBuffer bypassFaces_;
+    BypassButton* bypassButton_ = nullptr;
+    PaletteButton* dovuzButton_ = nullptr;
+    PaletteButton* toolsButton_ = nullptr;
+    BigCamera* camera_ = nullptr;
+    NameEditor* nameEditor_ = nullptr;
+    Divider* dividers_[4] = {};
+    ControlPane* helpSwitch_ = nullptr;
+    ControlPane* graphsSwitch_ = nullptr;
+    ControlPane* strength_ = nullptr;
+    int sideWidth_ = kSideWidth;
+    int helpHeight_ = kHelpHeight;
+    LibrarySelection library_;
+    AutoShow theater_;
+};
+
+// The side column's width and the help panel's height for a main panel of that width.
+void LookPaneSideSizes(int windowWidth, int& sideWidth, int& helpHeight);

@@ -1,0 +1,638 @@
+#include "ui/panels/MainPanel.h"
+
+#include "app/model/BoolParameter.h"
+#include "app/model/IntegerParameter.h"
+#include "app/model/ListParameter.h"
+#include "app/model/LogParameter.h"
+#include "app/model/PercentParameter.h"
+#include "app/model/Preferences.h"
+#include "app/model/Registry.h"
+#include "core/pipeline/Pipeline.h"
+#include "platform/ExceptionInfo.h"
+#include "ui/panels/EditPanel.h"
+#include "ui/panels/IOPanes.h"
+#include "ui/panels/ImagePanel.h"
+#include "ui/panels/LookPane.h"
+#include "ui/panels/PanelHelp.h"
+#include "ui/panels/PresetTray.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/TabControl.h"
+#include "ui/tools/GhostTool.h"
+#include "ui/tools/ToolChain.h"
+#include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolTray.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+template <class Pane, class... Args>
+Pane* Make(Args&&... args) {
+    Pane* pane = new (std::nothrow) Pane(std::forward<Args>(args)...);
+    if (!pane) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    return pane;
+}
+
+Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
+
+bool Overlaps(const Rect& a, const Rect& b) { return !Intersect(a, b).IsEmpty(); }
+
+}  // namespace
+
+MainPanel::MainPanel(const Rect& rect, MainPanelHost* host) : TopControlPane(rect), host_(host) {
+    DeclareParameters();
+    BuildPanes();
+    ResetToDefaults();
+}
+
+MainPanel::~MainPanel() {
+    WriteRegistryDword("HelpPanel", lookPane_ && lookPane_->IsHelpPanelShown() ? 1 : 0);
+    WriteRegistryDword("GraphsPanel", lookPane_ && lookPane_->IsGraphsPanelShown() ? 1 : 0);
+    WriteRegistryDword("PresetIconMode", static_cast<int32_t>(GetValueByName("PresetIconMode")));
+    ClosePopup();
+    for (ControlPane* pane : {static_cast<ControlPane*>(lookPane_), static_cast<ControlPane*>(inputPane_),
+                              static_cast<ControlPane*>(outputPane_), static_cast<ControlPane*>(monitorPane_)}) {
+        if (!pane) continue;
+        if (HasChild(pane)) RemoveChild(pane);
+        delete pane;
+    }
+    lookPane_ = nullptr;
+    ClearCommandQueue();
+    ClearUndoList();
+    ClearRedoList();
+    pending_.reset();
+}
+
+MainPanel* MainPanel::FromPane(const ControlPane* pane) {
+    return pane ? dynamic_cast<MainPanel*>(pane->RootPane()) : nullptr;
+}
+
+void MainPanel::DeclareParameters() {
+    Add(new LogParameter(this, "Zoom", "%", 12.5, 3200, 100, 1, 1000, (3200 - 12.5) / 999, 10 * (3200 - 12.5) / 999));
+    Add(new IntegerParameter(this, "Category", nullptr, 0, 4, 0, 5));
+    Add(new BoolParameter(this, "Help", nullptr, ReadRegistryDword("HelpPanel") == 1));
+    Add(new BoolParameter(this, "Graphs", nullptr, ReadRegistryDword("GraphsPanel") == 1));
+    Add(new IntegerParameter(this, "PresetIconMode", nullptr, 0, 2, ReadRegistryDword("PresetIconMode"), 3));
+    Add(new ListParameter(this, "ShowDirList", nullptr, 0, 0));
+    Add(new PercentParameter(this, "Strength", "%", 0, 100, 100, 1, 1001, 0.1, 0.5));
+}
+
+void MainPanel::BuildPanes() {
+    const Rect b{0, 0, GetRect().Width(), GetRect().Height()};
+    tabStrip_ = Make<TabControl>(this, Rect{0, 0, 380, 20}, GetFont15_14());
+    tabStrip_->SetId('mtab');
+    tabStrip_->LeftAnchor() = {2, 1};
+    tabStrip_->TopAnchor() = {2, 1};
+    tabStrip_->RightAnchor() = {4, 380};
+    tabStrip_->BottomAnchor() = {4, 19};
+    for (const char* title : {"Input", "Look", "Preview", "Output"}) tabStrip_->AddTab(title, nullptr);
+    AddChild(tabStrip_, true);
+
+    auto anchorPane = [](ControlPane& pane, double top) {
+        pane.LeftAnchor() = {2, 0};
+        pane.RightAnchor() = {2, 0};
+        pane.TopAnchor() = {2, top};
+        pane.BottomAnchor() = {2, 0};
+    };
+    inputPane_ = Make<InputPane>(this, b);
+    outputPane_ = Make<OutputPane>(this, b);
+    monitorPane_ = Make<MonitorPane>(this, b);
+    for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)}) {
+        pane->SetState(kHidden);
+        anchorPane(*pane, 20);
+        pane->BuildContent(this);
+        pane->RefreshIOToolPanel();
+    }
+    lookPane_ = Make<LookPane>(this, b);
+    anchorPane(*lookPane_, 20);
+    AddChild(lookPane_, true);
+    lookPane_->Layout();
+    lookPane_->BuildControls(this);
+    const bool tabs = Preferences::Instance().ShowIOTabs;
+    tabStrip_->SetState(tabs ? kNormal : kHidden);
+    lookPane_->TopAnchor() = {2, tabs ? 20.0 : 0.0};
+    SwitchTab(kLookTab);
+    lookPane_->RefreshPresetTray();
+    lookPane_->RefreshToolTray();
+    if (lookPane_->Chain()) lookPane_->Chain()->Relayout(false);
+    lookPane_->ApplyCompactLayout();
+}
+
+InputPane* MainPanel::PaneOfTab(int tab) const {
+    switch (tab) {
+    case kInputTab: return inputPane_;
+    case kPreviewTab: return monitorPane_;
+    case kOutputTab: return outputPane_;
+    default: return nullptr;
+    }
+}
+
+bool MainPanel::LookReady() const { return currentTab_ == kLookTab && lookPane_; }
+
+namespace {
+MainTab* CurrentPaneOf(const MainPanel& panel) {
+    if (panel.CurrentTab() == MainPanel::kLookTab) return panel.GetLookPane();
+    return panel.PaneOfTab(panel.CurrentTab());
+}
+}  // namespace
+
+void MainPanel::DropFocusAndHover() {
+    ClearFocusControl(false);
+    ClearHover();
+    ClearFocusables();
+}
+
+void MainPanel::RefreshLookPane() {
+    if (!LookReady()) return;
+    DropFocusAndHover();
+    lookPane_->HideEditPanel();
+    lookPane_->HideImageOverlay();
+    lookPane_->HideCamera();
+    lookPane_->DeselectTools();
+}
+
+void MainPanel::SwitchTab(int index) {
+    RefreshLookPane();
+    DropFocusAndHover();
+    if (MainTab* pane = CurrentPaneOf(*this)) pane->HideEditPanel();
+    if (lookPane_) lookPane_->Theater().Stop(false);
+    const int previous = currentTab_;
+    if (index >= 0 && index <= 3) currentTab_ = index;
+    if (tabStrip_) {
+        tabStrip_->SetSelectedIndex(currentTab_);
+        tabStrip_->SetNeedsUpdate(true);
+    }
+    MainTab* current = CurrentPaneOf(*this);
+    for (MainTab* pane : {static_cast<MainTab*>(inputPane_), static_cast<MainTab*>(lookPane_), static_cast<MainTab*>(monitorPane_),
+                          static_cast<MainTab*>(outputPane_)}) {
+        if (!pane || pane == current) continue;
+        if (HasChild(pane)) RemoveChild(pane);
+        pane->SetState(kHidden);
+    }
+    if (current) {
+        if (HasChild(current)) BringChildToFront(current);
+        else AddChild(current, true);
+        current->SetState(kNormal);
+    }
+    if (currentTab_ != kLookTab) {
+        if (InputPane* pane = PaneOfTab(currentTab_)) {
+            pane->ShowIOToolPanel();
+            pane->RefreshGraphs();
+        }
+    } else if (lookPane_ && lookPane_->IsGraphsPanelShown()) {
+        lookPane_->RefreshGraphs();
+    }
+    LayoutChildren();
+    SetNeedsUpdate(true);
+    if (currentTab_ == kLookTab) {
+        if (lookPane_) lookPane_->FitImageIfNeeded();
+    } else if (previous == kLookTab) {
+        if (Pipeline* pipeline = CurrentPipeline()) pipeline->RequestRender(4, 1);
+    }
+}
+
+void MainPanel::ShowTabStrip(bool show) {
+    if (tabStrip_) tabStrip_->SetState(show ? kNormal : kHidden);
+    if (lookPane_) lookPane_->TopAnchor() = {2, show ? 20.0 : 0.0};
+    SwitchTab(kLookTab);
+}
+
+::EditPanel* MainPanel::ActiveEditPanel() const {
+    const MainTab* pane = CurrentPaneOf(*this);
+    return pane ? pane->EditPanel() : nullptr;
+}
+
+::EditPanel* MainPanel::ShownEditPanel() const {
+    const MainTab* pane = CurrentPaneOf(*this);
+    return pane ? pane->ShownEditPanel() : nullptr;
+}
+
+void MainPanel::SetEditPanelTitle(const char* text) {
+    if (MainTab* pane = CurrentPaneOf(*this)) pane->SetEditPanelTitle(text);
+}
+
+void MainPanel::ShowOkCancel(bool show) {
+    for (MainTab* pane : {static_cast<MainTab*>(inputPane_), static_cast<MainTab*>(lookPane_), static_cast<MainTab*>(monitorPane_),
+                          static_cast<MainTab*>(outputPane_)})
+        if (pane) pane->ShowOkCancel(show);
+}
+
+void MainPanel::ShowSaveCancel(bool show) {
+    if (lookPane_) lookPane_->ShowSaveCancel(show);
+}
+
+void MainPanel::HighlightTrashCan(bool on) {
+    if (!LookReady() || !lookPane_->GetTrashCan()) return;
+    ControlPane* can = lookPane_->GetTrashCan();
+    const int state = on ? 2 : 0;
+    if (can->State() == state) return;
+    can->SetState(state);
+    can->SetNeedsUpdate(true);
+}
+
+void MainPanel::RebuildToolChain() {
+    RefreshLookPane();
+    if (lookPane_ && lookPane_->Chain()) lookPane_->Chain()->RebuildFromPipeline();
+}
+
+void MainPanel::ClearToolChain() {
+    if (Pipeline* pipeline = CurrentPipeline()) {
+        CriticalSectionLock hold(pipeline->renderLock);
+        pipeline->ClearTools();
+    }
+    RebuildToolChain();
+}
+
+void MainPanel::RefreshAll() {
+    for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)})
+        if (pane) pane->Refresh();
+    if (InputPane* pane = PaneOfTab(currentTab_)) pane->RefreshIOToolPanel();
+    RefreshLookPane();
+    if (lookPane_ && lookPane_->Chain()) lookPane_->Chain()->RebuildFromPipeline();
+    if (Pipeline* pipeline = CurrentPipeline()) {
+        pipeline->RequestRender(3, 0);
+        pipeline->RequestRender(4, 0);
+    }
+}
+
+ToolControl* MainPanel::ToolAt(int index) const { return lookPane_ ? lookPane_->ToolAt(index) : nullptr; }
+
+void MainPanel::SelectTool(int index) {
+    if (LookReady()) lookPane_->SelectToolAt(index);
+}
+
+int MainPanel::Category() const { return static_cast<int>(GetValueByName("Category")); }
+
+void MainPanel::SetCategory(int category) {
+    RefreshLookPane();
+    SetValueByName("Category", category);
+}
+
+double MainPanel::ZoomFactor() const {
+    const double zoom = GetValueByName("Zoom");
+    return zoom == 0 ? 1.0 : zoom / 100;
+}
+
+void MainPanel::SetZoomFactor(double factor) { SetValueByName("Zoom", factor * 100); }
+
+void MainPanel::ShowPixelInfo(double x, double y) {
+    if (LookReady()) lookPane_->ShowPixelInfo(x, y);
+}
+
+void MainPanel::PickColorAt(double, double, double, double) {
+    // Picking needs the edit panel's colour picker ('rgbP'), which comes with the tools' panels.
+}
+
+uint32_t MainPanel::DropTargetIn(const Rect& square, bool withTrash) const {
+    const ControlPane* parts[5] = {lookPane_->GetTrashCan(), lookPane_->GetToolTray(), lookPane_->GetPresetTray(),
+                                   lookPane_->ChainView(), lookPane_->ImageArea()};
+    static constexpr uint32_t kIds[5] = {'trsh', 'tool', 'pres', 'tchn', 'imag'};
+    for (int i = 0; i < 5; ++i) {
+        if (!parts[i] || (i == 0 && !withTrash)) continue;
+        if (Overlaps(parts[i]->GetRect(), square)) return kIds[i];
+    }
+    return 0;
+}
+
+uint32_t MainPanel::DropTargetAt(const Point* p, int r) const {
+    if (!LookReady()) return 0;
+    Point at;
+    if (p) at = *p;
+    else LastMousePoint(at);
+    Rect square{at.x - r, at.y - r, at.x + r + 1, at.y + r + 1};
+    lookPane_->WindowToLocal(square);
+    return DropTargetIn(square, true);
+}
+
+uint32_t MainPanel::DropTargetOf(ControlPane* dragged) const {
+    if (!LookReady() || !dragged) return 0;
+    Rect r;
+    dragged->GetBounds(r);
+    dragged->LocalToWindow(r);
+    lookPane_->WindowToLocal(r);
+    const GhostTool* ghost = dynamic_cast<const GhostTool*>(dragged);
+    return DropTargetIn(r, ghost && ghost->dragState == 1);
+}
+
+void MainPanel::ShowError(const std::string& text) {
+    lastMessage_ = text;
+    if (host_) host_->ShowMessage(text);
+}
+
+void MainPanel::TitleChanged() {
+    if (host_) host_->SetMainWindowTitle();
+}
+
+// ---- Drawing and the timer pass
+
+void MainPanel::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
+    const Rect area = Intersect({offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()}, buffer.Bounds());
+    buffer.FillRect(area.left, area.top, area.right, area.bottom, kPanelGrey, 256, nullptr);
+    if (tabStrip_ && tabStrip_->IsVisible()) {
+        const int dx = offset.x - clip.left, dy = offset.y - clip.top;
+        buffer.FillRect(380 + dx, 19 + dy, GetRect().Width() + dx, 20 + dy, 0xFFFFFFFF, 256, &area);
+    }
+}
+
+bool MainPanel::CoversRect(const Rect& rect) const {
+    Rect b;
+    GetBounds(b);
+    return !rect.IsEmpty() && !b.IsEmpty() && Intersect(rect, b) == rect;
+}
+
+void MainPanel::UpdateTree() {
+    if (Pipeline* pipeline = CurrentPipeline()) {
+        bool any = false;
+        for (int bit : {Pipeline::kChangeResult, Pipeline::kChangeInputView, Pipeline::kChangeOutputView, Pipeline::kChangePreviewView})
+            any = pipeline->TestAndClearChange(bit, true) || any;
+        if (any) {
+            const bool geometry = pipeline->TestAndClearChange(Pipeline::kChangeGeometry, true);
+            if (geometry && lookPane_) lookPane_->fitImage = true;
+            if (currentTab_ != kLookTab) {
+                if (InputPane* pane = PaneOfTab(currentTab_)) {
+                    if (geometry) SetNeedsUpdate(true);
+                    else pane->SetNeedsUpdate(true);
+                    pane->RefreshGraphs();
+                }
+            } else if (lookPane_) {
+                if (geometry) {
+                    lookPane_->FitImageIfNeeded();
+                    lookPane_->ApplyZoom();
+                    SetNeedsUpdate(true);
+                } else {
+                    lookPane_->SetImageNeedsUpdate(true);
+                }
+                if (lookPane_->IsGraphsPanelShown()) lookPane_->RefreshGraphs();
+            }
+        }
+    }
+    TopControlPane::UpdateTree();
+    // Commands queued while the queue drains run in the same pass.
+    while (!commands_.empty()) {
+        std::unique_ptr<Command> command = std::move(commands_.front());
+        commands_.pop_front();
+        command->Execute(*this);
+    }
+    if (lookPane_) lookPane_->Theater().Step();
+}
+
+// ---- Parameters
+
+void MainPanel::EditBegins(Parameter* parameter) {
+    if (!pending_ && LookReady() && parameter && parameter->NameEquals("Strength")) BeginAction(new (std::nothrow) EditStrengthAction);
+}
+
+void MainPanel::ValueChanged(Parameter* parameter) {
+    ParameterOwner::ValueChanged(parameter);
+    if (LookReady() && parameter && parameter->NameEquals("Category")) RefreshLookPane();
+}
+
+void MainPanel::PublishValue(int, Parameter* parameter) {
+    if (!LookReady() || !parameter) return;
+    if (parameter->NameEquals("Zoom")) {
+        lookPane_->ApplyZoom();
+    } else if (parameter->NameEquals("Help")) {
+        if (GetValueByName("Help") != 0) lookPane_->ShowHelpPanel();
+        else lookPane_->HideHelpPanel();
+    } else if (parameter->NameEquals("Strength")) {
+        if (Pipeline* pipeline = CurrentPipeline()) {
+            pipeline->ChangeQueue().Push({Pipeline::kStrengthTool, 0, GetValueByName("Strength") / 100});
+            pipeline->RequestRender(0, 1);
+        }
+    }
+}
+
+// ---- Notices
+
+int MainPanel::NotifyValueChanged(ControlPane* sender, int) {
+    if (sender && sender->Id() == 'mtab' && tabStrip_ && tabStrip_->SelectedIndex() != currentTab_) SwitchTab(tabStrip_->SelectedIndex());
+    return 0;
+}
+
+int MainPanel::NotifyCommand(ControlPane* sender) {
+    switch (sender ? sender->Id() : 0) {
+    case 'okay':
+        if (host_) host_->HandBackLook(1);
+        break;
+    case 'canc':
+        if (host_) host_->HandBackLook(0);
+        break;
+    case 'lsav':
+        if (host_) host_->ProcessNextQueuedImage(true);
+        break;
+    case 'lcan':
+        if (host_) host_->ProcessNextQueuedImage(false);
+        break;
+    case 'show':
+        if (lookPane_) {
+            const auto* toggle = dynamic_cast<const ButtonControl*>(sender);
+            if (toggle && toggle->IsDown()) lookPane_->Theater().Start();
+            else lookPane_->Theater().Stop(false);
+        }
+        break;
+    case 'shwm':
+        if (lookPane_) lookPane_->Theater().ResetPosition();
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+void MainPanel::LayoutChildren() {
+    ClearFocusControl(false);
+    ClearHover();
+    if (LookReady()) {
+        DropFocusAndHover();
+        lookPane_->HideEditPanel();
+        lookPane_->HideImageOverlay();
+        lookPane_->HideCamera();
+        lookPane_->DeselectTools();
+    }
+    TopControlPane::LayoutChildren();
+    if (LookReady()) lookPane_->FitLayoutToWindow();
+}
+
+// ---- Mouse
+
+bool MainPanel::OnMouseDown(int x, int y, const ModifierKeys& keys, bool doubleClick, intptr_t extra) {
+    if (lookPane_) {
+        lookPane_->SyncImageScroll();
+        lookPane_->WakeImageOverlay();
+    }
+    if (trackball_) LeaveTrackballMode();
+    return TopControlPane::OnMouseDown(x, y, keys, doubleClick, extra);
+}
+
+void MainPanel::OnMouseMove(int x, int y, float dx, float dy, const ModifierKeys& keys, intptr_t extra) {
+    if (lookPane_) lookPane_->WakeImageOverlay();
+    if (trackball_) {
+        if (::EditPanel* edit = ShownEditPanel()) edit->ApplyZoneDrag(dx, dy, 0.0);
+        if (WindowContext* context = GetWindowContext()) context->ShowMouseCursor(false);
+    }
+    TopControlPane::OnMouseMove(x, y, dx, dy, keys, extra);
+}
+
+void MainPanel::OnMouseUp(int x, int y, intptr_t extra) {
+    TopControlPane::OnMouseUp(x, y, extra);
+    if (LookReady())
+        if (ToolControl* tool = lookPane_->SelectedTool()) tool->EndEdit();
+    CommitAction();
+}
+
+int MainPanel::OnMouseHover(int x, int y, const ModifierKeys& keys) {
+    if (currentTab_ == kInputTab || currentTab_ == kOutputTab) {
+        if (InputPane* pane = PaneOfTab(currentTab_)) {
+            Point p{x, y};
+            pane->WindowToLocal(p);
+            pane->HoverStep(p);
+        }
+    } else if (LookReady()) {
+        lookPane_->ServiceThumbnails();
+    }
+    if (lookPane_ && lookPane_->IsHelpPanelShown()) {
+        const HelpEntry* entry = nullptr;
+        int flags = 0;
+        if (ControlPane* pane = HelpPaneAt({x, y}); pane && pane->IsVisible())
+            if ((entry = pane->HelpEntryAt({x, y})) != nullptr) flags = pane->HelpFlags() | (pane->IsEnabled() ? 0 : 2);
+        lookPane_->ShowHelpTopic(entry ? entry : PanelHelp(PanelHelpTopic::Default), entry ? flags : 0);
+    }
+    return TopControlPane::OnMouseHover(x, y, keys);
+}
+
+void MainPanel::OnMouseWheel(int x, int y, const ModifierKeys&, double delta, bool vertical) {
+    if (lookPane_) lookPane_->WakeImageOverlay();
+    if (trackball_) {
+        if (::EditPanel* edit = ShownEditPanel()) edit->ApplyZoneDrag(0.0, 0.0, delta);
+        return;
+    }
+    if (!LookReady()) return;
+    const Point p{x, y};
+    const int scroll = -10 * static_cast<int>(std::trunc(delta));
+    switch (DropTargetAt(&p, 0)) {
+    case 'imag':
+        if (vertical) SetPositionByName("Zoom", GetPositionByName("Zoom") + delta * 0.01);
+        break;
+    case 'tchn':
+        if (lookPane_->ChainView()) lookPane_->ChainView()->ScrollBy(scroll, 0);
+        break;
+    case 'tool':
+        if (vertical && lookPane_->GetToolTray()) lookPane_->GetToolTray()->Scroller()->ScrollBy(0, scroll);
+        break;
+    case 'pres':
+        if (vertical && lookPane_->GetPresetTray()) lookPane_->GetPresetTray()->Scroller()->ScrollBy(0, scroll);
+        break;
+    default: break;
+    }
+}
+
+// ---- Keys
+
+void MainPanel::LeaveTrackballMode() {
+    trackball_ = false;
+    if (::EditPanel* edit = ShownEditPanel()) edit->SetNeedsUpdate(true);
+    if (WindowContext* context = GetWindowContext()) context->ShowMouseCursor(true);
+    CommitAction();
+}
+
+void MainPanel::EnterTrackballMode() {
+    ClearFocusControl(false);
+    ClearHover();
+    if (lookPane_->SelectedIndex() < 0) lookPane_->SelectToolAt(0);
+    lookPane_->SelectNextTrackballTool(true);
+    trackball_ = true;
+    if (::EditPanel* edit = ShownEditPanel()) edit->SetNeedsUpdate(true);
+    if (WindowContext* context = GetWindowContext()) context->ShowMouseCursor(false);
+}
+
+void MainPanel::ZoomStep(bool up) {
+    const int p = static_cast<int>(std::trunc(ZoomFactor() * 100 + 0.5));
+    const int q = up ? p : p - 1;
+    SetValueByName("Zoom", up ? q - q % 10 + 10 : q - q % 10);
+}
+
+bool MainPanel::OnKeyDown(int key, const ModifierKeys& keys) {
+    if (FocusControl()) return TopControlPane::OnKeyDown(key, keys);
+    const bool look = LookReady();
+    const bool theater = look && lookPane_->Theater().Running();
+    MainTab* pane = CurrentPaneOf(*this);
+    ::EditPanel* edit = ShownEditPanel();
+    switch (key) {
+    case 8:
+    case 127:
+        if (!look) return false;
+        lookPane_->DeleteSelectedTool(true);
+        return true;
+    case 9:
+        if (!(look && trackball_ && edit)) return false;
+        edit->StepZoneFocus(keys.shift == 0);
+        return true;
+    case 13:
+        if (look && trackball_) LeaveTrackballMode();
+        else if (theater) lookPane_->Theater().Stop(true);
+        else if (pane && pane->IsOkShown()) pane->PressOk(true);
+        else return false;
+        return true;
+    case 27:
+        if (look && trackball_) LeaveTrackballMode();
+        else if (theater) lookPane_->Theater().Stop(false);
+        else if (pane && pane->IsOkShown()) pane->PressCancel(true);
+        else if (look) RefreshLookPane();
+        else return false;
+        return true;
+    case 28:
+    case 'a':
+    case 29:
+    case 'd': {
+        if (!look) return false;
+        const bool forward = key == 29 || key == 'd';
+        if (theater) return true;  // the theater's previous and next look come with the theater
+        lookPane_->SelectNextTool(forward);
+        if (trackball_) lookPane_->SelectNextTrackballTool(forward);
+        return true;
+    }
+    case 30:
+    case 'w':
+    case 31:
+    case 's':
+        if (!(look && trackball_ && edit)) return false;
+        edit->StepZoneFocus(key == 31 || key == 's');
+        return true;
+    case ' ':
+        return look;
+    case ',':
+    case '.':
+        if (!look) return false;
+        ZoomStep(key == '.');
+        return true;
+    case '`':
+    case '~':
+        if (!look) return false;
+        if (trackball_) LeaveTrackballMode();
+        else EnterTrackballMode();
+        return true;
+    default: return false;
+    }
+}
+
+bool MainPanel::OnKeyUp(int key, const ModifierKeys& keys) {
+    if (FocusControl()) {
+        const bool handled = TopControlPane::OnKeyUp(key, keys);
+        if (LookReady())
+            if (ToolControl* tool = lookPane_->SelectedTool()) tool->EndEdit();
+        CommitAction();
+        return handled;
+    }
+    MainTab* pane = CurrentPaneOf(*this);
+    const bool ready = pane && pane->IsOkShown() && pane->IsOkOrCancelPressed() && !trackball_ &&
+                       !(lookPane_ && lookPane_->Theater().Running());
+    if ((key == 13 || key == 27) && ready) {
+        if (key == 13) pane->PressOk(false);
+        else pane->PressCancel(false);
+        if (host_) host_->HandBackLook(key == 13 ? 1 : 0);
+        return true;
+    }
+    return false;
+}

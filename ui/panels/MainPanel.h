@@ -1,0 +1,190 @@
+#pragma once
+#include "app/model/ParameterOwner.h"
+#include "core/tools/IOBase.h"
+#include "ui/panels/Action.h"
+#include "ui/toolkit/TopControlPane.h"
+
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+
+class EditPanel;
+class InputPane;
+class LookPane;
+class MonitorPane;
+class OutputPane;
+class TabControl;
+class ToolControl;
+
+// What the main panel asks of the program around it: the host hand-back, the image queue, the
+// window's title and a message box. The application shell provides it; without one, messages are
+// kept for LastMessage and the rest does nothing.
+class MainPanelHost {
+public:
+    virtual ~MainPanelHost() = default;
+    virtual void HandBackLook(int) {}
+    virtual void ProcessNextQueuedImage(bool) {}
+    virtual void SetMainWindowTitle() {}
+    virtual void ShowMessage(const std::string&) {}
+};
+
+// The whole content of the editor's main window and its hub: the tab strip and the four tab panes,
+// the editor-wide settings (zoom, category, help, graphs, preset icons, theater folders, strength),
+// the keyboard and wheel shortcuts, the undo and redo lists and the command queue.
+class MainPanel : public TopControlPane {
+public:
+    enum Tab { kInputTab = 0, kLookTab = 1, kPreviewTab = 2, kOutputTab = 3 };
+    static constexpr int kUndoLimit = 12;
+
+    // Deferred work, run and deleted on the next timer pass.
+    class Command {
+    public:
+        virtual ~Command() = default;
+        virtual void Execute(MainPanel& panel) = 0;
+    };
+    class UndoCommand;
+    class RedoCommand;
+    class ClearUndoCommand;
+    class DeleteCommand;
+    class SelectToolCommand;
+    class ToolTrayCommand;
+    class SelectLookCommand;
+
+    explicit MainPanel(const Rect& rect, MainPanelHost* host = nullptr);
+    ~MainPanel() override;
+
+    static MainPanel* FromPane(const ControlPane* pane);
+
+    // Tabs and panes.
+    void SwitchTab(int index);
+    void ShowTabStrip(bool show);
+    int CurrentTab() const { return currentTab_; }
+    LookPane* GetLookPane() const { return lookPane_; }
+    InputPane* PaneOfTab(int tab) const;
+    TabControl* TabStrip() const { return tabStrip_; }
+    ::EditPanel* ActiveEditPanel() const;
+    ::EditPanel* ShownEditPanel() const;
+    void SetEditPanelTitle(const char* text);
+    void ShowOkCancel(bool show);
+    void ShowSaveCancel(bool show);
+    void HighlightTrashCan(bool on);
+
+    // Look pane services.
+    void RefreshLookPane();
+    void RebuildToolChain();
+    void ClearToolChain();
+    void RefreshAll();
+    ToolControl* ToolAt(int index) const;
+    void SelectTool(int index);
+    int Category() const;
+    void SetCategory(int category);
+    double ZoomFactor() const;
+    void SetZoomFactor(double factor);
+    void ShowPixelInfo(double x, double y);
+    void PickColorAt(double x, double y, double w, double h);
+    uint32_t DropTargetAt(const Point* p, int r) const;
+    uint32_t DropTargetOf(ControlPane* dragged) const;
+
+    // Undo and commands.
+    void BeginAction(Action* action);
+    void BeginToolChainEdit();
+    void BeginSelectPresetAction();
+    void CommitAction();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    void ClearUndoList();
+    void ClearRedoList();
+    void ClearCommandQueue();
+    void PostCommand(Command* command);
+    static PipelineScope::IOBase* GetIOTool(int stage);
+    static void SetIOTool(int stage, const PipelineScope::IOBase* tool);
+    Action* PendingAction() const { return pending_.get(); }
+    int UndoCount() const { return static_cast<int>(undo_.size()); }
+    int RedoCount() const { return static_cast<int>(redo_.size()); }
+    bool TrackballMode() const { return trackball_; }
+
+    // The shell's services, through the host.
+    void ShowError(const std::string& text);
+    void TitleChanged();
+    const std::string& LastMessage() const { return lastMessage_; }
+
+    // Pane and owner overrides.
+    void DeclareParameters() override;
+    void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    bool CoversRect(const Rect& rect) const override;
+    void UpdateTree() override;
+    int NotifyValueChanged(ControlPane* sender, int flag) override;
+    int NotifyCommand(ControlPane* sender) override;
+    void LayoutChildren() override;
+    bool OnMouseDown(int x, int y, const ModifierKeys& keys, bool doubleClick, intptr_t extra) override;
+    void OnMouseMove(int x, int y, float dx, float dy, const ModifierKeys& keys, intptr_t extra) override;
+    void OnMouseUp(int x, int y, intptr_t extra) override;
+    int OnMouseHover(int x, int y, const ModifierKeys& keys) override;
+    void OnMouseWheel(int x, int y, const ModifierKeys& keys, double steps, bool vertical) override;
+    bool OnKeyDown(int key, const ModifierKeys& keys) override;
+    bool OnKeyUp(int key, const ModifierKeys& keys) override;
+    void EditBegins(Parameter* parameter) override;
+    void ValueChanged(Parameter* parameter) override;
+    void PublishValue(int index, Parameter* parameter) override;
+
+private:
+    void BuildPanes();
+    bool LookReady() const;
+    void DropFocusAndHover();
+    void LeaveTrackballMode();
+    void EnterTrackballMode();
+    void ZoomStep(bool up);
+    uint32_t DropTargetIn(const Rect& square, bool withTrash) const;
+
+    MainPanelHost* host_;
+    TabControl* tabStrip_ = nullptr;
+    int currentTab_ = kLookTab;
+    LookPane* lookPane_ = nullptr;
+    InputPane* inputPane_ = nullptr;
+    OutputPane* outputPane_ = nullptr;
+    MonitorPane* monitorPane_ = nullptr;
+    std::unique_ptr<Action> pending_;
+    std::list<std::unique_ptr<Action>> undo_;  // newest first
+    std::list<std::unique_ptr<Action>> redo_;  // newest first
+    std::deque<std::unique_ptr<Command>> commands_;
+    bool trackball_ = false;
+    std::string lastMessage_;
+};
+
+class MainPanel::UndoCommand : public Command {
+public:
+    void Execute(MainPanel& panel) override { panel.Undo(); }
+};
+class MainPanel::RedoCommand : public Command {
+public:
+    void Execute(MainPanel& panel) override { panel.Redo(); }
+};
+class MainPanel::ClearUndoCommand : public Command {
+public:
+    void Execute(MainPanel& panel) override;
+};
+class MainPanel::DeleteCommand : public Command {
+public:
+    void Execute(MainPanel& panel) override;
+};
+class MainPanel::SelectToolCommand : public Command {
+public:
+    explicit SelectToolCommand(int index) : index(index) {}
+    void Execute(MainPanel& panel) override;
+    int index;
+};
+class MainPanel::ToolTrayCommand : public Command {
+public:
+    void Execute(MainPanel& panel) override;
+    int flag = 1;
+};
+class MainPanel::SelectLookCommand : public Command {
+public:
+    SelectLookCommand(int category, int index, bool selectionOnly) : category(category), index(index), selectionOnly(selectionOnly) {}
+    void Execute(MainPanel& panel) override;
+    int reserved = 0, category, index;
+    bool selectionOnly;
+};

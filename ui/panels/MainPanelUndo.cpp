@@ -1,0 +1,142 @@
+// The main panel's undo and redo lists, its command queue and the actions it makes itself.
+#include "core/pipeline/Pipeline.h"
+#include "ui/panels/IOPanes.h"
+#include "ui/panels/LookPane.h"
+#include "ui/panels/MainPanel.h"
+
+#include <new>
+
+void MainPanel::BeginAction(Action* action) {
+    // A maker that could not allocate leaves nothing pending: the later commit does nothing.
+    pending_.reset(action);
+    if (pending_) pending_->CaptureBefore(*this);
+}
+
+void MainPanel::BeginToolChainEdit() {
+    // The chain's snapshots come with the chain view's undo; the step still marks the edit's tab.
+    BeginAction(new (std::nothrow) Action);
+}
+
+void MainPanel::BeginSelectPresetAction() { BeginAction(new (std::nothrow) Action); }
+
+void MainPanel::CommitAction() {
+    if (!pending_) return;
+    if (static_cast<int>(undo_.size()) >= kUndoLimit) undo_.pop_back();
+    undo_.push_front(std::move(pending_));
+    redo_.clear();
+}
+
+bool MainPanel::CanUndo() const { return !undo_.empty() && undo_.front()->tab == currentTab_; }
+bool MainPanel::CanRedo() const { return !redo_.empty() && redo_.front()->tab == currentTab_; }
+
+void MainPanel::Undo() {
+    if (undo_.empty()) return;
+    std::unique_ptr<Action> action = std::move(undo_.front());
+    undo_.pop_front();
+    action->CaptureAfter(*this);
+    action->Undo(*this);
+    redo_.push_front(std::move(action));
+}
+
+void MainPanel::Redo() {
+    if (redo_.empty()) return;
+    std::unique_ptr<Action> action = std::move(redo_.front());
+    redo_.pop_front();
+    action->Redo(*this);
+    undo_.push_front(std::move(action));
+}
+
+void MainPanel::ClearUndoList() { undo_.clear(); }
+void MainPanel::ClearRedoList() { redo_.clear(); }
+void MainPanel::ClearCommandQueue() { commands_.clear(); }
+
+void MainPanel::PostCommand(Command* command) {
+    if (command) commands_.emplace_back(command);
+}
+
+PipelineScope::IOBase* MainPanel::GetIOTool(int stage) {
+    if (!Pipeline::Exists()) return nullptr;
+    Pipeline& pipeline = Pipeline::Instance();
+    CriticalSectionLock hold(pipeline.renderLock);
+    const PipelineScope::IOBase* tool = stage == 0 ? pipeline.InputTool() : stage == 2 ? pipeline.PreviewTool()
+                                                                         : stage == 3 ? pipeline.OutputTool() : nullptr;
+    return tool ? dynamic_cast<PipelineScope::IOBase*>(tool->Clone()) : nullptr;
+}
+
+void MainPanel::SetIOTool(int stage, const PipelineScope::IOBase* tool) {
+    if (!tool || !Pipeline::Exists() || (stage != 0 && stage != 2 && stage != 3)) return;
+    // The copy is made before the lock: the render thread never waits for an allocation.
+    auto* copy = dynamic_cast<PipelineScope::IOBase*>(tool->Clone());
+    if (!copy) return;
+    Pipeline& pipeline = Pipeline::Instance();
+    CriticalSectionLock hold(pipeline.renderLock);
+    if (stage == 0) pipeline.SetInputTool(copy);
+    else if (stage == 3) pipeline.SetOutputTool(copy);
+    else pipeline.SetPreviewTool(copy);
+}
+
+void MainPanel::ClearUndoCommand::Execute(MainPanel& panel) {
+    panel.ClearUndoList();
+    panel.ClearRedoList();
+    panel.pending_.reset();
+}
+
+void MainPanel::DeleteCommand::Execute(MainPanel& panel) {
+    if (LookPane* look = panel.GetLookPane()) look->DeleteSelectedTool(true);
+}
+
+void MainPanel::SelectToolCommand::Execute(MainPanel& panel) {
+    if (panel.CurrentTab() == kLookTab && panel.GetLookPane()) panel.GetLookPane()->SelectToolAt(index);
+}
+
+void MainPanel::ToolTrayCommand::Execute(MainPanel& panel) {
+    if (panel.CurrentTab() == kInputTab || panel.CurrentTab() == kOutputTab)
+        if (InputPane* pane = panel.PaneOfTab(panel.CurrentTab())) pane->toolTray = flag != 0;
+}
+
+void MainPanel::SelectLookCommand::Execute(MainPanel& panel) {
+    LookPane* look = panel.GetLookPane();
+    if (!look) return;
+    if (selectionOnly) {
+        look->Library().SetSelected(category, index, look->Library().GetSelectedLookName());
+        look->RefreshLookName();
+    } else if (category >= 0 && index >= 0) {
+        look->SelectLook(category, index, true, true);
+    }
+}
+
+// ---- Actions
+
+void Action::CaptureBefore(MainPanel& panel) { tab = panel.CurrentTab(); }
+
+void EditStrengthAction::CaptureBefore(MainPanel& panel) {
+    Action::CaptureBefore(panel);
+    before = panel.GetValueByName("Strength");
+}
+void EditStrengthAction::CaptureAfter(MainPanel& panel) { after = panel.GetValueByName("Strength"); }
+// The silent store marks "Strength" changed: the next timer pass posts it to the render thread.
+void EditStrengthAction::Undo(MainPanel& panel) { panel.SetValueByName("Strength", before); }
+void EditStrengthAction::Redo(MainPanel& panel) { panel.SetValueByName("Strength", after); }
+
+void EditMasterBypassAction::CaptureBefore(MainPanel& panel) {
+    Action::CaptureBefore(panel);
+    // The switch has flipped already when its notice begins the action.
+    const LookPane* look = panel.GetLookPane();
+    before = !(look && look->IsMasterBypassed());
+}
+void EditMasterBypassAction::CaptureAfter(MainPanel& panel) {
+    const LookPane* look = panel.GetLookPane();
+    after = look && look->IsMasterBypassed();
+}
+void EditMasterBypassAction::Undo(MainPanel& panel) {
+    if (LookPane* look = panel.GetLookPane()) {
+        look->SetMasterBypass(before);
+        look->OnMasterBypassChanged();
+    }
+}
+void EditMasterBypassAction::Redo(MainPanel& panel) {
+    if (LookPane* look = panel.GetLookPane()) {
+        look->SetMasterBypass(after);
+        look->OnMasterBypassChanged();
+    }
+}

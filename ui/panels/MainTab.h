@@ -1,0 +1,43 @@
+#pragma once
+#include "ui/toolkit/ControlPane.h"
+
+class EditPanel;
+class MomentaryButton;
+
+// The base of the main panel's four tab panes: the grey page, the edit panel shown while a tool is
+// current, and the host's OK and Cancel and the image queue's Save and Cancel buttons.
+class MainTab : public ControlPane {
+public:
+    MainTab(ControlPane* parent, const Rect& rect);
+    ~MainTab() override;
+
+    void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    bool CoversRect(const Rect& rect) const override;
+    virtual void EditPanelShown(bool) {}
+
+    ::EditPanel* EditPanel() const { return editPanel_; }
+    ::EditPanel* ShownEditPanel() const;
+    void ShowEditPanel();
+    void HideEditPanel();
+    void SetEditPanelTitle(const char* text);
+    void ShowOkCancel(bool show);
+    void ShowSaveCancel(bool show);
+    bool IsOkShown() const;
+    void PressOk(bool pressed);
+    void PressCancel(bool pressed);
+    bool IsOkOrCancelPressed() const;
+
+protected:
+    ::EditPanel* editPanel_ = nullptr;
+    MomentaryButton* okButton_ = nullptr;
+    MomentaryButton* cancelButton_ = nullptr;
+    MomentaryButton* queueCancelButton_ = nullptr;
+    MomentaryButton* queueSaveButton_ = nullptr;
+
+private:
+    void ShowButton(ControlPane* button, bool show);
+    bool okPressed_ = false, cancelPressed_ = false;
+};
+
+// The panes' grey (46, 46, 46).
+inline constexpr uint32_t kPanelGrey = 0xFF2E2E2E;

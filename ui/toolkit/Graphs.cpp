@@ -1,0 +1,384 @@
+#include "ui/toolkit/Graphs.h"
+
+#include "core/pipeline/Pipeline.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Labeler.h"
+#include "ui/toolkit/Palette.h"
+#include "ui/toolkit/PolygonFiller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The slice row of every slice graph and marker of the process.
+double gSlicePosition = 0.0;
+
+Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
+
+Rect ToBuffer(const Rect& local, const Rect& clip, Point offset) {
+    return local.Offset(offset.x - clip.left, offset.y - clip.top);
+}
+
+Rect Area(const Rect& clip, Point offset) { return {offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()}; }
+
+// One pixel wide line in a colour at an opacity, cut to the area.
+void HorizontalLine(ImageBuffer& buffer, int left, int right, int y, uint32_t colour, int opacity, const Rect& area) {
+    buffer.FillRect(left, y, right, y + 1, colour, opacity, &area);
+}
+
+}  // namespace
+
+// ---- IOGraph
+
+IOGraph::IOGraph(ControlPane* parent, const Rect& rect, const char* title, int imageIndex)
+    : ControlPane(parent, rect), imageIndex(imageIndex) {
+    SetTitle(title);
+}
+
+void IOGraph::PlotRect(Rect& rect) const {
+    GetBounds(rect);
+    const int w = rect.Width(), h = rect.Height();
+    if (w > h) {
+        rect.left += (w - h) >> 1;
+        rect.right = rect.left + h;
+    } else {
+        rect.top += (h - w) >> 1;
+        rect.bottom = rect.top + w;
+    }
+}
+
+Rect IOGraph::InnerRect() const {
+    Rect p;
+    PlotRect(p);
+    return {p.left + LeftMargin(), p.top + TopMargin(), p.right - RightMargin(), p.bottom - BottomMargin()};
+}
+
+int IOGraph::HandleOffset(double s) const {
+    const int innerH = InnerRect().Height();
+    const int e = static_cast<int>((innerH - 1) * s + 0.5);
+    return std::clamp(e, 0, std::max(0, TopMargin() + innerH - 7));
+}
+
+double IOGraph::ScaleAtOffset(int offset) const {
+    const int innerH = InnerRect().Height();
+    const int top = std::max(0, TopMargin() + innerH - 7);
+    const double s = innerH > 1 ? std::clamp(offset, 0, top) / static_cast<double>(innerH - 1) : 1.0;
+    return std::clamp(s, 0.01, 1.0);
+}
+
+void IOGraph::RefreshPlot() {
+    Rect p;
+    PlotRect(p);
+    RepaintRect(p);
+}
+
+bool IOGraph::CoversRect(const Rect& rect) const {
+    Rect p;
+    PlotRect(p);
+    return !rect.IsEmpty() && !p.IsEmpty() && Intersect(rect, p) == rect;
+}
+
+void IOGraph::EndPress() {
+    SetDragMode(kNoDrag);
+    RefreshPlot();
+}
+
+void IOGraph::MouseDown(WindowContext* context, int x, int y) {
+    grabOffset = 0;
+    Rect p;
+    PlotRect(p);
+    const int hy = InnerRect().bottom - HandleOffset(scale);
+    if (x >= p.right - 30 && x < p.right && y >= hy - 16 && y < hy + 14) {
+        grabOffset = y - hy + 1;
+        MouseDrag(context, x, y);
+    } else {
+        ControlPane::EndPress();
+    }
+    SetNeedsUpdate(true);
+}
+
+void IOGraph::MouseDrag(WindowContext*, int, int y) {
+    const double s = ScaleAtOffset(InnerRect().bottom - y + grabOffset - 1);
+    if (s == scale) return;
+    scale = s;
+    RefreshPlot();
+}
+
+void IOGraph::DrawAxes(ImageBuffer& buffer, const Rect& plot, const Rect& area) {
+    scale = std::max(0.01, scale);
+    const double range = 1.0 / scale;
+    static constexpr double kThresholds[] = {0.11, 0.21, 0.51, 1.1, 2.1, 5.1, 11, 21, 51};
+    static constexpr double kSteps[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50};
+    double step = range / 10;
+    for (size_t i = 0; i < std::size(kThresholds); ++i)
+        if (kThresholds[i] > range / 10) {
+            step = kSteps[i];
+            break;
+        }
+    const int left = plot.left + LeftMargin(), right = plot.right - RightMargin();
+    if (TopMargin() > 0) HorizontalLine(buffer, left, right, plot.top + TopMargin(), ColorGray128, 64, area);
+    Labeler& labeler = Labeler::Shared();
+    labeler.SetFont(GetFont10_11N());
+    const int span = plot.Height() - BottomMargin() - TopMargin();
+    // The value is accumulated by addition, as the labels' brightness rule expects.
+    for (double x = 0; x <= range; x += step) {
+        const int y = plot.bottom - BottomMargin() - static_cast<int>(x / range * span + 0.5);
+        HorizontalLine(buffer, left, right, y, x > 0.99 && x < 1.01 ? ColorGray230 : ColorGray128, 64, area);
+        char label[32];
+        if (x == 0) std::snprintf(label, sizeof label, "0");
+        else if (x < 0.99) std::snprintf(label, sizeof label, ".%d", static_cast<int>(x * 10 + 0.5));
+        else if (x < 9.99) std::snprintf(label, sizeof label, "%1.1f", x);
+        else std::snprintf(label, sizeof label, "%d", static_cast<int>(x + 0.5));
+        labeler.DrawText(buffer, label, {plot.left, y - 4, left - 2, y + 5}, Labeler::kRight,
+                         x == 1.0 ? ColorGray230 : ColorGray179, ColorBlack, true, &area, 150);
+    }
+    const int hy = plot.bottom - BottomMargin() - HandleOffset(scale);
+    const int r = plot.right;
+    const PathPoint handle[3] = {{double(r - 3), double(hy - 7)}, {double(r - 3), double(hy + 5)}, {double(r - 12), double(hy - 1)}};
+    PolygonFiller::Shared().FillTriangle(handle, DragMode() == kPressDrag ? ColorWhite : ColorGold, buffer, 256, false, &area);
+}
+
+void IOGraph::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
+    Rect p;
+    PlotRect(p);
+    const Rect plot = ToBuffer(p, clip, offset), area = Area(clip, offset);
+    buffer.FillRect(plot.left, plot.top, plot.right, plot.bottom, ColorBlack, 256, &area);
+    const Rect inner = ToBuffer(InnerRect(), clip, offset);
+    const int innerW = inner.Width(), innerH = inner.Height();
+    for (int k = 0; k <= 10; ++k) {
+        const int x = inner.left + k * innerW / 10;
+        buffer.FillRect(x, inner.top, x + 1, inner.bottom, ColorGray128, 64, &area);
+    }
+    DrawAxes(buffer, plot, area);
+    if (innerW < 2) return;
+    Pipeline* pipeline = CurrentPipeline();
+    // The transfer curve reads the I/O tool, which renders read too: under the render lock, but never
+    // waiting for a render. A busy lock draws the curve on the next timer pass.
+    if (pipeline && !pipeline->renderLock.TryEnter()) {
+        SetNeedsUpdate(true);
+        return;
+    }
+    struct Leave {
+        Pipeline* pipeline;
+        ~Leave() {
+            if (pipeline) pipeline->renderLock.Leave();
+        }
+    } leave{pipeline};
+    const PipelineScope::IOBase* tool = nullptr;
+    if (pipeline) {
+        if (imageIndex == 2) {
+            pipeline->SyncOutputFromInput();
+            tool = pipeline->OutputTool();
+        } else if (imageIndex == 1) {
+            tool = pipeline->InputTool();
+        } else {
+            pipeline->SyncOutputFromInput();
+            pipeline->SyncPreviewFromOutput();
+            tool = pipeline->PreviewTool();
+        }
+    }
+    const double dx = 1.0 / (innerW - 1);
+    double x = 0, previous = 0;
+    for (int i = 1; i < innerW; ++i) {
+        x += dx;
+        const double f = tool ? tool->Transfer(x) : x;
+        const double y = std::clamp(f * scale, 0.0, 1.0) * (innerH - 1);
+        PolygonFiller::Shared().DrawThickLine(inner.left + i - 1, inner.bottom - previous, inner.left + i, inner.bottom - y, 1.25,
+                                              ColorGray230, buffer, 256, false, &area);
+        previous = y;
+    }
+}
+
+// ---- DataGraph
+
+DataGraph::DataGraph(ControlPane* parent, const Rect& rect, int imageIndex, int columns)
+    : IOGraph(parent, rect, nullptr, imageIndex), columns_(columns) {}
+
+void DataGraph::PlotRect(Rect& rect) const {
+    GetBounds(rect);
+    const int left = rect.left + ((rect.Width() - 368) >> 1), top = rect.top + ((rect.Height() - 291) >> 1);
+    rect = {left, top, left + 368, top + 291};
+}
+
+void DataGraph::RefreshPlot() {
+    GatherLocked();
+    IOGraph::RefreshPlot();
+}
+
+void DataGraph::GatherLocked() {
+    Pipeline* pipeline = CurrentPipeline();
+    if (!pipeline) return;
+    CriticalSectionLock hold(pipeline->displayLock);
+    Gather();
+}
+
+int DataGraph::BinOf(double value, double s) {
+    const double t = value * 274.0 * s + 0.5;
+    // Compared as a double first: converting an infinite or huge value would be undefined.
+    if (!(t >= 1.0)) return 0;
+    if (t >= kBins) return -1;
+    return static_cast<int>(t);
+}
+
+const FloatBufferRGBA* DataGraph::Source(int& width, int& height) const {
+    Pipeline* pipeline = CurrentPipeline();
+    width = height = 0;
+    if (!pipeline) return nullptr;
+    const FloatBufferRGBA* image = nullptr;
+    if (imageIndex == 0) {
+        image = &pipeline->displayImage;
+        width = image->width;
+        height = image->height;
+        const double s = pipeline->resultScale;
+        if (s != 1.0 && s > 0.0) {
+            width = static_cast<int>(width / s);
+            height = static_cast<int>(height / s);
+        }
+        width = std::min(width, image->width);
+        height = std::min(height, image->height);
+    } else if (imageIndex == 1 || imageIndex == 2) {
+        image = &pipeline->viewImages[imageIndex];
+        width = image->width;
+        height = image->height;
+    }
+    if (!image || !image->pixels) width = height = 0;
+    return image;
+}
+
+bool DataGraph::StartCounts() {
+    if (!data.AllocatePixels(columns_, kBins, false)) return false;
+    for (int y = 0; y < kBins; ++y) std::fill_n(reinterpret_cast<float*>(data.Row(y)), columns_ * 4, 0.0f);
+    largest[0] = largest[1] = largest[2] = 0;
+    return true;
+}
+
+void DataGraph::Count(int column, const double rgb[3]) {
+    for (int c = 0; c < 3; ++c) {
+        const int bin = BinOf(rgb[c], scale);
+        if (bin < 0) continue;
+        float* cell = reinterpret_cast<float*>(&data.Row(kBins - 1 - bin)[column]) + c;
+        *cell += 1.0f;
+        largest[c] = std::max(largest[c], static_cast<double>(*cell));
+    }
+}
+
+namespace {
+
+double Linear(double v, int imageIndex) { return imageIndex == 1 ? std::pow(v, 2.2) : v; }
+
+int Level(double count, double most, double k) {
+    const double m = most == 0 ? count : count / most;
+    if (!(m > 0)) return 0;
+    return static_cast<int>(std::clamp(255 + k * std::log10(m), 0.0, 255.0));
+}
+
+// Writes the named bytes of one data pixel straight into the buffer, inside the area only.
+void PutBytes(ImageBuffer& buffer, int x, int y, const Rect& area, int red, int green, int blue) {
+    if (!area.Contains({x, y})) return;
+    uint8_t* p = reinterpret_cast<uint8_t*>(&buffer.Row(y)[x]);
+    if (blue >= 0) p[0] = static_cast<uint8_t>(blue);
+    if (green >= 0) p[1] = static_cast<uint8_t>(green);
+    if (red >= 0) p[2] = static_cast<uint8_t>(red);
+}
+
+}  // namespace
+
+// ---- RGBParade
+
+void RGBParade::Gather() {
+    int w = 0, h = 0;
+    const FloatBufferRGBA* image = Source(w, h);
+    if (!image || w < 1 || h < 1 || !StartCounts()) return;
+    const int n = std::max(2, w / kColumns);
+    const double d = static_cast<double>(w / kColumns) / n;
+    for (int y = 0; y < h; y += 2) {
+        const FloatPixelRGBA* row = image->Row(y);
+        double p = 0;
+        for (int column = 0; column < kColumns; ++column) {
+            double sum[3] = {0, 0, 0};
+            for (int k = 0; k < n; ++k) {
+                int x = static_cast<int>(p);
+                if (x >= w) x = w - 1;
+                sum[0] += row[x].r;
+                sum[1] += row[x].g;
+                sum[2] += row[x].b;
+                p += d;
+            }
+            double rgb[3];
+            for (int c = 0; c < 3; ++c) rgb[c] = Linear(sum[c] * (1.0 / n), imageIndex);
+            Count(column, rgb);
+        }
+    }
+}
+
+void RGBParade::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
+    if (!data.pixels) GatherLocked();
+    Rect p;
+    PlotRect(p);
+    const Rect plot = ToBuffer(p, clip, offset), area = Intersect(Area(clip, offset), buffer.Bounds());
+    buffer.FillRect(plot.left, plot.top, plot.right, plot.bottom, ColorBlack, 256, &area);
+    const int left = plot.left + 16, top = plot.top;
+    if (data.pixels)
+        for (int i = 0; i < kBins; ++i) {
+            const FloatPixelRGBA* row = data.Row(i);
+            for (int j = 0; j < kColumns; ++j) {
+                PutBytes(buffer, left + j, top + i, area, Level(row[j].r, largest[0], 100), -1, -1);
+                PutBytes(buffer, left + kColumns + j, top + i, area, -1, Level(row[j].g, largest[1], 100), -1);
+                const int blue = Level(row[j].b, largest[2], 100);
+                PutBytes(buffer, left + 2 * kColumns + j, top + i, area, -1, static_cast<int>(0.35 * blue), blue);
+            }
+        }
+    DrawAxes(buffer, plot, area);
+    for (int k = 0; k <= 3; ++k) {
+        const int x = plot.left + 16 + kColumns * k;
+        buffer.FillRect(x, plot.top, x + 1, plot.bottom - 16, ColorGray102, 100, &area);
+    }
+}
+
+// ---- SliceGraph
+
+SliceGraph::SliceGraph(ControlPane* parent, const Rect& rect, int imageIndex) : DataGraph(parent, rect, imageIndex, kColumns) {
+    gSlicePosition = 0.0;
+}
+
+double SliceGraph::Position() { return gSlicePosition; }
+void SliceGraph::SetPosition(double position) { gSlicePosition = position; }
+
+void SliceGraph::Gather() {
+    int w = 0, h = 0;
+    const FloatBufferRGBA* image = Source(w, h);
+    if (!image || w < 1 || h < 1 || !StartCounts()) return;
+    const int r = std::clamp(static_cast<int>((h - 1) * gSlicePosition + 0.5), 0, h - 1);
+    const FloatPixelRGBA* row = image->Row(r);
+    for (int i = 0; i < w; ++i) {
+        const double rgb[3] = {Linear(row[i].r, imageIndex), Linear(row[i].g, imageIndex), Linear(row[i].b, imageIndex)};
+        Count(std::min(static_cast<int>(static_cast<int64_t>(i) * kColumns / w), kColumns - 1), rgb);
+    }
+}
+
+void SliceGraph::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
+    if (!data.pixels) GatherLocked();
+    Rect p;
+    PlotRect(p);
+    const Rect plot = ToBuffer(p, clip, offset), area = Intersect(Area(clip, offset), buffer.Bounds());
+    buffer.FillRect(plot.left, plot.top, plot.right, plot.bottom, ColorBlack, 256, &area);
+    const int left = plot.left + 16, top = plot.top;
+    if (data.pixels)
+        for (int i = 0; i < kBins; ++i) {
+            const FloatPixelRGBA* row = data.Row(i);
+            for (int j = 0; j < kColumns; ++j) {
+                const double k = 240;
+                const double most = largest[1], g = row[j].g;
+                const double m = most == 0 ? g : g / most;
+                const double greenLevel = m > 0 ? 255 + k * std::log10(m) : 0;
+                const int blue = Level(row[j].b, largest[2], k);
+                PutBytes(buffer, left + j, top + i, area, Level(row[j].r, largest[0], k),
+                         static_cast<int>(std::clamp(greenLevel + 0.35 * blue, 0.0, 255.0)), blue);
+            }
+        }
+    for (int x : {plot.left + 16, plot.left + 16 + kColumns}) buffer.FillRect(x, plot.top, x + 1, plot.bottom - 16, ColorGray102, 100, &area);
+    DrawAxes(buffer, plot, area);
+}
