@@ -1,20 +1,22 @@
 #include "CpuRender/CpuIO.h"
 
+#include <cmath>
+
 #include "CpuRender/CpuIOVector.h"
 #include "platform/imaging/CpuFeatures.h"
 
 // The AVX2 build of the vector bodies (CpuIOAvx2.cpp).
 namespace CpuIOVector::avx2 {
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc);
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc);
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
 void CineonOutput(const KernelRegion& region, const CineonLog& log);
 void CineonInput(const KernelRegion& region, const CineonLog& log);
 }  // namespace CpuIOVector::avx2
 
 // The AVX-512 build (CpuIOAvx512.cpp).
 namespace CpuIOVector::avx512 {
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc);
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc);
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
 void CineonOutput(const KernelRegion& region, const CineonLog& log);
 void CineonInput(const KernelRegion& region, const CineonLog& log);
 }  // namespace CpuIOVector::avx512
@@ -41,16 +43,33 @@ TransferCase CommonCase(const VideoEncoding& e) {
 TransferCase ToLinearCase(const VideoEncoding& enc) { return CommonCase(enc) | (Positive(enc.whiteBoost) ? kBoost : 0); }
 TransferCase FromLinearCase(const VideoEncoding& enc) { return CommonCase(enc); }
 
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc) {
-    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::ToLinear(region, enc);
-    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::ToLinear(region, enc);
-    else CpuIOVector::sse4::ToLinear(region, enc);
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::ToLinear(region, enc, road);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::ToLinear(region, enc, road);
+    else CpuIOVector::sse4::ToLinear(region, enc, road);
 }
 
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc) {
-    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::FromLinear(region, enc);
-    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::FromLinear(region, enc);
-    else CpuIOVector::sse4::FromLinear(region, enc);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::FromLinear(region, enc, road);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::FromLinear(region, enc, road);
+    else CpuIOVector::sse4::FromLinear(region, enc, road);
+}
+
+PowPieces::PowPieces(float p) {
+    // Cubic Hermite pieces in the fraction f of each sixteenth [a, a + h): exact at both ends in value
+    // and slope, off by at most h^4 / 384 |d4(m^p)| <= 3.6e-7 m^p for exponents 1/4 .. 4.
+    const double e = p, h = 1.0 / 16.0;
+    for (int j = 0; j < 16; ++j) {
+        const double a = 1.0 + j * h, b = a + h;
+        const double fa = std::pow(a, e), fb = std::pow(b, e);
+        const double da = e * std::pow(a, e - 1.0), db = e * std::pow(b, e - 1.0);
+        const double slope = (fb - fa) / h;
+        table[j] = static_cast<float>(fa);
+        table[16 + j] = static_cast<float>(da);
+        table[32 + j] = static_cast<float>((3.0 * slope - 2.0 * da - db) / h);
+        table[48 + j] = static_cast<float>((da + db - 2.0 * slope) / (h * h));
+    }
+    for (int k = 0; k < 32; ++k) table[64 + k] = static_cast<float>(std::exp2(e * (k - 24)));
 }
 
 void CineonOutput(const KernelRegion& region, const CineonLog& log) {

@@ -24,10 +24,23 @@ using TransferCase = int;
 TransferCase ToLinearCase(const VideoEncoding& enc);
 TransferCase FromLinearCase(const VideoEncoding& enc);
 
+// How the sRGB curve and the power gamma are evaluated: Quick within 1e-6 relative of the exact
+// power (PowPieces), Exact as the power always was (the bits integer sources' tables hold).
+enum class TransferRoad { Quick, Exact };
+
 // Decodes: setup expansion, black stretch, sRGB curve or power gamma, highlight roll-on, white boost.
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc);
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick);
 // Encodes, undoing the decode steps in reverse order (nothing undoes the white boost).
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick);
+
+// The table Imaging::PowPiecesEval reads for x^p: per sixteenth of the mantissa the cubic through
+// m^p and its slope at both ends, and 2^(p e) for the exponents -24..7. Only for exponents Suits
+// accepts, where the cubics keep within 4e-7 of m^p.
+struct PowPieces {
+    static bool Suits(float p) { return p >= 0.25f && p <= 4.0f && p != 1.0f; }
+    explicit PowPieces(float p);
+    alignas(64) float table[96];
+};
 
 // Cineon printing density at 0.002 per code value on the 0..1023 scale.
 struct CineonLog {

@@ -3,6 +3,9 @@
 // by CpuIO.cpp (the SSE4 build) and once by CpuIOAvx2.cpp (the AVX2 build, its own inline namespace);
 // the entry points in CpuIO.cpp pick one. Include nowhere else.
 #include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "CpuRender/CpuIO.h"
@@ -23,26 +26,69 @@ inline float AtLeast(float v, float floor) { return v > floor ? v : floor; }
 // One step of a transfer: constants built once per call, applied to two pixels. Thresholds pick by
 // per-channel masks, so NaN and infinity pass by ordinary float rules.
 
+// A power of one exponent over values >= 0 (and NaN): through PowPieces where the exponent suits
+// them and the road is quick, else as the transfer always computed it.
+struct PowerOp {
+    PowConst exact;
+    Vf exponent;
+    const float* pieces = nullptr;
+    PowerOp(float p, const PowPieces* table) : exact(p), exponent(VSet(p)) {
+        if (table) pieces = table->table;
+    }
+    RZ_VEC_INLINE Vf NonNegative(Vf v) const { return pieces ? PowPiecesEval(v, pieces, exponent) : PowNonNeg(v, exponent); }
+};
+
+// The pieces for p on the quick road; null where the exact power serves. Each thread keeps the
+// last two it made, a decode's and an encode's, since every band of a run asks again.
+inline const PowPieces* PiecesFor(float p, TransferRoad road) {
+    if (road != TransferRoad::Quick || !PowPieces::Suits(p)) return nullptr;
+    struct Kept {
+        float exponent[2] = {0.0f, 0.0f};
+        std::optional<PowPieces> pieces[2];
+        int next = 0;
+    };
+    thread_local Kept kept;
+    for (int i = 0; i < 2; ++i)
+        if (kept.pieces[i] && kept.exponent[i] == p) return &*kept.pieces[i];
+    const int slot = kept.next;
+    kept.next ^= 1;
+    kept.exponent[slot] = p;
+    return &kept.pieces[slot].emplace(p);
+}
+
 // max(v, 0)^exponent, as on the graphics card: values a tool pushed below 0 leave as black, not as
 // the NaN of a fractional power of a negative number.
 struct GammaOp {
-    PowConst pow;
-    explicit GammaOp(float exponent) : pow(exponent) {}
-    RZ_VEC_INLINE Vf operator()(Vf v) const { return pow(VMax(v, VZero())); }
+    PowerOp pow;
+    GammaOp(float exponent, TransferRoad road) : pow(exponent, PiecesFor(exponent, road)) {}
+    RZ_VEC_INLINE Vf operator()(Vf v) const {
+        const Vf x = VMax(v, VZero());
+        return pow.pieces ? PowPiecesEval(x, pow.pieces, pow.exponent) : pow.exact(x);
+    }
 };
 
 // The sRGB curve with the short constants the video tools have always used (0.0774 for 1 / 12.92,
 // 0.94787 for 1 / 1.055, 0.41667 for 1 / 2.4), so graded values match older renders.
+inline const PowPieces* SrgbPieces(float p, TransferRoad road) {
+    static const PowPieces decode(2.4f), encode(0.41667f);
+    if (road != TransferRoad::Quick) return nullptr;
+    return p == 2.4f ? &decode : &encode;
+}
+
 struct SrgbFwdOp {
+    PowerOp pow;
+    explicit SrgbFwdOp(TransferRoad road) : pow(2.4f, SrgbPieces(2.4f, road)) {}
     RZ_VEC_INLINE Vf operator()(Vf v) const {
-        const Vf power = PowNonNeg(VMax((v + 0.055f) * 0.94787f, VZero()), VSet(2.4f));
+        const Vf power = pow.NonNegative(VMax((v + 0.055f) * 0.94787f, VZero()));
         return VSelect(v < 0.04045f, v * 0.0774f, power);
     }
 };
 
 struct SrgbInvOp {
+    PowerOp pow;
+    explicit SrgbInvOp(TransferRoad road) : pow(0.41667f, SrgbPieces(0.41667f, road)) {}
     RZ_VEC_INLINE Vf operator()(Vf v) const {
-        const Vf power = PowNonNeg(v, VSet(0.41667f)) * 1.055f - 0.055f;
+        const Vf power = pow.NonNegative(v) * 1.055f - 0.055f;
         return VSelect(v < 0.0031308f, v * 12.92f, power);
     }
 };
@@ -127,8 +173,13 @@ struct DecodeSteps {
     GammaOp gamma;
     RollFwdOp roll;
     BoostFwdOp boost;
-    explicit DecodeSteps(const VideoEncoding& e)
-        : stretch(e.stretchBreak, e.blackStretch), gamma(e.gamma), roll(e.highlightRoll), boost(e.boostPoint, e.whiteBoost) {}
+    // The power's pieces are made only for the step the call takes.
+    DecodeSteps(const VideoEncoding& e, TransferRoad road)
+        : stretch(e.stretchBreak, e.blackStretch),
+          srgb(road),
+          gamma(e.gamma, e.srgb ? TransferRoad::Exact : road),
+          roll(e.highlightRoll),
+          boost(e.boostPoint, e.whiteBoost) {}
 };
 
 struct EncodeSteps {
@@ -137,8 +188,8 @@ struct EncodeSteps {
     GammaOp gamma;
     StretchInvOp stretch;
     VideoInvOp video;
-    explicit EncodeSteps(const VideoEncoding& e)
-        : roll(e.highlightRoll), gamma(1.0f / e.gamma), stretch(e.stretchBreak, e.blackStretch) {}
+    EncodeSteps(const VideoEncoding& e, TransferRoad road)
+        : roll(e.highlightRoll), srgb(road), gamma(1.0f / e.gamma, e.srgb ? TransferRoad::Exact : road), stretch(e.stretchBreak, e.blackStretch) {}
 };
 
 // One loop per case, holding exactly that case's steps.
@@ -183,14 +234,16 @@ struct EncodeLoop {
 
 }  // namespace
 
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc) {
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
     static constexpr auto table = CaseTable<DecodeSteps, DecodeLoop>(std::make_index_sequence<32>{});
-    table[static_cast<size_t>(ToLinearCase(enc))](region, DecodeSteps(enc));
+    const DecodeSteps steps(enc, road);
+    table[static_cast<size_t>(ToLinearCase(enc))](region, steps);
 }
 
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc) {
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
     static constexpr auto table = CaseTable<EncodeSteps, EncodeLoop>(std::make_index_sequence<16>{});
-    table[static_cast<size_t>(FromLinearCase(enc))](region, EncodeSteps(enc));
+    const EncodeSteps steps(enc, road);
+    table[static_cast<size_t>(FromLinearCase(enc))](region, steps);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The power, exponential and logarithm passes beside a plain copy of the same UHD float image, all
-// threads. Target: each pass at 40 % or more of the copy's rate (bytes processed per second).
+// threads. Target: each pass at 40 % or more of the copy's rate (bytes processed per second). The
+// transfers on the quick road beside the exact power.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -20,17 +21,28 @@ void BM_Copy(benchmark::State& state) {
     im.Count(state);
 }
 
+// Argument: 0 the quick road, 1 the exact power.
+TransferRoad Road(const benchmark::State& state) { return state.range(0) ? TransferRoad::Exact : TransferRoad::Quick; }
+
 void BM_ToLinearGamma(benchmark::State& state) {
     BenchImages& im = BenchImages::Get();
     const VideoEncoding enc;
-    for (auto _ : state) ToLinear(im.Region(), enc);
+    for (auto _ : state) ToLinear(im.Region(), enc, Road(state));
     im.Count(state);
 }
 
 void BM_FromLinearGamma(benchmark::State& state) {
     BenchImages& im = BenchImages::Get();
     const VideoEncoding enc;
-    for (auto _ : state) FromLinear(im.Region(), enc);
+    for (auto _ : state) FromLinear(im.Region(), enc, Road(state));
+    im.Count(state);
+}
+
+void BM_ToLinearSrgb(benchmark::State& state) {
+    BenchImages& im = BenchImages::Get();
+    VideoEncoding enc;
+    enc.srgb = true;
+    for (auto _ : state) ToLinear(im.Region(), enc, Road(state));
     im.Count(state);
 }
 
@@ -38,7 +50,7 @@ void BM_FromLinearSrgb(benchmark::State& state) {
     BenchImages& im = BenchImages::Get();
     VideoEncoding enc;
     enc.srgb = true;
-    for (auto _ : state) FromLinear(im.Region(), enc);
+    for (auto _ : state) FromLinear(im.Region(), enc, Road(state));
     im.Count(state);
 }
 
@@ -70,9 +82,10 @@ void BM_CineonInput(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Copy)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ToLinearGamma)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FromLinearGamma)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FromLinearSrgb)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToLinearGamma)->Arg(0)->Arg(1)->ArgName("exact")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromLinearGamma)->Arg(0)->Arg(1)->ArgName("exact")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToLinearSrgb)->Arg(0)->Arg(1)->ArgName("exact")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromLinearSrgb)->Arg(0)->Arg(1)->ArgName("exact")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToLinearEveryStep)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CineonOutput)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CineonInput)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,7 +28,7 @@ namespace {
 
 constexpr int kPluginFlags = 0x531;
 
-// Video input at gamma 2.2, `tools` chain tools (the first eight grading tools, repeated), video
+// Video input at gamma 2.2, `tools` chain tools (the grading tools, repeated), video
 // output at gamma 2.2: the look saved as the engine reads it.
 std::vector<uint8_t> Look(int tools) {
     Pipeline& pipeline = Pipeline::Instance();
@@ -40,7 +42,7 @@ std::vector<uint8_t> Look(int tools) {
         pipeline.SetInputTool(input);
         pipeline.SetOutputTool(output);
         for (int i = 0; i < tools; ++i) {
-            const GradingTool& t = kGradingTools[i % 8];
+            const GradingTool& t = kGradingTools[i % std::size(kGradingTools)];
             Pipeline::ToolBase* tool = CreateTool(t.id);
             tool->values = t.values;
             pipeline.AppendTool(tool);
@@ -95,14 +97,16 @@ void RenderFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * width * height);
 }
 
-// Ten parallel copies of the host frame, source to destination and back.
+// Parallel copies of the host frame (the fourth argument, ten when absent), source to destination
+// and back.
 void TenCopies(benchmark::State& state) {
     const int32_t format = static_cast<int32_t>(state.range(0));
     const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
+    const int copies = state.range(3) > 0 ? static_cast<int>(state.range(3)) : 10;
     HostFrames host(format, width, height);
     const size_t rowBytes = static_cast<size_t>(width) * BytesPerPixel(format);
     for (auto _ : state) {
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < copies; ++i) {
             uint8_t* from = i % 2 ? host.dst.data() : host.src.data();
             uint8_t* to = i % 2 ? host.src.data() : host.dst.data();
             Imaging::ParallelRows(0, height, [&](int y0, int y1) {
@@ -140,15 +144,70 @@ void PeakMemory(benchmark::State& state) {
     state.counters["engine_peak_float_frames"] = (StatusKilobytes("VmHWM:") - before) / floatFrame;
 }
 
+constexpr std::pair<int, int> kSizes[] = {{960, 540}, {1280, 720}, {1920, 1080}, {3840, 2160}, {7680, 4320}};
+
+// Ten point tools (and the input and output transfers) at every size, one and ten parallel copies of
+// the same frame beside them.
+// Resident kilobytes by what holds them: the run-time libraries the graphics context loads (the
+// software rasterizer's compiler above all), the heap and anonymous maps, and the rest.
+std::map<std::string, long> ResidentByMapping() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> kb;
+    std::string line, name;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            kb[name] += std::stol(line.substr(4));
+            continue;
+        }
+        const size_t space = line.find(' ');
+        if (space != std::string::npos && line.find('-') < space) {
+            // A mapping's first line: address range, permissions, offset, device, inode, path.
+            const size_t path = line.find_first_of("/[", space);
+            name = path == std::string::npos ? "anonymous" : line.substr(path);
+            if (name.find("LLVM") != std::string::npos) name = "LLVM";
+            else if (name.rfind('/') != std::string::npos) name = name.substr(name.rfind('/') + 1);
+        }
+    }
+    return kb;
+}
+
+// The engine's start-up, as InitRenderer runs it, and what its memory holds; each repetition is a
+// fresh engine in the same process (run alone, --benchmark_filter=InitMemory, for the first).
+void InitMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        const std::map<std::string, long> before = ResidentByMapping();
+        const long rssBefore = StatusKilobytes("VmRSS:");
+        RenderEngine engine;
+        if (engine.Init(static_cast<int>(state.range(0))) != 0) state.SkipWithError("Init failed");
+        state.PauseTiming();
+        state.counters["init_MB"] = (StatusKilobytes("VmRSS:") - rssBefore) / 1024.0;
+        std::map<std::string, long> grown;
+        for (const auto& [name, kb] : ResidentByMapping()) {
+            const auto old = before.find(name);
+            const long growth = kb - (old == before.end() ? 0 : old->second);
+            if (growth > 1024) grown[name] = growth;
+        }
+        for (const auto& [name, kb] : grown) state.counters["MB " + name] = kb / 1024.0;
+        engine.Exit(true);
+        state.ResumeTiming();
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b, bool withThreads) {
     for (int64_t format : {kFormatRGBA8, kFormatRGBAFloat})
-        for (auto [w, h] : {std::pair{3840, 2160}, std::pair{7680, 4320}})
-            withThreads ? b->Args({format, w, h, 0, 0, 8}) : b->Args({format, w, h});
+        for (auto [w, h] : kSizes) {
+            if (withThreads) {
+                b->Args({format, w, h, 0, 0, 10});
+            } else {
+                b->Args({format, w, h, 1});
+                b->Args({format, w, h, 10});
+            }
+        }
 }
 
 }  // namespace
 
-BENCHMARK(TenCopies)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, false); })->ArgNames({"format", "w", "h"})
+BENCHMARK(TenCopies)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, false); })->ArgNames({"format", "w", "h", "copies"})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RenderFrame)->Apply([](benchmark::internal::Benchmark* b) { Sizes(b, true); })
     ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -163,6 +222,7 @@ BENCHMARK(RenderFrame)
     ->Args({kFormatRGBAFloat, 256, 256, 8, 16, 30})
     ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})
     ->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(InitMemory)->Arg(0)->Arg(1)->ArgNames({"flags"})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PeakMemory)->Args({kFormatRGBAFloat, 3840, 2160})->Args({kFormatRGBA8, 3840, 2160})
     ->ArgNames({"format", "w", "h"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

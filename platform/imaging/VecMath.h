@@ -162,6 +162,19 @@ RZ_VEC_INLINE Vm PositiveNormal(Vf x) {
 
 RZ_VEC_INLINE bool AllSet(Vm m) { return m.m == 0xffff; }
 
+// The lookups of PowPiecesEval (below): for positive x, t the fraction of the mantissa inside its
+// sixteenth, c[k] the coefficient k of that sixteenth's piece, scale the exponent's entry; `inside`
+// marks lanes whose exponent has an entry. Tables of 16 and 32 entries sit in registers.
+RZ_VEC_INLINE Vm PowPiecesLookup(Vf x, const float* table, Vf& t, Vf c[4], Vf& scale) {
+    const __m512i xi = _mm512_castps_si512(x.v);
+    const __m512i piece = _mm512_srli_epi32(xi, 19);  // the permutes read its low four bits
+    const __m512i expo = _mm512_sub_epi32(_mm512_srli_epi32(xi, 23), _mm512_set1_epi32(103));
+    t = Vf{_mm512_castsi512_ps(_mm512_or_si512(_mm512_and_si512(xi, _mm512_set1_epi32(0x7ffff)), _mm512_set1_epi32(0x3f800000)))};
+    for (int k = 0; k < 4; ++k) c[k] = Vf{_mm512_permutexvar_ps(piece, _mm512_loadu_ps(table + 16 * k))};
+    scale = Vf{_mm512_permutex2var_ps(_mm512_loadu_ps(table + 64), expo, _mm512_loadu_ps(table + 80))};
+    return Vm{_mm512_cmplt_epu32_mask(expo, _mm512_set1_epi32(32))};
+}
+
 }  // namespace VecMathDetail
 
 #elif defined(RZ_VEC_AVX2)
@@ -274,6 +287,17 @@ RZ_VEC_INLINE Vm PositiveNormal(Vf x) {
 }
 
 RZ_VEC_INLINE bool AllSet(Vm m) { return _mm256_movemask_ps(m.v) == 0xff; }
+
+RZ_VEC_INLINE Vm PowPiecesLookup(Vf x, const float* table, Vf& t, Vf c[4], Vf& scale) {
+    const __m256i xi = _mm256_castps_si256(x.v);
+    const __m256i piece = _mm256_and_si256(_mm256_srli_epi32(xi, 19), _mm256_set1_epi32(15));
+    const __m256i expo = _mm256_sub_epi32(_mm256_srli_epi32(xi, 23), _mm256_set1_epi32(103));
+    t = Vf{_mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(xi, _mm256_set1_epi32(0x7ffff)), _mm256_set1_epi32(0x3f800000)))};
+    for (int k = 0; k < 4; ++k) c[k] = Vf{_mm256_i32gather_ps(table + 16 * k, piece, 4)};
+    scale = Vf{_mm256_i32gather_ps(table + 64, _mm256_and_si256(expo, _mm256_set1_epi32(31)), 4)};
+    const __m256i inside = _mm256_cmpeq_epi32(_mm256_srli_epi32(expo, 5), _mm256_setzero_si256());
+    return Vm{_mm256_castsi256_ps(inside)};
+}
 
 }  // namespace VecMathDetail
 
@@ -426,6 +450,35 @@ RZ_VEC_INLINE __m128 PositiveNormalHalf(__m128 x) {
 RZ_VEC_INLINE Vm PositiveNormal(Vf x) { return Vm{PositiveNormalHalf(x.lo), PositiveNormalHalf(x.hi)}; }
 
 RZ_VEC_INLINE bool AllSet(Vm m) { return (_mm_movemask_ps(m.lo) & _mm_movemask_ps(m.hi)) == 0xf; }
+
+RZ_VEC_INLINE __m128 PowPiecesLookupHalf(__m128 x, const float* table, __m128& t, __m128 c[4], __m128& scale) {
+    const __m128i xi = _mm_castps_si128(x);
+    alignas(16) uint32_t bits[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bits), xi);
+    uint32_t piece[4], expo[4];
+    for (int i = 0; i < 4; ++i) {
+        piece[i] = (bits[i] >> 19) & 15u;
+        expo[i] = ((bits[i] >> 23) - 103u) & 31u;
+    }
+    t = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(xi, _mm_set1_epi32(0x7ffff)), _mm_set1_epi32(0x3f800000)));
+    for (int k = 0; k < 4; ++k) {
+        const float* column = table + 16 * k;
+        c[k] = _mm_setr_ps(column[piece[0]], column[piece[1]], column[piece[2]], column[piece[3]]);
+    }
+    const float* scales = table + 64;
+    scale = _mm_setr_ps(scales[expo[0]], scales[expo[1]], scales[expo[2]], scales[expo[3]]);
+    const __m128i e = _mm_sub_epi32(_mm_srli_epi32(xi, 23), _mm_set1_epi32(103));
+    return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(e, 5), _mm_setzero_si128()));
+}
+
+RZ_VEC_INLINE Vm PowPiecesLookup(Vf x, const float* table, Vf& t, Vf c[4], Vf& scale) {
+    __m128 cl[4], ch[4];
+    Vm inside;
+    inside.lo = PowPiecesLookupHalf(x.lo, table, t.lo, cl, scale.lo);
+    inside.hi = PowPiecesLookupHalf(x.hi, table, t.hi, ch, scale.hi);
+    for (int k = 0; k < 4; ++k) c[k] = Vf{cl[k], ch[k]};
+    return inside;
+}
 
 }  // namespace VecMathDetail
 
@@ -605,6 +658,24 @@ RZ_VEC_INLINE Vf PowNonNeg(Vf x, Vf y) {
     Vf r = VSelect(zero, VZero(), Scale2Normal(Exp2Near0(t - n), n));
     if (!AllSet((PositiveNormal(x) | zero) & (VAbs(t) <= 125.0f))) r = PowAnyLane(x, y);
     return VSelect(y == 1.0f, x, r);
+}
+
+// x^p for one exponent p in [1/4, 4] (not 1) over many x >= 0, cheaper than PowNonNeg: within 1e-6
+// relative of the exact power. m^p over each sixteenth of the mantissa m in [1, 2) is a cubic, and
+// 2^(p e) for the exponent e of x in -24..7 an entry; 0 gives 0, and every other lane (beyond that
+// range, subnormal, infinite, NaN) gets PowNonNeg, lane by lane, so no result depends on its
+// neighbours. `table` holds the four coefficients for the sixteen pieces (16 floats each, constant
+// first), then the 32 scales; PowPieces in CpuRender/CpuIO.h makes it.
+RZ_VEC_INLINE Vf PowPiecesEval(Vf x, const float* table, Vf exponent) {
+    using namespace VecMathDetail;
+    Vf t = VZero(), scale = VZero();
+    Vf c[4];
+    const Vm inside = PowPiecesLookup(x, table, t, c, scale);
+    const Vf f = t - 1.0f;  // exact: the fraction's own bits
+    const Vf r = VSelect(x == 0.0f, VZero(), (((c[3] * f + c[2]) * f + c[1]) * f + c[0]) * scale);
+    const Vm fast = inside | (x == 0.0f);
+    if (AllSet(fast)) return r;
+    return VSelect(fast, r, PowNonNeg(x, exponent));
 }
 
 // x^e for one exponent e over many x, negative x included, as powf has it: for x < 0 the result is

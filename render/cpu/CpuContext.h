@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "CpuRender/CpuIO.h"
 #include "CpuRender/KernelFrame.h"
 #include "core/imaging/VirtualImageBuffer.h"
 #include "core/tools/ToolBase.h"
@@ -151,7 +152,10 @@ public:
     // The waiting frame's conversion over the whole image; true when none waits.
     bool CompleteInputLoad();
     // Every row has been loaded by LoadInputRows.
-    void InputLoaded() { inputPending_ = false; }
+    void InputLoaded() {
+        inputPending_ = false;
+        if (!pendingFromLinear_) NoteLoadedCodes(pendingInput_);
+    }
     // No frame waits and none is held: fullImage gives its storage back.
     void ForgetInput();
     bool SetInputRegion(const BufferDesc& desc, int originX, int originY);
@@ -311,6 +315,23 @@ private:
     FloatBufferRGBA_IPP hostOutput_;  // band mode: a view of the host frame the band delivers to
     std::vector<std::unique_ptr<CpuContext>> bandContexts_;
     int32_t poolWidth_ = 0, poolHeight_ = 0;  // the frame size the pooled buffers were made for
+
+    // The integer format the loaded image was converted from whole, with no gain or channel order,
+    // and unchanged since (kNoCodes: none): each sample is then one of the format's codes, and a
+    // decode of it one entry of a table holding the exact decode of every code.
+    static constexpr int32_t kNoCodes = -1;
+    int32_t loadedCodes_ = kNoCodes;
+    struct CodeTable {
+        int32_t format = kNoCodes;
+        VideoEncoding enc;
+        int32_t levels = 0;          // the largest code
+        std::vector<float> values;  // code k at 8 k: the four loaded samples, then their decodes
+    };
+    CodeTable codeTable_;
+    // Notes what LoadImage put into fullImage.
+    void NoteLoadedCodes(const BufferDesc& desc);
+    // The decode of the loaded image's codes through the table; false when it cannot be made.
+    bool DecodeCodes(const KernelRegion& region, const VideoEncoding& enc);
 
     // A frame whose conversion waits for the render (DeferInputImage).
     BufferDesc pendingInput_;

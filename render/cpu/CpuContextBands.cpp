@@ -80,15 +80,31 @@ int CpuContext::BandRows() const {
     return static_cast<int>(std::clamp<int64_t>(rows, 8, 1024));
 }
 
+namespace {
+
+// A run is one parallel region whose end waits for its last thread: each thread should bring
+// enough work to be worth waking (on a busy machine it may wait for a processor), yet a frame of a
+// view's size (a tenth of a megapixel and up) under a look of a few tools is worth several.
+constexpr int64_t kMinStepsPerThread = int64_t{1} << 18;
+// Nor fewer pixels than this: below it the bands' own start-up costs more than a thread saves, so
+// a thumbnail stays on the calling thread whatever its look.
+constexpr int64_t kMinPixelsPerThread = 50000;
+
+int WorkersFor(int64_t pixels, int steps, int limit) {
+    // A count a test set reaches every thread, however small the frame.
+    if (Imaging::ThreadCountSet()) return std::max(limit, 1);
+    const int byPixels = static_cast<int>(std::clamp<int64_t>(pixels / kMinPixelsPerThread, 1, std::max(limit, 1)));
+    return Imaging::ThreadsForWork(pixels * std::max(steps, 1), byPixels, kMinStepsPerThread);
+}
+
+}  // namespace
+
 int CpuContext::BandWorkers(int steps) const {
     const int rows = frameRect.y1 - frameRect.y0;
     if (rows <= 0) return 1;
     const int bands = (rows + BandRows() - 1) / BandRows();
-    // A run is one parallel region whose end waits for its last thread: on a busy machine that
-    // thread may wait for a processor for milliseconds, so each thread should bring as much work.
-    constexpr int64_t kMinStepsPerThread = int64_t{1} << 22;
-    const int64_t work = int64_t{frameRect.x1 - frameRect.x0} * rows * std::max(steps, 1);
-    return Imaging::ThreadsForWork(work, std::min(Imaging::ThreadCount(), bands), kMinStepsPerThread);
+    const int64_t pixels = int64_t{frameRect.x1 - frameRect.x0} * rows;
+    return WorkersFor(pixels, steps, std::min(Imaging::ThreadCount(), bands));
 }
 
 void CpuContext::GatherBandErrors(int workers) {
@@ -99,10 +115,7 @@ void CpuContext::GatherBandErrors(int workers) {
     }
 }
 
-int CpuContext::PieceWorkers(int64_t pixels, int steps) const {
-    constexpr int64_t kMinStepsPerThread = int64_t{1} << 22;
-    return Imaging::ThreadsForWork(pixels * std::max(steps, 1), Imaging::ThreadCount(), kMinStepsPerThread);
-}
+int CpuContext::PieceWorkers(int64_t pixels, int steps) const { return WorkersFor(pixels, steps, Imaging::ThreadCount()); }
 
 bool CpuContext::IsTempOrExtra(const FloatBufferRGBA* image) const {
     if (!image) return false;
@@ -248,6 +261,7 @@ void CpuContext::BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int
     bandTop_ = top;
     bandBottom_ = bottom;
     bandCapacity_ = capacity;
+    loadedCodes_ = kNoCodes;
     fullImage.FreePixels();
     fullImage.pixels = piece.pixels;
     fullImage.width = piece.width;
@@ -289,6 +303,8 @@ void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA* target, boo
     } else {
         ViewOf(fullImage, owner.fullImage);
     }
+    // Rows of their own are noted as they load.
+    loadedCodes_ = ownRows ? kNoCodes : owner.loadedCodes_;
     ViewOf(proxyImage, owner.proxyImage);
     proxyScale = owner.proxyScale;
     proxyMode_ = owner.proxyMode_;
@@ -321,6 +337,7 @@ void CpuContext::FinishBand(FloatBufferRGBA& target) {
 void CpuContext::EndBands() {
     ResetOperationState();
     banded_ = false;
+    loadedCodes_ = kNoCodes;
     hostRows_ = false;
     DropView(fullImage);
     DropView(proxyImage);

@@ -1,11 +1,16 @@
 // CpuContext image operations: shorthands that open an operation and run one or two kernels on it.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
 
 #include "CpuRender/CpuBlur.h"
 #include "CpuRender/CpuIO.h"
 #include "CpuRender/CpuMask.h"
 #include "CpuRender/CpuRenderIntelF32.h"
+#include "CpuRender/PixelLoop.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {
@@ -117,7 +122,84 @@ bool CpuContext::ToLinear(double gamma, double stretchBreak, double blackStretch
     enc.highlightRoll = F(highlightRollOn);
     enc.srgb = srgb;
     enc.setup = setup;
+    if (region.source == &fullImage && loadedCodes_ != kNoCodes && DecodeCodes(region, enc)) return true;
     ::ToLinear(region, enc);
+    return true;
+}
+
+bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& enc) {
+    const bool wide = SampleBytes(loadedCodes_) == 2;
+    const int32_t levels = wide ? 65535 : 255;
+    const auto same = [](const VideoEncoding& a, const VideoEncoding& b) {
+        return a.gamma == b.gamma && a.stretchBreak == b.stretchBreak && a.blackStretch == b.blackStretch &&
+               a.boostPoint == b.boostPoint && a.whiteBoost == b.whiteBoost && a.highlightRoll == b.highlightRoll &&
+               a.srgb == b.srgb && a.setup == b.setup;
+    };
+    if (codeTable_.format != loadedCodes_ || !same(codeTable_.enc, enc)) {
+        try {
+            // Every code through the format's own load, then the exact decode: entry k holds the
+            // loaded code and its decode, so the table gives the bits the decode would.
+            const int32_t count = levels + 1;
+            const int samples = BytesPerPixel(loadedCodes_) / SampleBytes(loadedCodes_);
+            std::vector<uint16_t> wideCodes(wide ? static_cast<size_t>(count) * samples : 0);
+            std::vector<uint8_t> codes(wide ? 0 : static_cast<size_t>(count) * samples);
+            for (int32_t k = 0; k < count; ++k)
+                for (int c = 0; c < samples; ++c) {
+                    if (wide) wideCodes[static_cast<size_t>(k * samples + c)] = static_cast<uint16_t>(k);
+                    else codes[static_cast<size_t>(k * samples + c)] = static_cast<uint8_t>(k);
+                }
+            BufferDesc all;
+            all.format = loadedCodes_;
+            all.pixels = wide ? static_cast<void*>(wideCodes.data()) : static_cast<void*>(codes.data());
+            all.width = all.stride = count;
+            all.height = 1;
+            FloatBufferRGBA loaded, decoded;
+            if (!loaded.AllocatePixels(count, 1, false) || !decoded.AllocatePixels(count, 1, false)) return false;
+            KernelRegion whole;
+            whole.source = whole.destination = &loaded;
+            whole.ClipToBuffers();
+            CpuRender::ConvertFromInt(whole, all, 0, 0);
+            whole.destination = &decoded;
+            ::ToLinear(whole, enc, TransferRoad::Exact);
+            codeTable_.values.resize(static_cast<size_t>(count) * 8);
+            for (int32_t k = 0; k < count; ++k) {
+                float* entry = &codeTable_.values[static_cast<size_t>(k) * 8];
+                std::memcpy(entry, &loaded.Row(0)[k], sizeof(FloatPixelRGBA));
+                std::memcpy(entry + 4, &decoded.Row(0)[k], sizeof(FloatPixelRGBA));
+            }
+            codeTable_.format = loadedCodes_;
+            codeTable_.enc = enc;
+            codeTable_.levels = levels;
+        } catch (const std::bad_alloc&) {
+            codeTable_ = {};
+            return false;
+        }
+    }
+    const float* table = codeTable_.values.data();
+    const auto scale = static_cast<float>(levels);
+    CpuPixels::MapRows(region, [&](int y, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
+        const float* in = &s->r;
+        float* out = &d->r;
+        bool codes = true;
+        for (int i = 0; i < 4 * width; ++i) {
+            const float v = in[i];
+            // NaN and values outside the codes read entry 0, which then does not match (bit for
+            // bit: -0 is no code either).
+            const float at = v * scale + 0.5f;
+            const int32_t k = at >= 0.0f && at < scale + 1.0f ? static_cast<int32_t>(at) : 0;
+            const float* entry = table + 8 * k + (i & 3);
+            codes &= std::bit_cast<uint32_t>(entry[0]) == std::bit_cast<uint32_t>(v);
+            out[i] = entry[4];
+        }
+        // A row holding anything but the loaded codes (something wrote the loaded image since) is
+        // decoded as any row is.
+        if (!codes) {
+            KernelRegion row = region;
+            row.y0 = y;
+            row.y1 = y + 1;
+            ::ToLinear(row, enc);
+        }
+    });
     return true;
 }
 
@@ -145,6 +227,7 @@ bool CpuContext::FromLinearFrame() { return FromLinearRows(fullImage, frameRect)
 
 bool CpuContext::FromLinearRows(FloatBufferRGBA& image, const PixelRect& rect) {
     Kernels();
+    if (&image == &fullImage) loadedCodes_ = kNoCodes;
     KernelRegion region;
     region.source = region.destination = &image;
     region.ClipToBuffers();

@@ -87,6 +87,7 @@ bool CpuContext::LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, cons
         // A refused format leaves the target as it was, its size included.
         const Carry carry = CarryOf(desc.format);
         if (carry == Carry::Refused) return false;
+        if (&target == &fullImage) loadedCodes_ = kNoCodes;  // the caller notes what it loaded
         if (allocate && !target.AllocatePixels(desc.width, desc.height, true)) return false;
 
         KernelRegion region;
@@ -122,9 +123,15 @@ bool CpuContext::LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, cons
 
 bool CpuContext::SetInputImage(const BufferDesc& desc) {
     inputPending_ = false;
+    loadedCodes_ = kNoCodes;
     if (!LoadImage(desc, fullImage, nullptr, nullptr, true)) return false;
     NoteFrameSize(desc.width, desc.height);
+    NoteLoadedCodes(desc);
     return true;
+}
+
+void CpuContext::NoteLoadedCodes(const BufferDesc& desc) {
+    loadedCodes_ = CarryOf(desc.format) == Carry::Integer && desc.gain == 1.0f && desc.channelOrder == 0 ? desc.format : kNoCodes;
 }
 
 bool CpuContext::DeferInputImage(const BufferDesc& desc, bool fromLinear, bool keep) {
@@ -177,6 +184,7 @@ bool CpuContext::ReserveInputImage() {
 
 void CpuContext::ForgetInput() {
     inputPending_ = false;
+    loadedCodes_ = kNoCodes;
     fullImage.FreePixels();
 }
 
@@ -187,23 +195,31 @@ bool CpuContext::CopiesUnchanged(const BufferDesc& desc) {
 }
 
 bool CpuContext::LoadInputRows(const BufferDesc& desc, bool fromLinear, int32_t y0, int32_t y1) {
+    loadedCodes_ = kNoCodes;
     if (hostRows_) return true;  // the band reads them where they lie
     // Image row y reads descriptor row y: the source rectangle starts where the target's does.
     const PixelRect rows{0, y0, fullImage.width, y1};
     if (!LoadImage(desc, fullImage, &rows, &rows, false)) return false;
-    return !fromLinear || FromLinearRows(fullImage, rows);
+    if (fromLinear) return FromLinearRows(fullImage, rows);
+    // Rows past the frame's own are not loaded: their codes would not be the frame's.
+    if (y1 <= desc.height && fullImage.width <= desc.width) NoteLoadedCodes(desc);
+    return true;
 }
 
 bool CpuContext::CompleteInputLoad() {
     if (!inputPending_) return true;
     if (!ReserveInputImage()) return false;
     inputPending_ = false;
+    loadedCodes_ = kNoCodes;
     if (!LoadImage(pendingInput_, fullImage, nullptr, nullptr, false)) return false;
-    return !pendingFromLinear_ || FromLinearFull();
+    if (pendingFromLinear_) return FromLinearFull();
+    NoteLoadedCodes(pendingInput_);
+    return true;
 }
 
 bool CpuContext::SetInputRegion(const BufferDesc& desc, int originX, int originY) {
     inputPending_ = false;
+    loadedCodes_ = kNoCodes;
     // A tile placed where its far edge leaves the int range lies in no image.
     if (int64_t{originX} + desc.width > INT32_MAX || int64_t{originY} + desc.height > INT32_MAX) return false;
     const PixelRect source{originX, originY, originX + desc.width, originY + desc.height};

@@ -129,10 +129,7 @@ void OGLContext::ReleaseResources() {
     drawIndex_ = 0;
     MakeCurrent();
     ReleaseTargets();
-    if ((fragmentProgram_ || vertexProgram_) && GLEntry().DeleteProgramsARB) {
-        const GLuint programs[2] = {fragmentProgram_, vertexProgram_};
-        GLEntry().DeleteProgramsARB(2, programs);
-    }
-    fragmentProgram_ = 0;
-    vertexProgram_ = 0;
+    if (GLEntry().DeleteProgramsARB)
+        for (const CachedProgram& program : programs_) GLEntry().DeleteProgramsARB(1, &program.object);
+    programs_.clear();
 }

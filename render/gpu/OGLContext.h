@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/pipeline/MessageQueue.h"
 #include "platform/gl/GlContext.h"
@@ -88,8 +89,6 @@ public:
     void SetNoContextPbuffer(bool on) { noContextPbuffer_ = on; }
 
     TextureSlot& Slot(int index) { return slots_[index]; }
-    uint32_t& FragmentProgram() { return fragmentProgram_; }
-    uint32_t& VertexProgram() { return vertexProgram_; }
 
     // ---- Off-screen targets: a ping-pong pair of the current image size (at least 256 on a side,
     // passes draw the lower-left part), drawn in turn and read on unit 0.
@@ -131,8 +130,12 @@ public:
     // ---- Programs and passes.
     // False, with the driver's message in the ring, when a program does not load; fragment programs
     // then stay disabled.
+    // Programs stay compiled while the context lives, the most recently used kMaxCachedPrograms of
+    // them: a text loaded again is bound without reaching the driver's compiler.
     bool LoadProgram(const char* fragment, int32_t fragmentLength, const char* vertex = nullptr,
                      int32_t vertexLength = 0);
+    static constexpr size_t kMaxCachedPrograms = 64;
+    size_t CompiledProgramCount() const;
     void Clear();
     // One quad of width x height (0: the image size) at the viewport origin, its corners carrying
     // texel coordinates from (texX, texY); `offsets` (4 units x {dx1, dy1, dx2, dy2}) adds the tap
@@ -192,8 +195,14 @@ private:
     bool opaque_ = false;
     bool noContextPbuffer_ = false;
 
-    uint32_t fragmentProgram_ = 0;
-    uint32_t vertexProgram_ = 0;
+    struct CachedProgram {
+        uint32_t kind;
+        std::string text;
+        uint32_t object;
+        uint64_t lastUse;
+    };
+    std::vector<CachedProgram> programs_;
+    uint64_t programUses_ = 0;
     TextureSlot slots_[kSlotCount];
 
     std::unique_ptr<FboBuffer> fbo_[2];

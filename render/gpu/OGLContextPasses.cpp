@@ -345,18 +345,24 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
         return !fragment && !vertex;
     }
     bool loaded = true;
-    auto load = [&](GLenum kind, uint32_t& object, const char* text, int32_t length, const char* what) {
-        // A fresh object for every program: Mesa's software rasterizer crashes drawing with an object
-        // that sampled a texture and was then given a program that samples none.
-        if (object && gl.DeleteProgramsARB) {
-            const GLuint old = object;
-            gl.DeleteProgramsARB(1, &old);
+    auto load = [&](GLenum kind, const char* text, int32_t length, const char* what) {
+        const std::string_view wanted(text, static_cast<size_t>(std::max(length, 0)));
+        // A program already compiled is bound again; the driver compiles only text it has not seen.
+        for (CachedProgram& cached : programs_) {
+            if (cached.kind == kind && cached.text == wanted) {
+                cached.lastUse = ++programUses_;
+                gl.BindProgramARB(kind, cached.object);
+                glEnable(kind);
+                return;
+            }
         }
+        // A fresh object for every text, never given another: Mesa's software rasterizer crashes
+        // drawing with an object that sampled a texture and was then given a program that samples
+        // none.
         GLuint name = 0;
         gl.GenProgramsARB(1, &name);
-        object = name;
         DropErrors();
-        gl.BindProgramARB(kind, object);
+        gl.BindProgramARB(kind, name);
         gl.ProgramStringARB(kind, GL_PROGRAM_FORMAT_ASCII_ARB, length, text);
         if (glGetError() != GL_NO_ERROR) {
             GLint position = -1;
@@ -364,9 +370,18 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
             const char* message = reinterpret_cast<const char*>(glGetString(GL_PROGRAM_ERROR_STRING_ARB));
             PushError("(%s shader at %d: %s)", what, position, message ? message : "");
             loaded = false;
-        } else {
-            glEnable(kind);
+            if (gl.DeleteProgramsARB) gl.DeleteProgramsARB(1, &name);
+            return;
         }
+        glEnable(kind);
+        if (programs_.size() >= kMaxCachedPrograms) {
+            // The program unused longest makes room.
+            const auto oldest = std::min_element(programs_.begin(), programs_.end(),
+                                                 [](const CachedProgram& a, const CachedProgram& b) { return a.lastUse < b.lastUse; });
+            if (gl.DeleteProgramsARB) gl.DeleteProgramsARB(1, &oldest->object);
+            programs_.erase(oldest);
+        }
+        programs_.push_back({kind, std::string(wanted), name, ++programUses_});
     };
     if (fragment && fragmentLength > 0) {
         // A program beyond what the card reports it can hold is never handed over: some drivers
@@ -388,11 +403,13 @@ bool OGLContext::LoadProgram(const char* fragment, int32_t fragmentLength, const
             fragmentLength > 0 ? PaddedFragmentProgram({fragment, static_cast<size_t>(fragmentLength)}) : std::string();
         const char* text = padded.empty() ? fragment : padded.data();
         const int32_t length = padded.empty() ? fragmentLength : static_cast<int32_t>(padded.size());
-        load(GL_FRAGMENT_PROGRAM_ARB, fragmentProgram_, text, length, "fragment");
+        load(GL_FRAGMENT_PROGRAM_ARB, text, length, "fragment");
     }
-    if (vertex) load(GL_VERTEX_PROGRAM_ARB, vertexProgram_, vertex, vertexLength, "vertex");
+    if (vertex) load(GL_VERTEX_PROGRAM_ARB, vertex, vertexLength, "vertex");
     return loaded;
 }
+
+size_t OGLContext::CompiledProgramCount() const { return programs_.size(); }
 
 void OGLContext::Clear() { glClear(GL_COLOR_BUFFER_BIT); }
 

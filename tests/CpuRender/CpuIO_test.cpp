@@ -34,11 +34,11 @@ std::vector<float> Through(const std::vector<float>& values, Kernel kernel, bool
     return out;
 }
 
-std::vector<float> Decode(const std::vector<float>& v, const VideoEncoding& e) {
-    return Through(v, [&](const KernelRegion& r) { ToLinear(r, e); });
+std::vector<float> Decode(const std::vector<float>& v, const VideoEncoding& e, TransferRoad road = TransferRoad::Quick) {
+    return Through(v, [&](const KernelRegion& r) { ToLinear(r, e, road); });
 }
-std::vector<float> Encode(const std::vector<float>& v, const VideoEncoding& e) {
-    return Through(v, [&](const KernelRegion& r) { FromLinear(r, e); });
+std::vector<float> Encode(const std::vector<float>& v, const VideoEncoding& e, TransferRoad road = TransferRoad::Quick) {
+    return Through(v, [&](const KernelRegion& r) { FromLinear(r, e, road); });
 }
 
 // 0, then 1e-5 .. 64 logarithmically: the whole range the tools meet, above 1 included.
@@ -296,6 +296,69 @@ TEST(Transfers, SameBytesOnAnyThreadCountAndOnlyInsideTheRectangle) {
     KernelTest::ExpectThreadIndependentAndConfined(src, [](const KernelRegion& r) { CineonInput(r, CineonLog{}); });
     KernelTest::ExpectThreadIndependentAndConfined(
         src, [](const KernelRegion& r) { PanalogInput(r, PanalogDecodeTable.data(), kPanalogEntryCount, true); });
+}
+
+}  // namespace
+
+namespace {
+
+// The quick road's power against the exact curve in double, with the video tools' short constants:
+// every 8-bit and 16-bit code (as the integer loads make them), and a dense sweep of floats from
+// 2^-30 to 300, 0 and negatives. Within 1e-6 relative for the power itself where the pieces cover
+// its base (2^-24 to 256); the sRGB encode's subtraction of 0.055 makes that up to 2.5e-6 of the
+// result near its break. Beyond, the exact power's own bound holds.
+TEST(VideoTransfer, TheQuickPowerKeepsItsStatedBound) {
+    std::vector<float> values;
+    for (int k = 0; k <= 255; ++k) values.push_back(k * 0.003921569f);
+    for (int k = 0; k <= 65535; ++k) values.push_back(k * 1.5259022e-05f);
+    for (int k = 0; k <= 65535; ++k) values.push_back(static_cast<float>(k) / 65535.0f);
+    for (double x = std::ldexp(1.0, -30); x < 300.0; x *= 1.0003) values.push_back(static_cast<float>(x));
+    for (float v : {0.0f, -0.0f, -0.5f, -2.0f}) values.push_back(v);
+    struct Case {
+        VideoEncoding enc;
+        bool decode;
+        double bound;
+    } cases[] = {
+        {Enc(2.2f, true), true, 1e-6},   {Enc(2.2f, true), false, 2.5e-6}, {Enc(2.2f), true, 1e-6},
+        {Enc(2.2f), false, 1e-6},        {Enc(2.6f), true, 1e-6},          {Enc(1.8f), false, 1e-6},
+        {Enc(3.9f), true, 1e-6},         {Enc(0.3f), true, 1e-6},
+    };
+    for (const Case& c : cases) {
+        const double p = c.decode ? (c.enc.srgb ? 2.4 : c.enc.gamma) : (c.enc.srgb ? 0.41667 : static_cast<double>(1.0f / c.enc.gamma));
+        const auto exact = [&](double v) {
+            if (c.enc.srgb) {
+                if (c.decode) return v < 0.04045 ? v * static_cast<double>(0.0774f) : std::pow(std::max((v + 0.055) * static_cast<double>(0.94787f), 0.0), 2.4);
+                return v < 0.0031308 ? v * 12.92 : std::pow(v, static_cast<double>(0.41667f)) * 1.055 - 0.055;
+            }
+            const double e = c.decode ? static_cast<double>(c.enc.gamma) : static_cast<double>(1.0f / c.enc.gamma);
+            return std::pow(std::max(v, 0.0), e);  // below 0 is black
+        };
+        const std::vector<float> got = c.decode ? Decode(values, c.enc) : Encode(values, c.enc);
+        const std::vector<float> old = c.decode ? Decode(values, c.enc, TransferRoad::Exact) : Encode(values, c.enc, TransferRoad::Exact);
+        double worst = 0.0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double want = exact(static_cast<double>(values[i]));
+            if (std::isnan(want)) {
+                EXPECT_TRUE(std::isnan(got[i])) << values[i];
+                continue;
+            }
+            const double v = values[i];
+            const double base = c.enc.srgb && c.decode ? (v + 0.055) * 0.94787 : std::fabs(v);
+            // Bases the pieces cover, or none at all (the sRGB curves' straight segments, 0).
+            const bool covered = (base >= std::ldexp(1.0, -24) && base < 256.0) || !(base > 0.0) ||
+                                 (c.enc.srgb && (c.decode ? v < 0.04045 : v < 0.0031308));
+            const double bound = covered ? c.bound : 1e-6 + 1.2e-7 * std::fabs(p * std::log2(base)) + c.bound;
+            if (covered) worst = std::max(worst, std::fabs(got[i] - want) / std::max(std::fabs(want), 1e-30));
+            ASSERT_LE(std::fabs(got[i] - want), bound * std::fabs(want) + 1e-37)
+                << (c.decode ? "decode " : "encode ") << values[i] << " gamma " << c.enc.gamma << " srgb " << c.enc.srgb
+                << " exponent " << p;
+            if (values[i] == 0.0f) {
+                EXPECT_EQ(got[i], old[i]) << "0 stays " << old[i];
+            }
+        }
+        EXPECT_LE(worst, c.bound);
+        RecordProperty("worst", std::to_string(worst));
+    }
 }
 
 }  // namespace

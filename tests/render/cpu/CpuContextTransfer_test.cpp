@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "CpuRender/CpuIO.h"
 #include "core/imaging/BufferDesc.h"
+#include "platform/imaging/ParallelRows.h"
 #include "render/cpu/CpuContext.h"
 #include "tests/support/FloatImages.h"
 
@@ -372,6 +375,95 @@ TEST(CpuContextTransfer, CopyToBufferDescTakesItsPlaceFromTheOffsetAndNothingEls
     EXPECT_EQ(before.At(0, 0)[0], kSentinel);
     EXPECT_EQ(before.At(1, 1)[2], 255) << "image (0, 0); blue 1.5 saturates";
     EXPECT_FALSE(ctx.CopyToBufferDesc(HostFrame(kFormatRGBAHalf, 2, 2, 2).desc, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The decode of a loaded integer frame through the table of its codes gives the bytes of the exact
+// decode of the loaded image (the road before the tables), for every integer format, random codes
+// and encodings, sizes and thread counts; and a loaded image written over since is decoded as any
+// image is.
+TEST(CpuContextTransfer, IntegerFramesDecodeThroughTheirCodesAsTheExactDecodeDoes) {
+    std::mt19937 random(41);
+    const int integerFormats[] = {kFormatRGB8, kFormatRGBA8, kFormatARGB8, kFormatBGRA8, kFormatRGB16,
+                                  kFormatRGBA16, kFormatARGB16, kFormatGray8, kFormatGray16};
+    struct Size {
+        int w, h;
+    } sizes[] = {{1, 1}, {37, 5}, {300, 41}};
+    int round = 0;
+    for (int format : integerFormats) {
+        for (const Size& size : sizes) {
+            const int threads = 1 + round % 4 * 2;
+            ++round;
+            HostFrame frame(format, size.w, size.h, size.w + 3);
+            for (uint8_t& b : frame.mem) b = static_cast<uint8_t>(random());
+            const double gamma = 0.3 + (random() % 1000) * 0.004;
+            const bool srgb = random() % 3 == 0, setup = random() % 2 == 0;
+            const double stretch = random() % 2 ? 0.1 : 0.0, boost = random() % 2 ? 0.3 : 0.0, roll = random() % 2 ? 0.4 : 0.0;
+            VideoEncoding enc;
+            enc.gamma = static_cast<float>(gamma);
+            enc.stretchBreak = static_cast<float>(stretch);
+            enc.blackStretch = static_cast<float>(stretch * 3);
+            enc.boostPoint = 0.8f;
+            enc.whiteBoost = static_cast<float>(boost);
+            enc.highlightRoll = static_cast<float>(roll);
+            enc.srgb = srgb;
+            enc.setup = setup;
+            const auto decode = [&](CpuContext& ctx) {
+                ctx.BeginFrame(false);
+                EXPECT_TRUE(ctx.ToLinear(gamma, stretch, stretch * 3, 0.8, boost, roll, srgb, setup));
+                return ctx.CurrentImage();
+            };
+            Imaging::SetThreadCount(threads);
+            CpuContext tables;
+            ASSERT_TRUE(tables.SetInputImage(frame.desc));
+            const FloatBufferRGBA* got = decode(tables);
+            CpuContext exact;
+            ASSERT_TRUE(exact.SetInputImage(frame.desc));
+            FloatBufferRGBA want;
+            TestImages::CopyImage(exact.fullImage, want);
+            KernelRegion all;
+            all.source = all.destination = &want;
+            all.ClipToBuffers();
+            ToLinear(all, enc, TransferRoad::Exact);
+            Imaging::SetThreadCount(0);
+            for (int y = 0; y < size.h; ++y)
+                ASSERT_EQ(std::memcmp(got->Row(y), want.Row(y), sizeof(FloatPixelRGBA) * static_cast<size_t>(size.w)), 0)
+                    << "format " << format << ", " << size.w << "x" << size.h << ", row " << y << ", gamma " << gamma
+                    << (srgb ? " srgb" : "") << (setup ? " setup" : "") << ", " << threads << " threads";
+        }
+    }
+
+    // A row of the loaded image changed after the load (a value between codes, a -0 where code 0 was)
+    // takes the decode of any float image.
+    HostFrame frame(kFormatRGBA8, 16, 3, 16);
+    for (uint8_t& b : frame.mem) b = static_cast<uint8_t>(random());
+    CpuContext ctx;
+    ASSERT_TRUE(ctx.SetInputImage(frame.desc));
+    ctx.fullImage.Row(1)[5].g = 0.123456f;
+    ctx.fullImage.Row(2)[0].b = -0.0f;
+    FloatBufferRGBA loaded;
+    TestImages::CopyImage(ctx.fullImage, loaded);
+    ctx.BeginFrame(false);
+    ASSERT_TRUE(ctx.ToLinear(2.2, 0, 0, 0, 0, 0, false, false));
+    VideoEncoding enc;
+    KernelRegion rows;
+    rows.source = rows.destination = &loaded;
+    rows.ClipToBuffers();
+    FloatBufferRGBA exactRows, quickRows;
+    TestImages::CopyImage(loaded, exactRows);
+    TestImages::CopyImage(loaded, quickRows);
+    rows.source = rows.destination = &exactRows;
+    ToLinear(rows, enc, TransferRoad::Exact);
+    rows.source = rows.destination = &quickRows;
+    ToLinear(rows, enc);
+    const FloatBufferRGBA* got = ctx.CurrentImage();
+    for (int y = 0; y < 3; ++y) {
+        const FloatBufferRGBA& want = y >= 1 ? quickRows : exactRows;
+        EXPECT_EQ(std::memcmp(got->Row(y), want.Row(y), sizeof(FloatPixelRGBA) * 16), 0) << "row " << y;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/imaging/ParallelRows.h"
 #include "tests/support/FloatImages.h"
 
 namespace {
@@ -203,6 +204,31 @@ TEST(CpuContext, ProxyOfAnOddSize) {
     EXPECT_FLOAT_EQ(ctx.proxyImage.Row(1)[3].b,
                     (TestImages::Noise(6, 2, 2) + TestImages::Noise(7, 2, 2) + TestImages::Noise(6, 3, 2) +
                      TestImages::Noise(7, 3, 2)) / 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A look's run over a frame the size of an editor view goes to several threads; a thumbnail's stays
+// on the calling thread, and so does one step over a small frame.
+TEST(CpuContext, BandWorkersFollowTheFrameAndTheLook) {
+    if (Imaging::ThreadCount() < 2) GTEST_SKIP() << "one thread";
+    CpuContext ctx;
+    struct Case {
+        int width, height, steps;
+        bool several;
+    } cases[] = {{400, 250, 12, true},   {960, 540, 12, true},   {1920, 1080, 1, true},
+                 {200, 200, 30, false},  {128, 128, 12, false},  {400, 250, 1, false}};
+    for (const Case& c : cases) {
+        ctx.frameRect = {0, 0, c.width, c.height};
+        const int workers = ctx.BandWorkers(c.steps);
+        EXPECT_EQ(workers > 1, c.several) << c.width << "x" << c.height << ", " << c.steps << " steps: " << workers;
+        EXPECT_LE(workers, Imaging::ThreadCount());
+        EXPECT_EQ(ctx.PieceWorkers(int64_t{c.width} * c.height, c.steps) > 1, c.several) << c.width << "x" << c.height;
+    }
+    ctx.frameRect = {0, 0, 3840, 2160};
+    EXPECT_EQ(ctx.BandWorkers(12), Imaging::ThreadCount());
 }
 
 }  // namespace

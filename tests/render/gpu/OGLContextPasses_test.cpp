@@ -377,3 +377,75 @@ TEST(OGLContextPasses, BadSizesAreRefusedBeforeAnyAllocation) {
     ASSERT_TRUE(GpuHarness::RunProgram(gl, copy, src, out));
     EXPECT_EQ(out.Row(0)[0].b, 3.0f);
 }
+
+namespace {
+
+// Counts the programs handed to the driver's compiler while it lives.
+class CompileCounter {
+public:
+    CompileCounter() {
+        GLEntryPoints& entry = const_cast<GLEntryPoints&>(GLEntry());
+        original_ = entry.ProgramStringARB;
+        active_ = this;
+        entry.ProgramStringARB = &Counted;
+    }
+    ~CompileCounter() {
+        const_cast<GLEntryPoints&>(GLEntry()).ProgramStringARB = original_;
+        active_ = nullptr;
+    }
+    CompileCounter(const CompileCounter&) = delete;
+    CompileCounter& operator=(const CompileCounter&) = delete;
+    int compiles = 0;
+
+private:
+    static void GLAPIENTRY Counted(GLenum target, GLenum format, GLsizei length, const void* text) {
+        ++active_->compiles;
+        active_->original_(target, format, length, text);
+    }
+    PFNGLPROGRAMSTRINGARBPROC original_ = nullptr;
+    static inline CompileCounter* active_ = nullptr;
+};
+
+std::string FillProgram(int i) {
+    return "!!ARBfp1.0\nMOV result.color, {" + std::to_string(i) + ".0, 0.5, 0.25, 1.0};\nEND\n";
+}
+
+}  // namespace
+
+// A program loaded again draws as it did without being compiled again; only the most recently used
+// programs stay compiled, and one that has gone is compiled again when it comes back.
+TEST(OGLContextPasses, ProgramsAreCompiledOnceWhileTheyStayInUse) {
+    Device d;
+    GPU_REQUIRE_DISPLAY(d);
+    ASSERT_TRUE(d.usable);
+    d.gl.ReleaseResources();
+    FloatBufferRGBA src, out;
+    ASSERT_TRUE(src.AllocatePixels(2, 2, false));
+    CompileCounter counter;
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int i : {1, 2}) {
+            ASSERT_TRUE(GpuHarness::RunProgram(d.gl, FillProgram(i), src, out));
+            EXPECT_FLOAT_EQ(out.Row(1)[1].r, static_cast<float>(i)) << "frame " << frame;
+        }
+    }
+    // The harness's own pass-through program is compiled once too.
+    const int firstFrame = counter.compiles;
+    EXPECT_LE(firstFrame, 3);
+    EXPECT_GE(firstFrame, 2);
+
+    const int many = static_cast<int>(OGLContext::kMaxCachedPrograms) + 4;
+    for (int i = 3; i < 3 + many; ++i) ASSERT_TRUE(d.gl.LoadProgram(FillProgram(i).c_str(), static_cast<int32_t>(FillProgram(i).size())));
+    EXPECT_EQ(d.gl.CompiledProgramCount(), OGLContext::kMaxCachedPrograms);
+    const int afterMany = counter.compiles;
+    EXPECT_EQ(afterMany, firstFrame + many);
+    // The newest is still compiled; the first two have made room and come back compiled again.
+    const std::string newest = FillProgram(2 + many);
+    ASSERT_TRUE(d.gl.LoadProgram(newest.c_str(), static_cast<int32_t>(newest.size())));
+    EXPECT_EQ(counter.compiles, afterMany);
+    ASSERT_TRUE(GpuHarness::RunProgram(d.gl, FillProgram(1), src, out));
+    EXPECT_FLOAT_EQ(out.Row(0)[0].r, 1.0f);
+    EXPECT_GT(counter.compiles, afterMany);
+    EXPECT_LE(d.gl.CompiledProgramCount(), OGLContext::kMaxCachedPrograms);
+    d.gl.ReleaseResources();
+    EXPECT_EQ(d.gl.CompiledProgramCount(), 0u);
+}

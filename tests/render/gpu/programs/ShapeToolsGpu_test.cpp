@@ -191,6 +191,8 @@ TEST(ShapeToolsGpu, HighlightRecoveryAtTheLargestSizeFitsTheCardAndMatchesThePro
     for (const int32_t aluLimit : {0, 300}) {
         SCOPED_TRACE(aluLimit);
         builder.SetNativeLimit(aluLimit);
+        // Programs the card keeps compiled from the last round would not reach the recorder.
+        card.pipeline.GraphicsContext()->ReleaseResources();
         Algorithm::HighlightRecovery recovery;
         recovery.values.assign({80, Algorithm::HighlightRecovery::kMaxFilterSize, 2});
         GpuHarness::ProgramRecorder recorder;
@@ -209,8 +211,9 @@ TEST(ShapeToolsGpu, HighlightRecoveryAtTheLargestSizeFitsTheCardAndMatchesThePro
             EXPECT_LE(counts.textureReads, limits.texInstructions) << program;
             EXPECT_LE(counts.literals, limits.parameters) << program;
         }
-        // Two rounds of a row and a column minimum at least, more when the limit splits them.
-        EXPECT_GE(recorder.programs.size(), aluLimit ? 12u : 6u);
+        // A row and a column minimum at least, more when the limit splits them; the card compiles
+        // each text once, so the second round's programs are not compiled again.
+        EXPECT_GE(recorder.programs.size(), aluLimit ? 10u : 6u);
     }
     builder.SetNativeLimit(0);
 
