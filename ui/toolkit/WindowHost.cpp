@@ -180,7 +180,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         // No release will come for a press in progress: end it here, and the pointer a drag hid or
         // held in place comes back.
         window_.SetCapture(false);
-        InContext(window_, root, [&](WindowContext& c) {
+        InContext(root, [&](WindowContext& c) {
             if (releaseOutstanding_) {
                 const Point p = pointer(c);
                 root->OnMouseUp(p.x, p.y, 0);

@@ -351,6 +351,7 @@ TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
     SaveShot(window, "look_tab_narrow.png");
     x11_.RequestClose(window);
     EXPECT_EQ(editor->WaitExit(10), 0) << ReadFile(dir_ / "errors2.txt");
+}
 
 // Damaged and hostile library files in the user's folders: the program starts, shows its window,
 // closes cleanly and writes nothing but its own folders.
