@@ -421,9 +421,10 @@ void LookPane::SelectTool(ToolControl* tool) {
         const Rect b = GetRect();
         editPanel_->SetRect({b.Width() - 200, b.Height() - 160, b.Width(), b.Height() - 60});
         editPanel_->SetTitle(tool->DisplayName().c_str());
+        // In the tree before its rows are built: they find the main panel through it.
+        ShowEditPanel();
         editPanel_->ShowTool(tool);
         if (IsMasterBypassed()) editPanel_->AddCover();
-        ShowEditPanel();
     }
     tool->UpdateEnabledControls();
     if (tool->UsesImageOverlay() && imageOverlay_) {

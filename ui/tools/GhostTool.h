@@ -8,6 +8,8 @@ public:
     using ToolControl::ToolControl;
 
     bool IsGhost() const override { return true; }
+    // A ghost follows the pointer; it never starts a drag of its own.
+    void MouseDrag(WindowContext* context, int x, int y) override { DragMove(context, x, y); }
     // Back to the item's place in the palette.
     void SnapBack(bool animate);
 

@@ -94,7 +94,9 @@ TEST(LinkSync, SwitchesDecideWhichLinksAreInForce) {
     out.values[0] = 1.0;
     p.SyncOutputFromInput();
     EXPECT_TRUE(p.IsOutputLinked());
-    EXPECT_EQ(p.OutputEffectiveValue(7), in.values[0]);
+    // The link carries the input's value as it is (the markers lie outside the gamma's bounds, which
+    // the renderers' getter applies).
+    EXPECT_EQ(out.effectiveValues[7], in.values[0]);
 
     // Every switch off: the output renders with its own values only.
     for (int i = 0; i <= 6; ++i) out.values[static_cast<size_t>(i)] = 0.0;
@@ -113,7 +115,10 @@ TEST(LinkSync, PreviewFollowsTheInputThroughTheOutput) {
     p.SyncPreviewFromOutput();
     const IOBase& in = *p.InputTool();
     const int inputIndex[] = {0, 1, 2, 3, 4, 7, 10, 11, 12};
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(p.PreviewEffectiveValue(7 + k), in.values[static_cast<size_t>(inputIndex[k])]) << 7 + k;
+    // The links carry the input's values as they are; the renderers' getter keeps them in bounds.
+    const IOBase& preview = *p.PreviewTool();
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(preview.effectiveValues[static_cast<size_t>(7 + k)], in.values[static_cast<size_t>(inputIndex[k])]) << 7 + k;
     EXPECT_EQ(p.PreviewEffectiveValue(0), 1.0) << "switches are the preview's own";
     EXPECT_TRUE(p.IsPreviewLinked());
     EXPECT_TRUE(p.InputOutputLinked("linkGrayRef"));

@@ -198,6 +198,9 @@ TEST_F(AllToolsGpu, TemporariesAreDeclaredOnceWhateverToolsShareAProgram) {
     GpuHarness::ProgramRecorder recorder;
     ASSERT_TRUE(recorder.Recording());
     std::mt19937 rng(20261213);
+    // A text compiled by an earlier chain is bound from the context's cache without reaching the
+    // driver again, and was checked then: every program is checked once.
+    size_t checked = 0;
     for (int trial = 0; trial < 60; ++trial) {
         Chain chain;
         std::string names;
@@ -212,10 +215,11 @@ TEST_F(AllToolsGpu, TemporariesAreDeclaredOnceWhateverToolsShareAProgram) {
         SCOPED_TRACE("tools" + names);
         recorder.programs.clear();
         ASSERT_TRUE(GpuHarness::RenderOnCard(p, chain.Pointers(), picture, out));
-        EXPECT_FALSE(recorder.programs.empty());
+        checked += recorder.programs.size();
         for (const std::string& program : recorder.programs) {
             const std::set<std::string> repeated = GpuHarness::RepeatedTemporaries(program);
             EXPECT_TRUE(repeated.empty()) << "declared twice: " << *repeated.begin() << "\n" << program;
         }
     }
+    EXPECT_GE(checked, 60u);
 }
