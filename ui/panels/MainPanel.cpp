@@ -85,7 +85,7 @@ void MainPanel::BuildPanes() {
     tabStrip_ = Make<TabControl>(this, Rect{0, 0, 380, 20}, GetFont15_14());
     tabStrip_->SetId('mtab');
     tabStrip_->LeftAnchor() = {2, 1};
-    tabStrip_->TopAnchor() = {2, 1};
+    tabStrip_->TopAnchor() = {2, 1.0 + topInset_};
     tabStrip_->RightAnchor() = {4, 380};
     tabStrip_->BottomAnchor() = {4, 19};
     for (const char* title : {"Input", "Look", "Preview", "Output"}) tabStrip_->AddTab(title, nullptr);
@@ -102,7 +102,7 @@ void MainPanel::BuildPanes() {
     monitorPane_ = Make<MonitorPane>(this, b);
     for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)}) {
         pane->SetState(kHidden);
-        anchorPane(*pane, 20);
+        anchorPane(*pane, 20.0 + topInset_);
         pane->BuildContent(this);
         pane->RefreshIOToolPanel();
     }
@@ -113,7 +113,7 @@ void MainPanel::BuildPanes() {
     lookPane_->BuildControls(this);
     const bool tabs = Preferences::Instance().ShowIOTabs;
     tabStrip_->SetState(tabs ? kNormal : kHidden);
-    lookPane_->TopAnchor() = {2, tabs ? 20.0 : 0.0};
+    lookPane_->TopAnchor() = {2, (tabs ? 20.0 : 0.0) + topInset_};
     SwitchTab(kLookTab);
     lookPane_->RefreshPresetTray();
     lookPane_->RefreshToolTray();
@@ -196,8 +196,19 @@ void MainPanel::SwitchTab(int index) {
 
 void MainPanel::ShowTabStrip(bool show) {
     if (tabStrip_) tabStrip_->SetState(show ? kNormal : kHidden);
-    if (lookPane_) lookPane_->TopAnchor() = {2, show ? 20.0 : 0.0};
+    if (lookPane_) lookPane_->TopAnchor() = {2, (show ? 20.0 : 0.0) + topInset_};
     SwitchTab(kLookTab);
+}
+
+void MainPanel::SetTopInset(int inset) {
+    const double shift = inset - topInset_;
+    topInset_ = inset;
+    if (tabStrip_) tabStrip_->TopAnchor().value += shift;
+    for (ControlPane* pane : {static_cast<ControlPane*>(inputPane_), static_cast<ControlPane*>(outputPane_),
+                              static_cast<ControlPane*>(monitorPane_), static_cast<ControlPane*>(lookPane_)})
+        if (pane) pane->TopAnchor().value += shift;
+    LayoutChildren();
+    Repaint();
 }
 
 ::EditPanel* MainPanel::ActiveEditPanel() const {

@@ -68,6 +68,8 @@ public:
     LookPane* GetLookPane() const { return lookPane_; }
     InputPane* PaneOfTab(int tab) const;
     TabControl* TabStrip() const { return tabStrip_; }
+    // Rows at the window's top that belong to the frame (its menu bar): the panes start below them.
+    void SetTopInset(int inset);
     ::EditPanel* ActiveEditPanel() const;
     ::EditPanel* ShownEditPanel() const;
     void SetEditPanelTitle(const char* text);
@@ -137,6 +139,7 @@ public:
     void PublishValue(int index, Parameter* parameter) override;
 
 private:
+    int topInset_ = 0;
     void BuildPanes();
     bool LookReady() const;
     void DropFocusAndHover();

@@ -9,6 +9,7 @@
 #include "ui/frame/FileDialog.h"
 #include "ui/frame/MenuBar.h"
 #include "ui/frame/View.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/TopControlPane.h"
 
 #include <cstdlib>
@@ -77,6 +78,7 @@ bool MenuCommands::AttachMenuBar() {
     if (!root) return false;
     AppFrame::AddMainAccelerators(frame->Accelerators());
     frame->SetMenuBar(new AppFrame::MenuBar(*frame, *root, AppFrame::MainMenus()));
+    if (auto* panel = dynamic_cast<MainPanel*>(root)) panel->SetTopInset(AppFrame::MenuBar::kHeight);
     return true;
 }
 

@@ -31,6 +31,9 @@ namespace {
 
 constexpr uint32_t kBackground = 0x2E2E2E;  // the panels' grey
 constexpr uint32_t kTrayGrey = 0x262626;    // the look library's column
+// The menu bar above the view, and with it the look pane's top bar.
+constexpr int kMenuRows = 20;
+constexpr int kTopRows = kMenuRows + 38;
 
 // The editor in a child process with the given environment changes; its error stream goes to a file.
 class EditorProcess {
@@ -138,13 +141,14 @@ TEST_F(EditorProgram, ShowsTheGradedDefaultPictureAndClosesWithStatusZero) {
     JpegReader reader;
     ASSERT_TRUE(reader.ReadFile(SHELL_SOURCE_DIR "/default.jpg", expected));
     // The picture stands 1:1 in the middle of the image area, right of the 452-pixel side column and
-    // between the 38-pixel top bar and the 56 pixels below, once the render thread has taken it in.
+    // between the menu bar with the 38-pixel top bar under it and the 56 pixels below, once the render
+    // thread has taken it in.
     Shot shot;
     int left = 0, top = 0;
     const bool shown = Poll([&] {
         if (!x11_.Capture(window, shot.pixels, shot.width, shot.height)) return false;
         left = 452 + (shot.width - 452 - expected.Width()) / 2;
-        top = 38 + (shot.height - 38 - 56 - expected.Height()) / 2;
+        top = kTopRows + (shot.height - kTopRows - 56 - expected.Height()) / 2;
         if (left < 0 || top < 0) return false;
         for (int y = 0; y < expected.Height(); y += 9)
             for (int x = 0; x < expected.Width(); x += 9)
@@ -156,7 +160,7 @@ TEST_F(EditorProgram, ShowsTheGradedDefaultPictureAndClosesWithStatusZero) {
     }, 60);
     ASSERT_TRUE(WritePng(SCREENSHOT_DIR "/editor_window.png", shot.pixels, shot.width, shot.height));
     ASSERT_TRUE(shown) << "the window does not show the picture; see editor_window.png";
-    EXPECT_EQ(shot.At(5, 5), kBackground);
+    EXPECT_EQ(shot.At(5, kMenuRows + 5), kBackground);
 
     x11_.RequestClose(window);
     EXPECT_EQ(editor.WaitExit(10), 0) << ReadFile(dir_ / "errors.txt");
@@ -265,7 +269,7 @@ TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
     const std::string id = std::to_string(window);
     Shot shot;
     // The image area's middle row; the picture is 640 wide plus its frame at 100 %.
-    const int row = 38 + (760 - 38 - 56) / 2, areaLeft = 452, areaRight = 1200;
+    const int row = kTopRows + (760 - kTopRows - 56) / 2, areaLeft = 452, areaRight = 1200;
     auto width = [&] { return PictureWidthOnRow(shot, row, areaLeft, areaRight); };
     auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
     ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 60)) << "width " << width();
@@ -300,7 +304,7 @@ TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
     ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 10)) << width();
 
     // The read-out under a dark point of the sky and a bright one on the rocket differ.
-    const int infoLeft = static_cast<int>(1200 * 0.43), infoTop = 9;
+    const int infoLeft = static_cast<int>(1200 * 0.43), infoTop = kMenuRows + 9;
     Xdo(window, "mousemove --window " + id + " 520 170");
     SleepMs(400);
     ASSERT_TRUE(capture());
@@ -333,7 +337,7 @@ TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
 
     // The Help switch shows the strip in the lower left corner, and the setting survives a restart.
     const int stripY = 760 - 120 + 8;
-    Xdo(window, "mousemove --window " + id + " 911 17 click 1");
+    Xdo(window, "mousemove --window " + id + " 911 " + std::to_string(kMenuRows + 17) + " click 1");
     EXPECT_TRUE(Poll([&] { return capture() && shot.At(100, stripY) != kTrayGrey; }, 10));
     SaveShot(window, "look_tab_help.png");
     x11_.RequestClose(window);
