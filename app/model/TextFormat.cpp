@@ -51,7 +51,10 @@ TextArg::Kind KindOf(char conversion) {
 void Append(std::string& out, const Placeholder& p, const TextArg& arg) {
     std::string spec = "%" + p.flags;
     if (p.width >= 0) spec += std::to_string(p.width);
-    if (p.precision >= 0) spec += "." + std::to_string(p.precision);
+    if (p.precision >= 0) {
+        spec += '.';
+        spec += std::to_string(p.precision);
+    }
     int n = 0;
     std::vector<char> buffer;
     auto print = [&](auto value) {
