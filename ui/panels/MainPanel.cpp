@@ -302,7 +302,8 @@ uint32_t MainPanel::DropTargetIn(const Rect& square, bool withTrash) const {
                                    lookPane_->ChainView(), lookPane_->ImageArea()};
     static constexpr uint32_t kIds[5] = {'trsh', 'tool', 'pres', 'tchn', 'imag'};
     for (int i = 0; i < 5; ++i) {
-        if (!parts[i] || (i == 0 && !withTrash)) continue;
+        // A hidden part takes nothing: the compact layout keeps the chain view and the trays alive.
+        if (!parts[i] || !parts[i]->IsVisible() || (i == 0 && !withTrash)) continue;
         if (Overlaps(parts[i]->GetRect(), square)) return kIds[i];
     }
     return 0;
