@@ -455,24 +455,38 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
     SaveShot(window, "tools_first_selected.png");
     const Shot exposure = shot;
     // Escape leaves the trackball mode; Right steps to the fill light, whose panel shows its colour wheel.
-    Xdo(window, "key --window " + id + " Escape key --window " + id + " Right");
-    EXPECT_TRUE(Poll([&] { return capture() && ColourfulPixels(shot, panelLeft, 300, panelRight, panelBottom) > 1000; }, 10))
+    Xdo(window, "key --window " + id + " Escape");
+    SleepMs(300);
+    Xdo(window, "key --window " + id + " Right");
+    // Below the picture, where the fill light's colour wheel stands.
+    const int wheelTop = 600;
+    EXPECT_TRUE(Poll([&] { return capture() && ColourfulPixels(shot, panelLeft, wheelTop, panelRight, panelBottom) > 1000; }, 10))
         << "no colour wheel";
     SaveShot(window, "tools_fill_light.png");
     EXPECT_GT(DifferingPixels(exposure, shot, panelLeft, panelBottom - 200, panelRight, panelBottom - 170), 20)
         << "the title did not change";
     Xdo(window, "key --window " + id + " Right");
-    EXPECT_TRUE(Poll([&] { return capture() && ColourfulPixels(shot, panelLeft, 300, panelRight, panelBottom) < 100; }, 10));
-    Xdo(window, "key --window " + id + " Left key --window " + id + " Left");
-    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(exposure, shot, panelLeft, panelBottom - 200, panelRight, panelBottom) < 50; }, 10))
+    EXPECT_TRUE(Poll([&] { return capture() && ColourfulPixels(shot, panelLeft, wheelTop, panelRight, panelBottom) < 100; }, 10))
+        << "the shoulder has no wheel";
+    SaveShot(window, "tools_shoulder.png");
+    Xdo(window, "key --window " + id + " Left");
+    SleepMs(300);
+    Xdo(window, "key --window " + id + " Left");
+    // The title band of the first tool's panel again.
+    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(exposure, shot, panelLeft, panelBottom - 200, panelRight, panelBottom - 175) < 20; }, 10))
         << "back on the first tool";
 
     // Dragging the first row's value field to the right raises the stops: the picture brightens.
     const double before = MeanLuma(shot, px0, py0, px1, py1);
     const int fieldY = panelBottom - 200 + 30 + 16 + 8, fieldX = panelLeft + 135;
-    Xdo(window, "mousemove --window " + id + " " + std::to_string(fieldX) + " " + std::to_string(fieldY) + " mousedown 1");
-    for (int dx = 5; dx <= 40; dx += 5)
-        Xdo(window, "mousemove --window " + id + " " + std::to_string(fieldX + dx) + " " + std::to_string(fieldY));
+    Xdo(window, "mousemove --window " + id + " " + std::to_string(fieldX) + " " + std::to_string(fieldY));
+    SleepMs(200);
+    Xdo(window, "mousedown 1");
+    SleepMs(200);
+    for (int step = 0; step < 8; ++step) {
+        Xdo(window, "mousemove_relative 5 0");
+        SleepMs(60);
+    }
     Xdo(window, "mouseup 1");
     EXPECT_TRUE(Poll([&] { return capture() && MeanLuma(shot, px0, py0, px1, py1) > before + 15; }, 15))
         << "before " << before << ", now " << MeanLuma(shot, px0, py0, px1, py1);

@@ -209,4 +209,12 @@ TEST(LookPane, StepsThroughToolsAndWrapsAround) {
     EXPECT_EQ(f.pipeline.ToolCount(), 2);
     EXPECT_EQ(f.panel->UndoCount(), 1);
     EXPECT_EQ(f.requests.back(), (std::pair<uint32_t, int32_t>{0, 0}));
+    // '`' selects the first tool; with no tool the trackball edits, it stays the first.
+    EXPECT_TRUE(f.panel->OnKeyDown(27, keys));
+    EXPECT_TRUE(f.panel->OnKeyDown('`', keys));
+    EXPECT_TRUE(f.panel->TrackballMode());
+    EXPECT_EQ(look.SelectedIndex(), 0);
+    EXPECT_TRUE(f.panel->OnKeyDown(29, keys));
+    EXPECT_EQ(look.SelectedIndex(), 1) << "the arrows still step";
+    EXPECT_TRUE(f.panel->OnKeyDown(27, keys));
 }
