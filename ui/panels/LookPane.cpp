@@ -454,12 +454,14 @@ void LookPane::SelectNextTrackballTool(bool forward) {
     if (!toolChain_) return;
     const int n = toolChain_->ToolCount(), i = SelectedIndex();
     if (n < 1 || i < 0) return;
-    int j = i;
+    // Without any tool the trackball edits, the selection stays where it is.
     for (int k = 0; k < n; ++k) {
-        j = ((i + (forward ? k : -k)) % n + n) % n;
-        if (ToolControl* tool = ToolAt(j); tool && tool->trackball) break;
+        const int j = ((i + (forward ? k : -k)) % n + n) % n;
+        if (ToolControl* tool = ToolAt(j); tool && tool->trackball) {
+            if (j != i) SelectToolAt(j);
+            return;
+        }
     }
-    if (j != i) SelectToolAt(j);
 }
 
 void LookPane::DeselectTools() {

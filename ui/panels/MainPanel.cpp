@@ -15,16 +15,22 @@
 #include "ui/panels/LookPane.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/panels/PresetTray.h"
+#include "ui/toolkit/BigCamera.h"
+#include "ui/toolkit/ColorPicker.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Graphs.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
 #include "ui/tools/GhostTool.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
 #include "ui/tools/ToolTray.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -293,8 +299,89 @@ void MainPanel::ShowPixelInfo(double x, double y) {
     if (LookReady()) lookPane_->ShowPixelInfo(x, y);
 }
 
-void MainPanel::PickColorAt(double, double, double, double) {
-    // Picking needs the edit panel's colour picker ('rgbP'), which comes with the tools' panels.
+void MainPanel::PickColorAt(double x, double y, double w, double h) {
+    ::EditPanel* edit = ActiveEditPanel();
+    auto* picker = edit ? dynamic_cast<ColorPicker*>(edit->FindById(ColorPicker::kId)) : nullptr;
+    Pipeline* pipeline = CurrentPipeline();
+    if (!picker || !picker->IsEnabled() || !pipeline) return;
+    double rgb[3] = {0, 0, 0};
+    {
+        CriticalSectionLock hold(pipeline->displayLock);
+        int width = 0, height = 0;
+        const int index = currentTab_ == kInputTab ? 1 : currentTab_ == kOutputTab ? 2 : 0;
+        const FloatBufferRGBA* image = ViewImage(index, width, height);
+        if (!image || width <= 0 || height <= 0) return;
+        // Compared as doubles first: a point that is not a number or far outside converts to nothing.
+        const double fx = std::floor(width * x), fy = std::floor(height * y);
+        if (!(fx >= 0 && fx < width && fy >= 0 && fy < height)) return;
+        const int px = static_cast<int>(fx), py = static_cast<int>(fy);
+        if (w == 0 && h == 0) {
+            const FloatPixelRGBA& p = image->Row(py)[px];
+            rgb[0] = p.r, rgb[1] = p.g, rgb[2] = p.b;
+        } else {
+            const auto span = [](double fraction, int size) {
+                const double v = std::trunc(fraction * size);
+                return std::isfinite(v) ? static_cast<int>(std::clamp(v, -double(size), double(size))) : 0;
+            };
+            const int cw = span(w, width), ch = span(h, height);
+            // A region one pixel thin still has that pixel.
+            const int left = std::min(px, px + cw), top = std::min(py, py + ch);
+            const int right = std::max({px, px + cw, left + 1}), bottom = std::max({py, py + ch, top + 1});
+            float mean[4];
+            image->AverageRect(left, top, std::min(right, width), std::min(bottom, height), mean);
+            rgb[0] = mean[0], rgb[1] = mean[1], rgb[2] = mean[2];
+        }
+    }
+    Pipeline::DisplayToLinear(rgb);
+    picker->SetRGB(rgb);
+}
+
+bool MainPanel::DropGhostTool(ToolControl* dragged) {
+    if (!LookReady() || !dragged) return false;
+    auto* ghost = dynamic_cast<GhostTool*>(dragged);
+    Rect r;
+    dragged->GetWindowRect(r);
+    Rect inLook = r;
+    lookPane_->WindowToLocal(inLook);
+    const ControlPane* tray = lookPane_->GetToolTray();
+    bool handled = false;
+    // A ghost let go over the palette went back to it.
+    if (!ghost || !tray || !tray->IsVisible() || !Overlaps(tray->GetRect(), inLook)) {
+        ToolControl* tool = nullptr;
+        try {
+            ToolChain* chain = lookPane_->Chain();
+            if (!chain) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+            tool = CreateToolControl(nullptr, r, dragged->toolId);
+            if (!tool) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+            if (dragged->Count() == 0) tool->DeclareParameters();
+            else tool->CopyParameters(*dragged);
+            std::string title;
+            dragged->GetTitle(title);
+            tool->SetTitle(title.c_str());
+            std::memcpy(tool->userName, dragged->userName, sizeof tool->userName);
+            Rect placed;
+            int index = -1;
+            if (chain->InsertTool(tool, dragged->category, placed, index)) {
+                tool = nullptr;
+                chain->EndInsert(true);
+                handled = true;
+            }
+        } catch (...) {
+        }
+        delete tool;
+    }
+    if (!handled && ghost) ghost->SnapBack(true);
+    return handled;
+}
+
+int MainPanel::CameraZoneUnder(ControlPane* dragged) {
+    if (!LookReady()) return -1;
+    if (DropTargetAt(nullptr, 5) == 'imag' && DropTargetOf(dragged) != 'tool') {
+        lookPane_->ShowCamera(0);
+        if (BigCamera* camera = lookPane_->Camera(); camera && camera->TrackDrop(dragged)) return camera->HighlightedZone();
+    }
+    lookPane_->HideCamera();
+    return -1;
 }
 
 uint32_t MainPanel::DropTargetIn(const Rect& square, bool withTrash) const {
@@ -302,7 +389,8 @@ uint32_t MainPanel::DropTargetIn(const Rect& square, bool withTrash) const {
                                    lookPane_->ChainView(), lookPane_->ImageArea()};
     static constexpr uint32_t kIds[5] = {'trsh', 'tool', 'pres', 'tchn', 'imag'};
     for (int i = 0; i < 5; ++i) {
-        if (!parts[i] || (i == 0 && !withTrash)) continue;
+        // A hidden part takes nothing: the compact layout keeps the chain view and the trays alive.
+        if (!parts[i] || !parts[i]->IsVisible() || (i == 0 && !withTrash)) continue;
         if (Overlaps(parts[i]->GetRect(), square)) return kIds[i];
     }
     return 0;

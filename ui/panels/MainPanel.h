@@ -89,9 +89,16 @@ public:
     double ZoomFactor() const;
     void SetZoomFactor(double factor);
     void ShowPixelInfo(double x, double y);
-    void PickColorAt(double x, double y, double w, double h);
+    void PickColorAt(double x, double y, double w, double h) override;
     uint32_t DropTargetAt(const Point* p, int r) const;
     uint32_t DropTargetOf(ControlPane* dragged) const;
+    // A palette item or dragged tool let go outside the tray (or a palette item double-clicked): a
+    // tool of its kind joins the end of its category's column. False when refused; a ghost then
+    // goes back to its place.
+    bool DropGhostTool(ToolControl* dragged);
+    // While a palette item is dragged over the picture: the camera's category zone under it, else -1
+    // (the camera is hidden again then).
+    int CameraZoneUnder(ControlPane* dragged);
 
     // Undo and commands.
     void BeginAction(Action* action);

@@ -6,10 +6,12 @@
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/PolygonFiller.h"
+#include "ui/toolkit/TopControlPane.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -223,7 +225,7 @@ int DataGraph::BinOf(double value, double s) {
     return static_cast<int>(t);
 }
 
-const FloatBufferRGBA* DataGraph::Source(int& width, int& height) const {
+const FloatBufferRGBA* ViewImage(int imageIndex, int& width, int& height) {
     Pipeline* pipeline = CurrentPipeline();
     width = height = 0;
     if (!pipeline) return nullptr;
@@ -247,6 +249,8 @@ const FloatBufferRGBA* DataGraph::Source(int& width, int& height) const {
     if (!image || !image->pixels) width = height = 0;
     return image;
 }
+
+const FloatBufferRGBA* DataGraph::Source(int& width, int& height) const { return ViewImage(imageIndex, width, height); }
 
 bool DataGraph::StartCounts() {
     if (!data.AllocatePixels(columns_, kBins, false)) return false;
@@ -381,4 +385,155 @@ void SliceGraph::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
         }
     for (int x : {plot.left + 16, plot.left + 16 + kColumns}) buffer.FillRect(x, plot.top, x + 1, plot.bottom - 16, ColorGray102, 100, &area);
     DrawAxes(buffer, plot, area);
+}
+
+// ---- PreviewImage
+
+namespace {
+int RoundHalfAway(double v) { return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5); }
+uint8_t Byte(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); }
+}  // namespace
+
+PreviewImage::PreviewImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex)
+    : ControlPane(parent, rect), imageIndex(imageIndex) {
+    SetTitle(title);
+}
+
+void PreviewImage::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
+    const Rect area = Intersect({offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()}, buffer.Bounds());
+    const int ox = offset.x - clip.left, oy = offset.y - clip.top;
+    const Rect b{ox, oy, ox + GetRect().Width(), oy + GetRect().Height()};
+    Rect image{b.left, b.top + 8, b.right - 14, b.bottom - 20};
+    if (Pipeline* pipeline = CurrentPipeline()) {
+        CriticalSectionLock hold(pipeline->displayLock);
+        int w = 0, h = 0;
+        const FloatBufferRGBA* source = ViewImage(imageIndex, w, h);
+        if (source && w > 0 && h > 0 && image.Width() > 0 && image.Height() > 0) {
+            const double a = pipeline->StoredPixelAspect();
+            const int dw = std::max(1, static_cast<int>(a * w));
+            // The view images are rendered at the preview size: it is never enlarged beyond it.
+            const int pw = dw, ph = h;
+            int targetW = image.Width(), targetH = image.Height();
+            if (targetW >= pw && targetH >= ph) targetW = pw, targetH = ph;
+            int tw = targetW, th = targetH;
+            const bool averaging = targetW < dw || targetH < h;
+            if (averaging) {
+                th = RoundHalfAway(static_cast<double>(h) / dw * targetW);
+                if (th > image.Height()) {
+                    tw = RoundHalfAway(static_cast<double>(dw) / h * image.Height());
+                    th = image.Height();
+                }
+            }
+            tw = std::max(tw, 1), th = std::max(th, 1);
+            if (tw < image.Width()) image.left += (image.Width() - tw) >> 1;
+            if (th < image.Height()) image.top += (image.Height() - th) >> 1;
+            image.right = image.left + tw, image.bottom = image.top + th;
+            const Rect drawn = Intersect(image, area);
+            const double stepX = static_cast<double>(w) / tw, stepY = static_cast<double>(h) / th;
+            for (int y = drawn.top; y < drawn.bottom; ++y) {
+                uint32_t* row = buffer.Row(y);
+                const double sy = (y - image.top) * stepY;
+                for (int x = drawn.left; x < drawn.right; ++x) {
+                    const double sx = (x - image.left) * stepX;
+                    double rgb[3] = {0, 0, 0};
+                    if (!averaging) {
+                        const FloatPixelRGBA& p = source->Row(std::min(static_cast<int>(sy), h - 1))[std::min(static_cast<int>(sx), w - 1)];
+                        rgb[0] = p.r * 255.0, rgb[1] = p.g * 255.0, rgb[2] = p.b * 255.0;
+                    } else {
+                        for (int j = 0; j < 4; ++j) {
+                            const int row4 = static_cast<int>(sy + j * stepY / 4);
+                            if (row4 < 0 || row4 >= h) continue;
+                            const FloatPixelRGBA* line = source->Row(row4);
+                            for (int k = 0; k < 4; ++k) {
+                                const int col = static_cast<int>(sx + k * stepX / 4);
+                                if (col < 0 || col >= w) continue;
+                                rgb[0] += line[col].r, rgb[1] += line[col].g, rgb[2] += line[col].b;
+                            }
+                        }
+                        for (double& c : rgb) c *= 255.0 / 16;
+                    }
+                    row[x] = 0xFF000000u | uint32_t{Byte(rgb[0])} << 16 | uint32_t{Byte(rgb[1])} << 8 | Byte(rgb[2]);
+                }
+            }
+        }
+    }
+    imageRect = image.Offset(-ox, -oy);
+    buffer.FrameRect({image.left - 1, image.top - 1, image.right + 1, image.bottom + 1}, ColorBlack, 1, 256, &area);
+    if (sliceMarker) {
+        const int my = image.top + static_cast<int>((image.Height() - 1) * SliceGraph::Position() + 0.5);
+        const double r = image.right;
+        const PathPoint triangle[3] = {{r + 12, my - 6.0}, {r + 12, my + 6.0}, {r + 3, double(my)}};
+        PolygonFiller::Shared().Fill(triangle, 3, sliceDrag ? ColorWhite : ColorGold, buffer, 256, false, &area);
+    }
+    std::string title;
+    GetTitle(title);
+    if (!title.empty()) {
+        Labeler& labeler = Labeler::Shared();
+        labeler.SetFont(GetFont15_14());
+        labeler.DrawText(buffer, title, {image.left, image.bottom, image.right, image.bottom + 20}, Labeler::kLeft, ColorGray204,
+                         ColorBlack, true, &area, 256);
+    }
+}
+
+void PreviewImage::DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) {
+    if (!regionSelection || dx == 0 || dy == 0) return;
+    const Rect area = Intersect({offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()}, buffer.Bounds());
+    const int ox = offset.x - clip.left, oy = offset.y - clip.top;
+    const Rect r{ox + std::min(anchor.x, anchor.x + dx), oy + std::min(anchor.y, anchor.y + dy), ox + std::max(anchor.x, anchor.x + dx),
+                 oy + std::max(anchor.y, anchor.y + dy)};
+    buffer.FrameRect(r, ColorGold, 1, 256, &area);
+}
+
+int PreviewImage::MouseHover(WindowContext*, int x, int y, const ModifierKeys&) {
+    if (!regionSelection || sliceDrag) return 0;
+    Rect visible = imageRect;
+    ClipToVisible(visible);
+    return visible.Contains({x, y}) ? kEyedropperCursor : 0;
+}
+
+void PreviewImage::MouseDown(WindowContext* context, int x, int y) {
+    if (sliceMarker && x >= imageRect.right) sliceDrag = true;
+    if (regionSelection) anchor = {x, y}, dx = dy = 0;
+    MouseDrag(context, x, y);
+}
+
+void PreviewImage::RepaintMarkerStrip() {
+    if (!imageRect.IsEmpty()) RepaintRect({imageRect.right + 1, imageRect.top - 8, imageRect.right + 16, imageRect.bottom + 8});
+}
+
+void PreviewImage::MouseDrag(WindowContext*, int x, int y) {
+    if (sliceDrag) {
+        const int span = imageRect.Height() - 1;
+        const double p = span > 0 ? std::clamp(static_cast<double>(y - imageRect.top) / span, 0.0, 1.0) : 0.0;
+        if (p == SliceGraph::Position()) return;
+        SliceGraph::SetPosition(p);
+        RepaintMarkerStrip();
+        if (ControlPane* parent = Parent()) parent->NotifyValueChanged(this, 0);
+        return;
+    }
+    if (!regionSelection || imageRect.IsEmpty()) return;
+    const int cx = std::clamp(x, imageRect.left, imageRect.right - 1), cy = std::clamp(y, imageRect.top, imageRect.bottom - 1);
+    dx = cx - anchor.x, dy = cy - anchor.y;
+    if (dx == 0 && dy == 0)
+        if (TopControlPane* root = RootPane())
+            root->PickColorAt(static_cast<double>(cx - imageRect.left) / imageRect.Width(),
+                              static_cast<double>(cy - imageRect.top) / imageRect.Height(), 0, 0);
+    SetNeedsUpdate(true);
+}
+
+void PreviewImage::EndPress() {
+    ControlPane::EndPress();
+    if (sliceMarker) {
+        sliceDrag = false;
+        RepaintMarkerStrip();
+    }
+    if (regionSelection) {
+        if (!imageRect.IsEmpty() && dx != 0 && dy != 0)
+            if (TopControlPane* root = RootPane()) {
+                const double w = imageRect.Width(), h = imageRect.Height();
+                root->PickColorAt((anchor.x - imageRect.left) / w, (anchor.y - imageRect.top) / h, dx / w, dy / h);
+            }
+        dx = dy = 0;
+        SetNeedsUpdate(true);
+    }
 }

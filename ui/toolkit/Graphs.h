@@ -72,6 +72,10 @@ protected:
     int columns_;
 };
 
+// The image of an index (0 the rendered part of the display image, 1 input view, 2 output view) and
+// its used size; null, or a 0 x 0 size, when there is none. The caller holds the display-image lock.
+const FloatBufferRGBA* ViewImage(int imageIndex, int& width, int& height);
+
 // Three waveforms side by side, 112 columns each, of every second image row.
 class RGBParade : public DataGraph {
 public:
@@ -93,4 +97,32 @@ public:
     // The process-wide slice row, 0..1: row int((height - 1) x position + 0.5) of an image.
     static double Position();
     static void SetPosition(double position);
+};
+
+// A scaled view of one of the three images with its title; optionally a slice marker right of it
+// that the user drags, and a region selection whose colour goes to the edit panel's colour picker
+// through the root pane.
+class PreviewImage : public ControlPane, public TitleString {
+public:
+    static constexpr int kEyedropperCursor = 1005;
+
+    PreviewImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex);
+
+    void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    int MouseHover(WindowContext* context, int x, int y, const ModifierKeys& keys) override;
+    void MouseDown(WindowContext* context, int x, int y) override;
+    void MouseDrag(WindowContext* context, int x, int y) override;
+    void EndPress() override;
+
+    int imageIndex;
+    Rect imageRect;  // as last drawn, local coordinates
+    bool sliceMarker = false;
+    bool sliceDrag = false;
+    bool regionSelection = false;
+    Point anchor;
+    int dx = 0, dy = 0;
+
+private:
+    void RepaintMarkerStrip();
 };

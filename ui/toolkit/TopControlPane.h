@@ -52,6 +52,9 @@ public:
     virtual ControlPane* ActivePopup() const;
     virtual ControlPane* ClosePopup();
     virtual bool IsOutsidePopup(ControlPane* popup, ControlPane* target) const;
+    // A colour picked on an image view (fractions of the image's width and height, the region's
+    // signed extent 0 for one pixel); the editor's main panel hands it to its colour picker.
+    virtual void PickColorAt(double, double, double, double) {}
 
     ControlPane* HoverPane() const { return hoverPane_; }
     int FocusableCount() const { return static_cast<int>(tabOrder_.size()); }

@@ -1,39 +1,98 @@
 #pragma once
 #include "ui/toolkit/ControlPane.h"
 
+#include <vector>
+
+class ScrollPane;
 class ToolControl;
 
-// The view of the look's tool chain: one ToolControl per tool of the Pipeline's chain, in five
-// category columns. Selection lives on the controls; the render side rebuilds its chain from here.
+// The view of the look's tool chain: one ToolControl per tool of the Pipeline's chain, left to right
+// in five category columns ("Subject", "Matte", "Lens", "Camera", "Post"). Children are kept grouped by
+// column, so the child index is the tool's chain position. Selection lives on the controls.
+//
+// Every operation runs on the user-interface thread. The render thread never walks this view: the
+// new chain is built here, values included, and handed over whole.
 class ToolChain : public ControlPane {
 public:
+    static constexpr int kColumns = 5;
+    static constexpr int kSlot = 116;
+    static constexpr int kEmptyColumn = 100;
+    static constexpr int kDefaultHeight = 132;
+
     ToolChain(ControlPane* parent, const Rect& rect);
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    void MouseDown(WindowContext* context, int x, int y) override { MouseDrag(context, x, y); }
+    void MouseDrag(WindowContext* context, int x, int y) override;
+    void Tick(WindowContext* context) override;
+    const HelpEntry* HelpEntryAt(Point windowPoint) const override;
     bool SyncFromParameters() override;
 
+    // ---- Queries.
     int ToolCount() const;
     ToolControl* ToolAt(int index) const;
+    int CountInCategory(int category) const;
     // The single selected control (null when none or several are) and its index (-1).
     ToolControl* SelectedTool() const;
     int SelectedIndex() const;
+    int CurrentCategory() const { return category_; }
+
+    // ---- Column geometry, in chain coordinates.
+    int ColumnWidth(int column) const;
+    int ColumnLeft(int column) const;
+    // The height of the pane holding the chain (132 without one).
+    int ViewHeight() const;
+
+    // ---- Selection.
     void MarkSelected(ToolControl* tool);
     void SetAllSelected(bool on);
     void DeselectAll() { SetAllSelected(false); }
 
-    // Adds the control in its category column; index gets its child index.
-    void InsertTool(ToolControl* tool, int category, Point drop, int& index);
-    // apply: the Pipeline's chain becomes the view's, values included (through the render thread when
-    // the program has one).
-    void EndInsert(bool apply);
+    // ---- Layout.
+    void LayoutTools();
+    void Relayout(bool animate);
+    void SaveToolRects();
+    void AnimateFromSavedRects();
+
+    // ---- Editing. The drop position is (column, index within the column), -1 for none.
+    bool TrackDrop(ToolControl* dragged);
+    void SetDropColumn(ToolControl* dragged, int category);
+    // Inserts at the end of the category's column; rect gets the control's window rectangle and index
+    // its chain position (-1 when refused).
+    bool InsertTool(ToolControl* tool, int category, Rect& rect, int& index);
+    bool PlaceAtDropPosition(ToolControl* tool, Rect& rect, int& index);
     void RemoveTool(ToolControl* tool);
-    // One control per Pipeline tool, under the Pipeline's render lock.
+    // Clears the drop position; apply: the Pipeline's chain becomes the view's.
+    void EndInsert(bool apply);
+    int DropColumn() const { return dropColumn_; }
+    int DropIndex() const { return dropIndex_; }
+    bool DropAllowed() const { return allowed_; }
+    double ScrollSpeed() const { return speed_; }
+
+    // ---- The Pipeline. Apply hands the render thread a new chain made from the controls (through the
+    // main panel's host when the program has a render thread); Rebuild replaces the controls by the
+    // Pipeline's tools and drops the value records the render thread has not applied yet.
+    void ApplyToPipeline();
     void RebuildFromPipeline();
-    void Relayout(bool full);
+
+    // ---- Undo snapshots: a parentless copy of every tool, and the way back.
+    ToolChain* Clone() const;
+    void CopyFrom(const ToolChain& other);
 
     // While set, Draw paints nothing of its own, so a drawing of the tree shows only the tools.
     bool snapshotDrawing = false;
 
 private:
+    ScrollPane* EnclosingScrollPane() const;
+    void ClearDrop();
+    void SetDrop(int column, int index, bool allowed);
+    // Copies every tool of the other chain (skipping ids the factory refuses) onto this one's end.
+    void AppendCopiesOf(const ToolChain& other);
+
     int category_ = 0;
+    int dropColumn_ = -1;
+    int dropIndex_ = -1;
+    bool allowed_ = false;
+    std::vector<Rect> savedRects_;
+    double speed_ = 0.0;
 };

@@ -44,6 +44,15 @@ ToolControl::ToolControl(ControlPane* parent, const Rect& rect, ToolId id, int c
 ToolControl::~ToolControl() {
     // Rows bound to this tool's parameters must go before the parameters do.
     if (shownIn) shownIn->Release(this);
+    if (previewTool) {
+        if (Pipeline::Exists()) {
+            Pipeline::Instance().CancelThumbnail(previewTool);
+            Pipeline::Instance().DeferDelete(previewTool);
+        } else {
+            delete previewTool;
+        }
+        previewTool = nullptr;
+    }
 }
 
 void ToolControl::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/model/ParameterOwner.h"
+#include "core/tools/PipelineScope.h"
 #include "core/tools/ToolId.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/ControlPane.h"
@@ -107,6 +108,9 @@ public:
     bool selected = false;
     // The edit panel showing this tool's rows, told to let go when the tool goes.
     EditPanel* shownIn = nullptr;
+    // The grading tool whose thumbnail is being made for the face (owned while queued); the teardown
+    // hands it to the Pipeline, since the render thread may be rendering it.
+    PipelineScope::ToolBase* previewTool = nullptr;
 
 protected:
     void Post(int32_t code, double value) const;

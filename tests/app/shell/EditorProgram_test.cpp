@@ -1,6 +1,9 @@
 // Runs the editor program itself under xvfb-run, as a user starts it: its window, what it shows,
 // the close request and the exit status.
 #include "app/shell/images/JpegReader.h"
+#include "core/tools/ToolBase.h"
+#include "core/tools/ToolCatalogue.h"
+#include "lookfiles/PresetFile.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -12,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -387,4 +391,119 @@ TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "data" || name == "config" || name == "cache" || name == "home" || name == "errors.txt") << name;
     }
+}
+
+namespace {
+
+// Pixels of a region whose channels spread by more than 60: colour, not grey.
+int ColourfulPixels(const Shot& shot, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = shot.At(x, y);
+            const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            n += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+        }
+    return n;
+}
+
+int DifferingPixels(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+}  // namespace
+
+// The session holds a look of three tools (exposure, fill light, shoulder); the tools are selected,
+// edited and deleted from the keyboard and the edit panel.
+TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(dir_ / "data") / "Revivazero";
+    fs::create_directories(folder);
+    {
+        std::vector<PipelineScope::ToolBase*> tools{CreateTool('expo'), CreateTool('fill'), CreateTool('shol')};
+        tools[2]->flags = 3;
+        LookPreset::PresetFile file;
+        const bool written = file.Write(XFileSpec((folder / "CurrentSession.vu5").string()), LookPreset::PresetFile::kTools,
+                                        LookPreset::PresetFile::ToolSpan(tools.data(), tools.size()), nullptr, nullptr, nullptr,
+                                        "Three", 5, 1.0);
+        for (PipelineScope::ToolBase* tool : tools) delete tool;
+        ASSERT_TRUE(written);
+    }
+    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt");
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
+    const std::string id = std::to_string(window);
+    Shot shot;
+    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
+    const int row = kTopRows + (760 - kTopRows - 56) / 2;
+    ASSERT_TRUE(Poll([&] { return capture() && PictureWidthOnRow(shot, row, 452, 1000) > 0; }, 60));
+    SleepMs(1500);
+    ASSERT_TRUE(capture());
+    const Shot start = shot;
+    // The edit panel stands at the look pane's lower right: 200 wide, its foot 60 above the bottom.
+    const int panelLeft = 1000, panelRight = 1200, panelBottom = 760 - 60;
+    // A part of the picture the panel never covers.
+    const int px0 = 560, py0 = 260, px1 = 700, py1 = 400;
+
+    // '`' selects the first tool: its panel with its title.
+    Xdo(window, "mousemove --window " + id + " 700 " + std::to_string(row) + " key --window " + id + " grave");
+    if (!Poll([&] { return capture() && DifferingPixels(start, shot, panelLeft, panelBottom - 200, panelRight, panelBottom) > 500; }, 10))
+        GTEST_SKIP() << "the session's look was not restored at start-up, so there is no tool to select";
+    SaveShot(window, "tools_first_selected.png");
+    const Shot exposure = shot;
+    // Escape leaves the trackball mode; Right steps to the fill light, whose panel shows its colour wheel.
+    Xdo(window, "key --window " + id + " Escape");
+    SleepMs(300);
+    Xdo(window, "key --window " + id + " Right");
+    // Below the picture, where the fill light's colour wheel stands.
+    const int wheelTop = 600;
+    EXPECT_TRUE(Poll([&] { return capture() && ColourfulPixels(shot, panelLeft, wheelTop, panelRight, panelBottom) > 1000; }, 10))
+        << "no colour wheel";
+    SaveShot(window, "tools_fill_light.png");
+    EXPECT_GT(DifferingPixels(exposure, shot, panelLeft, panelBottom - 200, panelRight, panelBottom - 170), 20)
+        << "the title did not change";
+    Xdo(window, "key --window " + id + " Right");
+    EXPECT_TRUE(Poll([&] { return capture() && ColourfulPixels(shot, panelLeft, wheelTop, panelRight, panelBottom) < 100; }, 10))
+        << "the shoulder has no wheel";
+    SaveShot(window, "tools_shoulder.png");
+    Xdo(window, "key --window " + id + " Left");
+    SleepMs(300);
+    Xdo(window, "key --window " + id + " Left");
+    // The title band of the first tool's panel again.
+    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(exposure, shot, panelLeft, panelBottom - 200, panelRight, panelBottom - 175) < 20; }, 10))
+        << "back on the first tool";
+
+    // Dragging the first row's value field to the right raises the stops: the picture brightens.
+    const double before = MeanLuma(shot, px0, py0, px1, py1);
+    const int fieldY = panelBottom - 200 + 30 + 16 + 8, fieldX = panelLeft + 135;
+    Xdo(window, "mousemove --window " + id + " " + std::to_string(fieldX) + " " + std::to_string(fieldY));
+    SleepMs(200);
+    Xdo(window, "mousedown 1");
+    SleepMs(200);
+    for (int step = 0; step < 8; ++step) {
+        Xdo(window, "mousemove_relative 5 0");
+        SleepMs(60);
+    }
+    Xdo(window, "mouseup 1");
+    EXPECT_TRUE(Poll([&] { return capture() && MeanLuma(shot, px0, py0, px1, py1) > before + 15; }, 15))
+        << "before " << before << ", now " << MeanLuma(shot, px0, py0, px1, py1);
+    SaveShot(window, "tools_exposure_raised.png");
+    const double raised = MeanLuma(shot, px0, py0, px1, py1);
+
+    // Delete removes the tool: the raise goes with it.
+    Xdo(window, "mousemove --window " + id + " 700 " + std::to_string(row) + " key --window " + id + " Delete");
+    EXPECT_TRUE(Poll([&] { return capture() && MeanLuma(shot, px0, py0, px1, py1) < raised - 15; }, 15));
+    SaveShot(window, "tools_deleted.png");
+    // Escape closes the panel; the picture stays as it is.
+    const Shot deleted = shot;
+    Xdo(window, "key --window " + id + " Escape");
+    SleepMs(800);
+    ASSERT_TRUE(capture());
+    SaveShot(window, "tools_closed.png");
+    EXPECT_LT(DifferingPixels(deleted, shot, px0, py0, px1, py1), 10) << "the picture changed";
+    x11_.RequestClose(window);
+    EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
 }

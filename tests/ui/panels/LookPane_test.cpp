@@ -162,14 +162,18 @@ TEST(LookPane, TheChainSnapshotScalesTo48RowsAndSurvivesAnEmptyChain) {
     }
     chain->RebuildFromPipeline();
     chain->MarkSelected(chain->ToolAt(1));
+    // Two tools in the first column (256) and four empty ones (100 each).
+    const int w = chain->GetRect().Width(), h = chain->GetRect().Height();
+    ASSERT_EQ(w, 656);
+    ASSERT_GT(h, 0);
     std::unique_ptr<GenericWorld<Int8PixelARGB>> picture(f.Look().SnapshotChain(false));
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->width, 240);
+    EXPECT_EQ(picture->width, 48 * w / h);
     EXPECT_EQ(picture->height, 48);
     EXPECT_EQ(chain->SelectedIndex(), 1) << "the chain on screen keeps its selection";
     picture.reset(f.Look().SnapshotChain(true));
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->width, 304);
+    EXPECT_EQ(picture->width, 48 * w / h + 64);
     // A chain view of no height has no picture, and no division by zero.
     chain->SetRect({0, 0, 400, 0});
     EXPECT_EQ(f.Look().SnapshotChain(false), nullptr);
@@ -205,4 +209,12 @@ TEST(LookPane, StepsThroughToolsAndWrapsAround) {
     EXPECT_EQ(f.pipeline.ToolCount(), 2);
     EXPECT_EQ(f.panel->UndoCount(), 1);
     EXPECT_EQ(f.requests.back(), (std::pair<uint32_t, int32_t>{0, 0}));
+    // '`' selects the first tool; with no tool the trackball edits, it stays the first.
+    EXPECT_TRUE(f.panel->OnKeyDown(27, keys));
+    EXPECT_TRUE(f.panel->OnKeyDown('`', keys));
+    EXPECT_TRUE(f.panel->TrackballMode());
+    EXPECT_EQ(look.SelectedIndex(), 0);
+    EXPECT_TRUE(f.panel->OnKeyDown(29, keys));
+    EXPECT_EQ(look.SelectedIndex(), 1) << "the arrows still step";
+    EXPECT_TRUE(f.panel->OnKeyDown(27, keys));
 }

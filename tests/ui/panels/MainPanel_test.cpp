@@ -101,6 +101,11 @@ TEST(MainPanel, TheWheelZoomsOverThePictureAndScrollsTheTrays) {
     EXPECT_NEAR(p.GetPositionByName("Zoom"), before + 0.025, 1e-9);
     p.OnMouseWheel(picture.x, picture.y, keys, 2.5, false);  // the horizontal wheel does not zoom
     EXPECT_NEAR(p.GetPositionByName("Zoom"), before + 0.025, 1e-9);
+    // Near the picture's foot, where the compact layout keeps the chain view hidden, it zooms too.
+    Rect image;
+    f.Look().ImageArea()->GetWindowRect(image);
+    p.OnMouseWheel(picture.x, image.bottom - 20, keys, 2.5, true);
+    EXPECT_NEAR(p.GetPositionByName("Zoom"), before + 0.05, 1e-9);
 
     // Over the side column: the tray scrolls 20 pixels a notch, the zoom stays.
     ScrollPane* tray = f.Look().GetPresetTray()->Scroller();

@@ -117,3 +117,82 @@ TEST(Graphs, AxesHandleAndDrawing) {
     graph.PlotRect(plot);
     EXPECT_EQ(plot, (Rect{50, 0, 150, 100})) << "the largest centred square";
 }
+
+// The image area is the bounds less 8 above, 14 right and 20 below; the image is never enlarged
+// beyond its preview size, fitted (with averaging) when larger, and centred.
+TEST(PreviewImage, SizeFitAndCentring) {
+    struct Case {
+        int w, h;
+        double aspect;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {40, 20, 1.0, {23, 19, 63, 39}},   // smaller than the 86 x 42 area: as it is, centred
+        {400, 200, 1.0, {1, 8, 85, 50}},  // wider and taller: 84 x 42
+        {300, 50, 1.0, {0, 22, 86, 36}},   // wide: 86 x 14 (14.33 rounded)
+        {40, 20, 2.0, {3, 19, 83, 39}},    // square pixels twice as wide: 80 x 20
+    };
+    for (const Case& c : cases) {
+        Pipeline pipeline;
+        pipeline.SetPixelAspect(c.aspect);
+        {
+            CriticalSectionLock hold(pipeline.displayLock);
+            ASSERT_TRUE(pipeline.viewImages[1].AllocatePixels(c.w, c.h, false));
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) pipeline.viewImages[1].Row(y)[x] = {x < c.w / 2 ? 1.0f : 0.0f, 0, x < c.w / 2 ? 0.0f : 1.0f, 1};
+        }
+        PreviewImage view(nullptr, {0, 0, 100, 70}, "Input", 1);
+        ImageBuffer target;
+        target.Allocate(100, 70, false);
+        view.Draw({0, 0, 100, 70}, target, {0, 0});
+        const Rect& r = view.imageRect;
+        EXPECT_EQ(r, c.expected) << c.w << "x" << c.h << " aspect " << c.aspect;
+        EXPECT_EQ(target.PixelAt(r.left - 1, r.top) & 0xFFFFFF, 0u) << "the frame";
+        EXPECT_EQ(target.PixelAt(r.left + 1, r.top + r.Height() / 2) & 0xFFFFFF, 0xFF0000u) << "left half red";
+        EXPECT_EQ(target.PixelAt(r.right - 2, r.top + r.Height() / 2) & 0xFFFFFF, 0x0000FFu) << "right half blue";
+    }
+    // No image: the whole area is framed, nothing else.
+    Pipeline pipeline;
+    PreviewImage empty(nullptr, {0, 0, 100, 70}, "", 2);
+    ImageBuffer target;
+    target.Allocate(100, 70, false);
+    empty.Draw({0, 0, 100, 70}, target, {0, 0});
+    EXPECT_EQ(empty.imageRect, (Rect{0, 8, 86, 50}));
+}
+
+// A press right of the image drags the slice; its parent hears of every change.
+TEST(PreviewImage, TheSliceMarkerDragsTheSlice) {
+    struct Parent : ControlPane {
+        using ControlPane::ControlPane;
+        int NotifyValueChanged(ControlPane*, int) override { return ++notices; }
+        int notices = 0;
+    };
+    Pipeline pipeline;
+    {
+        CriticalSectionLock hold(pipeline.displayLock);
+        ASSERT_TRUE(pipeline.viewImages[2].AllocatePixels(40, 21, false));
+    }
+    Parent parent(nullptr, {0, 0, 100, 70});
+    auto* view = new PreviewImage(&parent, {0, 0, 100, 70}, "Output", 2);
+    parent.AddChild(view, true);
+    view->sliceMarker = true;
+    ImageBuffer target;
+    target.Allocate(100, 70, false);
+    view->Draw({0, 0, 100, 70}, target, {0, 0});
+    const Rect r = view->imageRect;
+    SliceGraph::SetPosition(0.0);
+    view->MouseDown(nullptr, r.right + 5, r.top + 10);
+    EXPECT_TRUE(view->sliceDrag);
+    EXPECT_DOUBLE_EQ(SliceGraph::Position(), 0.5);
+    EXPECT_EQ(parent.notices, 1);
+    view->MouseDrag(nullptr, r.right + 5, r.top + 10);
+    EXPECT_EQ(parent.notices, 1) << "no change, no notice";
+    view->MouseDrag(nullptr, r.right + 5, r.bottom + 50);
+    EXPECT_DOUBLE_EQ(SliceGraph::Position(), 1.0) << "clamped to the last row";
+    view->EndPress();
+    EXPECT_FALSE(view->sliceDrag);
+    // A press on the image itself starts no slice drag.
+    view->MouseDown(nullptr, r.left + 2, r.top + 2);
+    EXPECT_FALSE(view->sliceDrag);
+    SliceGraph::SetPosition(0.0);
+}

@@ -4,6 +4,7 @@
 #include "app/model/LinearColorParameter.h"
 #include "app/model/PercentParameter.h"
 #include "core/tools/ToolCatalogue.h"
+#include "lookfiles/PresetFile.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/ColorPicker.h"
 #include "ui/tools/GhostTool.h"
@@ -339,6 +340,39 @@ TEST(ToolControl, AToolWithoutAPanelKeepsItsPlaceAndItsValues) {
     EXPECT_EQ(kept->toolId, static_cast<ToolId>('cdl1'));
     for (int i = 0; i < kept->ValueCount(); ++i) EXPECT_EQ(kept->values[static_cast<size_t>(i)], 0.25 + i);
     EXPECT_EQ(f.pipeline.ToolAt(1)->values[0], 1.5);
+}
+
+// The look written to the session file after a delete still holds the tool without a panel.
+TEST(ToolControl, TheSessionFileKeepsAPanelLessToolAfterADelete) {
+    PanelFixture f;
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ClearTools();
+        f.pipeline.AppendTool(CreateTool('expo'));
+        PipelineScope::ToolBase* plain = CreateTool('cdl1');
+        for (int i = 0; i < plain->ValueCount(); ++i) plain->values[static_cast<size_t>(i)] = 0.5 + i;
+        f.pipeline.AppendTool(plain);
+        f.pipeline.AppendTool(CreateTool('dflr'));
+    }
+    f.panel->RebuildToolChain();
+    dynamic_cast<DoubleParameter*>(f.Look().ToolAt(2)->At(0))->SetValue(40);
+    f.Look().SelectToolAt(0);
+    f.Look().DeleteSelectedTool(true);
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ApplyParamChanges();
+    }
+    const XFileSpec session(f.folders->Dir() / "CurrentSession.vu5");
+    LookPreset::PresetFile writer;
+    ASSERT_TRUE(writer.Save(session, LookPreset::PresetFile::kTools, nullptr, nullptr, nullptr, "Session", 7));
+    LookPreset::PresetFile reader;
+    PipelineScope::ToolList tools;
+    ASSERT_TRUE(reader.LoadToolsInto(session, tools));
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(tools[0]->toolId, static_cast<ToolId>('cdl1'));
+    for (int i = 0; i < tools[0]->ValueCount(); ++i) EXPECT_EQ(tools[0]->values[static_cast<size_t>(i)], 0.5 + i);
+    EXPECT_EQ(tools[1]->toolId, static_cast<ToolId>('dflr'));
+    EXPECT_EQ(tools[1]->values[0], 40.0) << "the edit reached the tool it was made on";
 }
 
 TEST(ToolControl, DraggingAToolOutOfTheChainTouchesNothingOfItAfterwards) {

@@ -1,0 +1,298 @@
+#include "ui/panels/PanelFixture.h"
+
+#include "app/model/DoubleParameter.h"
+#include "core/tools/ToolCatalogue.h"
+#include "ui/toolkit/HelpEntry.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/tools/GhostTool.h"
+#include "ui/tools/ToolChain.h"
+#include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A look of (id, category) tools in the fixture's Pipeline, shown in the chain view.
+void LoadLook(PanelFixture& f, std::initializer_list<std::pair<ToolId, int>> tools) {
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ClearTools();
+        for (auto [id, category] : tools) {
+            PipelineScope::ToolBase* tool = CreateTool(id);
+            tool->flags = category;
+            f.pipeline.AppendTool(tool);
+        }
+    }
+    f.panel->RebuildToolChain();
+    f.Changes();
+    f.requests.clear();
+}
+
+// The compact layout hides the chain view; the full one shows it along the picture's foot.
+ToolChain* ShowChain(PanelFixture& f) {
+    ScrollPane* view = f.Look().ChainView();
+    const Rect image = f.Look().ImageArea()->GetRect();
+    view->SetRect({image.left, image.bottom - 200, image.right, image.bottom});
+    view->LayoutChildren();
+    view->Show();
+    f.Look().Chain()->Relayout(false);
+    return f.Look().Chain();
+}
+
+std::vector<ToolId> PipelineIds(PanelFixture& f) {
+    CriticalSectionLock hold(f.pipeline.renderLock);
+    std::vector<ToolId> ids;
+    for (int i = 0; i < f.pipeline.ToolCount(); ++i) ids.push_back(f.pipeline.ToolAt(i)->toolId);
+    return ids;
+}
+
+// A dragged tool on the root whose centre stands at chain x cx, level with the chain; the last
+// pointer position is put at the same place.
+GhostTool* GhostAt(PanelFixture& f, ToolId id, int cx, int category) {
+    ToolChain* chain = f.Look().Chain();
+    Point at{cx, 20};
+    chain->LocalToWindow(at);
+    auto* ghost = new GhostTool(nullptr, {at.x - 50, at.y, at.x + 50, at.y + 132}, id, category);
+    ghost->SetRect({at.x - 50, at.y, at.x + 50, at.y + 132});
+    f.panel->AddChild(ghost, true);
+    f.panel->SetCapturedPane(ghost);
+    ModifierKeys keys;
+    f.panel->OnMouseMove(at.x, at.y + 10, 0, 0, keys, 0);  // no drag mode: only the pointer is noted
+    return ghost;
+}
+
+void HoldControl(PanelFixture& f, bool down) {
+    Platform::ScriptStep step;
+    step.kind = down ? Platform::ScriptStep::KeyPress : Platform::ScriptStep::KeyRelease;
+    step.key = Platform::VirtualKey::Control;
+    f.window.Inject(step);
+    Platform::WindowEvent e;
+    while (f.window.WaitEvent(e, 0) && e.kind != Platform::WindowEventKind::Timer) {
+    }
+}
+
+}  // namespace
+
+// Columns are max(100, 116 n + 24) wide; a tool of 100 x 132 stands 8 pixels into its slot and 10
+// above the top of a 132-high view.
+TEST(ToolChainView, ColumnWidthsAndPlacesFollowTheCounts) {
+    struct Case {
+        std::array<int, 5> counts;
+        std::array<int, 5> widths;
+        int total;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0}, {100, 100, 100, 100, 100}, 500},
+        {{1, 0, 0, 0, 0}, {140, 100, 100, 100, 100}, 540},
+        {{0, 2, 0, 0, 5}, {100, 256, 100, 100, 604}, 1160},
+        {{1, 1, 1, 1, 1}, {140, 140, 140, 140, 140}, 700},
+    };
+    for (const Case& c : cases) {
+        ToolChain chain(nullptr, {0, 0, 10, 10});
+        for (int column = 0; column < 5; ++column)
+            for (int k = 0; k < c.counts[column]; ++k) {
+                ToolControl* tool = CreateToolControl(&chain, {0, 0, 1, 1}, 'expo');
+                tool->category = column;
+                chain.AddChild(tool, false);
+            }
+        chain.LayoutTools();
+        EXPECT_EQ(chain.GetRect(), (Rect{0, 0, c.total, 132}));
+        int k = 0, left = 0;
+        for (int column = 0; column < 5; ++column) {
+            EXPECT_EQ(chain.ColumnWidth(column), c.widths[column]) << "column " << column;
+            EXPECT_EQ(chain.ColumnLeft(column), left);
+            for (int j = 0; j < c.counts[column]; ++j, ++k)
+                EXPECT_EQ(chain.ToolAt(k)->GetRect(), (Rect{left + 12 + 116 * j + 8, -10, left + 12 + 116 * j + 108, 122}));
+            left += c.widths[column];
+        }
+    }
+}
+
+// One exposure in Subject: insertion edges at 12 and 128 (Subject), 152 (Matte), 252, 352 and 452.
+TEST(ToolChainView, TheNearestInsertionEdgeAndRefusedColumns) {
+    struct Case {
+        const char* what;
+        ToolId id;
+        int cx, current, from;  // from: the column the dragged tool came from
+        bool control;
+        int column, index;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"left of the first edge", 'expo', 8, 0, 0, false, 0, 0, true},
+        {"between 12 and 128 takes the left edge", 'expo', 70, 0, 0, false, 0, 0, true},
+        {"between 128 and 152 takes the lower column", 'expo', 140, 0, 0, false, 0, 1, true},
+        {"near the Matte edge", 'expo', 200, 0, 0, false, 1, 0, true},
+        {"the Post edge", 'expo', 460, 0, 0, false, 4, 0, true},
+        {"Matte-only over Subject falls back to the current Matte column", 'pola', 20, 1, 1, false, 1, 0, true},
+        {"Matte-only over Subject with Subject current: nowhere", 'pola', 20, 0, 1, false, -1, -1, false},
+        {"Matte-only over Subject with Lens current: nowhere", 'pola', 20, 2, 1, false, -1, -1, false},
+        {"Control puts it on the Subject edge, marked refused", 'pola', 20, 0, 1, true, 0, 0, false},
+        {"a tool is always taken back into its own column", 'pola', 20, 0, 0, false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        PanelFixture f;
+        LoadLook(f, {{'expo', 0}});
+        ToolChain* chain = ShowChain(f);
+        f.panel->SetCategory(c.current);
+        f.panel->UpdateTree();
+        ASSERT_EQ(chain->CurrentCategory(), c.current);
+        if (c.control) HoldControl(f, true);
+        GhostTool* ghost = GhostAt(f, c.id, c.cx, c.from);
+        if (c.id == 'pola') {
+            ASSERT_EQ(ghost->allowedCategories, 2) << "a Matte-only tool";
+        }
+        EXPECT_EQ(chain->TrackDrop(ghost), c.column >= 0) << c.what;
+        EXPECT_EQ(chain->DropColumn(), c.column) << c.what;
+        EXPECT_EQ(chain->DropIndex(), c.index) << c.what;
+        if (c.column >= 0) {
+            EXPECT_EQ(chain->DropAllowed(), c.allowed) << c.what;
+        }
+        // The same column again changes nothing; another one is the end of that column.
+        chain->SetNeedsUpdate(false);
+        chain->SetDropColumn(ghost, c.column);
+        EXPECT_FALSE(chain->NeedsUpdate()) << c.what;
+        chain->SetDropColumn(ghost, 0);
+        if (c.column != 0) {
+            EXPECT_EQ(chain->DropIndex(), 1) << c.what;
+        }
+        if (c.control) HoldControl(f, false);
+        chain->EndInsert(false);
+        EXPECT_EQ(chain->DropColumn(), -1);
+        f.panel->SetCapturedPane(nullptr);
+        f.panel->DeleteChild(ghost);
+    }
+}
+
+TEST(ToolChainView, ADraggedToolAwayFromTheChainAndTheImageHasNoDropPosition) {
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}});
+    ToolChain* chain = ShowChain(f);
+    GhostTool* ghost = GhostAt(f, 'expo', 70, 0);
+    ghost->SetRect({-500, -500, -400, -368});
+    ModifierKeys keys;
+    f.panel->OnMouseMove(2, 2, 0, 0, keys, 0);
+    EXPECT_FALSE(chain->TrackDrop(ghost));
+    EXPECT_EQ(chain->DropColumn(), -1);
+    EXPECT_EQ(chain->ScrollSpeed(), 0.0);
+    f.panel->SetCapturedPane(nullptr);
+    f.panel->DeleteChild(ghost);
+}
+
+// Insertion keeps the columns grouped, so the child index is the Pipeline position.
+TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}, {'dflr', 2}});
+    ToolChain* chain = f.Look().Chain();
+    ToolControl* pola = CreateToolControl(nullptr, {300, 300, 400, 432}, 'pola');
+    pola->DeclareParameters();
+    Rect placed;
+    int index = -2;
+    ASSERT_TRUE(chain->InsertTool(pola, 1, placed, index));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(chain->ToolAt(1), pola);
+    EXPECT_EQ(f.panel->Category(), 1);
+    EXPECT_NE(f.panel->PendingAction(), nullptr) << "the first change of an edit begins its undo step";
+    EXPECT_EQ(chain->DropColumn(), -1);
+    chain->EndInsert(true);
+    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'pola', 'dflr'}));
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        EXPECT_EQ(f.pipeline.ToolAt(1)->flags, 1);
+        EXPECT_EQ(f.pipeline.ToolAt(2)->flags, 2);
+    }
+    f.panel->CommitAction();
+    chain->RemoveTool(chain->ToolAt(0));
+    EXPECT_NE(f.panel->PendingAction(), nullptr);
+    chain->EndInsert(true);
+    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'pola', 'dflr'}));
+    EXPECT_EQ(chain->GetRect().Width(), 100 + 140 + 140 + 100 + 100);
+    // Refused without a drop position.
+    ToolControl* loose = CreateToolControl(nullptr, {0, 0, 1, 1}, 'expo');
+    EXPECT_FALSE(chain->PlaceAtDropPosition(loose, placed, index));
+    EXPECT_EQ(index, -1);
+    delete loose;
+}
+
+// Records queued for the old chain would land on whatever tool now holds their position.
+TEST(ToolChainView, ARebuildDropsThePendingRecordsAndShowsTheEngineValues) {
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}, {'expo', 0}});
+    ToolChain* chain = f.Look().Chain();
+    dynamic_cast<DoubleParameter*>(chain->ToolAt(1)->At(0))->SetValue(2.0);
+    ASSERT_FALSE(f.Changes().empty()) << "the edit is queued";
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ToolAt(0)->values[0] = -1.5;  // a look loaded from elsewhere
+    }
+    chain->RebuildFromPipeline();
+    EXPECT_EQ(chain->ToolAt(0)->ValueAsDouble(0), -1.5);
+    EXPECT_EQ(chain->ToolAt(1)->ValueAsDouble(0), 0.0);
+    CriticalSectionLock hold(f.pipeline.renderLock);
+    f.pipeline.ApplyParamChanges();
+    EXPECT_EQ(f.pipeline.ToolAt(1)->values[0], 0.0) << "the stale record was dropped";
+    EXPECT_EQ(f.pipeline.ToolAt(0)->values[0], -1.5);
+}
+
+TEST(ToolChainView, SnapshotsCopyEveryToolAndAnEmptyOneEmptiesTheLook) {
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}, {'cdl1', 0}, {'dflr', 2}});
+    ToolChain* chain = f.Look().Chain();
+    dynamic_cast<DoubleParameter*>(chain->ToolAt(2)->At(0))->SetValue(30);
+    chain->ToolAt(0)->selected = chain->ToolAt(2)->selected = true;
+    EXPECT_EQ(chain->SelectedIndex(), -1) << "two selected are none";
+    EXPECT_EQ(chain->SelectedTool(), nullptr);
+    std::unique_ptr<ToolChain> clone(chain->Clone());
+    ASSERT_EQ(clone->ToolCount(), 3) << "the panel-less tool is copied too";
+    EXPECT_EQ(clone->Parent(), nullptr);
+    EXPECT_EQ(clone->ToolAt(1)->toolId, static_cast<ToolId>('cdl1'));
+    EXPECT_EQ(clone->ToolAt(2)->ValueAsDouble(0), 30.0);
+    EXPECT_EQ(clone->ToolAt(2)->category, 2);
+    ToolChain empty(nullptr, {0, 0, 1, 1});
+    chain->CopyFrom(empty);
+    EXPECT_EQ(chain->ToolCount(), 0);
+    EXPECT_TRUE(PipelineIds(f).empty());
+    chain->CopyFrom(*clone);
+    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'cdl1', 'dflr'}));
+    CriticalSectionLock hold(f.pipeline.renderLock);
+    EXPECT_EQ(f.pipeline.ToolAt(2)->values[0], 30.0);
+}
+
+TEST(ToolChainView, APressPicksTheColumnAndTheLabelsCarryTheirHelp) {
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}});
+    ToolChain* chain = f.Look().Chain();
+    const int h = chain->ViewHeight();
+    chain->MouseDown(&f.context, 140 + 50, 5);
+    EXPECT_EQ(f.panel->Category(), 1);
+    chain->MouseDown(&f.context, 700, 5);  // right of the last column
+    EXPECT_EQ(f.panel->Category(), 1);
+    Point label{340 + 10, h - 10};
+    chain->LocalToWindow(label);
+    EXPECT_STREQ(chain->HelpEntryAt(label)->title, "Camera");
+    Point above{340 + 10, h - 60};
+    chain->LocalToWindow(above);
+    EXPECT_STREQ(chain->HelpEntryAt(above)->title, "Tool Chain");
+}
+
+// A control deleted while its face thumbnail is queued hands the grading tool to the Pipeline.
+TEST(ToolControlTeardown, AQueuedPreviewLeavesTheQueueAndIsDeletedLater) {
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}, {'dflr', 2}});
+    ToolControl* tool = f.Look().Chain()->ToolAt(1);
+    tool->previewTool = CreateTool('dflr');
+    f.pipeline.QueueThumbnail(tool->previewTool);
+    f.Look().SelectToolAt(1);
+    f.Look().DeleteSelectedTool(true);
+    EXPECT_EQ(f.pipeline.NextThumbnail(), nullptr) << "the request left the list";
+    f.pipeline.DeleteDeferred();  // the end of the next thumbnail pass; a leak or a double delete fails here
+    // A preview another control queued stays queued when a control without one goes.
+    PipelineScope::ToolBase* other = CreateTool('expo');
+    f.pipeline.QueueThumbnail(other);
+    f.Look().Chain()->RemoveTool(f.Look().Chain()->ToolAt(0));
+    EXPECT_EQ(f.pipeline.NextThumbnail(), other);
+    delete other;
+}
