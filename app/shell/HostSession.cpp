@@ -110,9 +110,8 @@ void DUrirudADEdu::ReadFrameBlock(const uint8_t* block, size_t mappedBytes) {
     }
 
     if (CheckFrameLoadError() || !loaded) {
-        if (!loaded && renderThread_.TakePendingMessage().empty())
-            renderThread_.SetPendingMessage(std::string(Text("err.img.frameload", "An error occurred while attempting to load the frame ")) +
-                                            Text("err.why.frame", "(the renderer refused it)") + ".");
+        if (!loaded && renderThread_.PeekPendingMessage().empty())
+            renderThread_.SetPendingMessage(Text("err.host.frameload", "An error occurred while attempting to load the frame."));
         cancelHandBack_.store(true, std::memory_order_release);
         return;
     }
@@ -128,7 +127,10 @@ bool DUrirudADEdu::CheckFrameLoadError() {
     if (!error || !*error) return false;
     const char* lead = processor ? Text("err.img.frameload", "An error occurred while attempting to load the frame ")
                                  : Text("err.img.glframeload", "An OpenGL error occurred while attempting to load the frame ");
-    renderThread_.SetPendingMessage(std::string(lead) + error + ".");
+    // The catalogue's texts end with or without a space; the reason follows after one.
+    std::string text = lead;
+    if (!text.empty() && text.back() != ' ') text += ' ';
+    renderThread_.SetPendingMessage(text + error + ".");
     return true;
 }
 
@@ -233,7 +235,7 @@ void DUrirudADEdu::HandBackLook(int result) {
         if (failed) {
             // Said, and the session stays open: the edit is not lost and OK can be tried again.
             if (panel) panel->ShowOkCancel(true);
-            ShowMessage(Text("err.host.handback", "The look could not be handed back to the host program (no shared memory "
+            renderThread_.SetPendingMessage(Text("err.host.handback", "The look could not be handed back to the host program (no shared memory "
                                                   "block could be made for it). Your edit is still here: try OK again, or Cancel."));
             return;
         }

@@ -89,6 +89,11 @@ void RenderThread::InstallPendingChain() {
     pipeline_.RequestRender(0, 0);
 }
 
+std::string RenderThread::PeekPendingMessage() {
+    std::lock_guard<std::mutex> hold(pendingLock_);
+    return pendingMessage_;
+}
+
 void RenderThread::SetPendingMessage(const std::string& text) {
     std::lock_guard<std::mutex> hold(pendingLock_);
     pendingMessage_ = text;

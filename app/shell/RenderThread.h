@@ -52,6 +52,7 @@ public:
     // The message the idle pass shows, emptied by taking it.
     std::string TakePendingMessage();
     void SetPendingMessage(const std::string& text);
+    std::string PeekPendingMessage();
 
     bool Interactive() const { return interactive_.load(std::memory_order_acquire) != 0; }
     void SetInteractive(bool on) { interactive_.store(on ? 1 : 0, std::memory_order_release); }
