@@ -204,6 +204,18 @@ const Row kRows[] = {
     {"help.theaterview.body", nullptr, "Klicken Sie, um jeden verfügbaren Look für einige Sekunden als Diaschau zu sehen. Anzeige- und Überblendzeit stellen Sie in den Einstellungen ein."},
     {"help.default", nullptr, "Hilfe"},
     {"help.default.body", nullptr, "Bewegen Sie den Mauszeiger über ein Element, um Informationen dazu zu sehen."},
+    // The host link: refused frames, looks that cannot be read or handed back, a host that ended.
+    {"err.img.frameblock", "The frame the host program sent cannot be read: its description does not match its data. The editing session was cancelled.",
+     "Das vom Host-Programm gesendete Bild kann nicht gelesen werden: seine Beschreibung passt nicht zu seinen Daten. Die Bearbeitung wurde abgebrochen."},
+    {"err.img.frameempty", "The frame the host program sent has no pixels. The editing session was cancelled.",
+     "Das vom Host-Programm gesendete Bild hat keine Bildpunkte. Die Bearbeitung wurde abgebrochen."},
+    {"err.host.frameload", "An error occurred while attempting to load the frame.", "Fehler beim Laden des Frames."},
+    {"err.host.look", "The look the host program sent cannot be read. Editing starts from an empty look; Cancel keeps the host's look as it was.",
+     "Der vom Host-Programm gesendete Look kann nicht gelesen werden. Die Bearbeitung beginnt mit einem leeren Look; Abbrechen lässt den Look des Hosts unverändert."},
+    {"err.host.handback", "The look could not be handed back to the host program (no shared memory block could be made for it). Your edit is still here: try OK again, or Cancel.",
+     "Der Look konnte nicht an das Host-Programm übergeben werden (kein gemeinsamer Speicherblock verfügbar). Ihre Bearbeitung bleibt erhalten: Versuchen Sie es erneut mit OK, oder brechen Sie ab."},
+    {"err.host.gone", "The host program that asked for this look has ended. The look can no longer be handed back; it stays here to be saved.",
+     "Das Host-Programm, das diesen Look angefordert hat, wurde beendet. Der Look kann nicht mehr übergeben werden; er bleibt hier und kann gespeichert werden."},
 };
 
 }  // namespace

@@ -28,8 +28,9 @@ bool DIvazevAVAzer::CreateControlObjects() {
     return true;
 }
 
-// The modal editing session for a host joins here with the host link.
-void DIvazevAVAzer::HandBackLook(int) {}
+void DIvazevAVAzer::HandBackLook(int code) {
+    if (DUrirudADEdu* app = DUrirudADEdu::Instance()) app->HandBackLook(code);
+}
 
 void DIvazevAVAzer::ProcessNextQueuedImage(bool save) { ::ProcessNextQueuedImage(save); }
 

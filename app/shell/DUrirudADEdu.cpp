@@ -9,6 +9,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/commands/MenuCommands.h"
+#include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/tools/ToolFactory.h"
 #include "app/shell/LookLibraries.h"
@@ -16,7 +17,9 @@
 #include "app/shell/images/ImageFiles.h"
 #include "app/shell/images/JpegWriter.h"
 #include "app/shell/images/TiffWriter.h"
+#include "lookfiles/PresetFile.h"
 #include "platform/ExceptionInfo.h"
+#include "platform/ipc/ProcessAlive.h"
 #include "platform/files/Directory.h"
 #include "platform/fs/FileIO.h"
 #include "platform/paths/Paths.h"
@@ -133,8 +136,19 @@ void DUrirudADEdu::StartUp() {
                                   "be sure that your graphics card supports the minimum requirements for Ziduvori "
                                   "Vodiru, and the latest graphics drivers are installed.");
 
-    // A waiting host joins here with the host link and the panels.
-    const bool hostWaiting = false;
+    MapHostLink();
+    const bool hostWaiting = hostWaiting_;
+    if (hostWaiting && hostLink_.Load(&SharedControlBlock::modeWord) == SharedControlBlock::kModeBase) {
+        // The simplified editor: no tool palette button, no graphs, no I/O tabs; the help panel once.
+        flags.toolsButton = false;
+        flags.graphsToggle = false;
+        preferences.ShowIOTabs = false;
+        WriteRegistryDword("GraphsPanel", 0);
+        if (ReadRegistryDword("RunCount") == 0) {
+            WriteRegistryDword("HelpPanel", 1);
+            WriteRegistryDword("RunCount", 1);
+        }
+    }
 
     LoadLookLibraries(preferences);
 
@@ -143,7 +157,11 @@ void DUrirudADEdu::StartUp() {
     });
     // The prototypes are built on the render thread; their map is read only once it reports them done.
     renderThread_.SetStartupWork([] { BuildToolPrototypes(); });
+    renderThread_.SetHostFrameIntake([this] {
+        HostLink::ReadFrameBlock([this](const uint8_t* block, size_t bytes) { ReadFrameBlock(block, bytes); });
+    });
     if (!renderThread_.Start(100000)) throw Failure("err.failedinit", "Application initialization failed.");
+    if (hostLink_.Mapped()) hostLink_.StartFrameWatch(renderThread_.Event(RenderThread::FrameEvent));
 
     pipeline_.ioToolsHidden = !preferences.ShowIOTabs;
 
@@ -162,6 +180,15 @@ void DUrirudADEdu::StartUp() {
 
     MainWindow()->ShowWindow(true);
     SetHostMode(hostWaiting);
+    // Only now can a host find the editor: its window token is the process id, which the host
+    // checks for life.
+    const auto self = static_cast<uint32_t>(Platform::CurrentProcessId());
+    hostLink_.Announce(self, MainWindow() ? self : 0);
+    if (hostWaiting) sessionHost_ = hostLink_.HostProcess();
+}
+
+void DUrirudADEdu::MapHostLink() {
+    hostWaiting_ = hostLink_.Map() && hostLink_.HostConnected();
 }
 
 namespace {
@@ -422,7 +449,10 @@ bool DUrirudADEdu::OnIdle(long count) {
         LoadFirstQueuedImage();
     }
 
-    // The deferred actions of the host link join here.
+    ServeHost();
+    // At most one deferred action of the host link per pass; a failed frame's cancel waits its turn.
+    if (afterFrame_.exchange(false, std::memory_order_acq_rel)) AfterFrameLoaded();
+    else if (cancelHandBack_.exchange(false, std::memory_order_acq_rel)) HandBackLook(0);
     return Application::OnIdle(count);
 }
 
@@ -430,6 +460,9 @@ int DUrirudADEdu::ExitInstance() {
     loadingDialog_.DestroyWindow();
     // A render thread that does not stop may still be building the prototypes: they are left alone.
     if (renderThread_.Stop(4000)) DestroyToolPrototypes();
+    // A host still waiting takes the session as cancelled.
+    hostLink_.Leave(static_cast<uint32_t>(Platform::CurrentProcessId()));
+    hostLink_.CloseSessionBlock();
     ReleaseLookLibraries();
     FreeBlendTable();
     const int code = Application::ExitInstance();

@@ -1,11 +1,14 @@
 #pragma once
+#include "app/shell/HostLink.h"
 #include "app/shell/RenderThread.h"
 #include "app/shell/commands/Dialogs.h"
 #include "core/pipeline/Pipeline.h"
 #include "ui/frame/Application.h"
 #include "ui/frame/SingleDocTemplate.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,26 @@ public:
     const std::string& LastImagePath() const { return lastImagePath_; }
     MenuCommands& Commands() { return *menuCommands_; }
 
+    // ---- The host link.
+    // The frame block a host sent, read on the render thread: checked, taken in as the source, and
+    // its look kept for the after-frame step. A block that is refused, too large or that the renderer
+    // fails on ends the session with result 0 and a message for the user.
+    void ReadFrameBlock(const uint8_t* block, size_t mappedBytes);
+    // True when the renderer reported an error; its text then waits in PendingMessage.
+    bool CheckFrameLoadError();
+    // User-interface thread, after a frame was taken in: the host's look on the chain, OK and Cancel.
+    void AfterFrameLoaded();
+    // 1 confirm, 0 cancel. A confirmed look that cannot be handed back keeps the session open.
+    void HandBackLook(int result);
+    // Writes the session block; its byte count, 0 without a main panel. failed is set when a look
+    // was there but no block could be made for it.
+    uint32_t WriteSessionData(bool& failed);
+    HostLink& Link() { return hostLink_; }
+    bool HostWaiting() const { return hostWaiting_; }
+    bool InHostSession() const { return inHostSession_; }
+    // The look bytes of the last frame block, until the after-frame step takes them.
+    bool HasIncomingLook();
+
 private:
     void StartUp();
     bool ImageFits(uint32_t width, uint32_t height) const;
@@ -93,6 +116,24 @@ private:
     uint32_t loadedImageType_ = 0;
     CLoadingDialog loadingDialog_;
     std::unique_ptr<MenuCommands> menuCommands_;
+
+    void MapHostLink();
+    void ServeHost();
+    void EndSessionForLostHost();
+    HostLink hostLink_;
+    bool hostWaiting_ = false;
+    bool inHostSession_ = false;
+    bool hiddenForHost_ = false;  // hidden after a hand-back, until the host shows it again
+    uint32_t sessionHost_ = 0;  // the host process of the last session
+    uint32_t lastHostCheck_ = 0;
+    // The render thread's frame intake hands these to the idle pass under hostLock_; the flags are
+    // set after the data they announce.
+    std::mutex hostLock_;
+    std::unique_ptr<uint8_t[]> incomingLook_;
+    uint32_t incomingLookBytes_ = 0;
+    FrameBlockHeader keptFrameHeader_{};
+    std::atomic<bool> afterFrame_{false};
+    std::atomic<bool> cancelHandBack_{false};
 };
 
 // The main panel of the active view; null when the application, its template, document, view or

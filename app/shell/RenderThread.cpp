@@ -89,6 +89,11 @@ void RenderThread::InstallPendingChain() {
     pipeline_.RequestRender(0, 0);
 }
 
+std::string RenderThread::PeekPendingMessage() {
+    std::lock_guard<std::mutex> hold(pendingLock_);
+    return pendingMessage_;
+}
+
 void RenderThread::SetPendingMessage(const std::string& text) {
     std::lock_guard<std::mutex> hold(pendingLock_);
     pendingMessage_ = text;
@@ -166,6 +171,8 @@ void RenderThread::LoadHostFrame() {
             desc.pixelAspect = 1.0f;
             desc.rangeMin = -1000.0f;
             desc.rangeMax = 1000.0f;
+            // A picture file holds display values, whatever the last host frame held.
+            pipeline_.linearSource = 0;
             pipeline_.ResizeDisplayImage(desc.width, desc.height);
             pipeline_.SetSourceImageCPU(&desc, true, true, true, false);
             image.Free();
@@ -178,7 +185,8 @@ void RenderThread::LoadHostFrame() {
                 SetPendingMessage(std::string("An error occurred while attempting to create the image ") + error + ".");
             }
         });
+    } else if (hostFrameIntake_) {
+        Guarded(hostFrameIntake_);
     }
-    // A frame block from a waiting host is taken in here once the host link exists.
     frameIntake_.store(0, std::memory_order_release);
 }

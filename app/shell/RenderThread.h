@@ -52,6 +52,7 @@ public:
     // The message the idle pass shows, emptied by taking it.
     std::string TakePendingMessage();
     void SetPendingMessage(const std::string& text);
+    std::string PeekPendingMessage();
 
     bool Interactive() const { return interactive_.load(std::memory_order_acquire) != 0; }
     void SetInteractive(bool on) { interactive_.store(on ? 1 : 0, std::memory_order_release); }
@@ -66,6 +67,8 @@ public:
     // Work of the thread's start-up, after the first render and before the first thumbnail pass and
     // the ready signal (the tool prototypes). Set before Start.
     void SetStartupWork(std::function<void()> work) { startupWork_ = std::move(work); }
+    // The intake of a host's frame, run on the render thread on FrameEvent when no picture is pending.
+    void SetHostFrameIntake(std::function<void()> intake) { hostFrameIntake_ = std::move(intake); }
     // Whether the start-up work has finished; Start may return earlier, on its time-out.
     bool Ready() const { return readyFlag_.load(std::memory_order_acquire); }
 
@@ -93,6 +96,7 @@ private:
     std::atomic<uint8_t> frameIntake_{0};
     std::atomic<std::thread::id> renderThreadId_{};
     std::function<void()> chainRebuild_;
+    std::function<void()> hostFrameIntake_;
 
     std::mutex pendingLock_;  // PendingImage and PendingMessage cross threads under it
     std::unique_ptr<ImageBuffer> pendingImage_;

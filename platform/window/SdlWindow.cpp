@@ -64,6 +64,12 @@ public:
     int ClientWidth() const override { return frame_.Width(); }
     int ClientHeight() const override { return frame_.Height(); }
     void Show(bool show) override { show ? SDL_ShowWindow(window_) : SDL_HideWindow(window_); }
+    void BringForward(bool maximize) override {
+        SDL_ShowWindow(window_);
+        if (maximize) SDL_MaximizeWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+    void Minimize() override { SDL_MinimizeWindow(window_); }
     void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
     void StartTimer(int periodMs) override;

@@ -69,6 +69,10 @@ public:
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;
     virtual void Show(bool show) = 0;
+    // Raises the window above the others (maximised when asked) and gives it the focus; Minimize
+    // iconifies it. A window system without either does nothing.
+    virtual void BringForward(bool /*maximize*/) {}
+    virtual void Minimize() {}
     virtual void SetTitle(const std::string& title) = 0;
 
     // Timer events every periodMs while running; at most one is pending at a time.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -16,6 +18,8 @@
 // taken from the source tree.
 struct HeadlessEditor {
     TestSupport::ScopedUserFolders folders;
+    // The host link's names of this editor alone: editors of tests side by side never meet.
+    TestSupport::ScopedEnv ipcNamespace{"RADIVARO_IPC_NAMESPACE", "rze" + std::to_string(getpid()) + "_" + std::to_string(NextNamespace())};
     Platform::HeadlessWindow* window = nullptr;  // owned by the editor's frame
     DUrirudADEdu app{[this](const std::string&, int width, int height, std::string&) {
         auto made = std::make_unique<Platform::HeadlessWindow>(width, height);
@@ -24,6 +28,11 @@ struct HeadlessEditor {
     }};
 
     HeadlessEditor() { app.SetProgramFolder(SHELL_SOURCE_DIR); }
+
+    static int NextNamespace() {
+        static int count = 0;
+        return ++count;
+    }
 
     // Turns the message loop (in real time, the render thread works beside it) until done holds.
     bool PumpUntil(const std::function<bool()>& done, int seconds = 60) {

@@ -1,0 +1,126 @@
+#include "app/shell/HostLink.h"
+
+#include "core/imaging/BufferDesc.h"
+#include "platform/ipc/ProcessAlive.h"
+
+#include <cstring>
+
+FrameBlockFault CheckFrameBlock(const void* block, size_t mappedBytes, FrameBlockHeader& header) {
+    if (!block || mappedBytes < sizeof header) return FrameBlockFault::kShortHeader;
+    std::memcpy(&header, block, sizeof header);
+    const FrameBlockHeader& h = header;
+    if (h.width < 0 || h.height < 0 || h.stride < 0 || h.imageBytes < 0 || h.sessionBytes < 0)
+        return FrameBlockFault::kNegativeCount;
+    // 64-bit sums of 31-bit counts cannot overflow.
+    if (uint64_t{sizeof h} + static_cast<uint64_t>(h.imageBytes) + static_cast<uint64_t>(h.sessionBytes) > mappedBytes)
+        return FrameBlockFault::kBeyondBlock;
+    // A frame of no size carries no pixels to check; the intake refuses it by its size.
+    if (h.width == 0 || h.height == 0) return FrameBlockFault::kNone;
+    if (h.format < 0 || h.format >= kBufferFormatCount) return FrameBlockFault::kUnknownFormat;
+    if (h.stride < h.width) return FrameBlockFault::kShortRows;
+    const uint64_t needed = static_cast<uint64_t>(h.stride) * static_cast<uint64_t>(h.height) *
+                            static_cast<uint64_t>(BytesPerPixel(h.format));
+    if (needed > static_cast<uint64_t>(h.imageBytes)) return FrameBlockFault::kShortPixels;
+    return FrameBlockFault::kNone;
+}
+
+HostLink::~HostLink() {
+    StopFrameWatch();
+    sessionBlock_.Close();
+    segment_.Unmap();
+}
+
+bool HostLink::Map() {
+    if (!segment_.IsMapped()) segment_.Map();
+    if (!segment_.IsMapped()) return false;
+    if (!pluginEvent_.IsOpen()) pluginEvent_.Create(kPluginEventName, false, false);
+    return true;
+}
+
+uint32_t HostLink::Load(uint32_t SharedControlBlock::*word) const {
+    return segment_.IsMapped() ? SharedControlBlock::Load(segment_.View()->*word) : 0;
+}
+
+void HostLink::Store(uint32_t SharedControlBlock::*word, uint32_t value) {
+    if (segment_.IsMapped()) SharedControlBlock::Store(segment_.View()->*word, value);
+}
+
+bool HostLink::HostConnected() const {
+    const uint32_t host = HostProcess();
+    return host != 0 && Platform::IsProcessAlive(static_cast<int>(host));
+}
+
+void HostLink::Announce(uint32_t processId, uint32_t windowToken) {
+    Store(&SharedControlBlock::editorProcessId, processId);
+    Store(&SharedControlBlock::altEditorWindow, windowToken);
+}
+
+uint32_t HostLink::TakeWindowRequest() {
+    if (!segment_.IsMapped()) return SharedControlBlock::kRequestNone;
+    uint32_t& word = segment_.View()->altEditorRequest;
+    uint32_t request = SharedControlBlock::Load(word);
+    // Only the request read is cleared: one the host writes meanwhile stays for the next pass.
+    while (request != SharedControlBlock::kRequestNone && !SharedControlBlock::Exchange(word, request, 0)) {
+    }
+    return request;
+}
+
+void HostLink::SignalHost() {
+    if (pluginEvent_.IsOpen()) pluginEvent_.Set();
+}
+
+void HostLink::Leave(uint32_t processId) {
+    StopFrameWatch();
+    if (!segment_.IsMapped()) return;
+    // Words another editor has written since are not ours to clear.
+    SharedControlBlock& block = *segment_.View();
+    for (uint32_t* word : {&block.editorProcessId, &block.altEditorWindow}) {
+        uint32_t expected = processId;
+        SharedControlBlock::Exchange(*word, expected, 0);
+    }
+    if (HostProcess() != 0) SignalHost();
+}
+
+bool HostLink::StartFrameWatch(Platform::Event& frameEvent) {
+    if (watching_.load()) return true;
+    if (!frameEvent_.IsOpen() && !frameEvent_.Create(kFrameEventName, true, false)) return false;
+    watching_.store(true);
+    watch_ = std::thread([this, &frameEvent] {
+        // The short wait only bounds how long the watch takes to notice it should stop.
+        while (watching_.load(std::memory_order_acquire)) {
+            const auto waited = frameEvent_.Wait(100);
+            if (waited == Platform::NamedEvent::WaitResult::Signalled) {
+                frameEvent_.Reset();
+                frameEvent.Set();
+            } else if (waited == Platform::NamedEvent::WaitResult::Failed) {
+                break;
+            }
+        }
+    });
+    return true;
+}
+
+void HostLink::StopFrameWatch() {
+    watching_.store(false, std::memory_order_release);
+    if (watch_.joinable()) watch_.join();
+}
+
+bool HostLink::ReadFrameBlock(const std::function<void(const uint8_t*, size_t)>& read) {
+    Platform::SharedMemory block;
+    if (!block.Open(FrameBlockHeader::kName, false)) return false;
+    read(static_cast<const uint8_t*>(block.Data()), block.Size());
+    return true;
+}
+
+bool HostLink::MakeSessionBlock(size_t bytes, const std::function<bool(void*, size_t)>& fill) {
+    sessionBlock_.Close();
+    if (bytes == 0) return false;
+    // A block of that name that another process still holds would be opened, not made, at its
+    // old size: it is left to its holder and the hand-back fails instead.
+    if (!sessionBlock_.Create(kSessionBlockName, bytes)) return false;
+    if (!sessionBlock_.Created() || sessionBlock_.Size() != bytes || !fill(sessionBlock_.Data(), bytes)) {
+        sessionBlock_.Close();
+        return false;
+    }
+    return true;
+}
