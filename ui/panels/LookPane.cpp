@@ -6,6 +6,9 @@
 #include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/PresetFile.h"
+#include "lookfiles/PresetList.h"
+#include "lookfiles/SampleImage.h"
+#include "platform/paths/Paths.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/panels/EditPanel.h"
@@ -482,18 +485,21 @@ void LookPane::DeleteSelectedTool(bool undoable) {
 // ---- Dovuz
 
 void LookPane::SelectLook(int category, int index, bool withUndo, bool selectInLibrary) {
-    const std::string file = library_.GetLookFileName(category, index);
-    if (!file.empty()) ApplyLookFile(file, withUndo, selectInLibrary);
+    XFileSpec spec;
+    if (PresetList::Instance().GetLookFileSpec(category, index, spec)) ApplyLookFile(spec.path, withUndo, selectInLibrary);
 }
 
 bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool selectInLibrary) {
     MainPanel* panel = MainPanel::FromPane(this);
     if (!panel) return false;
     // The file is checked before anything changes: a look that cannot be read leaves the look, the
-    // strength and the undo history as they were.
+    // strength, the shown name and the undo history as they were.
     LookPreset::PresetFile check;
     if (!check.Check(XFileSpec(file), LookPreset::PresetFile::kTools)) {
-        panel->ShowError(Text("err.look.read", "Sorry, the look file could not be read."));
+        const bool missing = !Platform::FileExists(file);
+        panel->ShowError(std::string(Text("err.look.read", "Sorry, the look file could not be read.")) + "\r\r" +
+                         (missing ? Text("err.why.missing", "The file does not exist.")
+                                  : Text("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.")));
         return false;
     }
     panel->RefreshLookPane();
@@ -501,13 +507,16 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
     if (panel->GetValueByName("Strength") != 100) panel->SetValueByName("Strength", 100);
     LookPreset::PresetFile preset;
     const bool loaded = preset.LoadTools(XFileSpec(file));
-    if (loaded) panel->RebuildToolChain();
+    if (loaded) {
+        panel->RebuildToolChain();
+        if (Pipeline* pipeline = CurrentPipeline()) pipeline->RequestRender(0, 0);
+    }
     preset.ReleaseIOTools();
     if (withUndo) panel->CommitAction();
     if (selectInLibrary) {
         int category = -1, index = -1;
-        if (library_.FindLookByFile(file, category, index)) {
-            library_.SetSelected(category, index, library_.GetSelectedLookName());
+        if (PresetList::Instance().FindLookByFile(XFileSpec(file), category, index)) {
+            LookSelection::Current() = {category, index};
             RefreshLookName();
         }
     }
@@ -700,6 +709,11 @@ void LookPane::RefreshGraphs() {
 
 void LookPane::RefreshPresetTray() {
     if (presetTray_) presetTray_->Reload();
+}
+void LookPane::RefreshSampleView() {
+    SampleImage::Instance().Load(Preferences::Instance().SampleLook == 0);
+    PresetList::Instance().RefreshThumbnails();
+    RefreshPresetTray();
 }
 void LookPane::RefreshToolTray() {
     if (toolTray_) toolTray_->RefreshPalette();

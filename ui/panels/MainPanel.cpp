@@ -370,6 +370,8 @@ void MainPanel::UpdateTree() {
                 }
             } else if (lookPane_) {
                 if (geometry) {
+                    // The sample picture may be the frame shown: the thumbnails follow it.
+                    lookPane_->RefreshSampleView();
                     lookPane_->FitImageIfNeeded();
                     lookPane_->ApplyZoom();
                     SetNeedsUpdate(true);
