@@ -21,6 +21,7 @@
 #include "ui/toolkit/WorldCopies.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -242,7 +243,15 @@ void PresetTray::DirPane::SaveExpandedState() {
 }
 
 void PresetTray::DirPane::Rebuild() {
-    if (ChildCount() > 0) SaveExpandedState();
+    // A reload keeps each folder as the user left it, found by its name: a folder that a save adds
+    // shifts the others, and a stored list of the old length would fold them all.
+    std::map<std::string, bool> current;
+    if (ChildCount() > 0) {
+        SaveExpandedState();
+        for (int i = 0; i < ChildCount(); ++i)
+            if (const auto* list = dynamic_cast<const ListPane*>(ChildAt(i)); list && list->Triangle())
+                current[list->Name()] = list->Expanded();
+    }
     std::vector<int32_t> stored;
     ReadRegistryIntArray("LookSubDir", stored);
     DeleteAllChildren();
@@ -254,7 +263,12 @@ void PresetTray::DirPane::Rebuild() {
     for (int i = 0; i < lists; ++i) {
         auto* list = Make<ListPane>(this, b, i);
         AddChild(list, false);
-        list->Populate(i > 0, matches && stored[static_cast<size_t>(i)] == 1);
+        bool expanded = matches && stored[static_cast<size_t>(i)] == 1;
+        if (!current.empty()) {
+            const auto found = current.find(Library().GetCategory(i)->GetCategoryName());
+            expanded = found != current.end() && found->second;
+        }
+        list->Populate(i > 0, expanded);
     }
     Layout();
 }
@@ -326,6 +340,7 @@ void PresetTray::ListPane::Populate(bool hasHeader, bool expanded) {
     triangle_ = nullptr;
     PresetList* category = Library().GetCategory(category_);
     lookCount_ = category ? category->GetLookCount() : 0;
+    name_ = category ? category->GetCategoryName() : std::string();
     Rect b;
     GetBounds(b);
     for (int k = 0; k < lookCount_; ++k) AddChild(Make<Item>(this, b, category_), false);

@@ -3,6 +3,7 @@
 #include "ui/toolkit/ImageBuffer.h"
 
 #include <cstdint>
+#include <string>
 
 class BitmapFont;
 class ParameterOwner;
@@ -111,6 +112,8 @@ public:
 
     int Category() const { return category_; }
     int LookCount() const { return lookCount_; }
+    // The folder's name when the list was filled: the library may have reloaded since.
+    const std::string& Name() const { return name_; }
     Twirly* Triangle() const { return triangle_; }
     bool Expanded() const;
     Item* ItemAt(int index) const;
@@ -118,6 +121,7 @@ public:
 private:
     int category_;
     int lookCount_ = 0;
+    std::string name_;
     Twirly* triangle_ = nullptr;
 };
 
