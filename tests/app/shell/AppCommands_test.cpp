@@ -234,3 +234,31 @@ TEST(AppCommands, TheEditHooksFollowTheActiveMainPanel) {
     panel.SwitchTab(MainPanel::kLookTab);
     editor.Close();
 }
+
+// Closing with the untitled look asks first: Cancel keeps the window and writes nothing; Exit saves
+// the session and closes.
+TEST(AppCommands, ClosingWithAnUntitledLookAsksBeforeItEnds) {
+    TestSupport::TempDir dir;
+    EditorIn editor(dir.Path());
+    ASSERT_TRUE(editor.e.app.InitInstance());
+    editor.Panel().UpdateTree();
+    const std::string session = dir.Path() + "/data/Revivazero/CurrentSession.vu5";
+    auto key = [&](int code) {
+        Platform::ScriptStep step;
+        step.kind = Platform::ScriptStep::Key;
+        step.key = code;
+        editor.e.window->Inject(step);
+    };
+    LookSelection::Current() = {LookSelection::kUntitled, LookSelection::kUntitled};
+    key(Platform::VirtualKey::Escape);
+    editor.e.app.PostClose();
+    editor.e.PumpUntil([] { return false; }, 2);
+    EXPECT_FALSE(editor.e.app.QuitPosted()) << "Cancel keeps the window";
+    EXPECT_FALSE(fs::exists(session));
+    key(Platform::VirtualKey::Return);
+    editor.e.app.PostClose();
+    EXPECT_TRUE(editor.e.PumpUntil([&] { return editor.e.app.QuitPosted(); }, 20));
+    EXPECT_TRUE(fs::exists(session));
+    EXPECT_EQ(editor.e.app.ExitInstance(), 0);
+    LookSelection::Current() = {};
+}
