@@ -32,8 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Tall enough that every folder of the library is in view once open.
-constexpr int kWindowWidth = 1200, kWindowHeight = 4400;
+// The program's window, and one tall enough that every folder of the library is in view once open.
+constexpr int kWindowWidth = 1200, kWindowHeight = 760, kTallHeight = 4400;
 
 // The thumbnail pass on its own thread, woken by the Pipeline's thumbnail requests.
 class ThumbnailThread {
@@ -87,14 +87,15 @@ private:
 struct Editor {
     fs::path root = MakeHundredLookLibrary();
     Pipeline pipeline;
-    Platform::HeadlessWindow window{kWindowWidth, kWindowHeight};
+    int height;
+    Platform::HeadlessWindow window;
     WindowContext context{&window};
     std::unique_ptr<MainPanel> panel;
 
-    Editor() {
+    explicit Editor(int windowHeight) : height(windowHeight), window(kWindowWidth, windowHeight) {
         InitBlendTable();
         pipeline.SetRenderMethod(1, false);
-        EnsureBackBuffer(kWindowWidth, kWindowHeight);
+        EnsureBackBuffer(kWindowWidth, height);
         EnsureScratchBuffer(200, 100);
         SampleImage::Instance().SetProgramFolder(root.string());
         SampleImage::Instance().Load(false);
@@ -115,7 +116,7 @@ struct Editor {
         if (panel) panel->DetachWindowContext();
         panel.reset();
         PresetList::Instance().Reload();
-        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight});
+        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, height});
         panel->AttachWindowContext(&context);
         PresetTray& tray = *panel->GetLookPane()->GetPresetTray();
         for (int c = 1; c <= PresetList::Instance().GetCategoryCount(); ++c)
@@ -143,7 +144,7 @@ struct Editor {
 };
 
 void BM_StartUpToAllThumbnailsDrawn(benchmark::State& state) {
-    Editor editor;
+    Editor editor(kTallHeight);
     int ticks = 0;
     for (auto _ : state) {
         ThumbnailThread thread(editor.pipeline);
@@ -165,7 +166,7 @@ BENCHMARK(BM_StartUpToAllThumbnailsDrawn)->UseManualTime()->Iterations(3)->Unit(
 
 // The zoom keys on the Look tab while the render thread works through every thumbnail at once.
 void BM_KeyAnsweredWhileThumbnailsRender(benchmark::State& state) {
-    Editor editor;
+    Editor editor(kWindowHeight);
     editor.Start();
     ThumbnailThread thread(editor.pipeline);
     PresetList& library = PresetList::Instance();
