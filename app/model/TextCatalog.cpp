@@ -204,6 +204,9 @@ const Row kRows[] = {
     {"help.theaterview.body", nullptr, "Klicken Sie, um jeden verfügbaren Look für einige Sekunden als Diaschau zu sehen. Anzeige- und Überblendzeit stellen Sie in den Einstellungen ein."},
     {"help.default", nullptr, "Hilfe"},
     {"help.default.body", nullptr, "Bewegen Sie den Mauszeiger über ein Element, um Informationen dazu zu sehen."},
+    // The look library's column: applying a look.
+    {"err.look.read", "Sorry, the look file could not be read.",
+     "Die Look-Datei konnte nicht gelesen werden."},
 };
 
 }  // namespace
