@@ -12,6 +12,7 @@
 #include "lookfiles/SampleLook.h"
 #include "ui/panels/PresetTray.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/TabControl.h"
 #include "ui/toolkit/Twirly.h"
 
 #include <atomic>
@@ -444,4 +445,30 @@ TEST(PresetTray, ReloadingTheLibraryWhileThumbnailsRender) {
     EXPECT_GT(passes.load(), 0);
     pipeline.RunThumbnails();
     pipeline.SetRenderRequestHook({});
+}
+
+// "PresetIconMode" switches the shown tray to Chain View though its tab strip stays hidden: one look
+// a row at the list's indent, 18 high without a chain picture; showing it again goes back to
+// Sample View.
+TEST(PresetTray, TheIconModeSwitchesToChainViewAndBack) {
+    TrayFixture t;
+    PresetTray& tray = t.Tray();
+    ASSERT_TRUE(tray.Shown());
+    EXPECT_EQ(tray.IconMode(), 0);
+    EXPECT_FALSE(tray.Tabs()->IsVisible());
+    t.f->panel->SetValueByName("PresetIconMode", 1);
+    t.f->panel->UpdateTree();
+    EXPECT_EQ(tray.IconMode(), 1);
+    PresetTray::ListPane& top = t.List(0);
+    for (int k = 0; k < top.LookCount(); ++k) {
+        const Rect it = top.ItemAt(k)->GetRect();
+        EXPECT_EQ(it.left, 0);
+        EXPECT_EQ(it.Height(), 18);
+        EXPECT_EQ(it.top, 2 + 18 * k);
+    }
+    tray.ServiceThumbnails();
+    EXPECT_EQ(t.Requests(6), 0) << "Chain View asks for no thumbnails";
+    tray.ShowSampleView();
+    EXPECT_EQ(tray.IconMode(), 0);
+    EXPECT_EQ(t.List(0).ItemAt(1)->GetRect().left, 3 + 143);
 }
