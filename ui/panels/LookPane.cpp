@@ -711,14 +711,24 @@ void LookPane::RefreshPresetTray() {
     if (presetTray_) presetTray_->Reload();
 }
 void LookPane::RefreshSampleView() {
+    // The thumbnails are rewritten under the thumbnail pass's lock; while a pass holds it the
+    // refresh waits for a later hover poll instead of the user interface waiting for the pass.
+    CriticalSection* pass = Pipeline::Exists() ? &Pipeline::Instance().thumbnailPassLock : nullptr;
+    if (pass && !pass->TryEnter()) {
+        sampleRefreshDue_ = true;
+        return;
+    }
+    sampleRefreshDue_ = false;
     SampleImage::Instance().Load(Preferences::Instance().SampleLook == 0);
     PresetList::Instance().RefreshThumbnails();
+    if (pass) pass->Leave();
     RefreshPresetTray();
 }
 void LookPane::RefreshToolTray() {
     if (toolTray_) toolTray_->RefreshPalette();
 }
 void LookPane::ServiceThumbnails() {
+    if (sampleRefreshDue_) RefreshSampleView();
     if (presetTray_) presetTray_->ServiceThumbnails();
 }
 

@@ -143,8 +143,10 @@ public:
     bool IsGraphsPanelShown() const;
     void RefreshGraphs();
     void RefreshPresetTray();
-    // The sample picture and every thumbnail made again (the picture shown or its size changed).
+    // The sample picture and every thumbnail made again (the picture shown or its size changed); put
+    // off to a later hover poll while a thumbnail pass runs.
     void RefreshSampleView();
+    bool SampleRefreshDue() const { return sampleRefreshDue_; }
     void RefreshToolTray();
     void ServiceThumbnails();
     void ShowPixelInfo(double x, double y);
@@ -199,6 +201,7 @@ private:
     ControlPane* helpSwitch_ = nullptr;
     ControlPane* graphsSwitch_ = nullptr;
     ControlPane* strength_ = nullptr;
+    bool sampleRefreshDue_ = false;
     int sideWidth_ = kSideWidth;
     int helpHeight_ = kHelpHeight;
     AutoShow theater_;

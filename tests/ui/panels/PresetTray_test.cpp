@@ -472,3 +472,31 @@ TEST(PresetTray, TheIconModeSwitchesToChainViewAndBack) {
     EXPECT_EQ(tray.IconMode(), 0);
     EXPECT_EQ(t.List(0).ItemAt(1)->GetRect().left, 3 + 143);
 }
+
+// A new picture makes every thumbnail anew from the sample; while a thumbnail pass holds its lock the
+// user interface does not wait for it: the refresh follows on a later hover poll.
+TEST(PresetTray, TheSampleRefreshNeverWaitsForAThumbnailPass) {
+    TrayFixture t;
+    LookPane& look = t.f->Look();
+    PresetTray& tray = t.Tray();
+    for (int k = 0; k < t.List(0).LookCount(); ++k) tray.ServiceThumbnails();
+    SampleLook::Builder* first = PresetList::Instance().GetSampleLook(0, 0);
+    ASSERT_FALSE(first->pending);
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder([&] {
+        CriticalSectionLock hold(t.f->pipeline.thumbnailPassLock);
+        held = true;
+        while (!release) std::this_thread::yield();
+    });
+    while (!held) std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    look.RefreshSampleView();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_TRUE(look.SampleRefreshDue());
+    EXPECT_FALSE(first->pending);
+    release = true;
+    holder.join();
+    look.ServiceThumbnails();
+    EXPECT_FALSE(look.SampleRefreshDue());
+    EXPECT_TRUE(PresetList::Instance().GetSampleLook(0, 1)->pending) << "every thumbnail waits for its render again";
+}
