@@ -19,11 +19,8 @@ inline std::filesystem::path MakeHundredLookLibrary() {
     if (!ParseStarterLooks(in, starter, error)) throw std::runtime_error(error);
     for (size_t i = 0; looks.size() < 100; ++i) {
         StarterLook look = starter[i % starter.size()];
-        // Appended piece by piece: GCC's optimiser warns about the sum of a literal and a temporary.
-        look.name += ' ';
-        look.name += std::to_string(i);
-        look.folder = "Set ";
-        look.folder += std::to_string(i / 25);
+        look.name.append(" ").append(std::to_string(i));
+        look.folder = std::string("Set ").append(std::to_string(i / 25));
         looks.push_back(look);
     }
     if (!WriteStarterLooks(looks, (root / "Dovuz").string(), error)) throw std::runtime_error(error);
