@@ -25,6 +25,8 @@
 #include "ui/tools/GhostTool.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolFactory.h"
+#include "ui/tools/ToolHelp.h"
+#include "ui/panels/PanelHelp.h"
 
 namespace {
 constexpr int kDragStart = 5;
@@ -131,6 +133,19 @@ void ToolControl::UpdateTree() {
     PublishParameters(false);
     ControlPane::UpdateTree();
     ClearChanged();
+}
+
+// ---- Help
+
+ControlPane* ToolControl::HelpPaneAt(Point windowPoint) {
+    Rect b;
+    GetBounds(b);
+    Point p = windowPoint;
+    WindowToLocal(p);
+    const bool lamp = IsInChain() && InLampBox(b, p.x, p.y);
+    SetHelpEntry(lamp ? PanelHelp(PanelHelpTopic::ToolOnOff) : ToolHelpEntry(toolId));
+    SetHelpFlags(!lamp && bypassed ? 1 : 0);
+    return ControlPane::HelpPaneAt(windowPoint);
 }
 
 // ---- Values
@@ -330,6 +345,7 @@ void ToolControl::AddParameterControl(ControlPane* pane, const Rect& row, int in
     }
     if (!made || !panel) return;
     if (ControlPane* value = made->ChildAt(0)) value->SetId(id);
+    made->SetHelpEntry(ToolRowHelpEntry(ParameterHelp(index)));
     if (numeric)
         if (auto* group = dynamic_cast<EditPanel::SubGroup*>(pane))
             group->AddTrackballZone(row, parameter, parameter, parameter, 0.1, 0.1, 0.1);
@@ -358,6 +374,7 @@ void ToolControl::AddColorPicker(ControlPane* pane, bool fullRange, int topOffse
     if (!r0 || !g0 || !b0) return;
     auto* picker = new ColorPicker(group, r, mode, fullRange, r0, g0, b0, model);
     group->AddChild(picker, true);
+    picker->SetHelpEntry(PanelHelp(fullRange ? PanelHelpTopic::ColorPickerHDR : PanelHelpTopic::ColorPicker));
     group->AddColorPickerTrackballZone(r, picker);
 }
 

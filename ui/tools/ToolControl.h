@@ -32,6 +32,9 @@ public:
     void MouseDown(WindowContext* context, int x, int y) override;
     void MouseDrag(WindowContext* context, int x, int y) override;
     void UpdateTree() override;
+    // The tool kind's help over the tile (flag 1 when switched off); over the lamp of a tool in the
+    // chain the switch's own help.
+    ControlPane* HelpPaneAt(Point windowPoint) override;
 
     // ---- Tool operations.
     virtual void CopyValuesFrom(const ToolControl& other);
