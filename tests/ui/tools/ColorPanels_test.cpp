@@ -380,6 +380,9 @@ TEST(ColorPanels, EachPanelDrawsInTheEditPanel) {
         for (int shift = 24; shift >= 0; shift -= 8) id += static_cast<char>(c.id >> shift & 0xFF);
         SCOPED_TRACE(id);
         LoadLook(f, {c.id});
+        // A new grading tool holds zeros; the panel shows the values a tool from the palette starts with.
+        ToolControl* tool = f.Look().Chain()->ToolAt(0);
+        for (int i = 0; i < tool->Count(); ++i) tool->ResetParameter(i);
         f.Look().SelectToolAt(0);
         EditPanel* edit = f.panel->ActiveEditPanel();
         ASSERT_NE(edit, nullptr);
