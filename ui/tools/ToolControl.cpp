@@ -111,6 +111,7 @@ void ToolControl::MouseDrag(WindowContext* context, int x, int y) {
     GetTitle(title);
     ghost->SetTitle(title.c_str());
     ghost->displayName = displayName;
+    ghost->hiddenValues = hiddenValues;
     std::memcpy(ghost->userName, userName, sizeof userName);
     ghost->SetOpacity(0.6);
     ghost->SetDragMode(kMoveDrag);
@@ -273,6 +274,7 @@ void ToolControl::CopyValuesFrom(const ToolControl& other) {
     SetTitle(title.c_str());
     category = other.category;
     bypassed = other.bypassed;
+    hiddenValues = other.hiddenValues;
     std::memcpy(userName, other.userName, sizeof userName);
 }
 

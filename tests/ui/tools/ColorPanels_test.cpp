@@ -409,3 +409,32 @@ TEST(ColorPanels, EachPanelDrawsInTheEditPanel) {
         f.Look().HideEditPanel();
     }
 }
+
+// Film grain and the masks edit fewer values than their grading tools hold: the look's values past
+// the panel survive the chain being applied again (here by deleting another tool) and a clone.
+TEST(ColorPanels, ValuesPastThePanelSurviveTheChainAppliedAgain) {
+    PanelFixture f;
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ClearTools();
+        f.pipeline.AppendTool(CreateTool('expo'));
+        for (ToolId id : {ToolId('fgrn'), ToolId('mask'), ToolId('msk2')}) {
+            PipelineScope::ToolBase* tool = CreateTool(id);
+            for (size_t k = 10; k < tool->values.size(); ++k) tool->values[k] = 0.5 + static_cast<double>(k);
+            f.pipeline.AppendTool(tool);
+        }
+    }
+    f.panel->RebuildToolChain();
+    std::unique_ptr<ToolControl> copy(f.Look().Chain()->ToolAt(3)->Clone());
+    EXPECT_EQ(copy->hiddenValues, (std::vector<double>{10.5, 11.5})) << "a clone of the second mask keeps them";
+    f.Look().SelectToolAt(0);
+    f.Look().DeleteSelectedTool(true);
+    CriticalSectionLock hold(f.pipeline.renderLock);
+    ASSERT_EQ(f.pipeline.ToolCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const PipelineScope::ToolBase* tool = f.pipeline.ToolAt(i);
+        SCOPED_TRACE(i);
+        const size_t shown = tool->toolId == 'fgrn' ? 12 : 10;
+        for (size_t k = shown; k < tool->values.size(); ++k) EXPECT_EQ(tool->values[k], 0.5 + static_cast<double>(k)) << k;
+    }
+}
