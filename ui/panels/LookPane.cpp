@@ -501,7 +501,11 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
     if (panel->GetValueByName("Strength") != 100) panel->SetValueByName("Strength", 100);
     LookPreset::PresetFile preset;
     const bool loaded = preset.LoadTools(XFileSpec(file));
-    if (loaded) panel->RebuildToolChain();
+    if (loaded) {
+        panel->RebuildToolChain();
+        // The new chain is in the Pipeline already; the picture must follow it.
+        if (Pipeline* pipeline = CurrentPipeline()) pipeline->RequestRender(0, 0);
+    }
     preset.ReleaseIOTools();
     if (withUndo) panel->CommitAction();
     if (selectInLibrary) {

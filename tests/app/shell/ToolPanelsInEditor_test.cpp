@@ -101,6 +101,20 @@ protected:
 
 }  // namespace
 
+// A look applied from a file redraws the picture at once: three stops under darken it.
+TEST_F(ToolPanelsInEditor, ApplyingALookFileRedrawsThePicture) {
+    const Stats before = Measure(e);
+    std::istringstream in("[]\nlook Fixture\n  expo 0=-3\n");
+    std::vector<StarterLook> looks;
+    std::string error;
+    ASSERT_TRUE(ParseStarterLooks(in, looks, error)) << error;
+    ASSERT_TRUE(WriteStarterLooks(looks, dir.Path(), error)) << error;
+    ASSERT_TRUE(Look().ApplyLookFile(dir / "Fixture.vu5", false, false));
+    Settle();
+    const Stats after = Measure(e);
+    EXPECT_LT(after.g, before.g * 0.5) << before.g << " -> " << after.g;
+}
+
 // Trackball mode on lift/gamma/gain: Tab walks the focus frame down to the lift wheel, a 60-pixel move
 // tints the picture, Enter ends the mode and one undo takes the whole move back.
 TEST_F(ToolPanelsInEditor, LiftGammaGainFollowsTheTrackballAndOneUndoRestoresIt) {
