@@ -26,6 +26,7 @@
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolFactory.h"
 #include "ui/tools/ToolHelp.h"
+#include "ui/panels/HelpPanel.h"
 #include "ui/panels/PanelHelp.h"
 
 namespace {
@@ -145,7 +146,7 @@ ControlPane* ToolControl::HelpPaneAt(Point windowPoint) {
     WindowToLocal(p);
     const bool lamp = IsInChain() && InLampBox(b, p.x, p.y);
     SetHelpEntry(lamp ? PanelHelp(PanelHelpTopic::ToolOnOff) : ToolHelpEntry(toolId));
-    SetHelpFlags(!lamp && bypassed ? 1 : 0);
+    SetHelpFlags(!lamp && bypassed ? HelpPanel::kBypassed : 0);
     return ControlPane::HelpPaneAt(windowPoint);
 }
 
