@@ -347,7 +347,10 @@ void ToolControl::AddParameterControl(ControlPane* pane, const Rect& row, int in
         numeric = true;
     }
     if (!made || !panel) return;
-    if (ControlPane* value = made->ChildAt(0)) value->SetId(id);
+    if (ControlPane* value = made->ChildAt(0)) {
+        panel->AddFocusable(value);
+        value->SetId(id);
+    }
     made->SetHelpEntry(ToolRowHelpEntry(ParameterHelp(index)));
     if (numeric)
         if (auto* group = dynamic_cast<EditPanel::SubGroup*>(pane))
@@ -378,6 +381,9 @@ void ToolControl::AddColorPicker(ControlPane* pane, bool fullRange, int topOffse
     auto* picker = new ColorPicker(group, r, mode, fullRange, r0, g0, b0, model);
     group->AddChild(picker, true);
     picker->SetHelpEntry(PanelHelp(fullRange ? PanelHelpTopic::ColorPickerHDR : PanelHelpTopic::ColorPicker));
+    if (MainPanel* panel = MainPanel::FromPane(group))
+        for (uint32_t id : {100u, 101u, 102u})
+            if (ControlPane* field = picker->FindById(id)) panel->AddFocusable(field);
     group->AddColorPickerTrackballZone(r, picker);
 }
 

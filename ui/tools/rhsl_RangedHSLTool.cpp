@@ -2,6 +2,7 @@
 #include "ui/tools/rhsl_RangedHSLTool.h"
 
 #include "ui/panels/EditPanel.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/TitledControls.h"
 #include "ui/tools/ColorPanelsCommon.h"
 
@@ -38,11 +39,15 @@ void RangedHSLTool::LayoutGroup(int group, ControlPane* subGroup) {
     const int left = 0, right = sub->GetRect().Width(), h = layout.rowHeight;
     const int top = layout.flags[0] ? 16 : 0;
     const int column = (right - left - 20) / 3;
+    MainPanel* panel = MainPanel::FromPane(sub);
     for (int b = 0; b < 8; ++b) {
         const int y = top + b * h;
         MakeTextLabel(sub, {left, y, left + 20, y + h}, kBands[b], 1, nullptr, 0, nullptr);
-        for (int k = 0; k < 3; ++k)
-            MakeTitledScrubber(sub, {left + k * column, y, left + 20 + (k + 1) * column, y + h}, layout.valueWidth,
-                               layout.decimalOffset, "", 0, this, ParameterLabel(3 + b + 8 * k), nullptr, nullptr, nullptr);
+        for (int k = 0; k < 3; ++k) {
+            ControlPane* row = MakeTitledScrubber(sub, {left + k * column, y, left + 20 + (k + 1) * column, y + h}, layout.valueWidth,
+                                                  layout.decimalOffset, "", 0, this, ParameterLabel(3 + b + 8 * k), nullptr, nullptr,
+                                                  nullptr);
+            if (panel && row && row->ChildAt(0)) panel->AddFocusable(row->ChildAt(0));
+        }
     }
 }

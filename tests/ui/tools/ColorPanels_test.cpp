@@ -438,3 +438,37 @@ TEST(ColorPanels, ValuesPastThePanelSurviveTheChainAppliedAgain) {
         for (size_t k = shown; k < tool->values.size(); ++k) EXPECT_EQ(tool->values[k], 0.5 + static_cast<double>(k)) << k;
     }
 }
+
+// Each row's value control, a picker's three fields and every cell of the band grid take the
+// keyboard focus in turn with Tab.
+TEST(ColorPanels, RowsPickersAndTheGridJoinTheTabOrder) {
+    struct Case {
+        ToolId id;
+        int focusables;
+    };
+    const Case cases[] = {{'satu', 2 + 3}, {'rhsl', 3 + 24}, {'mask', 10}, {'lggn', 3 + 9}};
+    PanelFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focusables);
+        LoadLook(f, {c.id});
+        f.Look().SelectToolAt(0);
+        EditPanel* edit = f.panel->ActiveEditPanel();
+        std::set<int> indices;
+        ForEach<ControlPane>(edit, [&](ControlPane* pane) {
+            if (const int index = f.panel->FocusableIndex(pane); index >= 0) indices.insert(index);
+        });
+        EXPECT_EQ(static_cast<int>(indices.size()), c.focusables);
+        ASSERT_FALSE(indices.empty());
+        // A click in a field gives it the focus; from there Tab walks the panel's fields.
+        ControlPane* first = nullptr;
+        ForEach<ControlPane>(edit, [&](ControlPane* pane) {
+            if (!first && f.panel->FocusableIndex(pane) == *indices.begin()) first = pane;
+        });
+        f.panel->SetFocusControl(first, true);
+        ASSERT_TRUE(f.panel->OnKeyDown(9, {}));
+        EXPECT_EQ(f.panel->FocusableIndex(f.panel->FocusControl()), *std::next(indices.begin())) << "Tab moves on";
+        EXPECT_TRUE(edit->IsAncestorOf(f.panel->FocusControl()));
+        f.Look().DeselectTools();
+        f.Look().HideEditPanel();
+    }
+}
