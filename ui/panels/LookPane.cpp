@@ -509,6 +509,7 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
     const bool loaded = preset.LoadTools(XFileSpec(file));
     if (loaded) {
         panel->RebuildToolChain();
+        // The new chain is in the Pipeline already; the picture must follow it.
         if (Pipeline* pipeline = CurrentPipeline()) pipeline->RequestRender(0, 0);
     }
     preset.ReleaseIOTools();

@@ -92,6 +92,8 @@ void ToolChain::EndInsert(bool apply) {
         std::memcpy(tool->customName, control->userName, sizeof control->userName);
         for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
             tool->values[static_cast<size_t>(k)] = control->ValueAsDouble(k);
+        for (size_t h = 0; h < control->hiddenValues.size() && control->Count() + h < tool->values.size(); ++h)
+            tool->values[control->Count() + h] = control->hiddenValues[h];
         tools.push_back(std::move(tool));
     }
     MainPanel* panel = MainPanel::FromPane(this);
@@ -127,6 +129,7 @@ void ToolChain::RebuildFromPipeline() {
         control->DeclareParameters();
         for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
             control->SetParameterValue(k, tool->values[static_cast<size_t>(k)]);
+        for (int k = control->Count(); k < tool->ValueCount(); ++k) control->hiddenValues.push_back(tool->values[static_cast<size_t>(k)]);
         control->ClearChanged();
         control->category = tool->flags;
         control->bypassed = tool->bypassed;

@@ -32,6 +32,9 @@ public:
     void MouseDown(WindowContext* context, int x, int y) override;
     void MouseDrag(WindowContext* context, int x, int y) override;
     void UpdateTree() override;
+    // The tool kind's help over the tile (flag 1 when switched off); over the lamp of a tool in the
+    // chain the switch's own help.
+    ControlPane* HelpPaneAt(Point windowPoint) override;
 
     // ---- Tool operations.
     virtual void CopyValuesFrom(const ToolControl& other);
@@ -107,6 +110,9 @@ public:
     bool selected = false;
     // The edit panel showing this tool's rows, told to let go when the tool goes.
     EditPanel* shownIn = nullptr;
+    // The grading tool's values past the panel's last row (film grain, the masks), kept as the look
+    // held them so that applying the chain again does not reset them.
+    std::vector<double> hiddenValues;
 
 protected:
     void Post(int32_t code, double value) const;

@@ -16,6 +16,34 @@
 #include "ui/tools/lift_PerceptualLiftTool.h"
 #include "ui/tools/shfl_ShadowFillTool.h"
 #include "ui/tools/shol_ShoulderTool.h"
+#include "ui/tools/lggn_LiftGammaGainTool.h"
+#include "ui/tools/oggn_OffsetGammaGainTool.h"
+#include "ui/tools/3wcc_ThreeWayCCTool.h"
+#include "ui/tools/satu_SaturationTool.h"
+#include "ui/tools/dsat_DesaturateRangeTool.h"
+#include "ui/tools/wmcl_WarmCoolTool.h"
+#include "ui/tools/mono_MonochromeTool.h"
+#include "ui/tools/huer_HueTool.h"
+#include "ui/tools/rhsl_RangedHSLTool.h"
+#include "ui/tools/crev_ReversalTool.h"
+#include "ui/tools/2stp_TwoStripProcessTool.h"
+#include "ui/tools/3stp_ThreeStripProcessTool.h"
+#include "ui/tools/fgrn_FilmGrainTool.h"
+#include "ui/tools/flex_LightflexTool.h"
+#include "ui/tools/tele_TelecineTool.h"
+#include "ui/tools/mask_MaskTool.h"
+#include "ui/tools/msk2_Mask2Tool.h"
+#include "ui/tools/keyr_KeyerTool.h"
+#include "ui/tools/intr_IntermediateTool.h"
+#include "ui/tools/test_TestTool.h"
+#include "ui/tools/cont_ContrastTool.h"
+#include "ui/tools/ccon_ColorContrastTool.h"
+#include "ui/tools/blby_BleachBypassTool.h"
+#include "ui/tools/nbby_NegBleachBypassTool.h"
+#include "ui/tools/fltr_ColorFilterTool.h"
+#include "ui/tools/diff_DiffusionTool.h"
+#include "ui/tools/dif2_Diffusion2Tool.h"
+#include "ui/tools/chab_ChromaticAberrationTool.h"
 
 namespace {
 constexpr ToolId kPalette[] = {'expo', 'blby', 'nbby', 'diff', 'dif2', 'cont', 'ccon', 'fltr', 'tele', 'pola', 'mono', 'vign',
@@ -84,6 +112,34 @@ ToolControl* CreateToolControl(ControlPane* parent, const Rect& rect, ToolId id)
     case 'dflr': return new (std::nothrow) DeflareTool(parent, rect);
     case 'fill': return new (std::nothrow) FillLightTool(parent, rect);
     case 'shfl': return new (std::nothrow) ShadowFillTool(parent, rect);
+    case 'lggn': return new (std::nothrow) LiftGammaGainTool(parent, rect);
+    case 'oggn': return new (std::nothrow) OffsetGammaGainTool(parent, rect);
+    case '3wcc': return new (std::nothrow) ThreeWayCCTool(parent, rect);
+    case 'satu': return new (std::nothrow) SaturationTool(parent, rect);
+    case 'dsat': return new (std::nothrow) DesaturateRangeTool(parent, rect);
+    case 'wmcl': return new (std::nothrow) WarmCoolTool(parent, rect);
+    case 'mono': return new (std::nothrow) MonochromeTool(parent, rect);
+    case 'huer': return new (std::nothrow) HueTool(parent, rect);
+    case 'rhsl': return new (std::nothrow) RangedHSLTool(parent, rect);
+    case 'crev': return new (std::nothrow) ReversalTool(parent, rect);
+    case '2stp': return new (std::nothrow) TwoStripProcessTool(parent, rect);
+    case '3stp': return new (std::nothrow) ThreeStripProcessTool(parent, rect);
+    case 'fgrn': return new (std::nothrow) FilmGrainTool(parent, rect);
+    case 'flex': return new (std::nothrow) LightflexTool(parent, rect);
+    case 'tele': return new (std::nothrow) TelecineTool(parent, rect);
+    case 'mask': return new (std::nothrow) MaskTool(parent, rect);
+    case 'msk2': return new (std::nothrow) Mask2Tool(parent, rect);
+    case 'keyr': return new (std::nothrow) KeyerTool(parent, rect);
+    case 'intr': return new (std::nothrow) IntermediateTool(parent, rect);
+    case 'test': return new (std::nothrow) TestTool(parent, rect);
+    case 'cont': return new (std::nothrow) ContrastTool(parent, rect);
+    case 'ccon': return new (std::nothrow) ColorContrastTool(parent, rect);
+    case 'blby': return new (std::nothrow) BleachBypassTool(parent, rect);
+    case 'nbby': return new (std::nothrow) NegBleachBypassTool(parent, rect);
+    case 'fltr': return new (std::nothrow) ColorFilterTool(parent, rect);
+    case 'diff': return new (std::nothrow) DiffusionTool(parent, rect);
+    case 'dif2': return new (std::nothrow) Diffusion2Tool(parent, rect);
+    case 'chab': return new (std::nothrow) ChromaticAberrationTool(parent, rect);
     default: break;
     }
     // The other palette kinds get their panels with their own work; until then they keep their values.
