@@ -148,6 +148,21 @@ EditPanel::TrackballZone* EditPanel::SubGroup::AddColorPickerTrackballZone(const
                                                            0.000001));
 }
 
+ControlPane* EditPanel::SubGroup::AddShowMaskToggle(Parameter* showMask) {
+    const Rect b = GetRect();
+    const int x = 10 + (b.Width() - 55) / 2;
+    auto* toggle = new ToggleButton(this, {x, 1, x + 55, 14}, nullptr, GetFont9_11());
+    toggle->SetId('shmk');
+    toggle->SetOnLabel("Show Mask");
+    toggle->SetOffLabel("Show Mask");
+    AddChild(toggle, true);
+    if (showMask) {
+        toggle->BindParameter(showMask);
+        toggle->SyncFromParameters();
+    }
+    return toggle;
+}
+
 // ---- Panel
 
 EditPanel::~EditPanel() {
