@@ -450,7 +450,9 @@ void LookPane::SelectTool(ToolControl* tool) {
     if (tool->UsesImageOverlay() && imageOverlay_) {
         HideCamera();
         if (!HasChild(imageOverlay_)) {
-            AddChild(imageOverlay_, true);
+            // Just above the picture: the edit panel and the trays stay over the handles.
+            if (imageArea_ && HasChild(imageArea_)) InsertChild(imageOverlay_, IndexOfChild(imageArea_));
+            else AddChild(imageOverlay_, true);
             imageOverlay_->Reset();
         }
         imageOverlay_->SetState(!tool->bypassed && !IsMasterBypassed() ? kNormal : kDisabled);

@@ -2,6 +2,8 @@
 // overlay's handles over a picture.
 #include "ui/panels/PanelFixture.h"
 
+#include "support/PngWriter.h"
+
 #include "app/model/BoolParameter.h"
 #include "app/model/DoubleParameter.h"
 #include "app/model/IntegerParameter.h"
@@ -16,6 +18,7 @@
 #include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/CurveMaker.h"
 #include "ui/toolkit/NumericScrubber.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/TitledControls.h"
 #include "ui/tools/ToolChain.h"
@@ -510,6 +513,8 @@ struct OverlayFixture {
         f.Look().FitZoom();
         f.Look().ApplyZoom();
         f.Look().SelectToolAt(0);
+        // The handles lie under the edit panel where they meet it; these tests reach them everywhere.
+        f.Look().HideEditPanel();
         tool = f.Look().ToolAt(0);
         overlay = FindChild<ImageOverlay>(&f.Look());
         z = f.panel->ZoomFactor();
@@ -582,9 +587,11 @@ TEST(ImageOverlay, SpotDragsMoveTheCentreAndTheRingsAndClampAtTheRange) {
     auto changes = o.f.Changes();
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(changes.back().paramIndex, 2) << "x and y are posted together";
-    o.Drag({{o.X(400), o.Y(100)}, {o.X(600), o.Y(100)}});
+    o.tool->StoreValueAt(1, 0);
+    o.Drag({{o.X(200), o.Y(100)}, {o.X(600), o.Y(100)}});
     EXPECT_NEAR(Value(o.tool, 1), 100, 0.3);
-    o.Drag({{o.X(600), o.Y(100)}, {o.X(700), o.Y(100)}});
+    o.tool->StoreValueAt(1, 0);
+    o.Drag({{o.X(200), o.Y(100)}, {o.X(700), o.Y(100)}});
     EXPECT_DOUBLE_EQ(Value(o.tool, 1), 100);
     // Back to the centre at half the size, then the outer ring changes "Radius:" only.
     o.tool->StoreValueAt(1, 0);
@@ -698,4 +705,63 @@ TEST(LookPaneCamera, TheCameraLightsTheAreaTheDraggedToolAccepts) {
     EXPECT_EQ(camera->HighlightedZone(), 3);
     f.Look().HideCamera();
     EXPECT_EQ(f.Look().Camera(), nullptr);
+}
+
+// ---- Pictures to look at
+
+namespace {
+
+// The whole main panel drawn headless, cut to a window rectangle and written beside the tests.
+void Shoot(PanelFixture& f, const Rect& r, const std::string& name) {
+    const Rect whole = f.panel->GetRect();
+    ImageBuffer frame;
+    frame.Allocate(whole.Width(), whole.Height(), false);
+    f.panel->DrawTree({0, 0, whole.Width(), whole.Height()}, {0, 0}, frame);
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(frame.PixelAt(x, y));
+    EXPECT_TRUE(TestSupport::WritePng(std::string(TOOL_PNG_DIR) + "/" + name + ".png", pixels, r.Width(), r.Height())) << name;
+}
+
+// A colourful ramp under the handles: red to the right, green downward, a little blue.
+void Picture(PanelFixture& f) {
+    CriticalSectionLock hold(f.pipeline.displayLock);
+    f.pipeline.displayImage.AllocatePixels(480, 270, false);
+    for (int y = 0; y < 270; ++y)
+        for (int x = 0; x < 480; ++x) f.pipeline.displayImage.Row(y)[x] = {x / 480.0f, y / 270.0f, 0.3f, 1.0f};
+}
+
+}  // namespace
+
+TEST(HandlePanelsPictures, EachPanelAndTheHandlesOverThePicture) {
+    PanelFixture f(1200, 760);
+    Picture(f);
+    for (ToolId id : {ToolId('anam'), ToolId('star'), ToolId('strk'), ToolId('pola'), ToolId('curv'), ToolId('spex'),
+                      ToolId('ssfl'), ToolId('spfi'), ToolId('vign'), ToolId('edgs'), ToolId('grad'), ToolId('grex'),
+                      ToolId('film')}) {
+        SCOPED_TRACE(IdText(id));
+        LoadLook(f, {id});
+        f.Look().FitZoom();
+        f.Look().ApplyZoom();
+        f.Look().SelectToolAt(0);
+        if (id == 'curv') {
+            // Shaped curves: a raised red, the green selected.
+            ToolControl* tool = f.Look().ToolAt(0);
+            tool->StoreValueAt(9 + 2, 2.0);
+            tool->StoreValueAt(18 + 6, 0.2);
+            tool->StoreValueAt(0, 1.5);
+            auto* selector = FindChild<CustomCurveTool::RGBSelector>(f.panel->ActiveEditPanel());
+            ASSERT_NE(selector, nullptr);
+            Click(f, selector, 2 * (46 + 3) + 10, 8);
+            f.panel->UpdateTree();
+        }
+        Rect panel;
+        f.panel->ActiveEditPanel()->GetWindowRect(panel);
+        Shoot(f, panel, "panel_" + IdText(id));
+        if (id == 'vign' || id == 'spex' || id == 'grad' || id == 'film') {
+            Rect image;
+            f.Look().ImageArea()->GetWindowRect(image);
+            Shoot(f, image, "handles_" + IdText(id));
+        }
+    }
 }
