@@ -33,6 +33,24 @@
 
 namespace {
 
+// The camera lights the area of a category the dragged tool accepts; beside the picture, the
+// category the tool tray shows.
+class CameraDropHost : public BigCamera::DropHost {
+public:
+    explicit CameraDropHost(LookPane& look) : look_(look) {}
+    bool AcceptsCategory(ControlPane* dragged, int category) override {
+        auto* tool = dynamic_cast<ToolControl*>(dragged);
+        return tool && tool->AcceptsCategory(category);
+    }
+    int CurrentCategory() override {
+        const MainPanel* panel = MainPanel::FromPane(&look_);
+        return panel ? panel->Category() : -1;
+    }
+
+private:
+    LookPane& look_;
+};
+
 const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
 
 template <class Pane, class... Args>
@@ -234,6 +252,8 @@ void LookPane::BuildControls(ParameterOwner* params) {
 
     camera_ = Make<BigCamera>(this, Rect{0, 0, 720, 480});
     SetAnchors(*camera_, 2, 0, 2, 38, 2, -202, 2, -206);
+    cameraHost_ = std::make_unique<CameraDropHost>(*this);
+    camera_->SetDropHost(cameraHost_.get());
 
     if (flags.graphsToggle) {
         graphsSwitch_ = MakeTitledToggle(this, {0, 0, 80, 18}, 38, "Graphs:", 'grfb', params, "Graphs", nullptr);
@@ -381,7 +401,7 @@ int LookPane::NotifyValueChanged(ControlPane* sender, int flag) {
         if (ToolControl* tool = SelectedTool()) {
             tool->BeginUndoAction();
             if (sender->Id() == 'mrst') tool->ResetToDefaults();
-            else tool->ResetGroup(0);
+            else tool->ResetGroup(sender->Parent() ? static_cast<int>(sender->Parent()->Id()) : 0);
             tool->PublishAllValues();
         }
         return 0;
@@ -433,10 +453,12 @@ void LookPane::SelectTool(ToolControl* tool) {
     if (tool->UsesImageOverlay() && imageOverlay_) {
         HideCamera();
         if (!HasChild(imageOverlay_)) {
-            AddChild(imageOverlay_, true);
+            // Just above the picture: the edit panel and the trays stay over the handles.
+            if (imageArea_ && HasChild(imageArea_)) InsertChild(imageOverlay_, IndexOfChild(imageArea_));
+            else AddChild(imageOverlay_, true);
             imageOverlay_->Reset();
         }
-        imageOverlay_->SetState(!tool->trackball && !IsMasterBypassed() ? kNormal : kDisabled);
+        imageOverlay_->SetState(!tool->bypassed && !IsMasterBypassed() ? kNormal : kDisabled);
         if (imageArea_) imageArea_->SetNeedsUpdate(true);
     }
     BringTraysToFront();

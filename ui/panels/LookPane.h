@@ -2,10 +2,12 @@
 #include "core/tools/GenericWorld.h"
 #include "ui/panels/AutoShow.h"
 #include "ui/panels/MainTab.h"
+#include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/TextEditor.h"
 
+#include <memory>
 #include <string>
 
 class BigCamera;
@@ -196,6 +198,8 @@ private:
     PaletteButton* dovuzButton_ = nullptr;
     PaletteButton* toolsButton_ = nullptr;
     BigCamera* camera_ = nullptr;
+    // Answers the camera's drop questions from the dragged tool and the main panel's category.
+    std::unique_ptr<BigCamera::DropHost> cameraHost_;
     NameEditor* nameEditor_ = nullptr;
     Divider* dividers_[4] = {};
     ControlPane* helpSwitch_ = nullptr;

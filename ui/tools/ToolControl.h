@@ -66,6 +66,8 @@ public:
     virtual void UpdateDependentControls() {}
     virtual void UpdateEnabledControls() { UpdateDependentControls(); }
     virtual bool HasLivePreview() const { return true; }
+    // What the face's preview tool is given as its preview scale.
+    virtual double PreviewScale() const { return 1.0; }
     virtual int WidestLabel() const;
     virtual bool IsInChain() const;
     virtual void BeginEditAction();

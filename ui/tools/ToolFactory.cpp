@@ -44,6 +44,19 @@
 #include "ui/tools/diff_DiffusionTool.h"
 #include "ui/tools/dif2_Diffusion2Tool.h"
 #include "ui/tools/chab_ChromaticAberrationTool.h"
+#include "ui/tools/anam_AnamorphicTool.h"
+#include "ui/tools/star_StarFilterTool.h"
+#include "ui/tools/strk_ShutterStreakTool.h"
+#include "ui/tools/pola_PolarizerTool.h"
+#include "ui/tools/curv_CustomCurveTool.h"
+#include "ui/tools/spex_SpotExposureTool.h"
+#include "ui/tools/ssfl_SpotShadowFillTool.h"
+#include "ui/tools/spfi_SpotFillTool.h"
+#include "ui/tools/vign_VignetteTool.h"
+#include "ui/tools/edgs_EdgeSoftnessTool.h"
+#include "ui/tools/grad_GradientTool.h"
+#include "ui/tools/grex_GradExposureTool.h"
+#include "ui/tools/film_SwingTiltTool.h"
 
 namespace {
 constexpr ToolId kPalette[] = {'expo', 'blby', 'nbby', 'diff', 'dif2', 'cont', 'ccon', 'fltr', 'tele', 'pola', 'mono', 'vign',
@@ -140,6 +153,19 @@ ToolControl* CreateToolControl(ControlPane* parent, const Rect& rect, ToolId id)
     case 'diff': return new (std::nothrow) DiffusionTool(parent, rect);
     case 'dif2': return new (std::nothrow) Diffusion2Tool(parent, rect);
     case 'chab': return new (std::nothrow) ChromaticAberrationTool(parent, rect);
+    case 'anam': return new (std::nothrow) AnamorphicTool(parent, rect);
+    case 'star': return new (std::nothrow) StarFilterTool(parent, rect);
+    case 'strk': return new (std::nothrow) ShutterStreakTool(parent, rect);
+    case 'pola': return new (std::nothrow) PolarizerTool(parent, rect);
+    case 'curv': return new (std::nothrow) CustomCurveTool(parent, rect);
+    case 'spex': return new (std::nothrow) SpotExposureTool(parent, rect);
+    case 'ssfl': return new (std::nothrow) SpotShadowFillTool(parent, rect);
+    case 'spfi': return new (std::nothrow) SpotFillTool(parent, rect);
+    case 'vign': return new (std::nothrow) VignetteTool(parent, rect);
+    case 'edgs': return new (std::nothrow) EdgeSoftnessTool(parent, rect);
+    case 'grad': return new (std::nothrow) GradientTool(parent, rect);
+    case 'grex': return new (std::nothrow) GradExposureTool(parent, rect);
+    case 'film': return new (std::nothrow) SwingTiltTool(parent, rect);
     default: break;
     }
     // The other palette kinds get their panels with their own work; until then they keep their values.
