@@ -212,6 +212,7 @@ void InputPane::Build() {
         tray_ = Make<IOTray>(this, Rect{0, 0, 232, 320}, "Tools", choices.trayKind);
         SetAnchors(*tray_, {4, -232}, {2, 4}, {2, 0}, {4, 320});
         tray_->hiddenRight = {2, 232};
+        tray_->RightAnchor() = tray_->hiddenRight;
         AddChild(tray_, true);
         tray_->Populate();
     }
@@ -525,6 +526,8 @@ void IOTray::SlideIn() {
     BringToFront();
     AnimateRectTo(r.Offset(p.right - r.right, 0), 0.15);
     shown_ = true;
+    // A relayout while in keeps the tray at the pane's right edge, while out beyond it.
+    RightAnchor() = shownRight;
 }
 
 void IOTray::SlideOut() {
@@ -534,6 +537,7 @@ void IOTray::SlideOut() {
     const Rect r = GetRect();
     AnimateRectTo(r.Offset(p.right - r.left, 0), 0.15);
     shown_ = false;
+    RightAnchor() = hiddenRight;
 }
 
 void IOTray::TitleBarRect(Rect& out) const {

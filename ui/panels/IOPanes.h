@@ -162,12 +162,13 @@ public:
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) override;
-    Anchor& RightAnchor() override { return shown_ ? ControlPane::RightAnchor() : hiddenRight; }
 
     int kind;
     int titleHeight = 20;
     double borderWidth = 2.0;
+    // The right anchor while out of the pane (the pane sets it) and while in.
     Anchor hiddenRight;
+    Anchor shownRight{2, 0};
 
 private:
     bool shown_ = false;

@@ -190,6 +190,8 @@ public:
     void FadeOutTo(Point where, double opacity);
     void OpacityAnimationFinished() override;
     void RectAnimationFinished() override;
+    // Once let go, a ghost is only a picture flying home or fading: the pointer passes through it.
+    bool ContainsPoint(Point local) const override { return DragMode() != kNoDrag && GhostTool::ContainsPoint(local); }
     bool fading = false;
 };
 
