@@ -120,6 +120,12 @@ void MainPanel::BuildPanes() {
     lookPane_->RefreshToolTray();
     if (lookPane_->Chain()) lookPane_->Chain()->Relayout(false);
     lookPane_->ApplyCompactLayout();
+    // The compact layout hides the tab strip and clears the setting in memory; the user's stored
+    // "ShowIOTabs" brings both back, so a later save of the preferences keeps it.
+    if (tabs) {
+        Preferences::Instance().ShowIOTabs = true;
+        ShowTabStrip(true);
+    }
 }
 
 InputPane* MainPanel::PaneOfTab(int tab) const {
