@@ -11,6 +11,7 @@
 #include "ui/tools/cini_CineonInputTool.h"
 #include "ui/tools/pani_PanalogInputTool.h"
 #include "ui/tools/vido_VideoOutputTool.h"
+#include "lookfiles/PresetFile.h"
 
 #include <atomic>
 #include <chrono>
@@ -500,4 +501,40 @@ TEST(IOPanes, EachTabDrawsItsPanesAndPanels) {
     f.Install('vidi', 'vido');
     f.Show(MainPanel::kPreviewTab);
     SaveScreenshot(*f.panel, "io_preview_tab.png");
+}
+
+// A look with Cineon input and output values of its own goes through the I/O tabs (shown, refreshed,
+// every value published back) and is saved again: the file is the same, byte for byte.
+TEST(IOPanes, ACineonLookComesBackByteForByte) {
+    IOFixture f;
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.CreateInputTool('cini');
+        f.pipeline.CreateOutputTool('cino');
+        f.pipeline.SetPixelAspect(1.42);
+    }
+    f.Tool(0).values = {0.45, 0.55, 0.65, 400, 0.2, 0.5, 1.42};
+    // Link-all off, the LAD link on: the gammas and the middle gray are the output's own.
+    f.Tool(3).values = {0, 0, 1, 0, 0.52, 0.58, 0.61, 470, 0.16};
+    auto save = [&] {
+        LookPreset::PresetFile writer;
+        std::vector<uint8_t> bytes(static_cast<size_t>(writer.SaveSize(31, nullptr, nullptr, nullptr, "Cineon", 6)));
+        EXPECT_TRUE(writer.Save(XFileSpec(bytes.data(), static_cast<uint32_t>(bytes.size())), 31, nullptr, nullptr, nullptr,
+                                "Cineon", 6));
+        return bytes;
+    };
+    std::vector<uint8_t> before = save();
+    {
+        LookPreset::PresetFile reader;
+        ASSERT_TRUE(reader.Load(XFileSpec(before.data(), static_cast<uint32_t>(before.size())), 31));
+    }
+    f.panel->RefreshAll();
+    for (int tab : {MainPanel::kInputTab, MainPanel::kOutputTab, MainPanel::kPreviewTab}) {
+        InputPane& pane = f.Show(tab);
+        pane.IOToolPanel()->PublishAllValues();
+        pane.SetPixelAspectPreset(4);
+        f.panel->UpdateTree();
+    }
+    EXPECT_DOUBLE_EQ(f.Tool(3).values[6], 0.61) << "the output's blue gamma";
+    EXPECT_EQ(save(), before);
 }
