@@ -12,6 +12,8 @@
 #include "ui/tools/pani_PanalogInputTool.h"
 #include "ui/tools/vido_VideoOutputTool.h"
 #include "lookfiles/PresetFile.h"
+#include "ui/toolkit/MenuControl.h"
+#include "ui/toolkit/NumericScrubber.h"
 
 #include <atomic>
 #include <chrono>
@@ -537,4 +539,30 @@ TEST(IOPanes, ACineonLookComesBackByteForByte) {
     }
     EXPECT_DOUBLE_EQ(f.Tool(3).values[6], 0.61) << "the output's blue gamma";
     EXPECT_EQ(save(), before);
+}
+
+TEST(InputPane, TheAspectMenuAndValueEditsAreUndoable) {
+    IOFixture f;
+    InputPane& pane = f.Show(MainPanel::kInputTab);
+    // Choosing "D1/DV PAL (1.07)" in the row's menu: the notice reaches the main panel.
+    auto* popup = dynamic_cast<NumericPopup*>(f.Edit().FindById('aspe'));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->Menu(), nullptr);
+    popup->Menu()->SetSelectedIndex(3);
+    f.panel->NotifyCommand(popup->Menu());
+    EXPECT_DOUBLE_EQ(f.pipeline.StoredPixelAspect(), 1.07);
+    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(9), 1.07);
+    // A value edit is one undo step that puts the whole input tool back.
+    Parameter* gamma = pane.IOToolPanel()->At(0);
+    gamma->EditPosition(1.0);
+    f.panel->CommitAction();
+    EXPECT_DOUBLE_EQ(f.Tool(0).values[0], 5.0);
+    ASSERT_EQ(f.panel->UndoCount(), 1);
+    f.panel->Undo();
+    EXPECT_DOUBLE_EQ(f.Tool(0).values[0], 2.2);
+    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(0), 2.2);
+    // Turning "sRGB:" off enables the gamma row at once.
+    EXPECT_FALSE(f.Enabled('gama'));
+    pane.IOToolPanel()->At(1)->EditStep(0);
+    EXPECT_TRUE(f.Enabled('gama'));
 }
