@@ -310,8 +310,7 @@ void IOTool::UpdateTree() {
 
 void IOTool::EnableRow(EditPanel& edit, uint32_t id, bool on) { edit.SetChildEnabled(id, on, true, false); }
 
-void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>>& rows, uint32_t colourToggle,
-                              const char* colourLink) {
+void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>>& rows, uint32_t colourToggle) {
     MainPanel* panel = MainPanel::FromPane(this);
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (!edit || edit->Tool() != this) return;
@@ -330,7 +329,6 @@ void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>
     }
     for (const LinkToggle& toggle : LinkToggles()) EnableRow(*edit, toggle.id, !all);
     if (colourToggle) EnableRow(*edit, colourToggle, !all);
-    (void)colourLink;
     edit->SetNeedsUpdate(true);
 }
 

@@ -82,7 +82,7 @@ protected:
     // The edit panel's control with that id is enabled or not.
     static void EnableRow(EditPanel& edit, uint32_t id, bool on);
     // The rows and toggles of the link rules; the output kinds call it from UpdateDependentControls.
-    void UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>>& rows, uint32_t colourToggle, const char* colourLink);
+    void UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>>& rows, uint32_t colourToggle);
     // The colour group with its link toggle (top offset 16).
     void LayoutLinkedColorGroup(ControlPane* subGroup, uint32_t toggleId, int switchIndex, const char* link);
     void MakeLinkToggle(ControlPane* subGroup, int rowOffset, uint32_t id, int switchIndex);

@@ -125,6 +125,5 @@ void CineonOutputTool::ResetGroup(int group) {
 }
 
 void CineonOutputTool::UpdateDependentControls() {
-    UpdateLinkedRows({{'ladc', "linkLADf"}, {'midg', "linkMiddleGray"}, {ColorPicker::kId, "linkColorGamma"}}, 'lnkg',
-                     "linkColorGamma");
+    UpdateLinkedRows({{'ladc', "linkLADf"}, {'midg', "linkMiddleGray"}, {ColorPicker::kId, "linkColorGamma"}}, 'lnkg');
 }

@@ -79,7 +79,7 @@ void VideoOutputTool::ResetGroup(int group) {
 }
 
 void VideoOutputTool::UpdateDependentControls() {
-    UpdateLinkedRows(LinkedRows(), 'lkgr', "linkGrayRef");
+    UpdateLinkedRows(LinkedRows(), 'lkgr');
     // The gamma row is moot while the sRGB curve is on, as the panel reads "sRGB:".
     MainPanel* panel = MainPanel::FromPane(this);
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
