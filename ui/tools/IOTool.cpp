@@ -174,14 +174,15 @@ void IOTool::LoadFromEngineTool() {
 
 // ---- Links
 
-bool IOTool::TryReadLinks(int index, bool& linked, double& value) const {
+bool IOTool::TryReadLinks(int index, bool& linked, double& value, bool wait) const {
     linked = false;
     value = 0.0;
     Pipeline* pipeline = CurrentPipeline();
     const char* name = LinkOfParameter(index);
     if (!pipeline || !name || stage_ == kInputStage) return true;
     // Drawing never waits for a render: while the render thread holds the lock the last answer stands.
-    if (!pipeline->renderLock.TryEnter()) return false;
+    if (wait) pipeline->renderLock.Enter();
+    else if (!pipeline->renderLock.TryEnter()) return false;
     const IOBase* tool = StageTool();
     const IOBase* up = UpstreamTool();
     if (const ParamLink* link = tool && Shares(tool, up, name) ? tool->FindLink(name) : nullptr) {
@@ -193,7 +194,9 @@ bool IOTool::TryReadLinks(int index, bool& linked, double& value) const {
     return true;
 }
 
-bool IOTool::ParameterLinked(int index) const {
+bool IOTool::ParameterLinked(int index) const { return LinkState(index, false); }
+
+bool IOTool::LinkState(int index, bool wait) const {
     if (index < 0) return false;
     bool linked = false;
     double value = 0.0;
@@ -202,7 +205,7 @@ bool IOTool::ParameterLinked(int index) const {
         linkedCache_.resize(i + 1, 0);
         valueCache_.resize(i + 1, 0.0);
     }
-    if (TryReadLinks(index, linked, value)) {
+    if (TryReadLinks(index, linked, value, wait)) {
         linkedCache_[i] = linked ? 1 : 0;
         valueCache_[i] = value;
     }
@@ -277,7 +280,8 @@ void IOTool::PublishValue(int index, Parameter* parameter) {
         UpdateDependentControls();
         return;
     }
-    if (ParameterLinked(index)) return;
+    // Whether to write is decided on the tools as they are now, not on a drawing's last answer.
+    if (LinkState(index, true)) return;
     StoreIntoTool(index, shown);
 }
 
@@ -314,7 +318,8 @@ void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>
     MainPanel* panel = MainPanel::FromPane(this);
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (!edit || edit->Tool() != this) return;
-    const bool all = LinkAllOn();
+    // The switch's own value is the tool's: every switch change is written at once.
+    const bool all = LinkSwitchIndex() >= 0 && StageSharesLink(nullptr) && ValueAsDouble(LinkSwitchIndex()) != 0.0;
     for (const auto& [id, link] : rows) {
         bool on = true;
         if (StageSharesLink(link)) {
@@ -323,7 +328,7 @@ void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>
                     if (const char* l = LinkOfParameter(i); l && std::strcmp(l, link) == 0) return i;
                 return -1;
             }();
-            on = !all && !(first >= 0 && ParameterLinked(first));
+            on = !all && !(first >= 0 && LinkState(first, true));
         }
         EnableRow(*edit, id, on);
     }

@@ -94,7 +94,9 @@ private:
     // The last linked state seen per parameter, for when the render thread holds the lock.
     mutable std::vector<signed char> linkedCache_;
     mutable std::vector<double> valueCache_;
-    bool TryReadLinks(int index, bool& linked, double& value) const;
+    // wait false: while the render thread holds the lock, the last answer stands (drawing never waits).
+    bool TryReadLinks(int index, bool& linked, double& value, bool wait) const;
+    bool LinkState(int index, bool wait) const;
 };
 
 // The getters of linked parameters: the value upstream while linked, else their own. Each Tag

@@ -566,3 +566,33 @@ TEST(InputPane, TheAspectMenuAndValueEditsAreUndoable) {
     pane.IOToolPanel()->At(1)->EditStep(0);
     EXPECT_TRUE(f.Enabled('gama'));
 }
+
+// The render thread synchronises and reads the I/O tools while the panels read and write them: every
+// access of either side is under the render lock (run under ThreadSanitizer as well).
+TEST(IOFaults, PanelsAndTheRenderThreadShareTheIOToolsUnderTheLock) {
+    IOFixture f;
+    InputPane& out = f.Show(MainPanel::kOutputTab);
+    ToolControl* panel = out.IOToolPanel();
+    f.Tool(3).values[0] = 0.0;  // link-all off: "Highlight Roll-off:" is the output's own
+    f.Tool(3).values[5] = 0.0;
+    std::atomic<bool> stop{false};
+    std::thread render([&] {
+        double sum = 0;
+        while (!stop) {
+            CriticalSectionLock hold(f.pipeline.renderLock);
+            f.pipeline.SyncOutputFromInput();
+            f.pipeline.SyncPreviewFromOutput();
+            sum += f.pipeline.OutputEffectiveValue(12) + f.pipeline.InputTool()->values[0];
+        }
+        EXPECT_GE(sum, 0.0);
+    });
+    auto* roll = static_cast<DoubleParameter*>(panel->At(12));
+    for (int i = 0; i < 200; ++i) {
+        roll->StoreValue(i / 200.0);
+        panel->ValueChanged(roll);
+        EXPECT_GE(panel->ValueAsDouble(7), 0.5);
+    }
+    stop = true;
+    render.join();
+    EXPECT_DOUBLE_EQ(f.Tool(3).values[12], 199 / 200.0);
+}
