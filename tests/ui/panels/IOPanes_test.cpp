@@ -596,3 +596,24 @@ TEST(IOFaults, PanelsAndTheRenderThreadShareTheIOToolsUnderTheLock) {
     render.join();
     EXPECT_DOUBLE_EQ(f.Tool(3).values[12], 199 / 200.0);
 }
+
+// The edit panel's reset button of the output's first group: one undo step, the values and the link
+// switches back to their defaults in the tool.
+TEST(IOLinks, TheResetButtonOfAGroupResetsTheToolsSwitches) {
+    IOFixture f;
+    for (int i = 0; i <= 6; ++i) f.Tool(3).values[static_cast<size_t>(i)] = 0.0;
+    f.Tool(3).values[7] = 3.0;
+    InputPane& pane = f.Show(MainPanel::kOutputTab);
+    ControlPane* group0 = f.Edit().FindById(0);
+    ASSERT_NE(group0, nullptr);
+    ControlPane* reset = group0->FindById('rset');
+    ASSERT_NE(reset, nullptr);
+    pane.NotifyValueChanged(reset, 0);
+    f.panel->CommitAction();
+    for (int i = 0; i <= 5; ++i) EXPECT_EQ(f.Tool(3).values[static_cast<size_t>(i)], 1.0) << i;
+    EXPECT_EQ(f.Tool(3).values[6], 0.0) << "the colour group's switch is the colour group's";
+    EXPECT_EQ(f.Tool(3).values[7], 2.2) << "the rows are reset before the switches come back on";
+    EXPECT_EQ(f.panel->UndoCount(), 1);
+    f.panel->Undo();
+    EXPECT_EQ(f.Tool(3).values[0], 0.0);
+}
