@@ -617,3 +617,19 @@ TEST(IOLinks, TheResetButtonOfAGroupResetsTheToolsSwitches) {
     f.panel->Undo();
     EXPECT_EQ(f.Tool(3).values[0], 0.0);
 }
+
+TEST(IOPanes, APanalogOutputShowsAnEmptyPanelTitledPanalog) {
+    IOFixture f;
+    f.Install('vidi', 'pano');
+    InputPane& pane = f.Show(MainPanel::kOutputTab);
+    ASSERT_EQ(pane.IOToolPanel()->toolId, ToolId('pano'));
+    EXPECT_EQ(pane.IOToolPanel()->Count(), 0);
+    std::string title;
+    f.Edit().GetTitle(title);
+    EXPECT_EQ(title, "Panalog");
+    EXPECT_EQ(f.Edit().GroupCount(), 1);
+    EXPECT_FALSE(f.Has('link')) << "the Panalog output carries no link";
+    // The output tray never offers it.
+    for (int i = 0; i < pane.Tray()->ChildCount(); ++i)
+        EXPECT_NE(static_cast<ToolControl*>(pane.Tray()->ChildAt(i))->toolId, ToolId('pano'));
+}
