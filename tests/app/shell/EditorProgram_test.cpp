@@ -438,6 +438,14 @@ TEST_F(EditorProgram, TheIOTabsShowAndATrayDragInstallsAPanalogInput) {
     EXPECT_TRUE(Poll([&] { return capture() && shot.At(bodyX, bodyY) == 0xC8BCD4; }, 20)) << "the Panalog input is installed";
     SleepMs(400);
     SaveShot(window, "io_tabs_panalog.png");
+    // The Output and Preview tabs show the Video output and monitor, each with its link toggle.
+    for (const auto& [x, name] : {std::pair{333, "io_tabs_output.png"}, std::pair{238, "io_tabs_preview.png"}}) {
+        move(x, kMenuRows + 10);
+        Xdo(window, "click 1");
+        EXPECT_TRUE(Poll([&] { return capture() && shot.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << name;
+        SleepMs(400);
+        SaveShot(window, name);
+    }
     x11_.RequestClose(window);
     EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
 }
