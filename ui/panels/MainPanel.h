@@ -92,6 +92,8 @@ public:
     void PickColorAt(double x, double y, double w, double h);
     uint32_t DropTargetAt(const Point* p, int r) const;
     uint32_t DropTargetOf(ControlPane* dragged) const;
+    // An I/O tray item (double click) or its ghost dropped on the current tab's pane.
+    void DropIOTool(ToolControl* control);
 
     // Undo and commands.
     void BeginAction(Action* action);

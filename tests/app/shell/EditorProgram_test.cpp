@@ -547,3 +547,64 @@ TEST_F(EditorProgram, TheLookLibraryAppliesSavesAndKeepsTheSession) {
     x11_.RequestClose(window);
     EXPECT_EQ(editor->WaitExit(30), 0) << ReadFile(dir_ / "errors2.txt");
 }
+
+// With "ShowIOTabs" on the tab strip shows; the Input tab shows the Video input's face, and a
+// Panalog input dragged out of the tray replaces it.
+TEST_F(EditorProgram, TheIOTabsShowAndATrayDragInstallsAPanalogInput) {
+    namespace fs = std::filesystem;
+    const fs::path config = dir_ / "config";
+    fs::create_directories(config / "Software" / "KestruneSoftware");
+    std::ofstream(config / "Software" / "KestruneSoftware" / "RozuvodoreZU.conf") << "dword ShowIOTabs=1\n";
+    EditorProcess editor(Environment(config), dir_ / "errors.txt");
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
+    const std::string id = std::to_string(window);
+    Shot shot;
+    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
+    auto move = [&](int x, int y) { Xdo(window, "mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)); };
+    // The pane starts below the menu bar and the tab strip; the tool's face stands 59 above its bottom.
+    const int paneTop = kMenuRows + 20;
+    ASSERT_TRUE(Poll([&] { return capture() && shot.width == 1200; }, 60));
+    const int faceTop = shot.height - 59 - 132;
+    // The face's family icon: the Video monitor's bezel, the Panalog camera's body.
+    const int bezelX = 20 + 10 + 40, bezelY = faceTop + 10 + 16;
+    const int bodyX = 20 + 10 + 16, bodyY = faceTop + 10 + 64;
+    SleepMs(500);
+    SaveShot(window, "io_tabs_look.png");
+
+    move(48, kMenuRows + 10);
+    Xdo(window, "click 1");
+    ASSERT_TRUE(Poll([&] { return capture() && shot.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << "the Input tab shows the Video input";
+    SaveShot(window, "io_tabs_input.png");
+
+    // Resting at the pane's right edge beside the tray slides it in.
+    for (int i = 0; i < 6; ++i) {
+        move(1195 - i % 2, paneTop + 150 + i % 2);
+        SleepMs(120);
+    }
+    const int cellX = 1200 - 232 + 122 + 50, cellY = paneTop + 4 + 30 + 60;
+    ASSERT_TRUE(Poll([&] { return capture() && shot.At(cellX, cellY) != kBackground; }, 10)) << "the tray slid in";
+    SleepMs(300);
+    SaveShot(window, "io_tabs_tray.png");
+    move(cellX, cellY);
+    Xdo(window, "mousedown 1");
+    for (int step = 1; step <= 10; ++step) {
+        move(cellX - 60 * step, cellY + 20 * step);
+        SleepMs(40);
+    }
+    SleepMs(200);
+    Xdo(window, "mouseup 1");
+    EXPECT_TRUE(Poll([&] { return capture() && shot.At(bodyX, bodyY) == 0xC8BCD4; }, 20)) << "the Panalog input is installed";
+    SleepMs(400);
+    SaveShot(window, "io_tabs_panalog.png");
+    // The Output and Preview tabs show the Video output and monitor, each with its link toggle.
+    for (const auto& [x, name] : {std::pair{333, "io_tabs_output.png"}, std::pair{238, "io_tabs_preview.png"}}) {
+        move(x, kMenuRows + 10);
+        Xdo(window, "click 1");
+        EXPECT_TRUE(Poll([&] { return capture() && shot.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << name;
+        SleepMs(400);
+        SaveShot(window, name);
+    }
+    x11_.RequestClose(window);
+    EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+}
