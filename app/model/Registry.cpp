@@ -2,6 +2,8 @@
 
 #include "platform/settings/Settings.h"
 
+#include <utility>
+
 namespace {
 
 const char* const kEditorKey = "Software\\KestruneSoftware\\RozuvodoreZU";
@@ -34,11 +36,25 @@ void ReadRegistryIntArray(const char* name, std::vector<int32_t>& list) {
 }
 
 void WriteRegistryIntArray(const char* name, const std::vector<int32_t>& list) {
+    std::vector<uint8_t> bytes;
+    for (int32_t v : list)
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    WriteRegistryBinary(name, bytes);
+}
+
+bool ReadRegistryBinary(const char* name, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    Platform::SettingValue value;
+    if (!name || !Platform::ReadSetting(kEditorKey, name, value)) return false;
+    bytes = std::move(value.bytes);
+    return true;
+}
+
+void WriteRegistryBinary(const char* name, const std::vector<uint8_t>& bytes) {
     if (!name) return;
     Platform::SettingValue value;
     value.type = Platform::SettingType::Binary;
-    for (int32_t v : list)
-        for (int i = 0; i < 4; ++i) value.bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+    value.bytes = bytes;
     Platform::WriteSetting(kEditorKey, name, value);
 }
 

@@ -17,6 +17,9 @@ void WriteRegistryDword(const char* name, int32_t value);
 void ReadRegistryIntArray(const char* name, std::vector<int32_t>& list);
 // One binary value of four bytes per integer; an empty list writes an empty value.
 void WriteRegistryIntArray(const char* name, const std::vector<int32_t>& list);
+// A binary value's bytes; false (bytes empty) when it is missing.
+bool ReadRegistryBinary(const char* name, std::vector<uint8_t>& bytes);
+void WriteRegistryBinary(const char* name, const std::vector<uint8_t>& bytes);
 
 // Every value under the editor's key, read from the store once; for a caller reading several.
 class RegistryValues {

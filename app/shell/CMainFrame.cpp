@@ -1,6 +1,25 @@
 #include "app/shell/CMainFrame.h"
 
+#include "app/model/HostMode.h"
+#include "app/shell/AppCommands.h"
 #include "app/shell/DUrirudADEdu.h"
+#include "lookfiles/LookSelection.h"
+#include "ui/panels/LookPane.h"
+#include "ui/panels/MainPanel.h"
+
+namespace {
+
+AutoShow* Theater() {
+    MainPanel* panel = GetActiveMainPanel();
+    LookPane* look = panel ? panel->GetLookPane() : nullptr;
+    return look ? &look->Theater() : nullptr;
+}
+
+void StopTheater() {
+    if (AutoShow* theater = Theater(); theater && theater->Running()) theater->Stop(false);
+}
+
+}  // namespace
 
 void CMainFrame::PreCreateWindow(CreateParams& params) {
     params.title = app_.DocTemplate() ? app_.DocTemplate()->Title() : "";
@@ -12,8 +31,21 @@ void CMainFrame::PreCreateWindow(CreateParams& params) {
 }
 
 void CMainFrame::OnClose() {
-    // The confirmations (files still queued, an unsaved look) and the saving of the session come
-    // with the image queue and the look library.
+    if (!app_.ImageFileQueue().empty()) {
+        RefreshActiveView();
+        StopTheater();
+        if (ExitDialog(true).DoModal(app_) != AppFrame::Dialog::kOk) return;
+    } else if (!IsHostMode()) {
+        RefreshActiveView();
+        const LookSelection selection = LookSelection::Current();
+        if (selection.category == LookSelection::kUntitled && selection.index == LookSelection::kUntitled) {
+            StopTheater();
+            if (ExitDialog(false).DoModal(app_) != AppFrame::Dialog::kOk) return;
+        }
+    }
+    // The look the theater shows is not the user's: the session keeps the one from before it. A
+    // start-up that failed before the panels were built has no session to keep and keeps the last.
+    if (AutoShow* theater = Theater(); theater && !theater->Running()) SaveSessionState();
     app_.StopRenderThread();
     FrameWindow::OnClose();
 }

@@ -6,6 +6,7 @@
 #include "app/model/Registry.h"
 #include "app/model/TextCatalog.h"
 #include "app/model/TextFormat.h"
+#include "app/shell/AppCommands.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/commands/MenuCommands.h"
@@ -177,6 +178,8 @@ void DUrirudADEdu::StartUp() {
     if (!view) throw Failure("err.mainwin", "Can't open main window.");
     if (!view->CreateControlObjects()) throw Failure("err.cobjs", "Can't create control objects.");
     menuCommands_->AttachMenuBar();
+    // The look, the pixel aspect and the selection of the last session.
+    RestoreSessionState();
 
     MainWindow()->ShowWindow(true);
     SetHostMode(hostWaiting);

@@ -4,6 +4,7 @@
 
 #include "app/model/Preferences.h"
 #include "app/model/TextCatalog.h"
+#include "app/shell/AppCommands.h"
 #include "app/shell/DUrirudADEdu.h"
 #include "app/shell/images/JpegReader.h"
 #include "app/shell/images/TiffReader.h"
@@ -46,7 +47,8 @@ void LoadLookLibraries(const Preferences& preferences) {
 
     PresetList& library = PresetList::Instance();
     library.SetHooks({[](const std::string& question) { return AskOkCancel(question, "Replace", "Cancel", false); },
-                      [](const std::string& message) { ShowMessage(message); }, {},
+                      [](const std::string& message) { ShowMessage(message); },
+                      [](const XFileSpec& target) { return SaveCurrentLook(target) == 1; },
                       [](const char* key, const char* english) { return std::string(TextCatalog::Instance().Lookup(key, english)); }});
     library.InitFolders();
     library.Reload();

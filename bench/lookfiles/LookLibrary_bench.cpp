@@ -3,38 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleImage.h"
 #include "lookfiles/SampleLook.h"
-#include "lookfiles/starter/StarterLooks.h"
+#include "lookfiles/HundredLooks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The starter looks, repeated into sub-folders until there are 100.
-fs::path MakeLibrary() {
-    const fs::path root = fs::temp_directory_path() / ("rz_look_library_bench_" + std::to_string(std::random_device{}()));
-    std::ifstream in(RZ_STARTER_LOOKS);
-    std::vector<StarterLook> starter, looks;
-    std::string error;
-    if (!ParseStarterLooks(in, starter, error)) throw std::runtime_error(error);
-    for (size_t i = 0; looks.size() < 100; ++i) {
-        StarterLook look = starter[i % starter.size()];
-        look.name.append(" ").append(std::to_string(i));
-        look.folder = std::string("Set ").append(std::to_string(i / 25));
-        looks.push_back(look);
-    }
-    if (!WriteStarterLooks(looks, (root / "Dovuz").string(), error)) throw std::runtime_error(error);
-    return root;
-}
-
 void BM_LibraryToAllThumbnails(benchmark::State& state) {
-    const fs::path root = MakeLibrary();
+    const fs::path root = MakeHundredLookLibrary();
     Pipeline pipeline;
     pipeline.SetRenderMethod(1, false);
     SampleImage& sample = SampleImage::Instance();

@@ -143,6 +143,20 @@ EditPanel::TrackballZone* EditPanel::SubGroup::AddPolarTrackballZone(const Rect&
     return Keep(std::make_unique<PolarTrackballZone>(this, ZoneRect(rect), p1, p2, p3, s1, s2, s3));
 }
 
+ControlPane* EditPanel::SubGroup::AddShowMaskToggle(Parameter* showMask) {
+    const int x = 10 + (GetRect().Width() - 55) / 2;
+    auto* toggle = new ToggleButton(this, {x, 1, x + 55, 14}, nullptr, GetFont9_11());
+    toggle->SetId('shmk');
+    toggle->SetOnLabel("Show Mask");
+    toggle->SetOffLabel("Show Mask");
+    AddChild(toggle, true);
+    if (showMask) {
+        toggle->BindParameter(showMask);
+        toggle->SyncFromParameters();
+    }
+    return toggle;
+}
+
 EditPanel::TrackballZone* EditPanel::SubGroup::AddColorPickerTrackballZone(const Rect& rect, ColorPicker*) {
     return Keep(std::make_unique<ColorPickerTrackballZone>(this, ZoneRect(rect), nullptr, nullptr, nullptr, 0.0002, 0.0002,
                                                            0.000001));

@@ -76,6 +76,8 @@ public:
         TrackballZone* AddPolarTrackballZone(const Rect& rect, Parameter* primary, Parameter* secondary, Parameter* wheel,
                                              double s1, double s2, double s3);
         TrackballZone* AddColorPickerTrackballZone(const Rect& rect, ColorPicker* picker = nullptr);
+        // The "Show Mask" switch ('shmk') centred at the group's top, bound to showMask when given.
+        ControlPane* AddShowMaskToggle(Parameter* showMask);
         void ClearTrackballZones() { zones.clear(); }
         int ZoneCount() const { return static_cast<int>(zones.size()); }
 

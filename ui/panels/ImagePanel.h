@@ -50,19 +50,69 @@ private:
     bool draggingMarker_ = false;
 };
 
-// Lies over the image viewport for the on-image handles of the selected tool; the handles come with
-// the spot and line tools' panels.
+class ImagePanel;
+class ToolControl;
+
+// Lies over the image viewport and draws the selected tool's on-image handles: a spot (centre, inner
+// and outer ring) or a line (two end points, an optional split). Drags edit the tool's parameters
+// through its parameter owner; the handles fade after 3 idle seconds and come back on a hover hit.
 class ImageOverlay : public ControlPane {
 public:
+    // Centre and radii in overlay pixels; W, H and the diagonal D in unzoomed image pixels.
+    struct Spot {
+        double w = 0, h = 0, d = 0, cx = 0, cy = 0, handle = 8, inner = 0, outer = 0;
+    };
+    // Parts: 0 start, 1 end, 2 split line, 4 whole line, 5 elsewhere. Points in overlay pixels.
+    struct Line {
+        double w = 0, h = 0, ax = 0, ay = 0, bx = 0, by = 0, mx = 0, my = 0;
+        int part = 5;
+        double grabX = 0, grabY = 0, pressAx = 0, pressAy = 0, pressBx = 0, pressBy = 0;
+        bool hasSplit = false;
+    };
+    static constexpr double kIdleSeconds = 3.0, kFadeOutSeconds = 0.5, kFadeInSeconds = 0.07;
+
     using ControlPane::ControlPane;
-    void Reset() {
-        SetOpacity(1.0);
-        Layout();
-        SetNeedsUpdate(true);
-    }
-    void WakeUp() {
-        if (Opacity() < 1 && AnimationTargetOpacity() != 1) AnimateOpacityTo(1.0, 0.07);
-    }
+
+    void Reset();
+    void WakeUp();
+    bool SpotGeometry(Spot& spot) const;
+    bool LineGeometry(Line& line) const;
+    bool HitTestLine(double x, double y, Line& line) const;
+    void OverlayToImage(double& x, double& y) const;
+    int DragKind() const { return dragKind_; }
+    bool Idle() const { return idle_; }
+
+    void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    int MouseHover(WindowContext* context, int x, int y, const ModifierKeys& keys) override;
+    void MouseDown(WindowContext* context, int x, int y) override;
+    void MouseDrag(WindowContext* context, int x, int y) override;
+    void MouseUp(WindowContext* context, int x, int y) override;
+    void EndPress() override { SetDragMode(kNoDrag); }
+    void Tick(WindowContext* context) override;
+
+private:
+    ToolControl* Tool() const;
+    ImagePanel* Panel() const;
+    double Zoom() const;
+    // Where the image's top-left corner lies in overlay coordinates.
+    void ImageOrigin(double& x, double& y) const;
+    // Spot hit: 0 centre, 1 inner ring, 2 outer ring, or -1.
+    int HitTestSpot(double x, double y, const Spot& spot, double& ringGrab) const;
+    // The hover cursor of a point (0 when nothing is under it).
+    int HitCursor(double x, double y);
+    void DragSpot(double x, double y);
+    void DragLine(double x, double y);
+    // Sets the positions of the points' components from overlay points, silently, and reports them.
+    void SetPoints(int firstComponent, const double* xy, int points);
+
+    int dragKind_ = 0;
+    Spot spot_;
+    int spotPart_ = 0;
+    double spotGrabX_ = 0, spotGrabY_ = 0, ringGrab_ = 0;
+    Line line_;
+    double fadeDeadline_ = 0;
+    bool fadeArmed_ = false;
+    bool idle_ = false;
 };
 
 // The info panel: the linear red, green and blue of the pixel under the pointer, "R:", "G:", "B:".

@@ -6,6 +6,9 @@
 #include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/PresetFile.h"
+#include "lookfiles/PresetList.h"
+#include "lookfiles/SampleImage.h"
+#include "platform/paths/Paths.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/panels/EditPanel.h"
@@ -29,6 +32,24 @@
 #include <new>
 
 namespace {
+
+// The camera lights the area of a category the dragged tool accepts; beside the picture, the
+// category the tool tray shows.
+class CameraDropHost : public BigCamera::DropHost {
+public:
+    explicit CameraDropHost(LookPane& look) : look_(look) {}
+    bool AcceptsCategory(ControlPane* dragged, int category) override {
+        auto* tool = dynamic_cast<ToolControl*>(dragged);
+        return tool && tool->AcceptsCategory(category);
+    }
+    int CurrentCategory() override {
+        const MainPanel* panel = MainPanel::FromPane(&look_);
+        return panel ? panel->Category() : -1;
+    }
+
+private:
+    LookPane& look_;
+};
 
 const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
 
@@ -231,6 +252,8 @@ void LookPane::BuildControls(ParameterOwner* params) {
 
     camera_ = Make<BigCamera>(this, Rect{0, 0, 720, 480});
     SetAnchors(*camera_, 2, 0, 2, 38, 2, -202, 2, -206);
+    cameraHost_ = std::make_unique<CameraDropHost>(*this);
+    camera_->SetDropHost(cameraHost_.get());
 
     if (flags.graphsToggle) {
         graphsSwitch_ = MakeTitledToggle(this, {0, 0, 80, 18}, 38, "Graphs:", 'grfb', params, "Graphs", nullptr);
@@ -378,7 +401,7 @@ int LookPane::NotifyValueChanged(ControlPane* sender, int flag) {
         if (ToolControl* tool = SelectedTool()) {
             tool->BeginUndoAction();
             if (sender->Id() == 'mrst') tool->ResetToDefaults();
-            else tool->ResetGroup(0);
+            else tool->ResetGroup(sender->Parent() ? static_cast<int>(sender->Parent()->Id()) : 0);
             tool->PublishAllValues();
         }
         return 0;
@@ -430,10 +453,12 @@ void LookPane::SelectTool(ToolControl* tool) {
     if (tool->UsesImageOverlay() && imageOverlay_) {
         HideCamera();
         if (!HasChild(imageOverlay_)) {
-            AddChild(imageOverlay_, true);
+            // Just above the picture: the edit panel and the trays stay over the handles.
+            if (imageArea_ && HasChild(imageArea_)) InsertChild(imageOverlay_, IndexOfChild(imageArea_));
+            else AddChild(imageOverlay_, true);
             imageOverlay_->Reset();
         }
-        imageOverlay_->SetState(!tool->trackball && !IsMasterBypassed() ? kNormal : kDisabled);
+        imageOverlay_->SetState(!tool->bypassed && !IsMasterBypassed() ? kNormal : kDisabled);
         if (imageArea_) imageArea_->SetNeedsUpdate(true);
     }
     BringTraysToFront();
@@ -484,18 +509,21 @@ void LookPane::DeleteSelectedTool(bool undoable) {
 // ---- Dovuz
 
 void LookPane::SelectLook(int category, int index, bool withUndo, bool selectInLibrary) {
-    const std::string file = library_.GetLookFileName(category, index);
-    if (!file.empty()) ApplyLookFile(file, withUndo, selectInLibrary);
+    XFileSpec spec;
+    if (PresetList::Instance().GetLookFileSpec(category, index, spec)) ApplyLookFile(spec.path, withUndo, selectInLibrary);
 }
 
 bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool selectInLibrary) {
     MainPanel* panel = MainPanel::FromPane(this);
     if (!panel) return false;
     // The file is checked before anything changes: a look that cannot be read leaves the look, the
-    // strength and the undo history as they were.
+    // strength, the shown name and the undo history as they were.
     LookPreset::PresetFile check;
     if (!check.Check(XFileSpec(file), LookPreset::PresetFile::kTools)) {
-        panel->ShowError(Text("err.look.read", "Sorry, the look file could not be read."));
+        const bool missing = !Platform::FileExists(file);
+        panel->ShowError(std::string(Text("err.look.read", "Sorry, the look file could not be read.")) + "\r\r" +
+                         (missing ? Text("err.why.missing", "The file does not exist.")
+                                  : Text("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.")));
         return false;
     }
     panel->RefreshLookPane();
@@ -503,13 +531,17 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
     if (panel->GetValueByName("Strength") != 100) panel->SetValueByName("Strength", 100);
     LookPreset::PresetFile preset;
     const bool loaded = preset.LoadTools(XFileSpec(file));
-    if (loaded) panel->RebuildToolChain();
+    if (loaded) {
+        panel->RebuildToolChain();
+        // The new chain is in the Pipeline already; the picture must follow it.
+        if (Pipeline* pipeline = CurrentPipeline()) pipeline->RequestRender(0, 0);
+    }
     preset.ReleaseIOTools();
     if (withUndo) panel->CommitAction();
     if (selectInLibrary) {
         int category = -1, index = -1;
-        if (library_.FindLookByFile(file, category, index)) {
-            library_.SetSelected(category, index, library_.GetSelectedLookName());
+        if (PresetList::Instance().FindLookByFile(XFileSpec(file), category, index)) {
+            LookSelection::Current() = {category, index};
             RefreshLookName();
         }
     }
@@ -703,10 +735,25 @@ void LookPane::RefreshGraphs() {
 void LookPane::RefreshPresetTray() {
     if (presetTray_) presetTray_->Reload();
 }
+void LookPane::RefreshSampleView() {
+    // The thumbnails are rewritten under the thumbnail pass's lock; while a pass holds it the
+    // refresh waits for a later hover poll instead of the user interface waiting for the pass.
+    CriticalSection* pass = Pipeline::Exists() ? &Pipeline::Instance().thumbnailPassLock : nullptr;
+    if (pass && !pass->TryEnter()) {
+        sampleRefreshDue_ = true;
+        return;
+    }
+    sampleRefreshDue_ = false;
+    SampleImage::Instance().Load(Preferences::Instance().SampleLook == 0);
+    PresetList::Instance().RefreshThumbnails();
+    if (pass) pass->Leave();
+    RefreshPresetTray();
+}
 void LookPane::RefreshToolTray() {
     if (toolTray_) toolTray_->RefreshPalette();
 }
 void LookPane::ServiceThumbnails() {
+    if (sampleRefreshDue_) RefreshSampleView();
     if (presetTray_) presetTray_->ServiceThumbnails();
 }
 

@@ -2,11 +2,12 @@
 #include "core/tools/GenericWorld.h"
 #include "ui/panels/AutoShow.h"
 #include "ui/panels/MainTab.h"
-#include "ui/panels/LibrarySelection.h"
+#include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/TextEditor.h"
 
+#include <memory>
 #include <string>
 
 class BigCamera;
@@ -53,11 +54,17 @@ public:
     private:
         ImageBuffer* faces_;
     };
-    // The current look's name under the picture; it only shows, it never edits.
+    // The current look's name under the picture. A click edits it; Enter saves the look under the
+    // typed name into the library, Escape (or leaving the field) puts the shown name back.
     class NameEditor : public TextEditor {
     public:
         NameEditor(ControlPane* parent, const BitmapFont* font) : TextEditor(parent, {0, 0, 100, 20}, font, true, 0) {}
-        void MouseDown(WindowContext*, int, int) override {}
+        void MouseDown(WindowContext* context, int x, int y) override;
+        bool KeyUp(WindowContext* context, int key, const ModifierKeys& keys) override;
+        void FocusLost(bool commit) override;
+
+    private:
+        bool enterPressed_ = false;
     };
     // The RGB parade and the slice graph of the look result, one at a time by its tab strip.
     class GraphsPanel : public ControlPane {
@@ -106,6 +113,9 @@ public:
     void RefreshLookName();
     void ShowLookName(const char* name);
     void HideNameEditor();
+    // Saves the current look into the library under a typed name; the shown name follows the saved
+    // look, or stays as it was when nothing was saved. True when saved.
+    bool SaveLookAs(const std::string& name);
 
     // Master bypass.
     bool IsMasterBypassed() const;
@@ -135,6 +145,10 @@ public:
     bool IsGraphsPanelShown() const;
     void RefreshGraphs();
     void RefreshPresetTray();
+    // The sample picture and every thumbnail made again (the picture shown or its size changed); put
+    // off to a later hover poll while a thumbnail pass runs.
+    void RefreshSampleView();
+    bool SampleRefreshDue() const { return sampleRefreshDue_; }
     void RefreshToolTray();
     void ServiceThumbnails();
     void ShowPixelInfo(double x, double y);
@@ -159,7 +173,6 @@ public:
     NameEditor* GetNameEditor() const { return nameEditor_; }
     ControlPane* StrengthControl() const { return strength_; }
     const ImageBuffer& BypassFaces() const { return bypassFaces_; }
-    LibrarySelection& Library() { return library_; }
     AutoShow& Theater() { return theater_; }
     bool fitImage = true;
 
@@ -185,14 +198,16 @@ private:
     PaletteButton* dovuzButton_ = nullptr;
     PaletteButton* toolsButton_ = nullptr;
     BigCamera* camera_ = nullptr;
+    // Answers the camera's drop questions from the dragged tool and the main panel's category.
+    std::unique_ptr<BigCamera::DropHost> cameraHost_;
     NameEditor* nameEditor_ = nullptr;
     Divider* dividers_[4] = {};
     ControlPane* helpSwitch_ = nullptr;
     ControlPane* graphsSwitch_ = nullptr;
     ControlPane* strength_ = nullptr;
+    bool sampleRefreshDue_ = false;
     int sideWidth_ = kSideWidth;
     int helpHeight_ = kHelpHeight;
-    LibrarySelection library_;
     AutoShow theater_;
 };
 

@@ -1,6 +1,7 @@
 // The look pane's small controls, its name display and the chain snapshot.
 #include "ui/panels/LookPane.h"
 
+#include "lookfiles/PresetList.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/ImagePanel.h"
 #include "ui/panels/MainPanel.h"
@@ -13,6 +14,7 @@
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
+#include "ui/toolkit/TopControlPane.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
 
@@ -139,7 +141,11 @@ int LookPane::GraphsPanel::NotifyValueChanged(ControlPane* sender, int) {
 
 // ---- Name display
 
-void LookPane::RefreshLookName() { ShowLookName(library_.GetSelectedLookName().c_str()); }
+void LookPane::RefreshLookName() {
+    std::string name;
+    PresetList::Instance().GetSelectedLookName(name);
+    ShowLookName(name.c_str());
+}
 
 void LookPane::ShowLookName(const char* name) {
     HideNameEditor();
@@ -150,6 +156,42 @@ void LookPane::ShowLookName(const char* name) {
     nameEditor_->LeftAnchor() = {2, double(sideWidth_ + 10)};
     nameEditor_->Layout();
     nameEditor_->SetNeedsUpdate(true);
+}
+
+bool LookPane::SaveLookAs(const std::string& name) {
+    // The library asks before it replaces a look and says why a name or a save was refused.
+    const bool saved = !name.empty() && PresetList::Instance().SaveCustomLook(name);
+    if (saved) RefreshPresetTray();
+    RefreshLookName();
+    return saved;
+}
+
+void LookPane::NameEditor::MouseDown(WindowContext* context, int x, int y) {
+    TopControlPane* root = RootPane();
+    if (!root || root->FocusControl() == this) return TextEditor::MouseDown(context, x, y);
+    // One click starts editing, with the whole name selected.
+    enterPressed_ = false;
+    root->SetFocusControl(this, true);
+}
+
+bool LookPane::NameEditor::KeyUp(WindowContext* context, int key, const ModifierKeys& keys) {
+    if (key == 13) enterPressed_ = true;
+    return TextEditor::KeyUp(context, key, keys);
+}
+
+void LookPane::NameEditor::FocusLost(bool) {
+    // Only Enter saves: a click elsewhere or Escape puts the shown name back.
+    const bool save = enterPressed_;
+    enterPressed_ = false;
+    std::string typed;
+    GetTitle(typed);
+    SetNeedsUpdate(true);
+    LookPane* look = LookPane::Of(this);
+    if (!look) return;
+    std::string shown;
+    PresetList::Instance().GetSelectedLookName(shown);
+    if (save && !typed.empty() && typed != shown) look->SaveLookAs(typed);
+    else look->RefreshLookName();
 }
 
 void LookPane::HideNameEditor() {

@@ -20,6 +20,7 @@
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Graphs.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/MenuControl.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
 #include "ui/tools/GhostTool.h"
@@ -125,6 +126,12 @@ void MainPanel::BuildPanes() {
     lookPane_->RefreshToolTray();
     if (lookPane_->Chain()) lookPane_->Chain()->Relayout(false);
     lookPane_->ApplyCompactLayout();
+    // The compact layout hides the tab strip and clears the setting in memory; the user's stored
+    // "ShowIOTabs" brings both back, so a later save of the preferences keeps it.
+    if (tabs) {
+        Preferences::Instance().ShowIOTabs = true;
+        ShowTabStrip(true);
+    }
 }
 
 InputPane* MainPanel::PaneOfTab(int tab) const {
@@ -266,7 +273,10 @@ void MainPanel::ClearToolChain() {
 void MainPanel::RefreshAll() {
     for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)})
         if (pane) pane->Refresh();
-    if (InputPane* pane = PaneOfTab(currentTab_)) pane->RefreshIOToolPanel();
+    if (InputPane* pane = PaneOfTab(currentTab_)) {
+        pane->RefreshIOToolPanel();
+        pane->ShowIOToolPanel();
+    }
     RefreshLookPane();
     if (lookPane_ && lookPane_->Chain()) lookPane_->Chain()->RebuildFromPipeline();
     if (Pipeline* pipeline = CurrentPipeline()) {
@@ -416,6 +426,12 @@ uint32_t MainPanel::DropTargetOf(ControlPane* dragged) const {
     return DropTargetIn(r, ghost && ghost->dragState == 1);
 }
 
+void MainPanel::DropIOTool(ToolControl* control) {
+    InputPane* pane = PaneOfTab(currentTab_);
+    if (pane) pane->DropIOTool(control);
+    else if (auto* ghost = dynamic_cast<GhostTool*>(control)) ghost->SnapBack(true);
+}
+
 void MainPanel::ShowError(const std::string& text) {
     lastMessage_ = text;
     if (host_) host_->ShowMessage(text);
@@ -458,6 +474,8 @@ void MainPanel::UpdateTree() {
                 }
             } else if (lookPane_) {
                 if (geometry) {
+                    // The sample picture may be the frame shown: the thumbnails follow it.
+                    lookPane_->RefreshSampleView();
                     lookPane_->FitImageIfNeeded();
                     lookPane_->ApplyZoom();
                     SetNeedsUpdate(true);
@@ -531,6 +549,11 @@ int MainPanel::NotifyCommand(ControlPane* sender) {
             if (toggle && toggle->IsDown()) lookPane_->Theater().Start();
             else lookPane_->Theater().Stop(false);
         }
+        break;
+    case 'aspe':
+        // The input panel's pixel-aspect menu: the pane sets its tool's aspect from the chosen line.
+        if (auto* menu = dynamic_cast<const MenuControl*>(sender))
+            if (InputPane* pane = PaneOfTab(currentTab_)) pane->SetAspectChoice(menu->SelectedIndex());
         break;
     case 'shwm':
         if (lookPane_) lookPane_->Theater().ResetPosition();

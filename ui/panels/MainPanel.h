@@ -99,6 +99,8 @@ public:
     // While a palette item is dragged over the picture: the camera's category zone under it, else -1
     // (the camera is hidden again then).
     int CameraZoneUnder(ControlPane* dragged);
+    // An I/O tray item (double click) or its ghost dropped on the current tab's pane.
+    void DropIOTool(ToolControl* control);
 
     // Undo and commands.
     void BeginAction(Action* action);

@@ -1,5 +1,6 @@
 // The main panel's undo and redo lists, its command queue and the actions it makes itself.
 #include "core/pipeline/Pipeline.h"
+#include "lookfiles/LookSelection.h"
 #include "ui/panels/IOPanes.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
@@ -98,7 +99,7 @@ void MainPanel::SelectLookCommand::Execute(MainPanel& panel) {
     LookPane* look = panel.GetLookPane();
     if (!look) return;
     if (selectionOnly) {
-        look->Library().SetSelected(category, index, look->Library().GetSelectedLookName());
+        LookSelection::Current() = {category, index};
         look->RefreshLookName();
     } else if (category >= 0 && index >= 0) {
         look->SelectLook(category, index, true, true);

@@ -174,6 +174,7 @@ public:
     virtual void OpacityAnimationFinished() {}
     virtual void AnimationTargetRect(Rect& rect) const;
     virtual double AnimationTargetOpacity() const { return opacityAnimation_.target; }
+    bool OpacityAnimating() const { return opacityAnimation_.running; }
 
     // Help.
     virtual void SetHelpEntry(const HelpEntry* entry) { helpEntry_ = entry; }

@@ -326,6 +326,8 @@ void ToolChain::ApplyToPipeline() {
         std::memcpy(tool->customName, control->userName, sizeof control->userName);
         for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
             tool->values[static_cast<size_t>(k)] = control->ValueAsDouble(k);
+        for (size_t h = 0; h < control->hiddenValues.size() && control->Count() + h < tool->values.size(); ++h)
+            tool->values[control->Count() + h] = control->hiddenValues[h];
         tools.push_back(std::move(tool));
     }
     MainPanel* panel = MainPanel::FromPane(this);
@@ -363,6 +365,8 @@ void ToolChain::RebuildFromPipeline() {
             AddChild(control, false);
             for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
                 control->SetParameterValue(k, tool->values[static_cast<size_t>(k)]);
+            for (int k = control->Count(); k < tool->ValueCount(); ++k)
+                control->hiddenValues.push_back(tool->values[static_cast<size_t>(k)]);
             control->ClearChanged();
             control->SetTitle(control->userName[0] ? control->userName : control->DisplayName().c_str());
         }

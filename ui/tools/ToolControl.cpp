@@ -25,6 +25,9 @@
 #include "ui/tools/GhostTool.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolFactory.h"
+#include "ui/tools/ToolHelp.h"
+#include "ui/panels/HelpPanel.h"
+#include "ui/panels/PanelHelp.h"
 
 namespace {
 constexpr int kDragStart = 5;
@@ -118,6 +121,7 @@ void ToolControl::MouseDrag(WindowContext* context, int x, int y) {
     GetTitle(title);
     ghost->SetTitle(title.c_str());
     ghost->displayName = displayName;
+    ghost->hiddenValues = hiddenValues;
     std::memcpy(ghost->userName, userName, sizeof userName);
     ghost->SetOpacity(0.6);
     ghost->SetDragMode(kMoveDrag);
@@ -140,6 +144,19 @@ void ToolControl::UpdateTree() {
     PublishParameters(false);
     ControlPane::UpdateTree();
     ClearChanged();
+}
+
+// ---- Help
+
+ControlPane* ToolControl::HelpPaneAt(Point windowPoint) {
+    Rect b;
+    GetBounds(b);
+    Point p = windowPoint;
+    WindowToLocal(p);
+    const bool lamp = IsInChain() && InLampBox(b, p.x, p.y);
+    SetHelpEntry(lamp ? PanelHelp(PanelHelpTopic::ToolOnOff) : ToolHelpEntry(toolId));
+    SetHelpFlags(!lamp && bypassed ? HelpPanel::kBypassed : 0);
+    return ControlPane::HelpPaneAt(windowPoint);
 }
 
 // ---- Values
@@ -267,6 +284,7 @@ void ToolControl::CopyValuesFrom(const ToolControl& other) {
     SetTitle(title.c_str());
     category = other.category;
     bypassed = other.bypassed;
+    hiddenValues = other.hiddenValues;
     std::memcpy(userName, other.userName, sizeof userName);
 }
 
@@ -338,7 +356,11 @@ void ToolControl::AddParameterControl(ControlPane* pane, const Rect& row, int in
         numeric = true;
     }
     if (!made || !panel) return;
-    if (ControlPane* value = made->ChildAt(0)) value->SetId(id);
+    if (ControlPane* value = made->ChildAt(0)) {
+        panel->AddFocusable(value);
+        value->SetId(id);
+    }
+    made->SetHelpEntry(ToolRowHelpEntry(ParameterHelp(index)));
     if (numeric)
         if (auto* group = dynamic_cast<EditPanel::SubGroup*>(pane))
             group->AddTrackballZone(row, parameter, parameter, parameter, 0.1, 0.1, 0.1);
@@ -367,6 +389,10 @@ void ToolControl::AddColorPicker(ControlPane* pane, bool fullRange, int topOffse
     if (!r0 || !g0 || !b0) return;
     auto* picker = new ColorPicker(group, r, mode, fullRange, r0, g0, b0, model);
     group->AddChild(picker, true);
+    picker->SetHelpEntry(PanelHelp(fullRange ? PanelHelpTopic::ColorPickerHDR : PanelHelpTopic::ColorPicker));
+    if (MainPanel* panel = MainPanel::FromPane(group))
+        for (uint32_t id : {100u, 101u, 102u})
+            if (ControlPane* field = picker->FindById(id)) panel->AddFocusable(field);
     group->AddColorPickerTrackballZone(r, picker);
 }
 

@@ -33,6 +33,9 @@ public:
     void MouseDown(WindowContext* context, int x, int y) override;
     void MouseDrag(WindowContext* context, int x, int y) override;
     void UpdateTree() override;
+    // The tool kind's help over the tile (flag 1 when switched off); over the lamp of a tool in the
+    // chain the switch's own help.
+    ControlPane* HelpPaneAt(Point windowPoint) override;
 
     // ---- Tool operations.
     virtual void CopyValuesFrom(const ToolControl& other);
@@ -64,6 +67,8 @@ public:
     virtual void UpdateDependentControls() {}
     virtual void UpdateEnabledControls() { UpdateDependentControls(); }
     virtual bool HasLivePreview() const { return true; }
+    // What the face's preview tool is given as its preview scale.
+    virtual double PreviewScale() const { return 1.0; }
     virtual int WidestLabel() const;
     virtual bool IsInChain() const;
     virtual void BeginEditAction();
@@ -111,6 +116,9 @@ public:
     // The grading tool whose thumbnail is being made for the face (owned while queued); the teardown
     // hands it to the Pipeline, since the render thread may be rendering it.
     PipelineScope::ToolBase* previewTool = nullptr;
+    // The grading tool's values past the panel's last row (film grain, the masks), kept as the look
+    // held them so that applying the chain again does not reset them.
+    std::vector<double> hiddenValues;
 
 protected:
     void Post(int32_t code, double value) const;

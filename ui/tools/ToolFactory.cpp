@@ -16,6 +16,47 @@
 #include "ui/tools/lift_PerceptualLiftTool.h"
 #include "ui/tools/shfl_ShadowFillTool.h"
 #include "ui/tools/shol_ShoulderTool.h"
+#include "ui/tools/lggn_LiftGammaGainTool.h"
+#include "ui/tools/oggn_OffsetGammaGainTool.h"
+#include "ui/tools/3wcc_ThreeWayCCTool.h"
+#include "ui/tools/satu_SaturationTool.h"
+#include "ui/tools/dsat_DesaturateRangeTool.h"
+#include "ui/tools/wmcl_WarmCoolTool.h"
+#include "ui/tools/mono_MonochromeTool.h"
+#include "ui/tools/huer_HueTool.h"
+#include "ui/tools/rhsl_RangedHSLTool.h"
+#include "ui/tools/crev_ReversalTool.h"
+#include "ui/tools/2stp_TwoStripProcessTool.h"
+#include "ui/tools/3stp_ThreeStripProcessTool.h"
+#include "ui/tools/fgrn_FilmGrainTool.h"
+#include "ui/tools/flex_LightflexTool.h"
+#include "ui/tools/tele_TelecineTool.h"
+#include "ui/tools/mask_MaskTool.h"
+#include "ui/tools/msk2_Mask2Tool.h"
+#include "ui/tools/keyr_KeyerTool.h"
+#include "ui/tools/intr_IntermediateTool.h"
+#include "ui/tools/test_TestTool.h"
+#include "ui/tools/cont_ContrastTool.h"
+#include "ui/tools/ccon_ColorContrastTool.h"
+#include "ui/tools/blby_BleachBypassTool.h"
+#include "ui/tools/nbby_NegBleachBypassTool.h"
+#include "ui/tools/fltr_ColorFilterTool.h"
+#include "ui/tools/diff_DiffusionTool.h"
+#include "ui/tools/dif2_Diffusion2Tool.h"
+#include "ui/tools/chab_ChromaticAberrationTool.h"
+#include "ui/tools/anam_AnamorphicTool.h"
+#include "ui/tools/star_StarFilterTool.h"
+#include "ui/tools/strk_ShutterStreakTool.h"
+#include "ui/tools/pola_PolarizerTool.h"
+#include "ui/tools/curv_CustomCurveTool.h"
+#include "ui/tools/spex_SpotExposureTool.h"
+#include "ui/tools/ssfl_SpotShadowFillTool.h"
+#include "ui/tools/spfi_SpotFillTool.h"
+#include "ui/tools/vign_VignetteTool.h"
+#include "ui/tools/edgs_EdgeSoftnessTool.h"
+#include "ui/tools/grad_GradientTool.h"
+#include "ui/tools/grex_GradExposureTool.h"
+#include "ui/tools/film_SwingTiltTool.h"
 
 namespace {
 constexpr ToolId kPalette[] = {'expo', 'blby', 'nbby', 'diff', 'dif2', 'cont', 'ccon', 'fltr', 'tele', 'pola', 'mono', 'vign',
@@ -84,6 +125,47 @@ ToolControl* CreateToolControl(ControlPane* parent, const Rect& rect, ToolId id)
     case 'dflr': return new (std::nothrow) DeflareTool(parent, rect);
     case 'fill': return new (std::nothrow) FillLightTool(parent, rect);
     case 'shfl': return new (std::nothrow) ShadowFillTool(parent, rect);
+    case 'lggn': return new (std::nothrow) LiftGammaGainTool(parent, rect);
+    case 'oggn': return new (std::nothrow) OffsetGammaGainTool(parent, rect);
+    case '3wcc': return new (std::nothrow) ThreeWayCCTool(parent, rect);
+    case 'satu': return new (std::nothrow) SaturationTool(parent, rect);
+    case 'dsat': return new (std::nothrow) DesaturateRangeTool(parent, rect);
+    case 'wmcl': return new (std::nothrow) WarmCoolTool(parent, rect);
+    case 'mono': return new (std::nothrow) MonochromeTool(parent, rect);
+    case 'huer': return new (std::nothrow) HueTool(parent, rect);
+    case 'rhsl': return new (std::nothrow) RangedHSLTool(parent, rect);
+    case 'crev': return new (std::nothrow) ReversalTool(parent, rect);
+    case '2stp': return new (std::nothrow) TwoStripProcessTool(parent, rect);
+    case '3stp': return new (std::nothrow) ThreeStripProcessTool(parent, rect);
+    case 'fgrn': return new (std::nothrow) FilmGrainTool(parent, rect);
+    case 'flex': return new (std::nothrow) LightflexTool(parent, rect);
+    case 'tele': return new (std::nothrow) TelecineTool(parent, rect);
+    case 'mask': return new (std::nothrow) MaskTool(parent, rect);
+    case 'msk2': return new (std::nothrow) Mask2Tool(parent, rect);
+    case 'keyr': return new (std::nothrow) KeyerTool(parent, rect);
+    case 'intr': return new (std::nothrow) IntermediateTool(parent, rect);
+    case 'test': return new (std::nothrow) TestTool(parent, rect);
+    case 'cont': return new (std::nothrow) ContrastTool(parent, rect);
+    case 'ccon': return new (std::nothrow) ColorContrastTool(parent, rect);
+    case 'blby': return new (std::nothrow) BleachBypassTool(parent, rect);
+    case 'nbby': return new (std::nothrow) NegBleachBypassTool(parent, rect);
+    case 'fltr': return new (std::nothrow) ColorFilterTool(parent, rect);
+    case 'diff': return new (std::nothrow) DiffusionTool(parent, rect);
+    case 'dif2': return new (std::nothrow) Diffusion2Tool(parent, rect);
+    case 'chab': return new (std::nothrow) ChromaticAberrationTool(parent, rect);
+    case 'anam': return new (std::nothrow) AnamorphicTool(parent, rect);
+    case 'star': return new (std::nothrow) StarFilterTool(parent, rect);
+    case 'strk': return new (std::nothrow) ShutterStreakTool(parent, rect);
+    case 'pola': return new (std::nothrow) PolarizerTool(parent, rect);
+    case 'curv': return new (std::nothrow) CustomCurveTool(parent, rect);
+    case 'spex': return new (std::nothrow) SpotExposureTool(parent, rect);
+    case 'ssfl': return new (std::nothrow) SpotShadowFillTool(parent, rect);
+    case 'spfi': return new (std::nothrow) SpotFillTool(parent, rect);
+    case 'vign': return new (std::nothrow) VignetteTool(parent, rect);
+    case 'edgs': return new (std::nothrow) EdgeSoftnessTool(parent, rect);
+    case 'grad': return new (std::nothrow) GradientTool(parent, rect);
+    case 'grex': return new (std::nothrow) GradExposureTool(parent, rect);
+    case 'film': return new (std::nothrow) SwingTiltTool(parent, rect);
     default: break;
     }
     // The other palette kinds get their panels with their own work; until then they keep their values.

@@ -34,7 +34,7 @@ using namespace TestSupport;
 namespace {
 
 constexpr uint32_t kBackground = 0x2E2E2E;  // the panels' grey
-constexpr uint32_t kTrayGrey = 0x262626;    // the look library's column
+constexpr uint32_t kTrayGrey = 0x1B1B1B;    // the look library's column: its body over the panel grey
 // The menu bar above the view, and with it the look pane's top bar.
 constexpr int kMenuRows = 20;
 constexpr int kTopRows = kMenuRows + 38;
@@ -391,6 +391,224 @@ TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "data" || name == "config" || name == "cache" || name == "home" || name == "errors.txt") << name;
     }
+}
+
+namespace {
+
+// Where the look library's column draws its looks: the top folder's thumbnail k (three columns of
+// 143-pixel cells from x 3, rows 116 high, under the tray's title bar) and a sub-folder's item k
+// under its header (cells of 139 from x 11).
+constexpr int kListsTop = kTopRows + 20;
+Rect TopThumbnail(int k) {
+    const int left = 4 + 3 + 143 * (k % 3) + 8, top = kListsTop + 2 + 116 * (k / 3) + 8;
+    return {left, top, left + 120, top + 80};
+}
+Point SubFolderFrame(int headerTop, int k) { return {4 + 11 + 139 * k + 4, headerTop + 20 + 4}; }
+
+struct MeanColour {
+    double r = 0, g = 0, b = 0;
+};
+MeanColour Mean(const Shot& shot, const Rect& r) {
+    MeanColour m;
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x, ++n) {
+            const uint32_t p = shot.At(x, y);
+            m.r += (p >> 16) & 255;
+            m.g += (p >> 8) & 255;
+            m.b += p & 255;
+        }
+    if (n) m = {m.r / n, m.g / n, m.b / n};
+    return m;
+}
+double Distance(const MeanColour& a, const MeanColour& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// Light pixels (text) in a rectangle.
+int TextPixels(const Shot& shot, const Rect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += ((shot.At(x, y) >> 8) & 255) > 150;
+    return n;
+}
+
+void WriteExposureLook(const std::filesystem::path& path, double stops) {
+    std::filesystem::create_directories(path.parent_path());
+    PipelineScope::ToolList tools;
+    tools.push_back(CreateTool('expo'));
+    tools[0]->values[0] = stops;
+    ASSERT_TRUE(LookPreset::PresetFile().Write(XFileSpec(path.string()), 1, tools, nullptr, nullptr, nullptr, nullptr, 0, 1.0));
+}
+
+}  // namespace
+
+// The shipped library and the user's own looks (a fixture in the data folder): the thumbnails are
+// drawn and differ, a click applies a look and shows its name, strength 0 typed in gives back the
+// ungraded picture, a damaged look changes nothing and says so, a typed name saves the look into the
+// library; the next start shows the same look, the folder left open and the saved look.
+TEST_F(EditorProgram, TheLookLibraryAppliesSavesAndKeepsTheSession) {
+    namespace fs = std::filesystem;
+    const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
+    WriteExposureLook(custom / "Fixture Bright.vu5", 1.5);
+    WriteExposureLook(custom / "Broken.vu5", -1.0);
+    fs::resize_file(custom / "Broken.vu5", fs::file_size(custom / "Broken.vu5") - 9);
+    // The program's own custom folder, as the first custom save makes it: the user's custom looks
+    // join the library's "Custom" folder.
+    fs::create_directories(fs::path(EDITOR_PROGRAM).parent_path() / "Dovuz" / "Custom");
+    const std::string config = dir_ / "config";
+    auto editor = std::make_unique<EditorProcess>(Environment(config), dir_ / "errors.txt");
+    ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
+    std::string id = std::to_string(window);
+    Shot shot;
+    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
+    const Rect picture{700, 250, 1000, 450}, name{462, 760 - 45, 700, 760 - 27};
+
+    // The four looks of the top folder drawn on the sample picture, each its own.
+    auto thumbnailsDiffer = [&] {
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b)
+                if (Distance(Mean(shot, TopThumbnail(a)), Mean(shot, TopThumbnail(b))) < 4) return false;
+        return true;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Poll([&] { return capture() && thumbnailsDiffer(); }, 30)) << "the thumbnails are not drawn apart";
+    std::printf("[ INFO     ] thumbnails drawn %.1f s after the window appeared\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    SaveShot(window, "library_thumbnails.png");
+    const MeanColour ungraded = Mean(shot, picture);
+    EXPECT_EQ(TextPixels(shot, name), 0) << "no look selected yet";
+
+    // "Low Key" (the third look): the picture darkens and the name shows.
+    const Rect lowKey = TopThumbnail(2);
+    Xdo(window, "mousemove --window " + id + " " + std::to_string(lowKey.left + 60) + " " + std::to_string(lowKey.top + 40) + " click 1");
+    EXPECT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, picture), ungraded) > 20 && TextPixels(shot, name) > 10; }, 20));
+    SaveShot(window, "library_applied.png");
+    const MeanColour graded = Mean(shot, picture);
+
+    // Strength 0, typed into the scrubber: the ungraded picture again.
+    Xdo(window, "mousemove --window " + id + " 985 724 click --repeat 2 --delay 60 1");
+    SleepMs(300);
+    Xdo(window, "type --window " + id + " 0");
+    Xdo(window, "key --window " + id + " Return");
+    EXPECT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, picture), ungraded) < 3; }, 20))
+        << Distance(Mean(shot, picture), ungraded) << " from the ungraded picture, " << Distance(graded, ungraded) << " graded";
+    SaveShot(window, "library_strength_zero.png");
+    Xdo(window, "mousemove --window " + id + " 985 724 click --repeat 2 --delay 60 1");
+    SleepMs(300);
+    Xdo(window, "type --window " + id + " 100");
+    Xdo(window, "key --window " + id + " Return");
+    ASSERT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, picture), graded) < 3; }, 20));
+
+    // The folders below the top one: Black and White, then Custom. Open Custom.
+    const int customHeader = kListsTop + 2 + 2 * 116 + 20;
+    Xdo(window, "mousemove --window " + id + " 12 " + std::to_string(customHeader + 9) + " click 1");
+    const Point firstFrame = SubFolderFrame(customHeader, 0), secondFrame = SubFolderFrame(customHeader, 1);
+    ASSERT_TRUE(Poll([&] { return capture() && shot.At(firstFrame.x, firstFrame.y) == 0x6A6A6A && shot.At(secondFrame.x, secondFrame.y) == 0x6A6A6A; }, 10))
+        << "the Custom folder did not open";
+    SaveShot(window, "library_custom_open.png");
+
+    // The damaged look ("Broken", first): a message, and the picture and name stay.
+    const MeanColour before = Mean(shot, picture);
+    const Rect box{500, 330, 700, 430};
+    const MeanColour underBox = Mean(shot, box);
+    Xdo(window, "mousemove --window " + id + " " + std::to_string(firstFrame.x + 60) + " " + std::to_string(firstFrame.y + 40) + " click 1");
+    EXPECT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, box), underBox) > 10; }, 10)) << "no message";
+    SaveShot(window, "library_damaged_message.png");
+    Xdo(window, "key --window " + id + " Return");
+    EXPECT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, box), underBox) < 2; }, 10)) << "the message stayed";
+    SleepMs(500);
+    ASSERT_TRUE(capture());
+    EXPECT_LT(Distance(Mean(shot, picture), before), 2) << "the damaged look changed the picture";
+    EXPECT_GT(TextPixels(shot, name), 10);
+
+    // A typed name saves the look into the user's custom folder; it joins the open Custom folder.
+    Xdo(window, "mousemove --window " + id + " 480 " + std::to_string(name.top + 8) + " click 1");
+    SleepMs(300);
+    Xdo(window, "type --window " + id + " --delay 40 'Kept Look'");
+    Xdo(window, "key --window " + id + " Return");
+    const Point thirdFrame = SubFolderFrame(customHeader, 2);
+    EXPECT_TRUE(Poll([&] { return fs::exists(custom / "Kept Look.vu5") && capture() && shot.At(thirdFrame.x, thirdFrame.y) == 0x6A6A6A; }, 20))
+        << "the saved look is not in the library";
+    SaveShot(window, "library_saved.png");
+
+    // Closing writes the session: a look file.
+    x11_.RequestClose(window);
+    ASSERT_EQ(editor->WaitExit(30), 0) << ReadFile(dir_ / "errors.txt");
+    EXPECT_EQ(ReadFile(dir_ / "data/Revivazero/CurrentSession.vu5").substr(0, 4), "VU5p");
+
+    // The next start: the same look, its name, Custom still open with the saved look in it.
+    editor = std::make_unique<EditorProcess>(Environment(config), dir_ / "errors2.txt");
+    window = WaitForWindow();
+    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors2.txt");
+    id = std::to_string(window);
+    EXPECT_TRUE(Poll([&] {
+        return capture() && Distance(Mean(shot, picture), graded) < 3 && TextPixels(shot, name) > 10 &&
+               shot.At(thirdFrame.x, thirdFrame.y) == 0x6A6A6A;
+    }, 40)) << Distance(Mean(shot, picture), graded);
+    SaveShot(window, "library_restarted.png");
+    x11_.RequestClose(window);
+    EXPECT_EQ(editor->WaitExit(30), 0) << ReadFile(dir_ / "errors2.txt");
+}
+
+// With "ShowIOTabs" on the tab strip shows; the Input tab shows the Video input's face, and a
+// Panalog input dragged out of the tray replaces it.
+TEST_F(EditorProgram, TheIOTabsShowAndATrayDragInstallsAPanalogInput) {
+    namespace fs = std::filesystem;
+    const fs::path config = dir_ / "config";
+    fs::create_directories(config / "Software" / "KestruneSoftware");
+    std::ofstream(config / "Software" / "KestruneSoftware" / "RozuvodoreZU.conf") << "dword ShowIOTabs=1\n";
+    EditorProcess editor(Environment(config), dir_ / "errors.txt");
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
+    const std::string id = std::to_string(window);
+    Shot shot;
+    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
+    auto move = [&](int x, int y) { Xdo(window, "mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)); };
+    // The pane starts below the menu bar and the tab strip; the tool's face stands 59 above its bottom.
+    const int paneTop = kMenuRows + 20;
+    ASSERT_TRUE(Poll([&] { return capture() && shot.width == 1200; }, 60));
+    const int faceTop = shot.height - 59 - 132;
+    // The face's family icon: the Video monitor's bezel, the Panalog camera's body.
+    const int bezelX = 20 + 10 + 40, bezelY = faceTop + 10 + 16;
+    const int bodyX = 20 + 10 + 16, bodyY = faceTop + 10 + 64;
+    SleepMs(500);
+    SaveShot(window, "io_tabs_look.png");
+
+    move(48, kMenuRows + 10);
+    Xdo(window, "click 1");
+    ASSERT_TRUE(Poll([&] { return capture() && shot.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << "the Input tab shows the Video input";
+    SaveShot(window, "io_tabs_input.png");
+
+    // Resting at the pane's right edge beside the tray slides it in.
+    for (int i = 0; i < 6; ++i) {
+        move(1195 - i % 2, paneTop + 150 + i % 2);
+        SleepMs(120);
+    }
+    const int cellX = 1200 - 232 + 122 + 50, cellY = paneTop + 4 + 30 + 60;
+    ASSERT_TRUE(Poll([&] { return capture() && shot.At(cellX, cellY) != kBackground; }, 10)) << "the tray slid in";
+    SleepMs(300);
+    SaveShot(window, "io_tabs_tray.png");
+    move(cellX, cellY);
+    Xdo(window, "mousedown 1");
+    for (int step = 1; step <= 10; ++step) {
+        move(cellX - 60 * step, cellY + 20 * step);
+        SleepMs(40);
+    }
+    SleepMs(200);
+    Xdo(window, "mouseup 1");
+    EXPECT_TRUE(Poll([&] { return capture() && shot.At(bodyX, bodyY) == 0xC8BCD4; }, 20)) << "the Panalog input is installed";
+    SleepMs(400);
+    SaveShot(window, "io_tabs_panalog.png");
+    // The Output and Preview tabs show the Video output and monitor, each with its link toggle.
+    for (const auto& [x, name] : {std::pair{333, "io_tabs_output.png"}, std::pair{238, "io_tabs_preview.png"}}) {
+        move(x, kMenuRows + 10);
+        Xdo(window, "click 1");
+        EXPECT_TRUE(Poll([&] { return capture() && shot.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << name;
+        SleepMs(400);
+        SaveShot(window, name);
+    }
+    x11_.RequestClose(window);
+    EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
 }
 
 namespace {

@@ -109,6 +109,10 @@ TEST(MainPanel, TheWheelZoomsOverThePictureAndScrollsTheTrays) {
 
     // Over the side column: the tray scrolls 20 pixels a notch, the zoom stays.
     ScrollPane* tray = f.Look().GetPresetTray()->Scroller();
+    // A library taller than the column (the test's library is empty).
+    PresetTray::DirPane* lists = f.Look().GetPresetTray()->Directory();
+    lists->SetRect({0, 0, lists->GetRect().Width(), 3000});
+    tray->LayoutChildren();
     const Point side = CentreOf(f.Look().GetPresetTray());
     const double zoom = p.GetPositionByName("Zoom");
     p.OnMouseWheel(side.x, side.y, keys, -2.5, true);

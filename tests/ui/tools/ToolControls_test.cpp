@@ -1,4 +1,5 @@
 #include "ui/panels/PanelFixture.h"
+#include "tools/PanelTable.h"
 
 #include "app/model/DoubleParameter.h"
 #include "app/model/LinearColorParameter.h"
@@ -21,32 +22,7 @@
 
 namespace {
 
-enum Kind { kDouble, kPercent, kColor };
-
-struct Row {
-    const char* label;  // "" for colour components
-    const char* name;
-    Kind kind;
-    double min, max, def;
-    int decimals;
-    const char* unit;
-    int positions;
-    double small, large;
-    int component = -1;
-};
-
-struct Group {
-    int first, last, height;
-    const char* title;
-};
-
-struct PanelCase {
-    ToolId id;
-    const char* displayName;
-    const char* shortName;
-    std::vector<Row> rows;
-    std::vector<Group> groups;
-};
+using namespace PanelTable;
 
 // Transcribed from the panel tables of the exposure and tone tools.
 const std::vector<PanelCase>& Panels() {
@@ -119,62 +95,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
 }  // namespace
 
 TEST(ToolPanels, EveryPanelMatchesItsTableAndItsGradingTool) {
-    for (const PanelCase& c : Panels()) {
-        SCOPED_TRACE(std::string(reinterpret_cast<const char*>(&c.id), 4));
-        auto tool = Make(c.id);
-        ASSERT_NE(tool, nullptr);
-        EXPECT_EQ(tool->DisplayName(), c.displayName);
-        EXPECT_EQ(tool->ShortName(), c.shortName);
-        ASSERT_EQ(tool->Count(), static_cast<int>(c.rows.size()));
-        std::unique_ptr<PipelineScope::ToolBase> grading(CreateTool(c.id));
-        ASSERT_NE(grading, nullptr);
-        EXPECT_EQ(tool->Count(), grading->ValueCount()) << "one panel row per grading value";
-        for (size_t i = 0; i < c.rows.size(); ++i) {
-            const Row& r = c.rows[i];
-            SCOPED_TRACE(r.name);
-            auto* p = dynamic_cast<DoubleParameter*>(tool->At(static_cast<int>(i)));
-            ASSERT_NE(p, nullptr);
-            EXPECT_STREQ(p->Name(), r.name);
-            EXPECT_STREQ(tool->ParameterLabel(static_cast<int>(i)), r.label);
-            EXPECT_EQ(dynamic_cast<PercentParameter*>(p) != nullptr, r.kind == kPercent);
-            auto* colour = dynamic_cast<LinearColorParameter*>(p);
-            EXPECT_EQ(colour != nullptr, r.kind == kColor);
-            double v = 0;
-            p->GetMin(v);
-            EXPECT_DOUBLE_EQ(v, r.min);
-            p->GetMax(v);
-            EXPECT_DOUBLE_EQ(v, r.max);
-            p->GetDefault(v);
-            EXPECT_DOUBLE_EQ(v, r.def);
-            p->GetValue(v);
-            EXPECT_DOUBLE_EQ(v, r.def) << "starts at its default";
-            EXPECT_DOUBLE_EQ(tool->ValueAsDouble(static_cast<int>(i)), r.def);
-            EXPECT_EQ(p->Decimals(), r.decimals);
-            EXPECT_STREQ(p->Label(), r.unit);
-            EXPECT_EQ(p->StepCount(), r.positions);
-            p->GetSmallIncrement(v);
-            EXPECT_NEAR(v, r.small, 1e-9);
-            p->GetLargeIncrement(v);
-            EXPECT_NEAR(v, r.large, 1e-9);
-        }
-        ASSERT_EQ(tool->GroupCount(), static_cast<int>(c.groups.size()));
-        for (size_t g = 0; g < c.groups.size(); ++g) {
-            ToolControl::GroupLayout layout;
-            tool->DescribeLayout(static_cast<int>(g), layout);
-            EXPECT_EQ(layout.first, c.groups[g].first);
-            EXPECT_EQ(layout.last, c.groups[g].last);
-            EXPECT_EQ(layout.height, c.groups[g].height);
-            if (c.groups[g].title) EXPECT_STREQ(layout.title, c.groups[g].title);
-            else EXPECT_EQ(layout.title, nullptr);
-            EXPECT_EQ(layout.width, 200);
-            EXPECT_EQ(layout.valueWidth, 50);
-            EXPECT_EQ(layout.rowHeight, 17);
-            EXPECT_EQ(layout.decimalOffset, 22);
-        }
-        // Declaring twice leaves one set.
-        tool->DeclareParameters();
-        EXPECT_EQ(tool->Count(), static_cast<int>(c.rows.size()));
-    }
+    for (const PanelCase& c : Panels()) CheckPanel(c);
 }
 
 TEST(ToolPanels, PositionsFollowTheRangeAndDecimals) {
@@ -241,7 +162,10 @@ TEST(ToolFactory, ThePrototypeMapIsReadOnlyOnceComplete) {
         ASSERT_NE(prototype, nullptr);
         std::unique_ptr<PipelineScope::ToolBase> grading(CreateTool(prototype->toolId));
         ASSERT_NE(grading, nullptr);
-        EXPECT_EQ(prototype->Count(), grading->ValueCount()) << "every prototype holds its values";
+        // Film grain, mask and mask 2 leave their last values to the grading tool's defaults.
+        const ToolId id = prototype->toolId;
+        const int unedited = id == 'msk2' ? 2 : id == 'fgrn' || id == 'mask' ? 1 : 0;
+        EXPECT_EQ(prototype->Count() + unedited, grading->ValueCount()) << "every prototype holds the values its panel edits";
     }
     DestroyToolPrototypes();
     DestroyToolPrototypes();

@@ -1,0 +1,180 @@
+#include "app/shell/AppCommands.h"
+
+#include "app/model/Preferences.h"
+#include "app/model/Registry.h"
+#include "app/shell/DUrirudADEdu.h"
+#include "core/pipeline/Pipeline.h"
+#include "lookfiles/LookSelection.h"
+#include "lookfiles/PresetFile.h"
+#include "lookfiles/PresetList.h"
+#include "lookfiles/SampleImage.h"
+#include "platform/ExceptionInfo.h"
+#include "ui/panels/LookPane.h"
+#include "ui/panels/MainPanel.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+LookPane* ActiveLookPane() {
+    MainPanel* panel = GetActiveMainPanel();
+    return panel ? panel->GetLookPane() : nullptr;
+}
+
+void Post(MainPanel::Command* command) {
+    std::unique_ptr<MainPanel::Command> owned(command);
+    if (MainPanel* panel = GetActiveMainPanel()) panel->PostCommand(owned.release());
+}
+
+Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
+
+// The chain's picture for a saved look; null when there is none.
+std::unique_ptr<GenericWorld<Int8PixelARGB>> ChainIcon(LookPane* look, bool withIOIcons) {
+    if (!look) return nullptr;
+    try {
+        return std::unique_ptr<GenericWorld<Int8PixelARGB>>(look->SnapshotChain(withIOIcons));
+    } catch (const App::ExceptionInfo&) {
+        return nullptr;
+    }
+}
+
+constexpr double kLowestAspect = 0.25, kHighestAspect = 3.0;
+
+}  // namespace
+
+bool CanDeleteSelection() {
+    LookPane* look = ActiveLookPane();
+    return look && look->SelectedIndex() >= 0;
+}
+
+void PostDeleteCommand() { Post(new MainPanel::DeleteCommand); }
+
+bool CanUndo() {
+    MainPanel* panel = GetActiveMainPanel();
+    return panel && panel->CanUndo();
+}
+
+void PostUndoCommand() { Post(new MainPanel::UndoCommand); }
+
+bool CanRedo() {
+    MainPanel* panel = GetActiveMainPanel();
+    return panel && panel->CanRedo();
+}
+
+void PostRedoCommand() { Post(new MainPanel::RedoCommand); }
+void PostClearUndoCommand() { Post(new MainPanel::ClearUndoCommand); }
+
+bool IsLookTabActive() {
+    MainPanel* panel = GetActiveMainPanel();
+    return panel && panel->CurrentTab() == MainPanel::kLookTab && panel->GetLookPane();
+}
+
+void RefreshSampleView() {
+    if (LookPane* look = ActiveLookPane()) return look->RefreshSampleView();
+    SampleImage::Instance().Load(Preferences::Instance().SampleLook == 0);
+    PresetList::Instance().RefreshThumbnails();
+}
+
+int SaveCurrentLook(const XFileSpec& location) { return SaveCurrentLookWithOptions(location, false, true); }
+
+int SaveCurrentLookWithOptions(const XFileSpec& location, bool withIOIcons, bool refreshTray) {
+    if (!GetActiveMainPanel()) return 0;
+    LookPane* look = ActiveLookPane();
+    const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(look, withIOIcons);
+    const int result = PresetList::Instance().SaveLook(location, icon.get()) ? 1 : 0;
+    // The save reloaded the library: the tray's items would name looks that are gone.
+    if (look && refreshTray) look->RefreshPresetTray();
+    return result;
+}
+
+void NewLook(bool undoable) {
+    RefreshActiveView();
+    MainPanel* panel = GetActiveMainPanel();
+    if (!panel) return;
+    panel->RefreshLookPane();
+    if (undoable) panel->BeginToolChainEdit();
+    if (panel->GetValueByName("Strength") != 100) panel->SetValueByName("Strength", 100);
+    panel->ClearToolChain();
+    if (Pipeline* pipeline = CurrentPipeline()) pipeline->RequestRender(0, 0);
+    if (undoable) panel->CommitAction();
+    LookSelection::Current() = {-1, -1};
+    if (LookPane* look = panel->GetLookPane()) look->HideNameEditor();
+}
+
+int ApplyLookFile(const XFileSpec& location) {
+    if (LookPane* look = ActiveLookPane()) look->ApplyLookFile(location.path, true, true);
+    return 0;
+}
+
+bool LoadSessionIntoChain(const XFileSpec& location, bool withIOTools, bool byName) {
+    using Kind = LookPreset::PresetFile::Kind;
+    LookPreset::PresetFile file;
+    const uint32_t mask = withIOTools ? Kind::kTools | Kind::kInputTool | Kind::kOutputTool | Kind::kPreviewTool : Kind::kTools;
+    const bool ok = Pipeline::Exists() && file.Load(location, mask);
+    MainPanel* panel = GetActiveMainPanel();
+    if (ok) {
+        Pipeline& pipeline = Pipeline::Instance();
+        pipeline.SetChangeBits(1u << Pipeline::kChangeGeometry);
+        pipeline.RequestRender(0, 0);
+        if (panel) {
+            panel->RefreshAll();
+            LookSelection::Current() = {-1, -1};
+            LookPane* look = panel->GetLookPane();
+            if (look) look->HideNameEditor();
+            int category = -1, index = -1;
+            if (byName && !file.name.empty() && PresetList::Instance().FindLookByName(nullptr, file.name.c_str(), category, index)) {
+                LookSelection::Current() = {category, index};
+                if (look) look->RefreshLookName();
+            }
+            panel->SetValueByName("Strength", file.strength * 100);
+        }
+    }
+    if (panel) panel->PostCommand(new MainPanel::ClearUndoCommand);
+    file.ReleaseIOTools();
+    return ok;
+}
+
+void SaveSessionState() {
+    const XFileSpec session = PresetList::CurrentSessionSpec;
+    if (GetActiveMainPanel() && !session.path.empty()) {
+        const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(ActiveLookPane(), false);
+        PresetList::Instance().SaveLook(session, icon.get());
+    }
+    double aspect = 1.0;
+    if (Pipeline* pipeline = CurrentPipeline()) {
+        CriticalSectionLock hold(pipeline->renderLock);
+        aspect = pipeline->StoredPixelAspect();
+    }
+    std::vector<uint8_t> bytes(sizeof aspect);
+    // The value is stored little-endian, as the machine keeps it.
+    std::memcpy(bytes.data(), &aspect, sizeof aspect);
+    WriteRegistryBinary("PixelAspect", bytes);
+    const LookSelection selection = LookSelection::Current();
+    WriteRegistryIntArray("SelectedLook", {selection.category, selection.index});
+}
+
+void RestoreSessionState() {
+    double aspect = 0.0;
+    std::vector<uint8_t> bytes;
+    if (ReadRegistryBinary("PixelAspect", bytes) && bytes.size() == sizeof aspect) std::memcpy(&aspect, bytes.data(), sizeof aspect);
+    if (aspect >= kLowestAspect && aspect <= kHighestAspect)
+        if (Pipeline* pipeline = CurrentPipeline()) {
+            CriticalSectionLock hold(pipeline->renderLock);
+            pipeline->SetPixelAspect(aspect);
+        }
+    const XFileSpec session = PresetList::CurrentSessionSpec;
+    if (!session.path.empty() && XFile::GetFileSize(session.path) != 0) LoadSessionIntoChain(session, true, false);
+    MainPanel* panel = GetActiveMainPanel();
+    if (panel) panel->PostCommand(new MainPanel::ClearUndoCommand);
+    std::vector<int32_t> selection;
+    ReadRegistryIntArray("SelectedLook", selection);
+    if (selection.size() != 2 || !panel) return;
+    // A library changed since the session was saved may no longer hold the look: no name is better
+    // than another look's.
+    XFileSpec spec;
+    const bool untitled = selection[0] == LookSelection::kUntitled && selection[1] == LookSelection::kUntitled;
+    if (untitled || PresetList::Instance().GetLookFileSpec(selection[0], selection[1], spec))
+        panel->PostCommand(new MainPanel::SelectLookCommand(selection[0], selection[1], true));
+}

@@ -1,0 +1,767 @@
+// The lens, curves, spot and line panels: their tables, the flare and curve controls, and the image
+// overlay's handles over a picture.
+#include "ui/panels/PanelFixture.h"
+
+#include "support/PngWriter.h"
+
+#include "app/model/BoolParameter.h"
+#include "app/model/DoubleParameter.h"
+#include "app/model/IntegerParameter.h"
+#include "app/model/LinearColorParameter.h"
+#include "app/model/LogParameter.h"
+#include "app/model/PercentParameter.h"
+#include "app/model/SignedPercentParameter.h"
+#include "core/tools/ToolCatalogue.h"
+#include "ui/panels/EditPanel.h"
+#include "ui/panels/ImagePanel.h"
+#include "ui/toolkit/AngleControl.h"
+#include "ui/toolkit/BigCamera.h"
+#include "ui/toolkit/CurveMaker.h"
+#include "ui/toolkit/NumericScrubber.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/Palette.h"
+#include "ui/toolkit/TitledControls.h"
+#include "ui/tools/ToolChain.h"
+#include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
+#include "ui/tools/curv_CustomCurveTool.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Kind { kDouble, kPercent, kSigned, kLog, kInteger, kSwitch, kColor };
+
+struct Row {
+    const char* label;
+    const char* name;  // null: the label
+    Kind kind;
+    double min, max, def;
+    int decimals, positions;
+    double small, large;
+};
+
+struct Group {
+    int first, last, height;
+    const char* title;
+    int rowHeight = 17, valueWidth = 50, decimalOffset = 22;
+};
+
+struct PanelCase {
+    ToolId id;
+    const char* displayName;
+    const char* shortName;
+    std::vector<Row> rows;
+    std::vector<Group> groups;
+    int overlayKind;
+    std::vector<int> handles;  // the parameter index of each handle component, -1 for none
+};
+
+Row D(const char* l, double a, double b, double d, int dec, int n, double s, double L) { return {l, nullptr, kDouble, a, b, d, dec, n, s, L}; }
+Row P(const char* l, double d, int dec) { return {l, nullptr, kPercent, 0, 100, d, dec, 101, 1, 5}; }
+Row S(const char* l, double d, int n = 1001) { return {l, nullptr, kSigned, -100, 100, d, 1, n, n == 201 ? 1.0 : 0.2, n == 201 ? 5.0 : 1.0}; }
+Row Lg(const char* l, double a, double b, double d, int n, double s, double L) { return {l, nullptr, kLog, a, b, d, 2, n, s, L}; }
+Row Sw(const char* name) { return {"", name, kSwitch, 0, 1, 0, 0, 2, 0, 0}; }
+Row Quality() { return {"Quality:", nullptr, kInteger, 1, 10, 3, 0, 10, 1, 10}; }
+std::vector<Row> Colour(const char* r, const char* g, const char* b, bool full, double dr, double dg, double db) {
+    const double max = full ? 999.9 : 1, small = full ? 0.01 : 0.005;
+    const int n = full ? 99991 : 201;
+    return {{r, "RedParam", kColor, 0, max, dr, 3, n, small, 5 * small},
+            {g, "GreenParam", kColor, 0, max, dg, 3, n, small, 5 * small},
+            {b, "BlueParam", kColor, 0, max, db, 3, n, small, 5 * small}};
+}
+std::vector<Row> Join(std::vector<Row> a, const std::vector<Row>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+std::vector<Row> Spot(int centre, double spread, bool falloff) {
+    std::vector<Row> rows = {S("Center X:", 0, centre), S("Y:", 0, centre), D("Radius:", 0.01, 2, 1, 3, 1001, 0.00199, 0.00995),
+                             D("Spread:", 0, 1, spread, 3, 1001, 0.001, 0.005)};
+    if (falloff) rows.push_back(D("Falloff:", 0, 1, 0.5, 3, 201, 0.005, 0.025));
+    return rows;
+}
+std::vector<Row> Points() { return {S("X1:", 0), S("Y1:", -50), S("X2:", 0), S("Y2:", 50)}; }
+
+// Transcribed from the panel tables of the lens, curves, spot and line tools.
+const std::vector<PanelCase>& Panels() {
+    static const Row stops = D("Stops:", -16, 16, 0, 2, 321, 0.1, 0.5);
+    static const Row expComp = D("Exposure Compensation:", -16, 16, 0, 2, 321, 0.1, 0.5);
+    static const Row falloff = D("Falloff:", 0, 1, 0.5, 3, 201, 0.005, 0.025);
+    static const Row threshold = D("Threshold:", 0, 9.9, 0.9, 3, 991, 0.01, 0.05);
+    static const Row softness = D("Threshold Softness:", 0, 1, 0.2, 2, 321, 0.003125, 0.015625);
+    static const std::vector<PanelCase> panels = {
+        {'anam', "Anamorphic Flare", "AnamorphFlr",
+         Join(Join({Lg("Size:", 1, 500, 200, 360, 1.38997, 13.8997), threshold, softness, D("Boost:", -10, 10, 0, 2, 201, 0.1, 0.5),
+                    {"Reflection:", nullptr, kSwitch, 0, 1, 0, 0, 2, 0, 0}, D("Reflection Boost:", -10, 10, -2, 2, 201, 0.1, 0.5)},
+                   Colour("", "", "", true, 0.001, 0.005, 2)),
+              {Sw("ShowMask")}),
+         {{0, 5, 118, nullptr, 17, 55, 27}, {6, 8, 190, "Color"}}, 0, {}},
+        {'star', "Star Filter", "StarFilter",
+         Join(Join({Lg("Size:", 1, 200, 10, 307, 0.650327, 6.50327), threshold, softness, D("Boost:", -10, 10, 2, 2, 201, 0.1, 0.5),
+                    D("Angle:", -180, 180, 45, 2, 3601, 0.1, 0.5)},
+                   Colour("", "", "", true, 1, 1, 1)),
+              {Sw("ShowMask")}),
+         {{0, 3, 80, nullptr, 16, 55, 27}, {4, 4, 68, "Angle"}, {5, 7, 190, "Color"}}, 0, {}},
+        {'strk', "Shutter Streak", "ShutterStrk",
+         {Lg("Size:", 1, 500, 75, 360, 1.38997, 13.8997), D("Boost:", -10, 10, 1, 2, 201, 0.1, 0.5),
+          D("Falloff:", -2, 2, 0, 2, 1001, 0.004, 0.02)},
+         {{0, 2, 67, nullptr}}, 0, {}},
+        {'pola', "Sky Filter", "SkyFilter", {P("Tint:", 50, 1), P("Strength:", 50, 1), expComp}, {{0, 2, 67, nullptr}}, 0, {}},
+        {'spex', "Spot Exposure", "SpotExposure",
+         Join(Join(Join({stops}, Spot(1001, 0.5, true)), {P("Strength:", 100, 1)}), Colour("Red:", "Green:", "Blue:", false, 1, 1, 1)),
+         {{0, 0, 32, nullptr, 16}, {1, 5, 80, nullptr, 16}, {7, 9, 190, "Color Balance"}}, 1, {1, 2, 3, 4, -1}},
+        {'ssfl', "Spot Fill", "SpotFill",
+         Join(Join(Join({P("Fill:", 0, 2)}, Spot(1001, 0.5, true)), {P("Strength:", 100, 1)}),
+              Colour("Red:", "Green:", "Blue:", false, 1, 1, 1)),
+         {{0, 0, 32, nullptr, 16}, {1, 5, 80, nullptr, 16}, {7, 9, 190, "Light Color"}}, 1, {1, 2, 3, 4, -1}},
+        {'spfi', "Spot Fill", "SpotFill",
+         Join(Join(Join({D("Shadow:", 0, 1, 0.4, 3, 201, 0.005, 0.025), D("Light Exposure:", -10, 10, 0, 2, 201, 0.1, 0.5)},
+                        Spot(1001, 0.5, true)),
+                   {P("Strength:", 100, 1)}),
+              Colour("Red:", "Green:", "Blue:", true, 1, 1, 1)),
+         {{0, 1, 48, nullptr, 16}, {2, 6, 80, nullptr, 16}, {8, 10, 190, "Light Color"}}, 1, {2, 3, 4, 5, -1}},
+        {'vign', "Vignette", "Vignette",
+         Join(Join(Spot(1001, 1, true), {P("Strength:", 75, 1), expComp}), Colour("Red:", "Green:", "Blue:", true, 0, 0, 0)),
+         {{0, 6, 112, nullptr, 16}, {7, 9, 190, "Color"}}, 1, {0, 1, 2, 3, -1}},
+        {'edgs', "Edge Softness", "EdgeSoftness",
+         Join({Lg("Blur Size:", 0.1, 100, 3, 400, 0.250376, 2.50376), Quality()}, Spot(201, 0.5, false)),
+         {{0, 1, 48, nullptr, 16}, {2, 5, 64, nullptr, 16}}, 1, {2, 3, 4, 5, -1}},
+        {'grad', "Gradient", "Gradient",
+         Join(Join(Points(), {falloff, P("Strength:", 100, 1), expComp}), Colour("Red:", "Green:", "Blue:", false, 0.5, 0.3, 0.05)),
+         {{0, 6, 96, nullptr, 16}, {7, 9, 190, "Color"}}, 2, {0, 1, 2, 3, -1}},
+        {'grex', "Grad Exposure", "GradExposure",
+         Join(Join(Join({stops}, Points()), {falloff, P("Strength:", 100, 1)}), Colour("Red:", "Green:", "Blue:", false, 1, 1, 1)),
+         {{0, 0, 32, nullptr, 16}, {1, 5, 64, nullptr, 16}, {7, 9, 190, "Color Balance"}}, 2, {1, 2, 3, 4, -1}},
+        {'film', "Swing-Tilt", "SwingTilt",
+         Join(Join({Lg("Blur Size:", 0.1, 100, 5, 400, 0.250376, 2.50376), Quality()}, Points()), {S("Center:", 0)}),
+         {{0, 1, 48, nullptr, 16}, {2, 6, 80, nullptr, 16}}, 2, {2, 3, 4, 5, 6}},
+    };
+    return panels;
+}
+
+std::unique_ptr<ToolControl> Make(ToolId id) {
+    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id));
+    if (tool) tool->DeclareParameters();
+    return tool;
+}
+
+void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ClearTools();
+        for (ToolId id : ids) f.pipeline.AppendTool(CreateTool(id));
+    }
+    f.panel->RebuildToolChain();
+    // A bare grading tool holds zeros; the panels start from their tables' defaults, as a dropped tool does.
+    for (int i = 0; ToolControl* tool = f.Look().ToolAt(i); ++i) {
+        tool->ResetToDefaults();
+        tool->PublishAllValues();
+    }
+    f.Changes();
+    f.requests.clear();
+}
+
+std::string IdText(ToolId id) {
+    const char c[5] = {char(id >> 24), char(id >> 16), char(id >> 8), char(id), 0};
+    return c;
+}
+
+double Value(ToolControl* tool, int index) { return tool->ValueAsDouble(index); }
+
+// A click at a pane's local point through the main panel, as the window delivers it.
+void Click(PanelFixture& f, ControlPane* pane, int x, int y, bool doubleClick = false) {
+    Point p{x, y};
+    pane->LocalToWindow(p);
+    f.panel->OnMouseDown(p.x, p.y, {}, doubleClick, 0);
+    f.panel->OnMouseUp(p.x, p.y, 0);
+}
+
+template <class T>
+T* FindChild(ControlPane* root) {
+    for (int i = 0; root && i < root->ChildCount(); ++i) {
+        if (auto* hit = dynamic_cast<T*>(root->ChildAt(i))) return hit;
+        if (T* deeper = FindChild<T>(root->ChildAt(i))) return deeper;
+    }
+    return nullptr;
+}
+
+EditPanel::SubGroup* GroupOf(EditPanel* edit, int index) {
+    for (int i = 0, n = 0; i < edit->ChildCount(); ++i)
+        if (auto* group = dynamic_cast<EditPanel::SubGroup*>(edit->ChildAt(i)))
+            if (n++ == index) return group;
+    return nullptr;
+}
+
+// The parameter names the group's scrubbers are bound to, in child order from the bottom.
+std::vector<std::string> BoundNames(ControlPane* group) {
+    std::vector<std::string> names;
+    for (int i = group->ChildCount() - 1; i >= 0; --i)
+        if (dynamic_cast<TitledScrubber*>(group->ChildAt(i)))
+            if (ControlPane* value = group->ChildAt(i)->ChildAt(0))
+                if (Parameter* p = value->BoundParameter(0)) names.push_back(p->Name());
+    return names;
+}
+
+}  // namespace
+
+TEST(HandlePanels, EveryPanelMatchesItsTableAndItsGradingTool) {
+    for (const PanelCase& c : Panels()) {
+        SCOPED_TRACE(IdText(c.id));
+        auto tool = Make(c.id);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(tool->HasPanel());
+        EXPECT_EQ(tool->DisplayName(), c.displayName);
+        EXPECT_EQ(tool->ShortName(), c.shortName);
+        std::unique_ptr<PipelineScope::ToolBase> grading(CreateTool(c.id));
+        ASSERT_NE(grading, nullptr);
+        ASSERT_EQ(tool->Count(), static_cast<int>(c.rows.size()));
+        EXPECT_EQ(tool->Count(), grading->ValueCount()) << "one panel row per grading value";
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const Row& r = c.rows[i];
+            const int index = static_cast<int>(i);
+            SCOPED_TRACE(r.name ? r.name : r.label);
+            Parameter* p = tool->At(index);
+            ASSERT_NE(p, nullptr);
+            EXPECT_STREQ(p->Name(), r.name ? r.name : r.label);
+            if (r.kind != kColor && r.kind != kSwitch) {
+                EXPECT_STREQ(tool->ParameterLabel(index), r.label);
+            }
+            EXPECT_EQ(p->StepCount(), r.positions);
+            EXPECT_DOUBLE_EQ(tool->ValueAsDouble(index), r.def) << "starts at its default and publishes it as is";
+            if (r.kind == kSwitch) {
+                EXPECT_NE(dynamic_cast<BoolParameter*>(p), nullptr);
+                continue;
+            }
+            if (r.kind == kInteger) {
+                auto* q = dynamic_cast<IntegerParameter*>(p);
+                ASSERT_NE(q, nullptr);
+                int32_t v = 0;
+                q->GetMin(v);
+                EXPECT_EQ(v, 1);
+                q->GetMax(v);
+                EXPECT_EQ(v, 10);
+                q->GetSmallIncrement(v);
+                EXPECT_EQ(v, 1);
+                q->GetLargeIncrement(v);
+                EXPECT_EQ(v, 10);
+                continue;
+            }
+            auto* d = dynamic_cast<DoubleParameter*>(p);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(dynamic_cast<PercentParameter*>(p) != nullptr, r.kind == kPercent);
+            EXPECT_EQ(dynamic_cast<SignedPercentParameter*>(p) != nullptr, r.kind == kSigned);
+            EXPECT_EQ(dynamic_cast<LogParameter*>(p) != nullptr, r.kind == kLog);
+            EXPECT_EQ(dynamic_cast<LinearColorParameter*>(p) != nullptr, r.kind == kColor);
+            double v = 0;
+            d->GetMin(v);
+            EXPECT_DOUBLE_EQ(v, r.min);
+            d->GetMax(v);
+            EXPECT_DOUBLE_EQ(v, r.max);
+            d->GetDefault(v);
+            EXPECT_DOUBLE_EQ(v, r.def);
+            EXPECT_EQ(d->Decimals(), r.decimals);
+            EXPECT_STREQ(d->Label(), r.kind == kPercent || r.kind == kSigned || r.kind == kLog ? "%" : "");
+            // The tables print six digits of the logarithmic steps.
+            d->GetSmallIncrement(v);
+            EXPECT_NEAR(v, r.small, r.kind == kLog ? 1e-5 * r.small : 1e-9);
+            d->GetLargeIncrement(v);
+            EXPECT_NEAR(v, r.large, r.kind == kLog ? 1e-5 * r.large : 1e-9);
+        }
+        ASSERT_EQ(tool->GroupCount(), static_cast<int>(c.groups.size()));
+        for (size_t g = 0; g < c.groups.size(); ++g) {
+            SCOPED_TRACE(g);
+            const Group& e = c.groups[g];
+            ToolControl::GroupLayout layout;
+            tool->DescribeLayout(static_cast<int>(g), layout);
+            EXPECT_EQ(layout.first, e.first);
+            EXPECT_EQ(layout.last, e.last);
+            EXPECT_EQ(layout.height, e.height);
+            if (e.title) EXPECT_STREQ(layout.title, e.title);
+            else EXPECT_EQ(layout.title, nullptr);
+            EXPECT_EQ(layout.width, 200);
+            EXPECT_EQ(layout.rowHeight, e.rowHeight);
+            EXPECT_EQ(layout.valueWidth, e.valueWidth);
+            EXPECT_EQ(layout.decimalOffset, e.decimalOffset);
+        }
+        EXPECT_EQ(tool->OverlayKind(), c.overlayKind);
+        EXPECT_EQ(tool->HasImageOverlay(), c.overlayKind != 0);
+        for (size_t k = 0; k < c.handles.size(); ++k)
+            EXPECT_EQ(tool->OverlayParameter(static_cast<int>(k)), c.handles[k] < 0 ? nullptr : tool->At(c.handles[k])) << k;
+        EXPECT_EQ(tool->PreviewScale(), c.id == 'anam' || c.id == 'star' ? 4.0 : 1.0);
+        // A clone keeps the values and the kinds.
+        std::unique_ptr<ToolControl> copy(tool->Clone());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Count(), tool->Count());
+    }
+}
+
+TEST(HandlePanels, EveryPanelBuildsItsRowsAndZonesInTheEditPanel) {
+    struct Case {
+        ToolId id;
+        int zones;
+    };
+    // Zones: spot rows give one XY zone and one per row after the radius; colour pickers one.
+    const Case cases[] = {{'anam', 5 + 1}, {'star', 4 + 1 + 1}, {'strk', 3},  {'pola', 3},  {'spex', 1 + 3 + 1},
+                          {'ssfl', 1 + 3 + 1}, {'spfi', 2 + 3 + 1}, {'vign', 5 + 1}, {'edgs', 2 + 2}, {'grad', 5 + 1},
+                          {'grex', 1 + 3 + 1}, {'film', 2 + 3}, {'curv', 4 + 1}};
+    PanelFixture f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(IdText(c.id));
+        LoadLook(f, {c.id});
+        f.Look().SelectToolAt(0);
+        EditPanel* edit = f.panel->ActiveEditPanel();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->Tool(), f.Look().ToolAt(0));
+        EXPECT_EQ(edit->ZoneCount(), c.zones);
+        f.Look().DeselectTools();
+        f.Look().HideEditPanel();
+    }
+}
+
+// ---- Flare panels
+
+TEST(FlarePanels, ReflectionBoostFollowsTheReflectionSwitch) {
+    PanelFixture f;
+    LoadLook(f, {'expo', 'anam'});
+    f.Look().SelectToolAt(1);
+    ToolControl* tool = f.Look().ToolAt(1);
+    EditPanel* edit = f.panel->ActiveEditPanel();
+    ControlPane* boost = edit->FindById('refb');
+    ASSERT_NE(boost, nullptr);
+    EXPECT_FALSE(boost->IsEnabled()) << "off at the start";
+    ControlPane* toggle = edit->FindById('refl');
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_NE(edit->FindById('shmk'), nullptr) << "the show-mask switch";
+    Click(f, toggle, 2, 2);
+    auto changes = f.Changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].toolIndex, 1);
+    EXPECT_EQ(changes[0].paramIndex, 4);
+    EXPECT_EQ(changes[0].value, 1.0);
+    EXPECT_TRUE(edit->FindById('refb')->IsEnabled());
+    Click(f, toggle, 2, 2);
+    EXPECT_FALSE(edit->FindById('refb')->IsEnabled());
+    // The threshold posts its record and the show request; the softness only its record.
+    f.Changes();
+    dynamic_cast<DoubleParameter*>(tool->At(2))->SetValue(0.5);
+    EXPECT_EQ(f.Changes().size(), 1u);
+    dynamic_cast<DoubleParameter*>(tool->At(1))->SetValue(2.0);
+    changes = f.Changes();
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].paramIndex, 1);
+    EXPECT_EQ(changes[1].paramIndex, Pipeline::kShowParameter);
+    EXPECT_EQ(changes[1].value, 1.0);
+}
+
+TEST(FlarePanels, TheStarDialScrubberAndZoneAllEditTheAngleOnly) {
+    PanelFixture f;
+    LoadLook(f, {'star'});
+    f.Look().SelectToolAt(0);
+    ToolControl* tool = f.Look().ToolAt(0);
+    EditPanel* edit = f.panel->ActiveEditPanel();
+    EditPanel::SubGroup* group = GroupOf(edit, 1);
+    ASSERT_NE(group, nullptr);
+    auto* dial = FindChild<AngleControl>(group);
+    auto* scrubber = FindChild<NumericScrubber>(group);
+    ASSERT_NE(dial, nullptr);
+    ASSERT_NE(scrubber, nullptr);
+    EXPECT_EQ(dial->GetRect(), (Rect{50, 5, 110, 65}));
+    EXPECT_NEAR(dial->Turn(), 45.0 / 360, 1e-12);
+    EXPECT_EQ(dial->BoundParameter(0), tool->At(4));
+    EXPECT_EQ(scrubber->BoundParameter(0), tool->At(4));
+    std::vector<double> before;
+    for (int i = 0; i < tool->Count(); ++i) before.push_back(Value(tool, i));
+    // Straight up on the dial.
+    Click(f, dial, 30, 2);
+    EXPECT_DOUBLE_EQ(Value(tool, 4), 90.0);
+    dial->SyncFromParameters();
+    EXPECT_NEAR(dial->Turn(), 0.25, 1e-12);
+    // The polar zone of the group turns it further.
+    ASSERT_EQ(group->ZoneCount(), 1);
+    group->zones[0]->Apply(40, 0, 0);
+    EXPECT_LT(Value(tool, 4), 90.0);
+    for (int i = 0; i < tool->Count(); ++i)
+        if (i != 4) {
+            EXPECT_EQ(Value(tool, i), before[static_cast<size_t>(i)]) << i;
+        }
+    auto* angle = dynamic_cast<DoubleParameter*>(tool->At(4));
+    angle->SetValue(-180.0);
+    EXPECT_DOUBLE_EQ(Value(tool, 4), -180.0);
+    angle->SetValue(-180.05);
+    EXPECT_DOUBLE_EQ(Value(tool, 4), -180.0);
+    EXPECT_EQ(angle->StepCount(), 3601);
+}
+
+// ---- Curves
+
+TEST(CurvesPanel, ChannelSwitchRebindsTheRowsAndRebuildsTheirZones) {
+    PanelFixture f;
+    LoadLook(f, {'curv'});
+    f.Look().SelectToolAt(0);
+    auto* tool = dynamic_cast<CustomCurveTool*>(f.Look().ToolAt(0));
+    ASSERT_NE(tool, nullptr);
+    EditPanel* edit = f.panel->ActiveEditPanel();
+    ASSERT_EQ(edit->GroupCount(), 4);
+    EXPECT_NE(edit->FindById('mrst'), nullptr) << "the panel-wide reset";
+    auto* selector = FindChild<CustomCurveTool::RGBSelector>(edit);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->buttonWidth, 46);
+    EXPECT_EQ(tool->SelectedChannel(), 0);
+    EXPECT_EQ(BoundNames(GroupOf(edit, 2)), (std::vector<std::string>{"Contrast", "Shadows", "Mids", "Highs"}));
+    const int zonesBefore = GroupOf(edit, 2)->ZoneCount();
+    EXPECT_EQ(zonesBefore, 4);
+    // "Green": the third button.
+    Click(f, selector, 2 * (46 + 3) + 10, 8);
+    EXPECT_EQ(tool->SelectedChannel(), 2);
+    EditPanel::SubGroup* rows = GroupOf(edit, 2);
+    EXPECT_EQ(BoundNames(rows), (std::vector<std::string>{"ContrastG", "ShadowsG", "MidsG", "HighsG"}));
+    EXPECT_EQ(rows->ZoneCount(), zonesBefore) << "the previous channel's zones go with its rows";
+    for (const auto& zone : rows->zones) EXPECT_EQ(zone->primary, tool->At(18 + static_cast<int>(&zone - &rows->zones[0])));
+    // A trackball drag over the contrast row edits green only.
+    f.Changes();
+    rows->zones[0]->Apply(0, -10, 0);
+    EXPECT_EQ(Value(tool, 0), 0.0);
+    EXPECT_NE(Value(tool, 18), 0.0);
+    EXPECT_TRUE(f.Changes().size() >= 1u);
+    // The graph moves green's points now: its third handle with blue selected moves value 33 only.
+    Click(f, selector, 3 * (46 + 3) + 10, 8);
+    auto* maker = FindChild<CurveMaker>(edit);
+    ASSERT_NE(maker, nullptr);
+    EXPECT_EQ(maker->SelectedChannel(), 3);
+    std::vector<double> before;
+    for (int i = 0; i < tool->Count(); ++i) before.push_back(Value(tool, i));
+    f.panel->UpdateTree();
+    ImageBuffer scratch;
+    scratch.Allocate(300, 300, false);
+    maker->Draw({0, 0, maker->GetRect().Width(), maker->GetRect().Height()}, scratch, {0, 0});
+    const Point handle = maker->HandleCentre(2);
+    Point w = handle;
+    maker->LocalToWindow(w);
+    f.panel->OnMouseDown(w.x, w.y, {}, false, 0);
+    f.panel->OnMouseMove(w.x, w.y - 10, 0, -10, {}, 0);
+    f.panel->OnMouseUp(w.x, w.y - 10, 0);
+    for (int i = 0; i < tool->Count(); ++i)
+        if (i == 33) EXPECT_GT(Value(tool, i), 0.0);
+        else EXPECT_EQ(Value(tool, i), before[static_cast<size_t>(i)]) << i;
+}
+
+TEST(CurvesPanel, ResetsTouchTheirChannelOrGroupOnly) {
+    PanelFixture f;
+    LoadLook(f, {'curv'});
+    f.Look().SelectToolAt(0);
+    auto* tool = dynamic_cast<CustomCurveTool*>(f.Look().ToolAt(0));
+    EditPanel* edit = f.panel->ActiveEditPanel();
+    auto* selector = FindChild<CustomCurveTool::RGBSelector>(edit);
+    auto setAll = [&] {
+        for (int i = 0; i < 36; ++i) tool->StoreValueAt(i, i % 9 < 4 ? 1.0 : 0.25);
+        tool->StoreValueAt(36, 3.0);
+    };
+    // Double-clicking "Red" (the first press selects it) resets 9..17 and nothing else.
+    setAll();
+    Click(f, selector, 46 + 3 + 10, 8);
+    Click(f, selector, 46 + 3 + 10, 8, true);
+    for (int i = 0; i < 37; ++i) EXPECT_EQ(Value(tool, i) == (i == 36 ? 2.2 : 0.0), i >= 9 && i <= 17) << i;
+    EXPECT_EQ(tool->SelectedChannel(), 1);
+    // Back to RGB: group 2's reset resets all nine master values, the point offsets too.
+    Click(f, selector, 10, 8);
+    setAll();
+    ControlPane* reset = GroupOf(edit, 2)->FindById('rset');
+    ASSERT_NE(reset, nullptr);
+    Click(f, reset, 4, 4);
+    for (int i = 0; i < 37; ++i) EXPECT_EQ(Value(tool, i) == (i == 36 ? 2.2 : 0.0), i <= 8) << i;
+    // Group 3's reset button resets "Gamma Space:" alone.
+    setAll();
+    Click(f, GroupOf(edit, 3)->FindById('rset'), 4, 4);
+    for (int i = 0; i < 37; ++i) EXPECT_EQ(Value(tool, i) == (i == 36 ? 2.2 : 0.0), i == 36) << i;
+    // The selection is not a value: a clone starts on RGB.
+    std::unique_ptr<ToolControl> copy(tool->Clone());
+    EXPECT_EQ(dynamic_cast<CustomCurveTool*>(copy.get())->SelectedChannel(), 0);
+}
+
+TEST(CurvesPanel, TheFaceDrawsTheStraightCurveCornerToCorner) {
+    auto tool = Make('curv');
+    auto* curves = dynamic_cast<CustomCurveTool*>(tool.get());
+    ImageBuffer face;
+    face.Allocate(100, 132, false);
+    face.FillRect(0, 0, 100, 132, 0xFF123456, 256, nullptr);
+    curves->DrawFace(face, {10, 20, 90, 100});
+    EXPECT_EQ(face.PixelAt(5, 5), 0xFF123456u) << "outside the icon";
+    EXPECT_EQ(face.PixelAt(20, 30), ColorBlack) << "above the diagonal";
+    bool onCurve = false;
+    for (int y = 56; y <= 63; ++y) onCurve = onCurve || (face.PixelAt(50, y) & 0xFF) > 200;
+    EXPECT_TRUE(onCurve) << "the master curve on top, along the diagonal";
+    EXPECT_EQ(face.PixelAt(80, 90), ColorBlack) << "below the diagonal";
+}
+
+// ---- The image overlay
+
+namespace {
+
+// A look with one tool over a 400 x 200 grey picture, the tool selected and its handles shown.
+struct OverlayFixture {
+    PanelFixture f;
+    ToolControl* tool = nullptr;
+    ImageOverlay* overlay = nullptr;
+    double ox = 0, oy = 0, z = 1;
+
+    explicit OverlayFixture(ToolId id) {
+        f.SetDisplay(400, 200, 0.5f, 0.5f, 0.5f);
+        LoadLook(f, {id});
+        f.Look().FitZoom();
+        f.Look().ApplyZoom();
+        f.Look().SelectToolAt(0);
+        // The handles lie under the edit panel where they meet it; these tests reach them everywhere.
+        f.Look().HideEditPanel();
+        tool = f.Look().ToolAt(0);
+        overlay = FindChild<ImageOverlay>(&f.Look());
+        z = f.panel->ZoomFactor();
+        Point p{ImagePanel::kMarginX, ImagePanel::kMarginY};
+        f.Look().GetImagePanel()->LocalToWindow(p);
+        if (overlay) overlay->WindowToLocal(p);
+        ox = p.x, oy = p.y;
+        f.Changes();
+    }
+    // Overlay point of an image point (unzoomed pixels).
+    double X(double u) const { return ox + u * z; }
+    double Y(double v) const { return oy + v * z; }
+    // A press, moves and a release at overlay points, through the main panel.
+    void Drag(std::vector<std::pair<double, double>> points) {
+        Point first{};
+        for (size_t i = 0; i < points.size(); ++i) {
+            Point w{static_cast<int>(std::lround(points[i].first)), static_cast<int>(std::lround(points[i].second))};
+            overlay->LocalToWindow(w);
+            if (i == 0) f.panel->OnMouseDown(w.x, w.y, {}, false, 0), first = w;
+            else f.panel->OnMouseMove(w.x, w.y, 0, 0, {}, 0);
+            if (i + 1 == points.size()) f.panel->OnMouseUp(w.x, w.y, 0);
+        }
+    }
+    double Position(int index) const { return tool->At(index)->Position(); }
+};
+
+}  // namespace
+
+TEST(ImageOverlay, SpotGeometryFollowsTheParameters) {
+    OverlayFixture o('spex');
+    ASSERT_NE(o.overlay, nullptr);
+    ASSERT_TRUE(o.overlay->IsEnabled());
+    const double d = std::sqrt(400.0 * 400 + 200 * 200);
+    struct Case {
+        double x, y, radius, spread;
+        double cx, cy, outer, inner;
+    };
+    // (value, slider position): 0 % is 0.5 (the centre), -50 % is 0.25 (the left or top edge).
+    const Case cases[] = {
+        {0, 0, 1.0, 0.5, 200, 100, d / 2, d / 4},   // through the corners, inner ring at half
+        {-50, 50, 1.0, 0.5, 0, 200, d / 2, d / 4},  // edges
+        {-100, 100, 2.0, 0.0, -200, 300, d, d - 2.5},
+        {0, 0, 0.01, 0.5, 200, 100, 9, 10.5},  // the minimum sizes, the inner ring outside the outer
+    };
+    for (const Case& c : cases) {
+        o.tool->StoreValueAt(1, c.x);
+        o.tool->StoreValueAt(2, c.y);
+        o.tool->StoreValueAt(3, c.radius);
+        o.tool->StoreValueAt(4, c.spread);
+        ImageOverlay::Spot spot;
+        ASSERT_TRUE(o.overlay->SpotGeometry(spot));
+        EXPECT_EQ(spot.w, 400);
+        EXPECT_EQ(spot.h, 200);
+        EXPECT_NEAR(spot.cx, o.X(c.cx), 1e-9) << c.x;
+        EXPECT_NEAR(spot.cy, o.Y(c.cy), 1e-9) << c.y;
+        EXPECT_NEAR(spot.outer, c.outer * o.z, 1e-9) << c.radius;
+        EXPECT_NEAR(spot.inner, c.inner * o.z, 1e-9) << c.spread;
+        ImageOverlay::Line line;
+        EXPECT_FALSE(o.overlay->LineGeometry(line)) << "a spot tool has no line";
+    }
+}
+
+TEST(ImageOverlay, SpotDragsMoveTheCentreAndTheRingsAndClampAtTheRange) {
+    OverlayFixture o('spex');
+    ASSERT_NE(o.overlay, nullptr);
+    // The body to the right edge: +50 %; one more half width: +100 %; beyond stays at 100 %.
+    o.Drag({{o.X(200), o.Y(100)}, {o.X(300), o.Y(100)}, {o.X(400), o.Y(100)}});
+    EXPECT_NEAR(Value(o.tool, 1), 50, 0.3);
+    EXPECT_NEAR(Value(o.tool, 2), 0, 1e-9);
+    auto changes = o.f.Changes();
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().paramIndex, 2) << "x and y are posted together";
+    o.tool->StoreValueAt(1, 0);
+    o.Drag({{o.X(200), o.Y(100)}, {o.X(600), o.Y(100)}});
+    EXPECT_NEAR(Value(o.tool, 1), 100, 0.3);
+    o.tool->StoreValueAt(1, 0);
+    o.Drag({{o.X(200), o.Y(100)}, {o.X(700), o.Y(100)}});
+    EXPECT_DOUBLE_EQ(Value(o.tool, 1), 100);
+    // Back to the centre at half the size, then the outer ring changes "Radius:" only.
+    o.tool->StoreValueAt(1, 0);
+    o.tool->StoreValueAt(3, 0.5);
+    const double d = std::sqrt(400.0 * 400 + 200 * 200);
+    ImageOverlay::Spot spot;
+    ASSERT_TRUE(o.overlay->SpotGeometry(spot));
+    const double before4 = Value(o.tool, 4), before5 = Value(o.tool, 5);
+    o.Drag({{spot.cx + spot.outer, spot.cy}, {spot.cx + spot.outer - 20 * o.z, spot.cy}});
+    EXPECT_NEAR(Value(o.tool, 3), (d / 4 - 20) / (d / 2), 0.02);
+    EXPECT_EQ(Value(o.tool, 4), before4);
+    // The inner ring changes "Spread:", not "Falloff:".
+    ASSERT_TRUE(o.overlay->SpotGeometry(spot));
+    o.Drag({{spot.cx, spot.cy - spot.inner}, {spot.cx, spot.cy - spot.inner / 2}});
+    EXPECT_GT(Value(o.tool, 4), before4);
+    EXPECT_EQ(Value(o.tool, 5), before5);
+}
+
+TEST(ImageOverlay, LineHandlesDrawNewLinesOnlyPastThreePixelsAndMoveTheSplit) {
+    OverlayFixture o('film');
+    ASSERT_NE(o.overlay, nullptr);
+    ImageOverlay::Line line;
+    ASSERT_TRUE(o.overlay->LineGeometry(line));
+    // The default: a vertical line from the middle of the top edge to the middle of the bottom.
+    EXPECT_NEAR(line.ax, o.X(200), 1e-9);
+    EXPECT_NEAR(line.ay, o.Y(0), 1e-9);
+    EXPECT_NEAR(line.bx, o.X(200), 1e-9);
+    EXPECT_NEAR(line.by, o.Y(200), 1e-9);
+    EXPECT_NEAR(line.my, o.Y(100), 1e-9);
+    EXPECT_TRUE(line.hasSplit);
+    // Away from the handles, 3 pixels change nothing; 4 pixels draw a new line from the press.
+    std::vector<double> before;
+    for (int i = 0; i < o.tool->Count(); ++i) before.push_back(Value(o.tool, i));
+    o.Drag({{o.X(40), o.Y(40)}, {o.X(40) + 3, o.Y(40)}});
+    for (int i = 0; i < o.tool->Count(); ++i) EXPECT_EQ(Value(o.tool, i), before[static_cast<size_t>(i)]) << i;
+    EXPECT_TRUE(o.f.Changes().empty());
+    o.Drag({{o.X(40), o.Y(40)}, {o.X(40) + 4, o.Y(40)}, {o.X(360), o.Y(160)}});
+    ASSERT_TRUE(o.overlay->LineGeometry(line));
+    EXPECT_NEAR(line.ax, std::lround(o.X(40)), 1.0);
+    EXPECT_NEAR(line.ay, std::lround(o.Y(40)), 1.0);
+    EXPECT_NEAR(line.bx, std::lround(o.X(360)), 1.0);
+    EXPECT_NEAR(line.by, std::lround(o.Y(160)), 1.0);
+    // The split dragged onto point 1: "Center:" -100 %, still drawn 1 % along the line.
+    o.Drag({{line.mx, line.my}, {line.ax, line.ay}});
+    EXPECT_NEAR(Value(o.tool, 6), -100, 0.5);
+    ASSERT_TRUE(o.overlay->LineGeometry(line));
+    EXPECT_NEAR(line.mx, line.ax + (line.bx - line.ax) * 0.01, 1e-9);
+    // The body moves all four point values together.
+    const double x1 = Value(o.tool, 2), y1 = Value(o.tool, 3), x2 = Value(o.tool, 4), y2 = Value(o.tool, 5);
+    const double qx = (line.ax + line.bx) / 2 + (line.bx - line.ax) * 0.2, qy = (line.ay + line.by) / 2 + (line.by - line.ay) * 0.2;
+    o.f.Changes();
+    o.Drag({{qx, qy}, {qx + 20 * o.z, qy}});
+    EXPECT_GT(Value(o.tool, 2), x1);
+    EXPECT_GT(Value(o.tool, 4), x2);
+    EXPECT_NEAR(Value(o.tool, 3), y1, 0.3);
+    EXPECT_NEAR(Value(o.tool, 5), y2, 0.3);
+    EXPECT_EQ(o.f.Changes().size(), 4u) << "one report of the four values";
+}
+
+TEST(ImageOverlay, ABypassedToolsHandlesTakeNoPressAndOtherToolsHaveNone) {
+    OverlayFixture o('grad');
+    ASSERT_NE(o.overlay, nullptr);
+    o.tool->bypassed = true;
+    o.tool->ApplyBypass();
+    EXPECT_FALSE(o.overlay->IsEnabled());
+    o.f.Changes();
+    o.Drag({{o.X(40), o.Y(40)}, {o.X(200), o.Y(150)}});
+    EXPECT_DOUBLE_EQ(Value(o.tool, 0), 0);
+    EXPECT_DOUBLE_EQ(Value(o.tool, 1), -50);
+    LoadLook(o.f, {'expo', 'vign'});
+    o.f.Look().SelectToolAt(0);
+    EXPECT_EQ(FindChild<ImageOverlay>(&o.f.Look()), nullptr) << "a tool without handles shows no overlay";
+    // Selecting a bypassed tool shows its handles disabled; switching it on enables them.
+    ToolControl* vignette = o.f.Look().ToolAt(1);
+    vignette->bypassed = true;
+    o.f.Look().SelectToolAt(1);
+    ImageOverlay* overlay = FindChild<ImageOverlay>(&o.f.Look());
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->IsEnabled());
+    vignette->bypassed = false;
+    vignette->ApplyBypass();
+    EXPECT_TRUE(overlay->IsEnabled());
+}
+
+// ---- The camera
+
+TEST(LookPaneCamera, TheCameraLightsTheAreaTheDraggedToolAccepts) {
+    PanelFixture f;
+    LoadLook(f, {'vign', 'curv'});
+    f.panel->SetCategory(1);
+    f.Look().ShowCamera(0);
+    BigCamera* camera = f.Look().Camera();
+    ASSERT_NE(camera, nullptr);
+    Rect lens, body;
+    camera->ZoneRect(2, lens);
+    camera->ZoneRect(3, body);
+    auto pointAt = [&](const Rect& r) {
+        Point p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        camera->LocalToWindow(p);
+        f.window.WarpCursor(p.x, p.y);
+    };
+    ToolControl* vignette = f.Look().ToolAt(0);
+    ToolControl* curves = f.Look().ToolAt(1);
+    pointAt(lens);
+    EXPECT_TRUE(camera->TrackDrop(vignette)) << "a vignette goes on the lens";
+    EXPECT_EQ(camera->HighlightedZone(), 2);
+    pointAt(body);
+    EXPECT_FALSE(camera->TrackDrop(vignette)) << "not on the body, nor in the matte box the tray shows";
+    EXPECT_EQ(camera->HighlightedZone(), -1);
+    EXPECT_TRUE(camera->TrackDrop(curves)) << "curves belong to the camera";
+    EXPECT_EQ(camera->HighlightedZone(), 3);
+    f.Look().HideCamera();
+    EXPECT_EQ(f.Look().Camera(), nullptr);
+}
+
+// ---- Pictures to look at
+
+namespace {
+
+// The whole main panel drawn headless, cut to a window rectangle and written beside the tests.
+void Shoot(PanelFixture& f, const Rect& r, const std::string& name) {
+    const Rect whole = f.panel->GetRect();
+    ImageBuffer frame;
+    frame.Allocate(whole.Width(), whole.Height(), false);
+    f.panel->DrawTree({0, 0, whole.Width(), whole.Height()}, {0, 0}, frame);
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(frame.PixelAt(x, y));
+    EXPECT_TRUE(TestSupport::WritePng(std::string(TOOL_PNG_DIR) + "/" + name + ".png", pixels, r.Width(), r.Height())) << name;
+}
+
+// A colourful ramp under the handles: red to the right, green downward, a little blue.
+void Picture(PanelFixture& f) {
+    CriticalSectionLock hold(f.pipeline.displayLock);
+    f.pipeline.displayImage.AllocatePixels(480, 270, false);
+    for (int y = 0; y < 270; ++y)
+        for (int x = 0; x < 480; ++x) f.pipeline.displayImage.Row(y)[x] = {x / 480.0f, y / 270.0f, 0.3f, 1.0f};
+}
+
+}  // namespace
+
+TEST(HandlePanelsPictures, EachPanelAndTheHandlesOverThePicture) {
+    PanelFixture f(1200, 760);
+    Picture(f);
+    for (ToolId id : {ToolId('anam'), ToolId('star'), ToolId('strk'), ToolId('pola'), ToolId('curv'), ToolId('spex'),
+                      ToolId('ssfl'), ToolId('spfi'), ToolId('vign'), ToolId('edgs'), ToolId('grad'), ToolId('grex'),
+                      ToolId('film')}) {
+        SCOPED_TRACE(IdText(id));
+        LoadLook(f, {id});
+        f.Look().FitZoom();
+        f.Look().ApplyZoom();
+        f.Look().SelectToolAt(0);
+        if (id == 'curv') {
+            // Shaped curves: a raised red, the green selected.
+            ToolControl* tool = f.Look().ToolAt(0);
+            tool->StoreValueAt(9 + 2, 2.0);
+            tool->StoreValueAt(18 + 6, 0.2);
+            tool->StoreValueAt(0, 1.5);
+            auto* selector = FindChild<CustomCurveTool::RGBSelector>(f.panel->ActiveEditPanel());
+            ASSERT_NE(selector, nullptr);
+            Click(f, selector, 2 * (46 + 3) + 10, 8);
+            f.panel->UpdateTree();
+        }
+        Rect panel;
+        f.panel->ActiveEditPanel()->GetWindowRect(panel);
+        Shoot(f, panel, "panel_" + IdText(id));
+        if (id == 'vign' || id == 'spex' || id == 'grad' || id == 'film') {
+            Rect image;
+            f.Look().ImageArea()->GetWindowRect(image);
+            Shoot(f, image, "handles_" + IdText(id));
+        }
+    }
+}

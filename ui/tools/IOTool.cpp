@@ -1,0 +1,585 @@
+#include "ui/tools/IOTool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/pipeline/Pipeline.h"
+#include "platform/ExceptionInfo.h"
+#include "ui/panels/EditPanel.h"
+#include "ui/panels/IOPanes.h"
+#include "ui/panels/MainPanel.h"
+#include "ui/toolkit/ButtonControl.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Labeler.h"
+#include "ui/toolkit/MenuControl.h"
+#include "ui/toolkit/NumericScrubber.h"
+#include "ui/toolkit/PaneDrawing.h"
+#include "ui/toolkit/Palette.h"
+#include "ui/toolkit/TitledControls.h"
+#include "ui/toolkit/TopControlPane.h"
+#include "ui/tools/art/IOArt.h"
+#include "ui/tools/cini_CineonInputTool.h"
+#include "ui/tools/pani_PanalogInputTool.h"
+#include "ui/tools/vidi_VideoInputTool.h"
+#include "ui/tools/vido_VideoOutputTool.h"
+#include "ui/tools/vidp_VideoPreviewTool.h"
+
+using IOBase = PipelineScope::IOBase;
+
+namespace IOPixelAspect {
+const char* const kTexts[kCount] = {"Square Pixels (1.0)",         "D1/DV NTSC (0.9)",      "D1/DV NTSC Widescreen (1.2)",
+                                    "D1/DV PAL (1.07)",            "D1/DV PAL Widescreen (1.42)", "HDV 1080/DVCPRO HD 720 (1.33)",
+                                    "DVCPRO HD 1080 (1.5)",        "Anamorphic 2:1 (2.0)"};
+const double kValues[kCount] = {1.0, 0.9, 1.2, 1.07, 1.42, 1.33, 1.5, 2.0};
+}  // namespace IOPixelAspect
+
+namespace {
+
+constexpr int kDragStart = 5;
+
+Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
+
+bool SwitchOn(const IOBase& tool, int index) {
+    return index >= 0 && index < tool.ValueCount() && tool.values[static_cast<size_t>(index)] != 0.0;
+}
+
+bool Shares(const IOBase* down, const IOBase* up, const char* name) {
+    if (!down || !up) return false;
+    if (name) return down->FindLink(name) && up->FindLink(name);
+    for (const auto& link : down->links)
+        if (link && up->FindLink(link->name)) return true;
+    return false;
+}
+
+// The upstream index a downstream index follows through a link in force, or -1: the same test and
+// pairing as the Pipeline's synchronisation, without writing anything.
+int FollowedIndex(const IOBase& down, const IOBase& up, int index) {
+    if (!Shares(&down, &up, nullptr)) return -1;
+    const bool all = SwitchOn(down, down.LinkSwitchIndex());
+    int followed = -1;
+    for (const auto& link : down.links) {
+        if (!link || !(all || SwitchOn(down, link->switchParameter))) continue;
+        const ParamLink* from = up.FindLink(link->name);
+        if (!from || from->indexCount != link->indexCount || link->indexCount <= 0 || link->indexCount > ParamLink::kMaxIndices)
+            continue;
+        // A later link overwrites an earlier one, as in the synchronisation.
+        for (int c = 0; c < link->indexCount; ++c)
+            if (link->indices[c] == index) followed = from->indices[c];
+    }
+    return followed;
+}
+
+double OwnValue(const IOBase& tool, int index) {
+    return index >= 0 && index < tool.ValueCount() ? tool.values[static_cast<size_t>(index)] : 0.0;
+}
+
+// The value a tool renders with at index: its own, or what it follows from upstream.
+double EffectiveOf(const IOBase* tool, const IOBase* up, const IOBase* upOfUp, int index) {
+    if (!tool) return 0.0;
+    const int followed = up ? FollowedIndex(*tool, *up, index) : -1;
+    if (followed < 0) return OwnValue(*tool, index);
+    return upOfUp ? EffectiveOf(up, upOfUp, nullptr, followed) : OwnValue(*up, followed);
+}
+
+// The switch value as stored, not as a link-switch getter shows it.
+double RawValue(const Parameter* parameter, double shown) {
+    if (const auto* b = dynamic_cast<const BoolParameter*>(parameter)) {
+        bool v = false;
+        b->BoolParameter::GetValue(v);
+        return v ? 1.0 : 0.0;
+    }
+    if (const auto* d = dynamic_cast<const DoubleParameter*>(parameter)) {
+        double v = 0.0;
+        d->DoubleParameter::GetValue(v);
+        return v;
+    }
+    return shown;
+}
+
+}  // namespace
+
+const IOTool* IOToolDetail::OwnerOf(const Parameter& p, int& index) {
+    const auto* tool = dynamic_cast<const IOTool*>(p.Owner());
+    index = tool ? tool->IndexOfParameter(&p) : -1;
+    return index >= 0 ? tool : nullptr;
+}
+
+// ---- The control
+
+IOTool::IOTool(ControlPane* parent, const Rect& rect, ToolId id, int stage) : ToolControl(parent, rect, id), stage_(stage) {}
+
+bool IOTool::IsInIOTray() const { return dynamic_cast<const IOTray*>(Parent()) != nullptr; }
+
+bool IOTool::IsLinked() const { return LinkSwitchIndex() >= 0 && ValueAsDouble(LinkSwitchIndex()) != 0.0; }
+
+std::vector<uint32_t> IOTool::RenderKinds() const {
+    if (stage_ == kInputStage) return {3, 4, 0};
+    if (stage_ == kOutputStage) return {4, 0};
+    return {0};
+}
+
+void IOTool::RequestRenders() {
+    if (Pipeline* pipeline = CurrentPipeline())
+        for (uint32_t kind : RenderKinds()) pipeline->RequestRender(kind, 1);
+}
+
+IOBase* IOTool::StageTool() const {
+    Pipeline* pipeline = CurrentPipeline();
+    if (!pipeline) return nullptr;
+    switch (stage_) {
+    case kInputStage: return pipeline->InputTool();
+    case kOutputStage: return pipeline->OutputTool();
+    case kPreviewStage: return pipeline->PreviewTool();
+    default: return nullptr;
+    }
+}
+
+IOBase* IOTool::UpstreamTool() const {
+    Pipeline* pipeline = CurrentPipeline();
+    if (!pipeline) return nullptr;
+    if (stage_ == kOutputStage) return pipeline->InputTool();
+    if (stage_ == kPreviewStage) return pipeline->OutputTool();
+    return nullptr;
+}
+
+bool IOTool::AcceptsEngineTool(const IOBase& tool) const { return tool.toolId == toolId; }
+
+void IOTool::StoreIntoTool(int index, double value) const {
+    Pipeline* pipeline = CurrentPipeline();
+    if (!pipeline) return;
+    // The render thread reads these values during its passes: every store is made under its lock.
+    CriticalSectionLock hold(pipeline->renderLock);
+    IOBase* tool = StageTool();
+    if (tool && index >= 0 && index < tool->ValueCount()) tool->values[static_cast<size_t>(index)] = value;
+}
+
+void IOTool::LoadFromEngineTool() {
+    Pipeline* pipeline = CurrentPipeline();
+    if (!pipeline) return;
+    std::vector<double> values;
+    {
+        CriticalSectionLock hold(pipeline->renderLock);
+        const IOBase* tool = StageTool();
+        if (!tool || !AcceptsEngineTool(*tool)) return;
+        values = tool->values;
+    }
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+        const double v = IsInputStage() && i == PixelAspectIndex() ? pipeline->StoredPixelAspect() : values[static_cast<size_t>(i)];
+        SetParameterValue(i, v);
+    }
+}
+
+// ---- Links
+
+bool IOTool::TryReadLinks(int index, bool& linked, double& value, bool wait) const {
+    linked = false;
+    value = 0.0;
+    Pipeline* pipeline = CurrentPipeline();
+    const char* name = LinkOfParameter(index);
+    if (!pipeline || !name || stage_ == kInputStage) return true;
+    // Drawing never waits for a render: while the render thread holds the lock the last answer stands.
+    if (wait) pipeline->renderLock.Enter();
+    else if (!pipeline->renderLock.TryEnter()) return false;
+    const IOBase* tool = StageTool();
+    const IOBase* up = UpstreamTool();
+    if (const ParamLink* link = tool && Shares(tool, up, name) ? tool->FindLink(name) : nullptr) {
+        const bool all = Shares(tool, up, nullptr) && SwitchOn(*tool, tool->LinkSwitchIndex());
+        linked = all || SwitchOn(*tool, link->switchParameter);
+        if (linked) value = EffectiveOf(tool, up, stage_ == kPreviewStage ? pipeline->InputTool() : nullptr, index);
+    }
+    pipeline->renderLock.Leave();
+    return true;
+}
+
+bool IOTool::ParameterLinked(int index) const { return LinkState(index, false); }
+
+bool IOTool::LinkState(int index, bool wait) const {
+    if (index < 0) return false;
+    bool linked = false;
+    double value = 0.0;
+    const size_t i = static_cast<size_t>(index);
+    if (linkedCache_.size() <= i) {
+        linkedCache_.resize(i + 1, 0);
+        valueCache_.resize(i + 1, 0.0);
+    }
+    if (TryReadLinks(index, linked, value, wait)) {
+        linkedCache_[i] = linked ? 1 : 0;
+        valueCache_[i] = value;
+    }
+    return linkedCache_[i] != 0;
+}
+
+double IOTool::LinkedValue(int index) const {
+    if (!ParameterLinked(index)) return 0.0;
+    return valueCache_[static_cast<size_t>(index)];
+}
+
+bool IOTool::StageSharesLink(const char* name) const {
+    Pipeline* pipeline = CurrentPipeline();
+    if (!pipeline || stage_ == kInputStage) return false;
+    CriticalSectionLock hold(pipeline->renderLock);
+    return Shares(StageTool(), UpstreamTool(), name);
+}
+
+bool IOTool::LinkAllOn() const {
+    Pipeline* pipeline = CurrentPipeline();
+    if (!pipeline || stage_ == kInputStage) return false;
+    if (!pipeline->renderLock.TryEnter()) return ValueAsDouble(LinkSwitchIndex()) != 0.0 && LinkSwitchIndex() >= 0;
+    const IOBase* tool = StageTool();
+    const bool on = tool && Shares(tool, UpstreamTool(), nullptr) && SwitchOn(*tool, tool->LinkSwitchIndex());
+    pipeline->renderLock.Leave();
+    return on;
+}
+
+// ---- Values
+
+void IOTool::ValueChanged(Parameter* parameter) {
+    if (!parameter) return;
+    parameter->SetChanged(true);
+    const int index = IndexOfParameter(parameter);
+    PublishValue(index, parameter);
+    if (IsInputStage() && index >= 0 && index == PixelAspectIndex())
+        if (Pipeline* pipeline = CurrentPipeline()) pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
+    RequestRenders();
+}
+
+void IOTool::ValuesChanged(const std::vector<Parameter*>& parameters) {
+    for (Parameter* parameter : parameters) {
+        if (!parameter) continue;
+        parameter->SetChanged(true);
+        PublishValue(IndexOfParameter(parameter), parameter);
+    }
+    RequestRenders();
+}
+
+void IOTool::PublishValue(int index, Parameter* parameter) {
+    if (index < 0 || index >= Count()) return;
+    const double shown = ValueAsDouble(index);
+    if (IsInputStage()) {
+        StoreIntoTool(index, shown);
+        if (index == PixelAspectIndex())
+            if (Pipeline* pipeline = CurrentPipeline()) {
+                CriticalSectionLock hold(pipeline->renderLock);
+                pipeline->SetPixelAspect(shown);
+            }
+        return;
+    }
+    if (LinkSwitchIndex() < 0) {
+        StoreIntoTool(index, shown);
+        return;
+    }
+    bool isSwitch = index == LinkSwitchIndex();
+    for (const LinkToggle& toggle : LinkToggles()) isSwitch = isSwitch || toggle.switchIndex == index;
+    isSwitch = isSwitch || index <= LastSwitchIndex();
+    if (isSwitch) {
+        // A switch keeps its own value: while link-all is on its getter shows it on whatever it holds.
+        StoreIntoTool(index, RawValue(parameter, shown));
+        UpdateDependentControls();
+        return;
+    }
+    // Whether to write is decided on the tools as they are now, not on a drawing's last answer.
+    if (LinkState(index, true)) return;
+    StoreIntoTool(index, shown);
+}
+
+void IOTool::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
+    const Rect b = BoundsInBuffer(*this, clip, offset);
+    const Rect area = ClipInBuffer(clip, offset);
+    buffer.FillRect(b.left, b.top, b.right, b.bottom, ColorGray76, 256, &area);
+    buffer.FrameRect(b, ColorGray25, 1, 256, &area);
+    if (const uint8_t* bits = IOFamilyIconBits(toolId)) {
+        static ImageBuffer faces[3];
+        ImageBuffer& face = faces[toolId == 'pani' || toolId == 'pano' ? 1 : toolId == 'cini' || toolId == 'cino' ? 2 : 0];
+        if (face.Width() == 0) {
+            face.Allocate(80, 80, false);
+            face.SetPixels(bits, false, 80, 80, 0, 0);
+        }
+        face.Blit({0, 0, 80, 80}, buffer, b.left + 10, b.top + 10, 256, &area);
+    }
+    Labeler& labeler = Labeler::Shared();
+    labeler.SetFont(GetFont10_13());
+    labeler.DrawText(buffer, DisplayName(), {b.left, b.top + 96, b.right, b.top + 120}, 1, ColorGray230, 0, true, &area, 256);
+}
+
+void IOTool::UpdateTree() {
+    // Values reach the Pipeline's tool when they change; a refresh's silent loads must not go back.
+    ControlPane::UpdateTree();
+    ClearChanged();
+}
+
+// ---- Rows
+
+void IOTool::EnableRow(EditPanel& edit, uint32_t id, bool on) { edit.SetChildEnabled(id, on, true, false); }
+
+void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>>& rows, uint32_t colourToggle) {
+    MainPanel* panel = MainPanel::FromPane(this);
+    EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
+    if (!edit || edit->Tool() != this) return;
+    // The switch's own value is the tool's: every switch change is written at once.
+    const bool all = LinkSwitchIndex() >= 0 && StageSharesLink(nullptr) && ValueAsDouble(LinkSwitchIndex()) != 0.0;
+    for (const auto& [id, link] : rows) {
+        bool on = true;
+        if (StageSharesLink(link)) {
+            const int first = [&] {
+                for (int i = 0; i < Count(); ++i)
+                    if (const char* l = LinkOfParameter(i); l && std::strcmp(l, link) == 0) return i;
+                return -1;
+            }();
+            on = !all && !(first >= 0 && LinkState(first, true));
+        }
+        EnableRow(*edit, id, on);
+    }
+    for (const LinkToggle& toggle : LinkToggles()) EnableRow(*edit, toggle.id, !all);
+    if (colourToggle) EnableRow(*edit, colourToggle, !all);
+    edit->SetNeedsUpdate(true);
+}
+
+void IOTool::MakeLinkToggle(ControlPane* subGroup, int rowOffset, uint32_t id, int switchIndex) {
+    auto* group = dynamic_cast<EditPanel::SubGroup*>(subGroup);
+    if (!group) return;
+    Rect b;
+    group->GetBounds(b);
+    const int band = b.top + (group->layout.flags[0] ? 16 : 0);
+    const Rect r{b.right - 35, band + rowOffset + 3, b.right - 5, band + rowOffset + 15};
+    auto* toggle = new (std::nothrow) ToggleButton(group, r, IOLinkPicture(false), nullptr);
+    if (!toggle) throw App::ExceptionInfo{14, {}};
+    toggle->SetId(id);
+    group->AddChild(toggle, true);
+    if (Parameter* parameter = At(switchIndex)) {
+        toggle->BindParameter(parameter);
+        toggle->SyncFromParameters();
+    }
+}
+
+void IOTool::LayoutRows(ControlPane* subGroup, const std::vector<int>& rows) {
+    auto* group = dynamic_cast<EditPanel::SubGroup*>(subGroup);
+    if (!group) return;
+    const GroupLayout& layout = group->layout;
+    const int right = group->GetRect().Width();
+    const int width = WidestLabel() + 2 + layout.valueWidth;
+    int x0 = (right - width) / 3, x1 = x0 + width;
+    if (x0 < 0) x0 = 0, x1 = width;
+    else if (x1 < right - 40) x1 = right - 40, x0 = x1 - width;
+    int top = layout.flags[0] ? 16 : 0;
+    for (int k : rows) {
+        AddParameterControl(group, {x0, top, x1, top + layout.rowHeight}, k, layout.valueWidth, layout.decimalOffset);
+        top += layout.rowHeight;
+    }
+}
+
+void IOTool::AddLinkToggles(ControlPane* subGroup) {
+    for (const LinkToggle& toggle : LinkToggles())
+        if (StageSharesLink(toggle.link)) MakeLinkToggle(subGroup, toggle.rowOffset, toggle.id, toggle.switchIndex);
+}
+
+void IOTool::LayoutLinkedColorGroup(ControlPane* subGroup, uint32_t toggleId, int switchIndex, const char* link) {
+    AddColorPicker(subGroup, false, 16, 0, 0);
+    if (StageSharesLink(link)) MakeLinkToggle(subGroup, 0, toggleId, switchIndex);
+}
+
+void IOTool::AddPixelAspectRow(ControlPane* subGroup) {
+    auto* group = dynamic_cast<EditPanel::SubGroup*>(subGroup);
+    if (!group) return;
+    const GroupLayout& layout = group->layout;
+    Rect b;
+    group->GetBounds(b);
+    const int top = b.top + 10 + (layout.flags[0] ? 16 : 0);
+    const int bottom = top + layout.rowHeight;
+    const int w = WidestLabel();
+    const int total = w + layout.valueWidth + 2;
+    const int left = b.left + (b.Width() - total) / 3;
+    const int right = left + total;
+    const int index = PixelAspectIndex();
+    const char* label = ParameterLabel(index);
+    MakeTextLabel(group, {left, top, left + w, bottom}, label, 2, GetFont10_13(), 0, nullptr);
+    auto* popup = new (std::nothrow) NumericPopup(group, {right - layout.valueWidth + 4, top, right, bottom}, layout.decimalOffset,
+                                                  IOPixelAspect::kCount, IOPixelAspect::kTexts, IOPixelAspect::kValues,
+                                                  GetFont10_13(), GetFont10_13());
+    if (!popup) throw App::ExceptionInfo{14, {}};
+    const uint32_t id = ParameterControlId(index);
+    popup->SetId(id);
+    if (popup->Menu()) popup->Menu()->SetId(id);
+    group->AddChild(popup, true);
+    if (Parameter* parameter = Find(label)) {
+        popup->BindParameter(parameter);
+        popup->SyncFromParameters();
+    }
+    if (TopControlPane* root = group->RootPane()) root->AddFocusable(popup);
+}
+
+// ---- Mouse
+
+void IOTool::MouseDown(WindowContext*, int, int) {
+    if (!IsInIOTray() || !PressWasDoubleClick()) return;
+    EndPress();
+    if (MainPanel* panel = MainPanel::FromPane(this)) {
+        panel->DropIOTool(this);
+        panel->PostCommand(new (std::nothrow) MainPanel::ToolTrayCommand);
+    }
+}
+
+void IOTool::MouseDrag(WindowContext* context, int x, int y) {
+    if (!IsInIOTray()) return;
+    const Point press = PressPointLocal();
+    if (std::abs(x - press.x) < kDragStart && std::abs(y - press.y) < kDragStart) return;
+    const Point pressWindow = PressPointWindow();
+    ModifierKeys keys;
+    keys.shift = PressShift();
+    keys.control = PressControl();
+    keys.alt = PressAlt();
+    keys.command = PressCommand();
+    EndPress();
+    Rect where;
+    GetWindowRect(where);
+    MainPanel* panel = MainPanel::FromPane(this);
+    TopControlPane* root = RootPane();
+    auto* ghost = new (std::nothrow) IOGhostTool(nullptr, where, toolId, panel ? panel->Category() : 0);
+    if (!ghost) throw App::ExceptionInfo{14, {}};
+    ghost->SetOpacity(0.6);
+    ghost->dragState = 0;
+    ghost->home = where;
+    if (Count() > 0) ghost->CopyParameters(*this);
+    std::string title;
+    GetTitle(title);
+    ghost->SetTitle(title.c_str());
+    ghost->displayName = displayName;
+    std::memcpy(ghost->userName, userName, sizeof userName);
+    if (!root) {
+        delete ghost;
+        return;
+    }
+    root->AddChild(ghost, true);
+    ghost->BeginPress(context, pressWindow.x, pressWindow.y, keys, false, 0);
+    ghost->SetDragMode(kMoveDrag);
+    root->SetCapturedPane(ghost);
+    Point at{x, y};
+    LocalToWindow(at);
+    ghost->WindowToLocal(at);
+    ghost->DragMove(context, at.x, at.y);
+}
+
+void IOTool::BeginEditAction() {
+    MainPanel* panel = MainPanel::FromPane(this);
+    if (!panel || panel->PendingAction() || IsInIOTray()) return;
+    panel->BeginAction(new (std::nothrow) EditIOToolAction);
+}
+
+ToolControl* IOTool::Clone() const {
+    ToolControl* copy = CreateIOToolControl(Parent(), GetRect(), toolId);
+    if (copy) copy->CopyValuesFrom(*this);
+    return copy;
+}
+
+// ---- The ghost
+
+void IOGhostTool::MouseUp(WindowContext*, int, int) {
+    if (DragMode() != kMoveDrag) return;
+    MainPanel* panel = MainPanel::FromPane(this);
+    if (panel) panel->DropIOTool(this);
+    else SnapBack(true);
+}
+
+void IOGhostTool::FadeOutTo(Point where, double opacity) {
+    fading = true;
+    AnimateRectTo({where.x, where.y, where.x + GetRect().Width(), where.y + GetRect().Height()}, 0.2);
+    AnimateOpacityTo(opacity, 0.2);
+}
+
+void IOGhostTool::OpacityAnimationFinished() {
+    if (fading) SetSuspended(true);
+}
+
+void IOGhostTool::RectAnimationFinished() {
+    // A ghost that flew home is done too.
+    if (!fading) SetSuspended(true);
+}
+
+// ---- Undo
+
+void EditIOToolAction::CaptureBefore(MainPanel& panel) {
+    Action::CaptureBefore(panel);
+    stage = panel.CurrentTab();
+    before.reset(MainPanel::GetIOTool(stage));
+}
+
+void EditIOToolAction::CaptureAfter(MainPanel&) { after.reset(MainPanel::GetIOTool(stage)); }
+
+void EditIOToolAction::Install(MainPanel& panel, int stage, const IOBase* tool) {
+    if (!tool) return;
+    MainPanel::SetIOTool(stage, tool);
+    if (Pipeline* pipeline = CurrentPipeline()) {
+        pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
+        for (uint32_t kind : {3u, 4u, 0u}) pipeline->RequestRender(kind, 1);
+    }
+    panel.RefreshAll();
+}
+
+void EditIOToolAction::Undo(MainPanel& panel) { Install(panel, stage, before.get()); }
+void EditIOToolAction::Redo(MainPanel& panel) { Install(panel, stage, after.get()); }
+
+// ---- Factory and pictures
+
+bool IsIOToolId(ToolId id) {
+    switch (id) {
+    case 'vidi': case 'vido': case 'vidp': case 'pani': case 'pano': case 'cini': case 'cino': return true;
+    default: return false;
+    }
+}
+
+ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId id) {
+    switch (id) {
+    case 'vidi': return new (std::nothrow) VideoInputTool(parent, rect);
+    case 'vido': return new (std::nothrow) VideoOutputTool(parent, rect);
+    case 'vidp': return new (std::nothrow) VideoPreviewTool(parent, rect);
+    case 'pani': return new (std::nothrow) PanalogInputTool(parent, rect);
+    case 'pano': return new (std::nothrow) PanalogOutputTool(parent, rect);
+    case 'cini': return new (std::nothrow) CineonInputTool(parent, rect);
+    case 'cino': return new (std::nothrow) CineonOutputTool(parent, rect);
+    default: return nullptr;
+    }
+}
+
+namespace {
+int FamilyOf(ToolId id) {
+    switch (id) {
+    case 'vidi': case 'vido': case 'vidp': return 0;
+    case 'pani': case 'pano': return 1;
+    case 'cini': case 'cino': return 2;
+    default: return -1;
+    }
+}
+}  // namespace
+
+const uint8_t* IOFamilyIconBits(ToolId id) {
+    const int family = FamilyOf(id);
+    return family < 0 ? nullptr : IOArtFamilyIcon(family);
+}
+
+const ImageBuffer* IOToolIcon(ToolId id) {
+    static ImageBuffer caches[3];
+    const int family = FamilyOf(id);
+    if (family < 0) return nullptr;
+    ImageBuffer& cache = caches[family];
+    if (cache.Width() == 0) {
+        ImageBuffer full;
+        full.Allocate(80, 80, false);
+        full.SetPixels(IOArtFamilyIcon(family), false, 80, 80, 0, 0);
+        cache.Allocate(36, 36, false);
+        cache.StretchBlit(full, {0, 0, 80, 80}, {0, 0, 36, 36}, nullptr, true);
+    }
+    return &cache;
+}
+
+ImageBuffer* IOLinkPicture(bool large) {
+    static ImageBuffer pictures[2];
+    ImageBuffer& picture = pictures[large ? 1 : 0];
+    if (picture.Width() == 0) {
+        const int w = large ? 70 : 60, h = large ? 14 : 12;
+        picture.Allocate(w, h, false);
+        picture.SetPixels(IOArtLinkPicture(large), false, w, h, 0, 0);
+    }
+    return &picture;
+}

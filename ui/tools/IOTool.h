@@ -1,0 +1,232 @@
+#pragma once
+#include "app/model/BoolParameter.h"
+#include "app/model/DoubleParameter.h"
+#include "app/model/LinearColorParameter.h"
+#include "core/tools/IOBase.h"
+#include "ui/panels/Action.h"
+#include "ui/tools/GhostTool.h"
+#include "ui/tools/ToolControl.h"
+
+#include <memory>
+#include <vector>
+
+class ImageBuffer;
+
+// The control of one of the Pipeline's three I/O tools: installed in an I/O pane, or offered in
+// an I/O tray. Its values go straight into the Pipeline's tool of its stage (under the render
+// lock), never through the change queue; its output and monitor kinds follow the links upstream.
+class IOTool : public ToolControl {
+public:
+    // Stages by the main panel's tab index.
+    enum Stage { kInputStage = 0, kPreviewStage = 2, kOutputStage = 3 };
+
+    // One toggle beside a row: the switch parameter, the row offset, the toggle id and the link.
+    struct LinkToggle {
+        int switchIndex;
+        int rowOffset;
+        uint32_t id;
+        const char* link;
+    };
+
+    IOTool(ControlPane* parent, const Rect& rect, ToolId id, int stage);
+
+    virtual bool IsInIOTray() const;
+    virtual bool IsLinked() const;
+    virtual int PixelAspectIndex() const { return -1; }
+    virtual int LinkSwitchIndex() const { return -1; }
+    virtual void AddLinkToggles(ControlPane* subGroup);
+    virtual void RequestRenders();
+    virtual void LoadFromEngineTool();
+    virtual void AddPixelAspectRow(ControlPane* subGroup);
+
+    // The link that covers a panel parameter (null: none) and the toggles beside the first group's rows.
+    virtual const char* LinkOfParameter(int) const { return nullptr; }
+    virtual std::vector<LinkToggle> LinkToggles() const { return {}; }
+    // Parameters 0 to this index are link switches (none: -1).
+    virtual int LastSwitchIndex() const { return -1; }
+    // The render request kinds after a value change, in order.
+    virtual std::vector<uint32_t> RenderKinds() const;
+
+    int Stage() const { return stage_; }
+    bool IsInputStage() const { return stage_ == kInputStage; }
+
+    // Link tests, read from the Pipeline's tools (never from the panel's parameters).
+    bool StageSharesLink(const char* name) const;  // null: any name
+    bool LinkAllOn() const;
+    bool ParameterLinked(int index) const;
+    // The value a linked parameter shows: the upstream tool's value it follows, worked out here
+    // without writing the Pipeline's effective lists (the render thread alone writes those).
+    double LinkedValue(int index) const;
+
+    // ---- ToolControl.
+    void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    void MouseDown(WindowContext* context, int x, int y) override;
+    void MouseDrag(WindowContext* context, int x, int y) override;
+    bool HasLivePreview() const override { return false; }
+    bool IsInChain() const override { return false; }
+    void BeginEditAction() override;
+    void UpdateTree() override;
+    void ValueChanged(Parameter* parameter) override;
+    void ValuesChanged(const std::vector<Parameter*>& parameters) override;
+    void PublishValue(int index, Parameter* parameter) override;
+    ToolControl* Clone() const override;
+
+protected:
+    // The Pipeline's tool of the stage and the one upstream of it; the caller holds the render lock.
+    PipelineScope::IOBase* StageTool() const;
+    PipelineScope::IOBase* UpstreamTool() const;
+    // The engine kind LoadFromEngineTool accepts.
+    virtual bool AcceptsEngineTool(const PipelineScope::IOBase& tool) const;
+    // Stores a value into the stage's tool under the render lock (index outside: nothing).
+    void StoreIntoTool(int index, double value) const;
+    // The edit panel's control with that id is enabled or not.
+    static void EnableRow(EditPanel& edit, uint32_t id, bool on);
+    // The rows and toggles of the link rules; the output kinds call it from UpdateDependentControls.
+    void UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>>& rows, uint32_t colourToggle);
+    // The colour group with its link toggle (top offset 16).
+    void LayoutLinkedColorGroup(ControlPane* subGroup, uint32_t toggleId, int switchIndex, const char* link);
+    void MakeLinkToggle(ControlPane* subGroup, int rowOffset, uint32_t id, int switchIndex);
+    // The default row layout for the listed rows, one under the other from the group's top.
+    void LayoutRows(ControlPane* subGroup, const std::vector<int>& rows);
+
+private:
+    int stage_;
+    // The last linked state seen per parameter, for when the render thread holds the lock.
+    mutable std::vector<signed char> linkedCache_;
+    mutable std::vector<double> valueCache_;
+    // wait false: while the render thread holds the lock, the last answer stands (drawing never waits).
+    bool TryReadLinks(int index, bool& linked, double& value, bool wait) const;
+    bool LinkState(int index, bool wait) const;
+};
+
+// The getters of linked parameters: the value upstream while linked, else their own. Each Tag
+// makes a class of its own, so a clone keeps its kind.
+template <int Tag>
+class IOLinkedBool : public BoolParameter {
+public:
+    using BoolParameter::BoolParameter;
+    Parameter* Clone() const override { return new IOLinkedBool(*this); }
+    void GetValue(bool& out) const override;
+
+protected:
+    IOLinkedBool(const IOLinkedBool&) = default;
+};
+
+template <int Tag>
+class IOLinkedDouble : public DoubleParameter {
+public:
+    using DoubleParameter::DoubleParameter;
+    Parameter* Clone() const override { return new IOLinkedDouble(*this); }
+    void GetValue(double& out) const override;
+
+protected:
+    IOLinkedDouble(const IOLinkedDouble&) = default;
+};
+
+template <int Tag>
+class IOLinkedColor : public LinearColorParameter {
+public:
+    using LinearColorParameter::LinearColorParameter;
+    Parameter* Clone() const override { return new IOLinkedColor(*this); }
+    void GetValue(double& out) const override;
+
+protected:
+    IOLinkedColor(const IOLinkedColor&) = default;
+};
+
+// The per-link switches: on while link-all is on, whatever their own value.
+template <int Tag>
+class IOLinkSwitch : public BoolParameter {
+public:
+    using BoolParameter::BoolParameter;
+    Parameter* Clone() const override { return new IOLinkSwitch(*this); }
+    void GetValue(bool& out) const override;
+
+protected:
+    IOLinkSwitch(const IOLinkSwitch&) = default;
+};
+
+namespace IOToolDetail {
+// The owning I/O tool and the parameter's index in it, or null.
+const IOTool* OwnerOf(const Parameter& p, int& index);
+}  // namespace IOToolDetail
+
+template <int Tag>
+void IOLinkedBool<Tag>::GetValue(bool& out) const {
+    int i = -1;
+    const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
+    if (tool && tool->ParameterLinked(i)) out = tool->LinkedValue(i) != 0.0;
+    else BoolParameter::GetValue(out);
+}
+
+template <int Tag>
+void IOLinkedDouble<Tag>::GetValue(double& out) const {
+    int i = -1;
+    const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
+    if (tool && tool->ParameterLinked(i)) out = tool->LinkedValue(i);
+    else DoubleParameter::GetValue(out);
+}
+
+template <int Tag>
+void IOLinkedColor<Tag>::GetValue(double& out) const {
+    int i = -1;
+    const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
+    if (tool && tool->ParameterLinked(i)) out = tool->LinkedValue(i);
+    else LinearColorParameter::GetValue(out);
+}
+
+template <int Tag>
+void IOLinkSwitch<Tag>::GetValue(bool& out) const {
+    int i = -1;
+    const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
+    if (tool && tool->LinkAllOn()) out = true;
+    else BoolParameter::GetValue(out);
+}
+
+// The drag image of an I/O tool: dropped through the main panel's DropIOTool; no chain marks.
+class IOGhostTool : public GhostTool {
+public:
+    using GhostTool::GhostTool;
+    void MouseUp(WindowContext* context, int x, int y) override;
+    // Where the ghost flies and fades when a drop installed its tool.
+    void FadeOutTo(Point where, double opacity);
+    void OpacityAnimationFinished() override;
+    void RectAnimationFinished() override;
+    // Once let go, a ghost is only a picture flying home or fading: the pointer passes through it.
+    bool ContainsPoint(Point local) const override { return DragMode() != kNoDrag && GhostTool::ContainsPoint(local); }
+    bool fading = false;
+};
+
+// An undoable exchange or edit of one stage's I/O tool: clones of the tool before and after.
+class EditIOToolAction : public Action {
+public:
+    void CaptureBefore(MainPanel& panel) override;
+    void CaptureAfter(MainPanel& panel) override;
+    void Undo(MainPanel& panel) override;
+    void Redo(MainPanel& panel) override;
+
+    int stage = -1;
+    std::unique_ptr<PipelineScope::IOBase> before, after;
+
+private:
+    static void Install(MainPanel& panel, int stage, const PipelineScope::IOBase* tool);
+};
+
+// A new control of the I/O id's class ('vidi', 'vido', 'vidp', 'pani', 'pano', 'cini', 'cino'), or
+// null. Parameters are not declared.
+ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId id);
+bool IsIOToolId(ToolId id);
+// The family's face image at 36 pixels high, made once; null for other ids.
+const ImageBuffer* IOToolIcon(ToolId id);
+// The 80 x 80 RGB picture of the id's family (19,200 bytes), or null.
+const uint8_t* IOFamilyIconBits(ToolId id);
+// The link pictures: 70 x 14 (the panes' link toggle) and 60 x 12 (the panels' link toggles), two
+// frames side by side (open, closed).
+ImageBuffer* IOLinkPicture(bool large);
+
+// Pixel-aspect presets of the input panels' popup and the pane's aspect menu.
+namespace IOPixelAspect {
+inline constexpr int kCount = 8;
+extern const char* const kTexts[kCount];
+extern const double kValues[kCount];
+}  // namespace IOPixelAspect

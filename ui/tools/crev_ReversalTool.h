@@ -1,0 +1,12 @@
+// 'crev' Color Reversal: panel.
+#pragma once
+#include "ui/tools/ToolControl.h"
+
+class ReversalTool : public ToolControl {
+public:
+    ReversalTool(ControlPane* parent, const Rect& rect);
+    void DeclareParameters() override;
+    const char* ParameterLabel(int index) const override;
+    const char* ParameterHelp(int index) const override;
+    std::string ShortName() const override { return "ColorRev"; }
+};

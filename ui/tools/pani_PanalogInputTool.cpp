@@ -1,0 +1,37 @@
+#include "ui/tools/pani_PanalogInputTool.h"
+
+#include "ui/tools/ToolPanelRules.h"
+
+PanalogInputTool::PanalogInputTool(ControlPane* parent, const Rect& rect) : PanalogInputTool(parent, rect, 'pani', kInputStage) {}
+
+PanalogInputTool::PanalogInputTool(ControlPane* parent, const Rect& rect, ToolId id, int stage) : IOTool(parent, rect, id, stage) {
+    displayName = "Panalog";
+}
+
+void PanalogInputTool::DeclareParameters() {
+    DeleteAll();
+    Add(new BoolParameter(this, "Setup:", "", false));
+    ToolPanel::AddDouble(*this, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
+    ToolPanel::AddDouble(*this, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625);
+}
+
+const char* PanalogInputTool::ParameterLabel(int index) const {
+    static const char* const kLabels[3] = {"Setup:", "Exposure Compensation:", "Pixel Aspect Ratio:"};
+    return index >= 0 && index < 3 ? kLabels[index] : "";
+}
+
+uint32_t PanalogInputTool::ParameterControlId(int index) const { return index == 0 ? 'ITUR' : index == 2 ? 'aspe' : 0; }
+
+void PanalogInputTool::DescribeLayout(int group, GroupLayout& layout) const {
+    ToolControl::DescribeLayout(group, layout);
+    if (group == 0) layout.first = 0, layout.last = 1;
+    else layout.first = layout.last = 2;
+    layout.height = 56;
+}
+
+void PanalogInputTool::LayoutGroup(int group, ControlPane* subGroup) {
+    if (group == 0) ToolControl::LayoutGroup(group, subGroup);
+    else AddPixelAspectRow(subGroup);
+}
+
+PanalogOutputTool::PanalogOutputTool(ControlPane* parent, const Rect& rect) : PanalogInputTool(parent, rect, 'pano', kOutputStage) {}

@@ -1,0 +1,12 @@
+// 'tele' Telecine Net: panel.
+#pragma once
+#include "ui/tools/ToolControl.h"
+
+class TelecineTool : public ToolControl {
+public:
+    TelecineTool(ControlPane* parent, const Rect& rect);
+    void DeclareParameters() override;
+    const char* ParameterLabel(int index) const override;
+    const char* ParameterHelp(int index) const override;
+    std::string ShortName() const override { return "TelecineNet"; }
+};

@@ -1,0 +1,78 @@
+#include "ui/tools/vidi_VideoInputTool.h"
+
+#include "ui/panels/MainPanel.h"
+#include "ui/tools/ToolPanelRules.h"
+
+namespace {
+const char* const kLabels[13] = {"Gamma:", "sRGB:", "Setup:", "Black Stretch:", "Stretch Below:", "White Boost:", "Boost At:",
+                                 "Highlight Roll-on:", "Exposure Compensation:", "Pixel Aspect Ratio:", "Gray Ref R", "Gray Ref G",
+                                 "Gray Ref B"};
+}  // namespace
+
+VideoInputTool::VideoInputTool(ControlPane* parent, const Rect& rect) : IOTool(parent, rect, 'vidi', kInputStage) {
+    displayName = "Video";
+}
+
+void VideoInputTool::DeclareParameters() {
+    DeleteAll();
+    using ToolPanel::AddDouble;
+    AddDouble(*this, "Gamma:", "", 0.5, 5, 2.2, 2, 361, 0.0125, 0.0625);
+    Add(new BoolParameter(this, "sRGB:", "", true));
+    Add(new BoolParameter(this, "Setup:", "", false));
+    AddDouble(*this, "Black Stretch:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625);
+    AddDouble(*this, "Stretch Below:", "", 0, 1, 0.2, 2, 321, 0.003125, 0.015625);
+    AddDouble(*this, "White Boost:", "", 0, 100, 0, 2, 10001, 0.01, 0.05);
+    AddDouble(*this, "Boost At:", "", 0, 1, 0.9, 2, 321, 0.003125, 0.015625);
+    AddDouble(*this, "Highlight Roll-on:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625);
+    AddDouble(*this, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
+    AddDouble(*this, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625);
+    AddColorControl(false, 0.18, 0.18, 0.18);
+}
+
+const char* VideoInputTool::ParameterLabel(int index) const { return index >= 0 && index < 13 ? kLabels[index] : ""; }
+
+uint32_t VideoInputTool::ParameterControlId(int index) const {
+    switch (index) {
+    case 0: return 'gama';
+    case 1: return 'sRGB';
+    case 2: return 'ITUR';
+    case 3: return 'stre';
+    case 7: return 'roll';
+    case 9: return 'aspe';
+    default: return 0;
+    }
+}
+
+void VideoInputTool::DescribeLayout(int group, GroupLayout& layout) const {
+    ToolControl::DescribeLayout(group, layout);
+    switch (group) {
+    case 0:
+        layout.first = 0, layout.last = 8, layout.height = layout.rowHeight * 9 + 21;
+        break;
+    case 1:
+        layout.first = layout.last = 9, layout.height = 56;
+        break;
+    default:
+        layout.first = 10, layout.last = 12, layout.height = 190, layout.title = "18% Gray Reference:";
+        break;
+    }
+}
+
+void VideoInputTool::LayoutGroup(int group, ControlPane* subGroup) {
+    if (group == 0) ToolControl::LayoutGroup(group, subGroup);
+    else if (group == 1) AddPixelAspectRow(subGroup);
+    else AddColorPicker(subGroup, false, 0, 0, 0);
+}
+
+void VideoInputTool::UpdateDependentControls() {
+    MainPanel* panel = MainPanel::FromPane(this);
+    EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
+    if (!edit || edit->Tool() != this) return;
+    EnableRow(*edit, 'gama', ValueAsDouble(1) == 0.0);
+    edit->SetNeedsUpdate(true);
+}
+
+void VideoInputTool::PublishValue(int index, Parameter* parameter) {
+    IOTool::PublishValue(index, parameter);
+    if (index == 1) UpdateDependentControls();
+}

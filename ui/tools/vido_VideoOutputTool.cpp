@@ -1,0 +1,92 @@
+#include "ui/tools/vido_VideoOutputTool.h"
+
+#include "ui/panels/MainPanel.h"
+#include "ui/toolkit/ColorPicker.h"
+
+namespace {
+const char* const kLabels[13] = {"LinkAll", "LinkGamma", "LinkSRGB", "LinkITUR", "LinkStretch", "LinkRoll", "LinkGray",
+                                 "Gamma:", "sRGB:", "Setup:", "Black Stretch:", "Stretch Below:", "Highlight Roll-off:"};
+}  // namespace
+
+VideoOutputTool::VideoOutputTool(ControlPane* parent, const Rect& rect) : VideoOutputTool(parent, rect, 'vido', kOutputStage) {}
+
+VideoOutputTool::VideoOutputTool(ControlPane* parent, const Rect& rect, ToolId id, int stage) : IOTool(parent, rect, id, stage) {
+    displayName = "Video";
+}
+
+void VideoOutputTool::DeclareParameters() {
+    DeclareRows<OutputLinkParam, OutputGammaParam, OutputSRGBParam, OutputITURParam, OutputStretchParam, OutputStretchBreakParam,
+                OutputRollParam, OutputColorParam>();
+}
+
+const char* VideoOutputTool::ParameterLabel(int index) const { return index >= 0 && index < 13 ? kLabels[index] : ""; }
+
+uint32_t VideoOutputTool::ParameterControlId(int index) const {
+    static constexpr uint32_t kIds[13] = {0, 'lnkg', 'lnks', 'lnki', 'lnkt', 'lnkr', 'lkgr', 'gama', 'sRGB', 'ITUR', 'stre', 'sbrk', 'roll'};
+    return index >= 0 && index < 13 ? kIds[index] : 0;
+}
+
+const char* VideoOutputTool::LinkOfParameter(int index) const {
+    switch (index) {
+    case 7: return "linkGamma";
+    case 8: return "linkSRGB";
+    case 9: return "linkITUR601";
+    case 10: case 11: return "linkStretch";
+    case 12: return "linkRoll";
+    case 13: case 14: case 15: return "linkGrayRef";
+    default: return nullptr;
+    }
+}
+
+std::vector<IOTool::LinkToggle> VideoOutputTool::LinkToggles() const {
+    return {{1, 0, 'lnkg', "linkGamma"}, {2, 17, 'lnks', "linkSRGB"}, {3, 34, 'lnki', "linkITUR601"},
+            {4, 51, 'lnkt', "linkStretch"}, {5, 85, 'lnkr', "linkRoll"}};
+}
+
+std::vector<std::pair<uint32_t, const char*>> VideoOutputTool::LinkedRows() const {
+    return {{'gama', "linkGamma"}, {'sRGB', "linkSRGB"},    {'ITUR', "linkITUR601"},           {'stre', "linkStretch"},
+            {'sbrk', "linkStretch"}, {'roll', "linkRoll"}, {ColorPicker::kId, "linkGrayRef"}};
+}
+
+void VideoOutputTool::DescribeLayout(int group, GroupLayout& layout) const {
+    ToolControl::DescribeLayout(group, layout);
+    if (group == 0) {
+        layout.first = 7, layout.last = 12, layout.height = layout.rowHeight * 6 + 21;
+    } else {
+        layout.first = 13, layout.last = 15, layout.height = 190 + 16, layout.title = "18% Gray Reference:";
+    }
+}
+
+void VideoOutputTool::LayoutGroup(int group, ControlPane* subGroup) {
+    if (group == 0) {
+        ToolControl::LayoutGroup(group, subGroup);
+        AddLinkToggles(subGroup);
+    } else {
+        LayoutLinkedColorGroup(subGroup, 'lkgr', 6, "linkGrayRef");
+    }
+}
+
+void VideoOutputTool::ResetGroup(int group) {
+    static constexpr int kColour[] = {13, 14, 15, 6};
+    static constexpr int kValues[] = {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 0};
+    if (group == 1) {
+        for (int i : kColour) ResetParameter(i);
+    } else if (group == 0) {
+        for (int i : kValues) ResetParameter(i);
+    } else {
+        ToolControl::ResetGroup(group);
+    }
+}
+
+void VideoOutputTool::UpdateDependentControls() {
+    UpdateLinkedRows(LinkedRows(), 'lkgr');
+    // The gamma row is moot while the sRGB curve is on, as the panel reads "sRGB:".
+    MainPanel* panel = MainPanel::FromPane(this);
+    EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
+    if (edit && edit->Tool() == this && ValueAsDouble(8) != 0.0) EnableRow(*edit, 'gama', false);
+}
+
+void VideoOutputTool::PublishValue(int index, Parameter* parameter) {
+    IOTool::PublishValue(index, parameter);
+    if (index == 8) UpdateDependentControls();
+}
