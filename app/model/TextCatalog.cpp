@@ -204,6 +204,9 @@ const Row kRows[] = {
     {"help.theaterview.body", nullptr, "Klicken Sie, um jeden verfügbaren Look für einige Sekunden als Diaschau zu sehen. Anzeige- und Überblendzeit stellen Sie in den Einstellungen ein."},
     {"help.default", nullptr, "Hilfe"},
     {"help.default.body", nullptr, "Bewegen Sie den Mauszeiger über ein Element, um Informationen dazu zu sehen."},
+    // User tools: naming a tool of the chain.
+    {"tool.name.duplicate", "There is already an item with that name.",
+     "Es gibt bereits ein Element mit diesem Namen."},
 };
 
 }  // namespace

@@ -14,7 +14,6 @@ enum class Icon {
     kGeneric, kShoulder, kFlare, kSaturation, kLiftGammaGain, kFillLight, kTelecineNet, kSkyFilter, kBlackWhite,
     kLightflex, kColorReversal, kShutterStreak, kCrush, kDeflare, kThreeWay, kThreeStrip, kWarmCool,
     kRangedSaturation, kFilmGrain, kContrast, kBleachBypass, kColorFilter, kDiffusion, kChromaticAberration,
-    kPolarizer,
     kCount
 };
 constexpr int kIconSize = 80;

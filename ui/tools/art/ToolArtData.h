@@ -9,7 +9,7 @@ struct Runs {
     const uint8_t* bytes;
     size_t size;
 };
-extern const Runs kIconRuns[25];
+extern const Runs kIconRuns[24];
 extern const Runs kCorrectorSecond;
 extern const Runs kExposureStrip;
 extern const uint8_t kBypassSign[50 * 50];

@@ -50,6 +50,7 @@ struct Canvas {
         path.SetEllipse({x, y}, rx, ry);
         Rasterizer::Shared().FillPath(path, image, c, opacity, false, nullptr, 0);
     }
+    // A band of the width outside the circle of radius r.
     void Ring(double x, double y, double r, double width, uint32_t c, int opacity = 256) {
         VectorPath& path = VectorPath::Shared();
         path.SetEllipse({x, y}, r, r);
@@ -321,12 +322,6 @@ void ChromaticAberration(Canvas& c) {
     }
 }
 
-void Polarizer(Canvas& c) {
-    Landscape(c, Rgb(30, 80, 180), Rgb(150, 190, 230), kHills, Rgb(60, 110, 150));
-    for (int y = 60; y < 80; y += 5) c.Line(0, y, 80, y + 1, 1, Grey(250), 120);
-    c.Disc(20, 16, 6, Grey(250));
-}
-
 using Painter = void (*)(Canvas&);
 struct IconEntry {
     const char* name;
@@ -341,7 +336,6 @@ const IconEntry kIcons[] = {
     {"ThreeStrip", ThreeStrip},     {"WarmCool", WarmCool},       {"RangedSaturation", RangedSaturation},
     {"FilmGrain", FilmGrain},       {"Contrast", Contrast},       {"BleachBypass", BleachBypass},
     {"ColorFilter", ColorFilter},   {"Diffusion", Diffusion},     {"ChromaticAberration", ChromaticAberration},
-    {"Polarizer", Polarizer},
 };
 
 // The correctors' second image: a brightness ramp from the top-left to the bottom-right, multiplied
@@ -406,7 +400,8 @@ std::vector<uint8_t> ExposureStrip() {
 // A prohibition sign: a ring of radii 24 and 18 and a bar from upper left to lower right.
 std::vector<uint8_t> BypassSign() {
     Canvas c(50, 50);
-    c.Ring(25, 25, 24, 6, Grey(255));
+    // The outline band lies outside the contour: the ring from radius 18 out to 24.
+    c.Ring(25, 25, 18, 6, Grey(255));
     const double d = 21.0 / std::sqrt(2.0);
     c.Line(25 - d, 25 - d, 25 + d, 25 + d, 6, Grey(255));
     std::vector<uint8_t> out;
