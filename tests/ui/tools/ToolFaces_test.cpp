@@ -561,6 +561,55 @@ TEST(UserTools, NamesThatCannotBeSavedAreNotKept) {
     EXPECT_EQ(f.panel->LastMessage(), "Couldn't save the file.");
 }
 
+// Damaged and hostile files in the user's folder are left out of the page; the good one shows.
+TEST(ToolPalette, HostileUserToolFilesAreSkipped) {
+    PanelFixture f;
+    FreshLibrary(f);
+    const std::filesystem::path folder = UserFolder(0);
+    const auto write = [](const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    const std::string header("VU5t\0\0\0\x02", 8);
+    write(folder / "Huge.g5t", header + std::string("icon\0\0\0\x1c\0\0\xff\xff\0\0\xff\xff\0\x03\xff\xfc", 20) + std::string(16, '\0'));
+    write(folder / "Cut.g5t", header + "cs");
+    write(folder / "Sneaky.g5t", header + std::string("cstl\0\0\0\x94../../Escape", 19) + std::string(128, '\0'));
+    auto good = MakeTool('satu');
+    std::strcpy(good->userName, "Good");
+    ASSERT_TRUE(CustomToolList::Instance().AddTool(UserToolRecord(*good), nullptr));
+    ToolTray* tray = f.Look().GetToolTray();
+    tray->RefreshPalette();
+    int users = 0;
+    for (int i = 0; i < tray->Page()->ChildCount(); ++i)
+        if (auto* t = dynamic_cast<ToolControl*>(tray->Page()->ChildAt(i)); t && t->userName[0]) {
+            ++users;
+            EXPECT_STREQ(t->userName, "Good");
+            EXPECT_FALSE(t->Face().IsEmpty());
+        }
+    EXPECT_EQ(users, 1);
+}
+
+// The look's chain snapshot (kept with the session and the library's looks) shows the faces.
+TEST(ToolFace, TheChainSnapshotHoldsTheDrawnFaces) {
+    PanelFixture f;
+    ToolChain* chain = f.Look().Chain();
+    chain->SetRect({0, 0, 400, 132});
+    LoadLook(f, {'mono', 'lggn', 'vign'});
+    for (int i = 0; i < chain->ToolCount(); ++i) chain->ToolAt(i)->SetRect({4 + i * 104, 0, 104 + i * 104, 132});
+    std::unique_ptr<GenericWorld<Int8PixelARGB>> picture(f.Look().SnapshotChain(false));
+    ASSERT_NE(picture, nullptr);
+    int drawn = 0, darkest = 255, brightest = 0;
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x) {
+            const uint32_t p = picture->Row(y)[x].argb;
+            if (Alpha(p) < 200) continue;
+            ++drawn;
+            darkest = std::min(darkest, Grey(p));
+            brightest = std::max(brightest, Grey(p));
+        }
+    EXPECT_GT(drawn, picture->width * picture->height / 4);
+    EXPECT_GT(brightest - darkest, 60) << "icons and frames, not a flat fill";
+}
+
 // ---- Pictures of the palette pages and of a chain of faces
 
 TEST(ToolFacePictures, PalettePagesAndAChainOfFaces) {
