@@ -531,6 +531,18 @@ TEST(UserTools, ANameNeedsATypedCharacterAndEnterAndRoundTrips) {
     EXPECT_FALSE(std::filesystem::exists(UserFolder(2) / "Haze 1.g5t"));
 }
 
+TEST(UserTools, ALongNameKeepsItsFirst127Characters) {
+    PanelFixture f;
+    FreshLibrary(f);
+    LoadLook(f, {'satu'}, {3});
+    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    std::string name;
+    for (int i = 0; i < 140; ++i) name += static_cast<char>('a' + i % 26);
+    Name(f, tool, name, true);
+    EXPECT_EQ(std::string(tool->userName), name.substr(0, 127));
+    EXPECT_TRUE(std::filesystem::exists(UserFolder(3) / (name.substr(0, 127) + ".g5t")));
+}
+
 TEST(UserTools, NamesThatCannotBeSavedAreNotKept) {
     EXPECT_TRUE(UserToolNameEditor::AcceptsChar('a'));
     EXPECT_TRUE(UserToolNameEditor::AcceptsChar('7'));
