@@ -296,6 +296,9 @@ const Row kRows[] = {
     {"toolhelp.wmcl.body", "Shifts the colour temperature toward orange or toward blue, with a tint bias between green and red.", "Verschiebt die Farbtemperatur nach Orange oder nach Blau, mit einer Tönung zwischen Grün und Rot."},
     {"toolhelp.film", "Swing-Tilt", "Swing-Tilt"},
     {"toolhelp.film.body", "The tilted plane of focus of a swing/tilt lens, either as out-of-focus areas or as a fake depth of field.", "Die geneigte Schärfeebene eines Swing/Tilt-Objektivs, als unscharfe Bereiche oder als nachgebildete Schärfentiefe."},
+    // User tools: naming a tool of the chain.
+    {"tool.name.duplicate", "There is already an item with that name.",
+     "Es gibt bereits ein Element mit diesem Namen."},
 };
 
 }  // namespace

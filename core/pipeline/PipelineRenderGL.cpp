@@ -422,7 +422,7 @@ void Pipeline::RenderThumbnailsGL() {
         gl.LoadProgram(shader.TextData(), static_cast<int32_t>(shader.TextLength()));
         gl.DrawPass(0, 0, w, h, 0, 0, nullptr, true);
         gl.ReadPixelsBGRA(false, false, tool->thumbnail.pixels, rowLength, 0, 0, w, h, 0, 0);
-        tool->thumbnailDone = true;
+        tool->thumbnailDone.store(true, std::memory_order_release);
     }
     DeleteDeferred();
 }

@@ -77,7 +77,7 @@ void Pipeline::RenderThumbnailCPU(ToolBase& tool, CpuContext& context) {
         context.SetAlpha(1.0f);
         desc.channelOrder = kOrderToBlueFirst;
         context.GetOutputImage(desc, region);
-        tool.thumbnailDone = true;
+        tool.thumbnailDone.store(true, std::memory_order_release);
     } catch (...) {
     }
 }

@@ -23,7 +23,7 @@ void ToolBase::CopyFrom(const ToolBase& other) {
 
 void ToolBase::CopyAllFrom(const ToolBase& other) {
     CopyFrom(other);
-    thumbnailDone = other.thumbnailDone;
+    thumbnailDone.store(other.thumbnailDone.load());
     thumbnailGain = other.thumbnailGain;
     thumbnailMask = other.thumbnailMask;
     thumbnailFlags = other.thumbnailFlags;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +23,9 @@ public:
     // The stored record is kCustomNameBytes; one more byte keeps a full-length name terminated.
     char customName[kCustomNameBytes + 1] = {};
     GenericWorld<Int8PixelARGB> thumbnail;
-    bool thumbnailDone = false;
+    // Set by the render thread (release) once the thumbnail pixels are written; the user interface reads
+    // it (acquire) before it touches them.
+    std::atomic<bool> thumbnailDone{false};
     double thumbnailGain = 1.0;
     const Int8PixelARGB* thumbnailMask = nullptr;  // borrowed from the requester
     int32_t thumbnailFlags = 0;

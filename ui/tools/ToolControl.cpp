@@ -28,11 +28,14 @@
 #include "ui/tools/ToolHelp.h"
 #include "ui/panels/HelpPanel.h"
 #include "ui/panels/PanelHelp.h"
+#include "ui/tools/ToolIcons.h"
+#include "ui/tools/UserTools.h"
 
 namespace {
 constexpr int kDragStart = 5;
 
-bool InLampBox(const Rect& b, int x, int y) { return x >= b.right - 30 && x < b.right - 10 && y >= b.top && y < b.top + 10; }
+// x, y in the control's own coordinates.
+bool InLampBox(const Rect& r, int x, int y) { return x >= r.Width() - 30 && x < r.Width() - 10 && y >= 0 && y < 10; }
 }  // namespace
 
 ToolControl::ToolControl(ControlPane* parent, const Rect& rect, ToolId id, int category)
@@ -47,24 +50,9 @@ ToolControl::ToolControl(ControlPane* parent, const Rect& rect, ToolId id, int c
 ToolControl::~ToolControl() {
     // Rows bound to this tool's parameters must go before the parameters do.
     if (shownIn) shownIn->Release(this);
-    if (previewTool) {
-        if (Pipeline::Exists()) {
-            Pipeline::Instance().CancelThumbnail(previewTool);
-            Pipeline::Instance().DeferDelete(previewTool);
-        } else {
-            delete previewTool;
-        }
-        previewTool = nullptr;
-    }
-}
-
-void ToolControl::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
-    // The face comes with the tool faces; until then the tile is a plain frame.
-    const Rect b{offset.x - clip.left, offset.y - clip.top, offset.x - clip.left + GetRect().Width(),
-                 offset.y - clip.top + GetRect().Height()};
-    const Rect area{offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()};
-    buffer.FillRect(b.left, b.top, b.right, b.bottom, selected ? ColorGray102 : ColorGray76, 256, &area);
-    buffer.FrameRect(b, selected ? ColorGold : ColorGray25, 1, 256, &area);
+    ForgetPreview();
+    // The field is owned here, not by the child list the pane's destructor empties.
+    CloseNameEditor();
 }
 
 // ---- Chain membership and records
@@ -98,6 +86,10 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     if (!look) return;
     if (look->SelectedTool() != this) look->SelectTool(this);
+    if (PressWasDoubleClick() && InNameStrip(y)) {
+        OpenNameEditor();
+        return;
+    }
     if (look->IsMasterBypassed()) return;
     if (InLampBox(GetRect(), x, y)) {
         bypassed = !bypassed;
@@ -123,6 +115,8 @@ void ToolControl::MouseDrag(WindowContext* context, int x, int y) {
     ghost->displayName = displayName;
     ghost->hiddenValues = hiddenValues;
     std::memcpy(ghost->userName, userName, sizeof userName);
+    ghost->CopyFaceFrom(*this);
+    ghost->home = where;
     ghost->SetOpacity(0.6);
     ghost->SetDragMode(kMoveDrag);
     if (root) {
@@ -170,7 +164,7 @@ void ToolControl::BeginEditAction() {
 void ToolControl::ClearUserName() {
     if (!userName[0]) return;
     std::memset(userName, 0, sizeof userName);
-    SetTitle(DisplayName().c_str());
+    RenderFace(nullptr);
     SetNeedsUpdate(true);
     if (MainPanel* panel = MainPanel::FromPane(this)) panel->SetEditPanelTitle(DisplayName().c_str());
     Post(Pipeline::kClearCustomName, 0.0);
@@ -286,6 +280,7 @@ void ToolControl::CopyValuesFrom(const ToolControl& other) {
     bypassed = other.bypassed;
     hiddenValues = other.hiddenValues;
     std::memcpy(userName, other.userName, sizeof userName);
+    CopyFaceFrom(other);
 }
 
 ToolControl* ToolControl::Clone() const {
@@ -420,3 +415,7 @@ ToolControl* PanelLessTool::Clone() const {
     copy->CopyValuesFrom(*this);
     return copy;
 }
+
+const uint8_t* PanelLessTool::IconBits() const { return ToolIconBitsFor(toolId); }
+const Int8PixelARGB* PanelLessTool::SecondIconBits() const { return ToolSecondIconFor(toolId); }
+double PanelLessTool::PreviewScale() const { return ToolPreviewScaleFor(toolId); }

@@ -1,17 +1,21 @@
 #pragma once
 #include "app/model/ParameterOwner.h"
+#include "core/tools/GenericWorld.h"
 #include "core/tools/PipelineScope.h"
 #include "core/tools/ToolId.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/ControlPane.h"
+#include "ui/toolkit/ImageBuffer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class DoubleParameter;
 class MainPanel;
 class ToolChain;
+class UserToolNameEditor;
 
 // One grading tool of the look: the tile the chain view, the palette and the prototype map hold, the
 // user-interface copy of the tool's values (same order as the grading tool's) and the road by which
@@ -36,6 +40,35 @@ public:
     // The tool kind's help over the tile (flag 1 when switched off); over the lamp of a tool in the
     // chain the switch's own help.
     ControlPane* HelpPaneAt(Point windowPoint) override;
+    void Tick(WindowContext* context) override;
+
+    // ---- Face (ToolFace.cpp): the 100 x 132 tile in three shades, one below the other.
+    // A user tool's stored icon: 4 bytes a pixel, used only at 80 x 80.
+    using StoredIcon = GenericWorld<Int8PixelARGB>;
+    static constexpr int kIconLeft = 10, kIconTop = 10, kIconSize = 80;
+    void RenderFace(const StoredIcon* icon);
+    void PaintIcon();
+    // Starts a render of the tool's effect on the icon area (the render thread's thumbnail pass).
+    virtual void RefreshPreview(ImageBuffer& face, const Rect& iconRect);
+    // Copies a finished preview into the face; nothing while none is finished.
+    void TakePreview();
+    virtual void DecoratePreview(ImageBuffer&, const Rect&) {}
+    void RepaintIconIfDirty();
+    // The palette's items take the prototype's face as pixels instead of drawing their own.
+    void AdoptPrototypeFace();
+    // A smoothed copy of the unshaded tile, 100 x 132 scaled to the height.
+    std::unique_ptr<ImageBuffer> IconImage(int height) const;
+    // 0 selected or outside the chain view, 1 the current category's column, 2 any other.
+    int FaceVariant() const;
+    const ImageBuffer& Face() const { return faceImage; }
+    // The other control's face as pixels, without drawing it again.
+    void CopyFaceFrom(const ToolControl& other);
+    bool PreviewPending() const { return previewTool != nullptr; }
+    // 80 x 80 packed R, G, B, or null for the flat tool colour.
+    virtual const uint8_t* IconBits() const { return nullptr; }
+    // 80 x 80 pixels of 4 bytes multiplied into the preview, or null.
+    virtual const Int8PixelARGB* SecondIconBits() const { return nullptr; }
+    virtual double PreviewScale() const { return 1.0; }
 
     // ---- Tool operations.
     virtual void CopyValuesFrom(const ToolControl& other);
@@ -67,8 +100,6 @@ public:
     virtual void UpdateDependentControls() {}
     virtual void UpdateEnabledControls() { UpdateDependentControls(); }
     virtual bool HasLivePreview() const { return true; }
-    // What the face's preview tool is given as its preview scale.
-    virtual double PreviewScale() const { return 1.0; }
     virtual int WidestLabel() const;
     virtual bool IsInChain() const;
     virtual void BeginEditAction();
@@ -91,6 +122,13 @@ public:
     // The control's index in the look's chain view, or -1 outside it.
     int ToolPosition() const;
     void ClearUserName();
+
+    // ---- User tools (UserTools.cpp): the name field over the name strip.
+    void OpenNameEditor();
+    void CloseNameEditor();
+    void CommitUserToolName();
+    UserToolNameEditor* NameEditor() const { return nameEditor.get(); }
+    static bool InNameStrip(int y);
 
     // ---- ParameterOwner.
     void DeclareParameters() override {}
@@ -121,6 +159,13 @@ public:
     std::vector<double> hiddenValues;
 
 protected:
+    void BuildShadedIcons();
+    void ForgetPreview();
+
+    ImageBuffer faceImage;
+    // Kept while hidden; a child of this control only while shown.
+    std::unique_ptr<UserToolNameEditor> nameEditor;
+
     void Post(int32_t code, double value) const;
     void RequestPreview(bool full) const;
 };
@@ -134,4 +179,7 @@ public:
     int GroupCount() const override { return 0; }
     bool HasPanel() const override { return false; }
     ToolControl* Clone() const override;
+    const uint8_t* IconBits() const override;
+    const Int8PixelARGB* SecondIconBits() const override;
+    double PreviewScale() const override;
 };

@@ -185,7 +185,7 @@ void BuildToolPrototypes() {
         std::unique_ptr<ToolControl> control(CreateToolControl(nullptr, {0, 0, 100, 100}, id));
         if (!control) throw App::ExceptionInfo{14, {}};
         control->DeclareParameters();
-        control->SetTitle(control->DisplayName().c_str());
+        control->RenderFace(nullptr);
         prototypes.map[id] = std::move(control);
     }
     prototypes.ready.store(true, std::memory_order_release);

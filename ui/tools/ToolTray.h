@@ -1,22 +1,48 @@
 #pragma once
 #include "ui/toolkit/ControlPane.h"
 
+class BitmapFont;
 class ParameterOwner;
 class ScrollPane;
+class TabControl;
+class ToolPalette;
 
-// The tool palette tray: a scroll pane of palette items by category. The palette's pages come with
-// the tool panels; the tray stands in its place, scrolls and answers the look pane's calls.
+// The drawer of tools on the Look tab: five category tabs over a scrolling page of the current
+// category's tools, with the user tools saved in that category below a divider.
 class ToolTray : public ControlPane, public TitleString {
 public:
+    static constexpr int kTitleHeight = 20;
+    static constexpr double kFrameWidth = 2.0;
+
     ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params);
 
+    virtual void ResetColours();
+    virtual void DrawTitleBar(const Rect& clip, ImageBuffer& buffer, Point offset);
+    virtual void DrawContent(const Rect& clip, ImageBuffer& buffer, Point offset);
+    virtual Rect TitleRect() const;
+    virtual Rect ContentRect() const;
+
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) override;
+    bool SyncFromParameters() override;
+    // Rebuilds the current category's page (after a user tool was saved or renamed).
     void RefreshPalette();
+
     ScrollPane* Scroller() const { return scroller_; }
+    ToolPalette* Page() const { return page_; }
+    TabControl* Tabs() const { return tabs_; }
+    int CurrentCategory() const { return category_; }
 
     // The closed position's anchor: the tray lies this far beyond the pane's edge while closed.
     ControlPane::Anchor hiddenPosition;
 
 private:
+    void Rebuild();
+
+    const BitmapFont* font_ = nullptr;
+    uint32_t frameColour_ = 0, backgroundColour_ = 0;
+    TabControl* tabs_ = nullptr;
+    int category_ = 0;
     ScrollPane* scroller_ = nullptr;
+    ToolPalette* page_ = nullptr;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/toolkit/Palette.h"
 #include "ui/tools/ToolPanelRules.h"
+#include "ui/tools/art/ToolArt.h"
 
 ExposureTool::ExposureTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'expo') { displayName = "Exposure"; }
 
@@ -21,4 +23,12 @@ const char* ExposureTool::ParameterHelp(int index) const {
 int ExposureTool::FaceFrame(double stops) {
     const double scaled = std::trunc(8.0 * stops);
     return static_cast<int>(std::clamp(32.0 - scaled, 0.0, 64.0));
+}
+
+void ExposureTool::RefreshPreview(ImageBuffer& face, const Rect& icon) {
+    face.FillRect(icon.left, icon.top, icon.right, icon.bottom, ColorBlack, 256, nullptr);
+    const int frame = FaceFrame(Count() > 0 ? ValueAsDouble(0) : 0.0);
+    const AlphaMask& strip = ToolArt::ExposureStrip();
+    strip.Draw(0, frame * 80, 80, frame * 80 + 80, face, icon.left, icon.top, ColorWhite, 256, &icon);
+    SetNeedsUpdate(true);
 }

@@ -11,4 +11,6 @@ public:
     std::string ShortName() const override { return "Exposure"; }
     // The frame of the exposure strip the face shows for a "Stops:" value.
     static int FaceFrame(double stops);
+    // The face shows a frame of the exposure strip instead of a rendered preview.
+    void RefreshPreview(ImageBuffer& face, const Rect& icon) override;
 };

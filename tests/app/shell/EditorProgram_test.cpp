@@ -4,6 +4,7 @@
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/PresetFile.h"
+#include "lookfiles/CustomToolFile.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -377,6 +378,13 @@ TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
     write(tools / "Cut.g5t", header + "cs");
     write(tools / "Sneaky.g5t", header + std::string("cstl\0\0\0\x94../../Escape", 19) + std::string(128 - 12 + 12, '\0'));
     write(looks / "Cut.vu5", std::string("VU5p\0\0\0\x08#tls\0\0\0\x04\0\0\0\x09tool", 24));
+    // Beside them a good user tool, which the palette's Subject page reads at start-up.
+    CustomToolFile::Tool good;
+    std::strcpy(good.name, "Good");
+    good.toolId = 'satu';
+    good.values = {1.5};
+    ASSERT_TRUE(CustomToolFile().Write(XFileSpec((tools / "Good.g5t").string()), good, nullptr));
+    const auto goodSize = fs::file_size(tools / "Good.g5t");
     EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt");
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u) << "no editor window appeared; its errors: " << ReadFile(dir_ / "errors.txt");
@@ -387,6 +395,7 @@ TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.find("Escape"), std::string::npos) << entry.path();
     }
+    EXPECT_EQ(fs::file_size(tools / "Good.g5t"), goodSize) << "the program only reads the library's files";
     for (const auto& entry : fs::directory_iterator(dir_.Path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "data" || name == "config" || name == "cache" || name == "home" || name == "errors.txt") << name;

@@ -206,7 +206,8 @@ TEST(ToolControl, TheLampSwitchesTheToolUnlessTheLookIsBypassed) {
     PanelFixture f;
     LoadLook(f, {'expo', 'expo'});
     ToolControl* tool = f.Look().Chain()->ToolAt(1);
-    const Rect b = tool->GetRect();
+    Rect b;  // the press arrives in the control's own coordinates
+    tool->GetBounds(b);
     tool->MouseDown(&f.context, b.right - 10, b.top);  // right edge of the lamp box: outside
     EXPECT_FALSE(tool->bypassed);
     EXPECT_EQ(f.Look().SelectedTool(), tool) << "the press selects the tool";

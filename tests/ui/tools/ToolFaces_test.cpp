@@ -1,0 +1,658 @@
+// Tool faces, the tool palette with its ghosts, and user tools, driven on the headless window.
+#include "ui/panels/PanelFixture.h"
+
+#include "app/model/DoubleParameter.h"
+#include "core/tools/ToolBase.h"
+#include "core/tools/ToolCatalogue.h"
+#include "lookfiles/CustomToolList.h"
+#include "ui/toolkit/Divider.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Labeler.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/tools/GhostTool.h"
+#include "ui/tools/ToolChain.h"
+#include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
+#include "ui/tools/ToolPalette.h"
+#include "ui/tools/ToolTray.h"
+#include "ui/tools/UserTools.h"
+#include "ui/tools/art/ToolArt.h"
+#include "ui/tools/expo_ExposureTool.h"
+
+#include <png.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+int Grey(uint32_t p) { return static_cast<int>(p & 0xFF); }
+int Red(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+int Alpha(uint32_t p) { return static_cast<int>(p >> 24); }
+
+std::unique_ptr<ToolControl> MakeTool(ToolId id) {
+    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 100, 132}, id));
+    if (tool) tool->DeclareParameters();
+    return tool;
+}
+
+void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids, std::initializer_list<int> categories = {}) {
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ClearTools();
+        auto c = categories.begin();
+        for (ToolId id : ids) {
+            PipelineScope::ToolBase* tool = CreateTool(id);
+            tool->flags = c != categories.end() ? *c++ : 0;
+            f.pipeline.AppendTool(tool);
+        }
+    }
+    f.panel->RebuildToolChain();
+    f.Changes();
+    f.requests.clear();
+}
+
+// The library in the fixture's own folders, empty at the start.
+void FreshLibrary(PanelFixture& f) {
+    const std::filesystem::path data = std::filesystem::path(f.folders->Dir().Path()) / "data";
+    std::filesystem::create_directories(data);
+    CustomToolList::Instance().InitFolders("", data.string());
+    CustomToolList::Instance().Reload();
+}
+
+void WritePng(const std::string& path, const ImageBuffer& image) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width()), static_cast<png_uint_32>(image.Height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<size_t>(image.Width()) * 3);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t p = image.PixelAt(x, y);
+            row[3 * x] = uint8_t(p >> 16), row[3 * x + 1] = uint8_t(p >> 8), row[3 * x + 2] = uint8_t(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
+// The pane drawn into a buffer of its own size, over a mid grey.
+ImageBuffer Snapshot(ControlPane& pane) {
+    ImageBuffer image;
+    const Rect r = pane.GetRect();
+    image.Allocate(r.Width(), r.Height(), false);
+    image.FillRect(0, 0, r.Width(), r.Height(), 0xFF303030, 256, nullptr);
+    pane.DrawTree({0, 0, r.Width(), r.Height()}, {0, 0}, image);
+    return image;
+}
+
+}  // namespace
+
+// ---- Faces
+
+TEST(ToolFace, ShadesGreysAndTheFlatIconFollowTheTable) {
+    auto tool = MakeTool('vign');  // no icon image: the flat tool colour
+    ASSERT_NE(tool, nullptr);
+    tool->RenderFace(nullptr);
+    const ImageBuffer& face = tool->Face();
+    ASSERT_EQ(face.Width(), 100);
+    ASSERT_EQ(face.Height(), 396);
+    struct Case {
+        int background, text, icon;
+    };
+    // 179 tinted toward black by 40/256, then that by 120/256.
+    const Case cases[3] = {{106, 204, 179}, {86, 164, 151}, {74, 112, 80}};
+    for (int v = 0; v < 3; ++v) {
+        SCOPED_TRACE(v);
+        const int top = v * 132;
+        EXPECT_EQ(face.PixelAt(3, top + 50), 0xFF000000u | cases[v].background * 0x010101u) << "tile";
+        EXPECT_EQ(face.PixelAt(9, top + 50), 0xFF000000u) << "icon frame";
+        EXPECT_EQ(face.PixelAt(50, top + 50), 0xFF000000u | cases[v].icon * 0x010101u) << "icon";
+        EXPECT_EQ(face.PixelAt(8, top + 105), 0xFF000000u | cases[v].background * 0x010101u) << "connector";
+        EXPECT_EQ(Alpha(face.PixelAt(2, top + 120)), 0) << "outside the tile";
+        EXPECT_EQ(Alpha(face.PixelAt(0, top)), 0) << "rounded corner";
+        int brightest = 0;
+        for (int y = top + 102; y < top + 118; ++y)
+            for (int x = 18; x < 100; ++x)
+                if (Alpha(face.PixelAt(x, y)) == 255) brightest = std::max(brightest, Grey(face.PixelAt(x, y)));
+        EXPECT_EQ(brightest, cases[v].text) << "title text";
+    }
+}
+
+TEST(ToolFace, TheTitleFontSwitchesAtFifteenCharactersAndLongTitlesEndAtTheRight) {
+    struct Case {
+        const char* name;
+        const BitmapFont* font;
+    };
+    const Case cases[] = {{"Abcdefghijklmn", GetFont12_13()},    // 14
+                          {"Abcdefghijklmno", GetFont10_11()},   // 15
+                          {"A long long name of a tool", GetFont10_11()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tool = MakeTool('expo');
+        std::strcpy(tool->userName, c.name);
+        tool->RenderFace(nullptr);
+        Labeler& labeler = Labeler::Shared();
+        labeler.SetFont(c.font);
+        const int width = labeler.TextWidth(c.name);
+        const Rect text{width > 82 ? 100 - width : 18, 102, 100, 118};
+        ImageBuffer expected;
+        expected.Allocate(100, 132, false);
+        labeler.DrawText(expected, c.name, text, Labeler::kLeft, 0xFFCCCCCC, 0xFF000000, true, &text, 256);
+        int differing = 0, ink = 0, rightmost = 0;
+        for (int y = 102; y < 118; ++y)
+            for (int x = std::max(0, text.left); x < 100; ++x) {
+                const int a = Alpha(tool->Face().PixelAt(x, y)), b = Alpha(expected.PixelAt(x, y));
+                differing += a != b;
+                if (a) ++ink, rightmost = std::max(rightmost, x);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(ink, 20);
+        if (width > 82) {
+            EXPECT_GE(rightmost, 96) << "a long title runs to the tile's right edge";
+        }
+    }
+}
+
+TEST(ToolFace, AUserToolShowsItsNameTheCustomWordAndItsKind) {
+    auto tool = MakeTool('lift');
+    std::strcpy(tool->userName, "Night");
+    tool->RenderFace(nullptr);
+    std::string title;
+    tool->GetTitle(title);
+    EXPECT_EQ(title, "Night");
+    const ImageBuffer& face = tool->Face();
+    int word = 0, kind = 0;
+    for (int y = 119; y < 128; ++y) {
+        for (int x = 18; x < 42; ++x) word += Alpha(face.PixelAt(x, y)) > 0;
+        for (int x = 44; x < 100; ++x) kind += Alpha(face.PixelAt(x, y)) > 0;
+    }
+    EXPECT_GT(word, 30) << "the word Custom";
+    EXPECT_GT(kind, 30) << "the kind's short name";
+    EXPECT_EQ(face.PixelAt(8, 120), 0xFF6A6A6Au) << "the second connector";
+    // Clearing the name draws the plain face again.
+    tool->ClearUserName();
+    tool->GetTitle(title);
+    EXPECT_EQ(title, "Crush");
+    EXPECT_EQ(Alpha(face.PixelAt(8, 120)), 0);
+}
+
+TEST(ToolFace, StoredIconsAreUsedOnlyAtEightyByEighty) {
+    for (int size : {80, 79}) {
+        SCOPED_TRACE(size);
+        ToolControl::StoredIcon icon;
+        ASSERT_TRUE(icon.AllocatePixels(size, size, false));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) icon.Row(y)[x].argb = 0xFF2040A0;
+        auto tool = MakeTool('vign');
+        tool->RenderFace(&icon);
+        EXPECT_EQ(tool->Face().PixelAt(50, 50), size == 80 ? 0xFF2040A0u : 0xFFB3B3B3u);
+        EXPECT_NE(tool->Face().PixelAt(50, 182), tool->Face().PixelAt(50, 50)) << "variant 1 is tinted";
+    }
+}
+
+TEST(ToolFace, IconImagesScaleTheUnshadedTile) {
+    auto tool = MakeTool('dflr');
+    tool->RenderFace(nullptr);
+    for (auto [height, width] : {std::pair{66, 50}, {100, 75}, {132, 100}}) {
+        auto image = tool->IconImage(height);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Width(), width);
+        EXPECT_EQ(image->Height(), height);
+        EXPECT_EQ(Alpha(image->PixelAt(width / 2, height / 3)), 255) << "the icon is drawn";
+    }
+}
+
+TEST(ToolFace, TheVariantFollowsSelectionCategoryAndPlace) {
+    PanelFixture f;
+    LoadLook(f, {'expo', 'dflr', 'lift'}, {0, 0, 2});
+    f.panel->SetCategory(0);
+    ToolChain* chain = f.Look().Chain();
+    f.Look().SelectToolAt(0);
+    EXPECT_EQ(chain->ToolAt(0)->FaceVariant(), 0) << "selected";
+    EXPECT_EQ(chain->ToolAt(1)->FaceVariant(), 1) << "current category";
+    EXPECT_EQ(chain->ToolAt(2)->FaceVariant(), 2) << "another category";
+    f.panel->SetCategory(2);
+    EXPECT_EQ(chain->ToolAt(2)->FaceVariant(), 1);
+    auto loose = MakeTool('lift');
+    EXPECT_EQ(loose->FaceVariant(), 0) << "outside the chain view";
+}
+
+TEST(ToolFace, TheOffSignAndTheLampShowTheSwitches) {
+    PanelFixture f;
+    LoadLook(f, {'vign'});
+    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    f.Look().SelectToolAt(0);
+    const Rect b = tool->GetRect();
+    struct Case {
+        bool off, master;
+        int lampRed, signRed;  // lamp interior at row 3; the sign's bar at the icon centre
+    };
+    // Sign over the flat grey 179: red at 200/256 and 100/256.
+    const Case cases[] = {{false, false, 255, 179}, {true, false, 0, 179 + ((255 - 179) * 200 >> 8)},
+                          {false, true, 255, 179 + ((255 - 179) * 100 >> 8)}, {true, true, 0, 179 + ((255 - 179) * 100 >> 8)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.off << c.master);
+        tool->bypassed = c.off;
+        f.Look().SetMasterBypass(c.master);
+        ImageBuffer image;
+        image.Allocate(b.Width(), b.Height(), false);
+        tool->Draw({0, 0, b.Width(), b.Height()}, image, {0, 0});
+        EXPECT_EQ(Red(image.PixelAt(50, 50)), c.signRed);
+        const uint32_t lamp = image.PixelAt(b.Width() - 26 + 5, 3);
+        if (!c.master) EXPECT_EQ(Red(lamp), c.lampRed);
+        else EXPECT_NE(lamp, c.off ? 0xFF000000u : 0xFFFF0000u) << "the lamp is faded";
+    }
+}
+
+TEST(ToolFace, TheLampSpriteHasTheThreeCells) {
+    const ImageBuffer& sprite = ToolArt::ToolLampSprite();
+    ASSERT_EQ(sprite.Width(), 36);
+    ASSERT_EQ(sprite.Height(), 6);
+    const uint32_t lamp[3] = {0xFF000000, 0xFFFF0000, 0xFFFF4242};
+    for (int cell = 0; cell < 3; ++cell) {
+        SCOPED_TRACE(cell);
+        const int x = cell * 12;
+        EXPECT_EQ(sprite.PixelAt(x, 3), 0xFF565656u);
+        EXPECT_EQ(sprite.PixelAt(x + 11, 3), 0xFF565656u);
+        EXPECT_EQ(sprite.PixelAt(x + 5, 0), 0xFF2E2E2Eu);
+        EXPECT_EQ(sprite.PixelAt(x + 5, 1), cell == 2 ? 0xFF7B7B7Bu : 0xFF2E2E2Eu);
+        for (int y = 2; y <= 4; ++y) EXPECT_EQ(sprite.PixelAt(x + 5, y), lamp[cell]);
+        EXPECT_EQ(sprite.PixelAt(x + 5, 5), 0xFF565656u);
+    }
+    const AlphaMask& sign = ToolArt::BypassSignMask();
+    EXPECT_EQ(sign.pixels[25 * 50 + 25], 255) << "the bar crosses the centre";
+    EXPECT_EQ(sign.pixels[25 * 50 + 3], 255) << "the ring";
+    EXPECT_EQ(sign.pixels[17 * 50 + 33], 0) << "inside the ring, off the bar";
+    EXPECT_EQ(ToolArt::CustomWordMask().width, 24);
+}
+
+TEST(ToolFace, TheExposureFaceShowsTheStripFrameOfItsStops) {
+    for (double stops : {0.0, 4.0, -1.5}) {
+        SCOPED_TRACE(stops);
+        auto tool = MakeTool('expo');
+        dynamic_cast<DoubleParameter*>(tool->At(0))->SetValue(stops);
+        tool->RenderFace(nullptr);
+        const int frame = ExposureTool::FaceFrame(stops);
+        const AlphaMask& strip = ToolArt::ExposureStrip();
+        // White blended over black by the strip's coverage: the coverage, within the blend's rounding.
+        int differing = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                differing += std::abs(Grey(tool->Face().PixelAt(10 + x, 10 + y)) - strip.pixels[(frame * 80 + y) * 80 + x]) > 1;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// Two refreshes while the first is queued: the first is given up to the Pipeline, never rendered
+// into after it is freed (AddressSanitizer) nor leaked (LeakSanitizer); the newest comes back.
+TEST(ToolFace, ASecondPreviewReplacesAQueuedOneAndTheFinishedOneIsTaken) {
+    PanelFixture f;
+    f.pipeline.RenderThumbnailsCPU();  // the palette's own previews
+    auto tool = MakeTool('mono');  // Black & White: a colourful icon, a grey preview
+    tool->RenderFace(nullptr);
+    ASSERT_TRUE(tool->PreviewPending());
+    tool->PaintIcon();
+    tool->TakePreview();
+    EXPECT_TRUE(tool->PreviewPending()) << "not rendered yet";
+    int queued = 0;
+    std::vector<PipelineScope::ToolBase*> taken;
+    while (PipelineScope::ToolBase* t = f.pipeline.NextThumbnail()) taken.push_back(t), queued += t->toolId == 'mono';
+    EXPECT_EQ(queued, 1) << "only the newest request stays queued";
+    for (auto* t : taken) f.pipeline.QueueThumbnail(t);
+    const uint32_t before = tool->Face().PixelAt(28, 52);  // the red fruit
+    EXPECT_GT(Red(before), Grey(before) + 50);
+    f.pipeline.RenderThumbnailsCPU();
+    tool->TakePreview();
+    EXPECT_FALSE(tool->PreviewPending());
+    const uint32_t after = tool->Face().PixelAt(28, 52);
+    EXPECT_LE(std::abs(Red(after) - Grey(after)), 2) << "the grey preview is in the face";
+    // A pending preview of a destroyed control is given up too.
+    auto other = MakeTool('dflr');
+    other->RenderFace(nullptr);
+    EXPECT_TRUE(other->PreviewPending());
+    other.reset();
+    f.pipeline.RenderThumbnailsCPU();
+}
+
+// ---- The palette
+
+namespace {
+ToolControl* ItemOf(ControlPane& page, ToolId id) {
+    for (int i = 0; i < page.ChildCount(); ++i)
+        if (auto* t = dynamic_cast<ToolControl*>(page.ChildAt(i)); t && t->toolId == id && !t->userName[0]) return t;
+    return nullptr;
+}
+}  // namespace
+
+TEST(ToolPalette, PageGeometryDividerAndUserTools) {
+    PanelFixture f;
+    FreshLibrary(f);
+    ToolTray* tray = f.Look().GetToolTray();
+    ASSERT_NE(tray, nullptr);
+    ToolPalette* page = tray->Page();
+    EXPECT_EQ(page->GetRect().Width(), 433);
+    EXPECT_EQ(ToolPalette::Pitch(433), 106);
+    EXPECT_EQ(ToolPalette::Margin(433), 3);
+    f.panel->SetCategory(2);  // "Lens": 9 tools
+    tray->SyncFromParameters();
+    ASSERT_EQ(page->ChildCount(), 9);
+    const int lefts[4] = {7, 113, 219, 325};
+    for (int i = 0; i < 9; ++i) {
+        ToolControl* item = ItemOf(*page, CategoryToolId(2, i));
+        ASSERT_NE(item, nullptr);
+        const Rect r = item->GetRect();
+        EXPECT_EQ(r.left, lefts[i % 4]);
+        EXPECT_EQ(r.top, (i / 4) * 136 + 10);
+        EXPECT_EQ(r.Width(), 100);
+        EXPECT_EQ(r.Height(), 132);
+        EXPECT_FALSE(item->Face().IsEmpty());
+        EXPECT_EQ(item->category, 2);
+    }
+    EXPECT_EQ(page->GetRect().Height(), 2 * 136 + 10 + 136);
+    // A user tool of the category comes below a divider.
+    auto lens = MakeTool('dflr');
+    lens->category = 2;
+    std::strcpy(lens->userName, "Soft Lens");
+    lens->RenderFace(nullptr);
+    ASSERT_TRUE(CustomToolList::Instance().AddTool(UserToolRecord(*lens), nullptr));
+    tray->RefreshPalette();
+    ASSERT_EQ(page->ChildCount(), 11);
+    Divider* divider = nullptr;
+    ToolControl* user = nullptr;
+    for (int i = 0; i < page->ChildCount(); ++i) {
+        if (auto* d = dynamic_cast<Divider*>(page->ChildAt(i))) divider = d;
+        if (auto* t = dynamic_cast<ToolControl*>(page->ChildAt(i)); t && t->userName[0]) user = t;
+    }
+    ASSERT_NE(divider, nullptr);
+    EXPECT_EQ(divider->GetRect().top, 407);
+    EXPECT_EQ(divider->GetRect().Width(), 433);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->GetRect().left, 7);
+    EXPECT_EQ(user->GetRect().top, 418);
+    EXPECT_STREQ(user->userName, "Soft Lens");
+    EXPECT_EQ(page->GetRect().Height(), 418 + 132 + 4);
+    // Another category has none, and the same tab again rebuilds nothing.
+    f.panel->SetCategory(1);
+    tray->SyncFromParameters();
+    for (int i = 0; i < page->ChildCount(); ++i) EXPECT_EQ(dynamic_cast<Divider*>(page->ChildAt(i)), nullptr);
+    ControlPane* first = page->ChildAt(0);
+    EXPECT_FALSE(tray->SyncFromParameters());
+    EXPECT_EQ(page->ChildAt(0), first);
+}
+
+namespace {
+// Drags the pane from its centre by (dx, dy) in window coordinates and releases it there; returns the
+// ghost.
+GhostTool* DragAndRelease(PanelFixture& f, ToolControl* from, int toX, int toY) {
+    Rect r;
+    from->GetWindowRect(r);
+    const int x = r.left + 50, y = r.top + 50;
+    from->BeginPress(&f.context, x, y, {}, false, 0);
+    Point local{x, y};
+    from->WindowToLocal(local);
+    from->MouseDrag(&f.context, local.x + 10, local.y);
+    auto* ghost = dynamic_cast<GhostTool*>(f.panel->CapturedPane());
+    if (!ghost) return nullptr;
+    f.panel->OnMouseMove(toX, toY, float(toX - x), float(toY - y), {}, 0);
+    f.panel->OnMouseUp(toX, toY, 0);
+    return ghost;
+}
+
+void FinishFades(PanelFixture& f) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(260));
+    f.panel->UpdateTree();
+    f.panel->UpdateTree();
+}
+}  // namespace
+
+TEST(GhostTool, APaletteItemFliesBackAChainToolOffTheChainIsDeletedAndGhostsAreFreed) {
+    PanelFixture f;
+    FreshLibrary(f);
+    LoadLook(f, {'expo', 'dflr'});
+    ToolChain* chain = f.Look().Chain();
+    const int rootChildren = f.panel->ChildCount();
+    ToolTray* tray = f.Look().GetToolTray();
+    ToolControl* item = ItemOf(*tray->Page(), 'lift');
+    ASSERT_NE(item, nullptr);
+    Rect itemRect;
+    item->GetWindowRect(itemRect);
+    Rect image;
+    f.Look().ImageArea()->GetWindowRect(image);
+    // A palette item dropped where no chain place is: back to the palette, the chain untouched.
+    GhostTool* ghost = DragAndRelease(f, item, image.left + 40, image.top + 40);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->dragState, 0);
+    EXPECT_FALSE(ghost->accepted);
+    EXPECT_EQ(ghost->AnimationTargetOpacity(), 0.0);
+    Rect target;
+    ghost->AnimationTargetRect(target);
+    EXPECT_EQ(target, itemRect) << "the item flies back";
+    EXPECT_EQ(chain->ToolCount(), 2);
+    FinishFades(f);
+    EXPECT_EQ(f.panel->ChildCount(), rootChildren) << "the finished ghost is freed";
+    // A chain tool dropped off the chain: deleted, and the Pipeline's chain follows.
+    Rect chainRect;
+    chain->ToolAt(1)->GetWindowRect(chainRect);
+    ghost = DragAndRelease(f, chain->ToolAt(1), image.left + 40, image.top + 40);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->dragState, 1);
+    EXPECT_EQ(chain->ToolCount(), 1);
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        ASSERT_EQ(f.pipeline.ToolCount(), 1);
+        EXPECT_EQ(f.pipeline.ToolAt(0)->toolId, static_cast<ToolId>('expo'));
+    }
+    // A palette item dropped on the chain: a new tool at the end, the Pipeline with it.
+    Rect view;
+    f.Look().ChainView()->GetWindowRect(view);
+    ghost = DragAndRelease(f, item, view.left + 600, view.top + 20);  // clear of the dovuz tray
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->accepted);
+    ASSERT_EQ(chain->ToolCount(), 2);
+    EXPECT_EQ(chain->ToolAt(1)->toolId, item->toolId);
+    EXPECT_FALSE(chain->ToolAt(1)->Face().IsEmpty()) << "the new tool has the ghost's face";
+    FinishFades(f);
+    EXPECT_EQ(f.panel->ChildCount(), rootChildren) << "no ghost piles up in the root";
+    CriticalSectionLock hold(f.pipeline.renderLock);
+    EXPECT_EQ(f.pipeline.ToolCount(), 2);
+}
+
+// ---- User tools
+
+namespace {
+// Types the keys into the tool's name field and lets it lose the focus.
+void Name(PanelFixture& f, ToolControl* tool, const std::string& keys, bool enter) {
+    tool->OpenNameEditor();
+    UserToolNameEditor* field = tool->NameEditor();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(f.panel->FocusControl(), field);
+    for (char c : keys) field->KeyDown(&f.context, static_cast<unsigned char>(c), {});
+    if (enter) {
+        field->KeyDown(&f.context, 13, {});
+        field->KeyUp(&f.context, 13, {});
+    }
+    f.panel->ClearFocusControl(true);
+}
+
+std::filesystem::path UserFolder(int category) { return CustomToolList::Instance().UserFolder(category); }
+}  // namespace
+
+TEST(UserTools, ANameNeedsATypedCharacterAndEnterAndRoundTrips) {
+    PanelFixture f;
+    FreshLibrary(f);
+    LoadLook(f, {'dflr', 'lift'}, {2, 1});
+    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    dynamic_cast<DoubleParameter*>(tool->At(0))->SetValue(70.0);
+    Name(f, tool, "", true);  // the default "Custom" confirmed unchanged
+    EXPECT_EQ(tool->userName[0], 0);
+    Name(f, tool, "Haze", false);  // typed, not confirmed
+    EXPECT_EQ(tool->userName[0], 0);
+    EXPECT_EQ(CustomToolList::Instance().GetCount(2), 0);
+    EXPECT_FALSE(tool->HasChild(tool->NameEditor())) << "the field closes either way";
+    Name(f, tool, "Haze 1", true);
+    EXPECT_STREQ(tool->userName, "Haze 1");
+    ASSERT_EQ(CustomToolList::Instance().GetCount(2), 1);
+    EXPECT_TRUE(std::filesystem::exists(UserFolder(2) / "Haze 1.g5t"));
+    const CustomToolList::Image* icon = CustomToolList::Instance().GetEntry(2, 0);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->width, 80);
+    // Read back as a palette item: same name, kind and values.
+    std::unique_ptr<ToolControl> back(LoadUserTool(nullptr, {0, 0, 100, 132}, 2, 0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->userName, "Haze 1");
+    EXPECT_EQ(back->toolId, static_cast<ToolId>('dflr'));
+    EXPECT_EQ(back->ValueAsDouble(0), 70.0);
+    // The same name is refused in the same category and accepted in another.
+    ToolControl* other = f.Look().Chain()->ToolAt(1);
+    other->category = 2;
+    Name(f, other, "Haze 1", true);
+    EXPECT_EQ(other->userName[0], 0);
+    EXPECT_EQ(f.panel->LastMessage(), "There is already an item with that name.");
+    other->category = 1;
+    Name(f, other, "Haze 1", true);
+    EXPECT_STREQ(other->userName, "Haze 1");
+    EXPECT_TRUE(std::filesystem::exists(UserFolder(1) / "Haze 1.g5t"));
+    // Renaming a user tool gives its file the new name.
+    Name(f, tool, "Mist", true);
+    EXPECT_STREQ(tool->userName, "Mist");
+    EXPECT_TRUE(std::filesystem::exists(UserFolder(2) / "Mist.g5t"));
+    EXPECT_FALSE(std::filesystem::exists(UserFolder(2) / "Haze 1.g5t"));
+}
+
+TEST(UserTools, ALongNameKeepsItsFirst127Characters) {
+    PanelFixture f;
+    FreshLibrary(f);
+    LoadLook(f, {'satu'}, {3});
+    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    std::string name;
+    for (int i = 0; i < 140; ++i) name += static_cast<char>('a' + i % 26);
+    Name(f, tool, name, true);
+    EXPECT_EQ(std::string(tool->userName), name.substr(0, 127));
+    EXPECT_TRUE(std::filesystem::exists(UserFolder(3) / (name.substr(0, 127) + ".g5t")));
+}
+
+TEST(UserTools, NamesThatCannotBeSavedAreNotKept) {
+    EXPECT_TRUE(UserToolNameEditor::AcceptsChar('a'));
+    EXPECT_TRUE(UserToolNameEditor::AcceptsChar('7'));
+    EXPECT_TRUE(UserToolNameEditor::AcceptsChar('_'));
+    for (int key : {int{'/'}, int{'\\'}, int{':'}, 0xE9, -23, 0x20AC, 0}) EXPECT_FALSE(UserToolNameEditor::AcceptsChar(key)) << key;
+    PanelFixture f;
+    FreshLibrary(f);
+    LoadLook(f, {'dflr'}, {0});
+    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    // ".." passes the field (dots are name characters) but never becomes a path.
+    Name(f, tool, "..", true);
+    EXPECT_EQ(tool->userName[0], 0);
+    EXPECT_FALSE(f.panel->LastMessage().empty());
+    // A file the list does not show is never written over.
+    const std::filesystem::path existing = UserFolder(0) / "Kept.g5t";
+    std::ofstream(existing) << "not a tool";
+    Name(f, tool, "Kept", true);
+    EXPECT_EQ(tool->userName[0], 0);
+    std::ifstream in(existing);
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "not a tool");
+    // A folder that cannot be written: the name is not left set, and the user is told.
+    std::filesystem::remove_all(UserFolder(0));
+    std::ofstream(UserFolder(0)) << "a file where the folder was";
+    Name(f, tool, "Lost", true);
+    EXPECT_EQ(tool->userName[0], 0);
+    EXPECT_EQ(f.panel->LastMessage(), "Couldn't save the file.");
+}
+
+// Damaged and hostile files in the user's folder are left out of the page; the good one shows.
+TEST(ToolPalette, HostileUserToolFilesAreSkipped) {
+    PanelFixture f;
+    FreshLibrary(f);
+    const std::filesystem::path folder = UserFolder(0);
+    const auto write = [](const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    const std::string header("VU5t\0\0\0\x02", 8);
+    write(folder / "Huge.g5t", header + std::string("icon\0\0\0\x1c\0\0\xff\xff\0\0\xff\xff\0\x03\xff\xfc", 20) + std::string(16, '\0'));
+    write(folder / "Cut.g5t", header + "cs");
+    write(folder / "Sneaky.g5t", header + std::string("cstl\0\0\0\x94../../Escape", 19) + std::string(128, '\0'));
+    auto good = MakeTool('satu');
+    std::strcpy(good->userName, "Good");
+    ASSERT_TRUE(CustomToolList::Instance().AddTool(UserToolRecord(*good), nullptr));
+    ToolTray* tray = f.Look().GetToolTray();
+    tray->RefreshPalette();
+    int users = 0;
+    for (int i = 0; i < tray->Page()->ChildCount(); ++i)
+        if (auto* t = dynamic_cast<ToolControl*>(tray->Page()->ChildAt(i)); t && t->userName[0]) {
+            ++users;
+            EXPECT_STREQ(t->userName, "Good");
+            EXPECT_FALSE(t->Face().IsEmpty());
+        }
+    EXPECT_EQ(users, 1);
+}
+
+// The look's chain snapshot (kept with the session and the library's looks) shows the faces.
+TEST(ToolFace, TheChainSnapshotHoldsTheDrawnFaces) {
+    PanelFixture f;
+    ToolChain* chain = f.Look().Chain();
+    chain->SetRect({0, 0, 400, 132});
+    LoadLook(f, {'mono', 'lggn', 'vign'});
+    for (int i = 0; i < chain->ToolCount(); ++i) chain->ToolAt(i)->SetRect({4 + i * 104, 0, 104 + i * 104, 132});
+    std::unique_ptr<GenericWorld<Int8PixelARGB>> picture(f.Look().SnapshotChain(false));
+    ASSERT_NE(picture, nullptr);
+    int drawn = 0, darkest = 255, brightest = 0;
+    for (int y = 0; y < picture->height; ++y)
+        for (int x = 0; x < picture->width; ++x) {
+            const uint32_t p = picture->Row(y)[x].argb;
+            if (Alpha(p) < 200) continue;
+            ++drawn;
+            darkest = std::min(darkest, Grey(p));
+            brightest = std::max(brightest, Grey(p));
+        }
+    EXPECT_GT(drawn, picture->width * picture->height / 4);
+    EXPECT_GT(brightest - darkest, 60) << "icons and frames, not a flat fill";
+}
+
+// ---- Pictures of the palette pages and of a chain of faces
+
+TEST(ToolFacePictures, PalettePagesAndAChainOfFaces) {
+    PanelFixture f;
+    FreshLibrary(f);
+    ToolTray* tray = f.Look().GetToolTray();
+    auto lens = MakeTool('chab');
+    lens->category = 2;
+    std::strcpy(lens->userName, "Fringe");
+    lens->RenderFace(nullptr);
+    ASSERT_TRUE(CustomToolList::Instance().AddTool(UserToolRecord(*lens), nullptr));
+    for (int category = 0; category < 5; ++category) {
+        f.panel->SetCategory(category);
+        tray->SyncFromParameters();
+        ToolPalette* page = tray->Page();
+        ImageBuffer picture = Snapshot(*page);
+        WritePng(std::string(TOOLS_PNG_DIR) + "/palette-" + std::to_string(category) + ".png", picture);
+        EXPECT_EQ(picture.PixelAt(7 + 9, 10 + 50), 0xFF000000u) << "the first item's icon frame";
+    }
+    // A row of faces as the chain shows them: selected, current category, other, off, user tool.
+    ImageBuffer row;
+    row.Allocate(5 * 104, 132, false);
+    row.FillRect(0, 0, row.Width(), row.Height(), 0xFF2E2E2E, 256, nullptr);
+    const ToolId ids[5] = {'expo', 'lggn', '3wcc', 'fltr', 'cont'};
+    for (int i = 0; i < 5; ++i) {
+        auto tool = MakeTool(ids[i]);
+        if (i == 4) std::strcpy(tool->userName, "Punchy");
+        tool->RenderFace(nullptr);
+        const int v = i == 0 || i == 4 ? 0 : i == 1 ? 1 : 2;
+        tool->Face().BlendBuffer({0, v * 132, 100, v * 132 + 132}, row, i * 104, 0, 256, nullptr);
+        if (i == 3) ToolArt::BypassSignMask().Draw(0, 0, 50, 50, row, i * 104 + 25, 25, 0xFFFF0000, 200, nullptr);
+    }
+    WritePng(std::string(TOOLS_PNG_DIR) + "/chain-faces.png", row);
+}

@@ -1,0 +1,53 @@
+#include "ui/tools/ToolPalette.h"
+
+#include <new>
+
+#include "lookfiles/CustomToolList.h"
+#include "ui/toolkit/Divider.h"
+#include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
+#include "ui/tools/UserTools.h"
+
+Rect ToolPalette::ItemRect(int pageWidth, int i, int rowTop) {
+    const int left = Margin(pageWidth) + (i % 4) * Pitch(pageWidth) + 4;
+    const int top = rowTop + (i / 4) * kRowPitch + 10;
+    return {left, top, left + ToolControl::kWidth, top + ToolControl::kHeight};
+}
+
+void ToolPalette::BuildPage(int category) {
+    const int width = GetRect().Width();
+    int height = 0;
+    DeleteAllChildren();
+    const int count = CategoryToolCount(category);
+    for (int i = 0; i < count; ++i) {
+        const Rect r = ItemRect(width, i, 0);
+        height = r.top + kRowPitch;
+        ToolControl* item = CreateToolControl(this, r, CategoryToolId(category, i));
+        if (!item) continue;
+        AddChild(item, true);
+        item->category = category;
+        item->DeclareParameters();
+        item->AdoptPrototypeFace();
+        // Without a prototype (none built yet) the item draws its own face.
+        if (item->Face().IsEmpty()) item->RenderFace(nullptr);
+    }
+    const CustomToolList& library = CustomToolList::Instance();
+    const int users = library.GetCount(category);
+    if (users > 0) {
+        const int lastRow = count > 0 ? (count - 1) / 4 : 0;
+        AddChild(new Divider(this, {0, lastRow * kRowPitch + 135, width, lastRow * kRowPitch + 136}), true);
+        const int rowTop = (lastRow + 1) * kRowPitch;
+        for (int k = 0; k < users; ++k) {
+            const Rect r = ItemRect(width, k, rowTop);
+            ToolControl* item = LoadUserTool(this, r, category, k);
+            if (!item) continue;
+            AddChild(item, true);
+            item->category = category;
+            item->SetRect(r);
+            height = r.bottom + 4;
+            item->RenderFace(library.GetEntry(category, k));
+        }
+    }
+    const Rect b = GetRect();
+    SetRect({b.left, b.top, b.right, b.top + height});
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "ui/toolkit/ControlPane.h"
+
+// One category's page of the tool tray: the category's tools four to a row, then, below a divider,
+// the user tools saved in that category. Every item is an ordinary tool control.
+class ToolPalette : public ControlPane {
+public:
+    static constexpr int kRowPitch = 136;
+
+    using ControlPane::ControlPane;
+
+    void BuildPage(int category);
+
+    // Page geometry for a page width: the pitch of the four columns and the margin inside each.
+    static int Pitch(int pageWidth) { return (pageWidth - 8) / 4; }
+    static int Margin(int pageWidth) { return (Pitch(pageWidth) - 100) / 2; }
+    // The rectangle of item i of a block of rows starting at rowTop.
+    static Rect ItemRect(int pageWidth, int i, int rowTop);
+};
