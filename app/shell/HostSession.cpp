@@ -5,6 +5,7 @@
 #include "app/shell/DUrirudADEdu.h"
 #include "core/imaging/BufferDesc.h"
 #include "lookfiles/PresetFile.h"
+#include "lookfiles/PresetList.h"
 #include "platform/ipc/ProcessAlive.h"
 #include "platform/window/Window.h"
 #include "render/cpu/CpuContext.h"
@@ -163,8 +164,17 @@ void DUrirudADEdu::AfterFrameLoaded() {
         if (applied) {
             panel->SetValueByName("Strength", std::lround(preset.strength * 1000.0) / 10.0);
             if (LookPane* lookPane = panel->GetLookPane()) {
-                lookPane->Library().SetSelected(-1, -1, preset.name);
-                lookPane->RefreshLookName();
+                // The library's look of that name is selected; a look of the host's own keeps its name.
+                LookSelection& selection = LookSelection::Current();
+                int category = -1, index = -1;
+                if (PresetList::Instance().FindLookByName(nullptr, preset.name.c_str(), category, index)) {
+                    selection.category = category;
+                    selection.index = index;
+                    lookPane->RefreshLookName();
+                } else {
+                    selection = LookSelection{};
+                    lookPane->ShowLookName(preset.name.c_str());
+                }
             }
             panel->RefreshAll();
         } else {
@@ -195,7 +205,12 @@ uint32_t DUrirudADEdu::WriteSessionData(bool& failed) {
     MainPanel* panel = GetActiveMainPanel();
     if (!panel) return 0;
     LookPane* lookPane = panel->GetLookPane();
-    const std::string name = lookPane ? lookPane->Library().GetSelectedLookName() : std::string();
+    std::string name;
+    if (lookPane) {
+        PresetList::Instance().GetSelectedLookName(name);
+        // A look of the host's own, not in the library, goes back under the name it came with.
+        if (name.empty() && lookPane->GetNameEditor()) lookPane->GetNameEditor()->GetTitle(name);
+    }
     std::unique_ptr<PresetFile::Image> icon;
     if (lookPane) {
         try {

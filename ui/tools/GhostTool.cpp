@@ -27,7 +27,8 @@ Panes FindPanes(const ControlPane& pane) {
 void GhostTool::DragMoved() {
     const Panes p = FindPanes(*this);
     if (!p.panel || !p.look || !p.chain) return;
-    accepted = p.panel->DropTargetOf(this) == 'tchn';
+    // Over the chain view the drop position follows the ghost; elsewhere there is none.
+    accepted = p.panel->DropTargetOf(this) == 'tchn' ? p.chain->TrackDrop(this) : p.chain->TrackDrop(nullptr);
     if (dragState == 1) p.panel->HighlightTrashCan(!accepted);
 }
 
@@ -45,7 +46,9 @@ void GhostTool::MouseUp(WindowContext*, int, int) {
             if (!control) throw App::ExceptionInfo{14, {}};
             control->CopyValuesFrom(*this);
             int index = -1;
-            p.chain->InsertTool(control, category, {where.left, where.top}, index);
+            Rect placedRect = where;
+            if (p.chain->DropColumn() >= 0) p.chain->PlaceAtDropPosition(control, placedRect, index);
+            else p.chain->InsertTool(control, category, placedRect, index);
             placed = p.chain->HasChild(control);
             if (!placed) {
                 delete control;

@@ -4,6 +4,7 @@
 #include "core/tools/PipelineScope.h"
 #include "core/tools/ToolId.h"
 #include "ui/panels/EditPanel.h"
+#include "ui/tools/ToolIcons.h"
 #include "ui/toolkit/ControlPane.h"
 #include "ui/toolkit/ImageBuffer.h"
 
@@ -65,10 +66,10 @@ public:
     void CopyFaceFrom(const ToolControl& other);
     bool PreviewPending() const { return previewTool != nullptr; }
     // 80 x 80 packed R, G, B, or null for the flat tool colour.
-    virtual const uint8_t* IconBits() const { return nullptr; }
+    virtual const uint8_t* IconBits() const { return ToolIconBitsFor(toolId); }
     // 80 x 80 pixels of 4 bytes multiplied into the preview, or null.
-    virtual const Int8PixelARGB* SecondIconBits() const { return nullptr; }
-    virtual double PreviewScale() const { return 1.0; }
+    virtual const Int8PixelARGB* SecondIconBits() const { return ToolSecondIconFor(toolId); }
+    virtual double PreviewScale() const { return ToolPreviewScaleFor(toolId); }
 
     // ---- Tool operations.
     virtual void CopyValuesFrom(const ToolControl& other);

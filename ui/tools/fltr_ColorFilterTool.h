@@ -15,5 +15,5 @@ public:
     void DescribeLayout(int group, GroupLayout& layout) const override;
     void LayoutGroup(int group, ControlPane* subGroup) override;
     // Brightens the face's icon rectangle toward the filter colour (white before any values exist).
-    void RefreshPreview(ImageBuffer& face, const Rect& icon);
+    void RefreshPreview(ImageBuffer& face, const Rect& icon) override;
 };
