@@ -86,10 +86,16 @@ void BM_StrengthEditToRepaintedWindow(benchmark::State& state) {
     e.panel->SetZoomFactor(1.0);
     e.panel->UpdateTree();
     Parameter* strength = e.panel->Find("Strength");
+    // state.range(1) 1: only the user-interface thread's part is timed (the render runs on the
+    // render thread in the program).
+    const bool uiOnly = state.range(1) != 0;
+    bool timing = false;
     auto edit = [&](double position) {
         strength->EditPosition(position);  // the scrubber's write
         e.panel->UpdateTree();             // the timer pass posts the record and asks for a render
+        if (uiOnly && timing) state.PauseTiming();
         if (e.renderAsked) e.pipeline.Render(interactive, false, nullptr);
+        if (uiOnly && timing) state.ResumeTiming();
         e.renderAsked = false;
         e.panel->UpdateTree();  // the next pass sees the result and repaints the picture
     };
@@ -100,13 +106,14 @@ void BM_StrengthEditToRepaintedWindow(benchmark::State& state) {
     edit(1.0);
     if (e.window.Frame()[middle] == before) state.SkipWithError("the window did not show the edit");
     bool low = false;
+    timing = true;
     for (auto _ : state) {
         low = !low;
         edit(low ? 0.4 : 0.9);
     }
     e.panel->OnMouseUp(0, 0, 0);
 }
-BENCHMARK(BM_StrengthEditToRepaintedWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StrengthEditToRepaintedWindow)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Zoom4K(benchmark::State& state) {
     Editor e;
