@@ -69,22 +69,30 @@ void RenderThread::SetPendingChain(std::vector<std::unique_ptr<PipelineScope::To
         std::lock_guard<std::mutex> hold(pendingLock_);
         pendingChain_ = std::move(tools);
         chainPending_ = true;
+        // The chain carries every value edited so far: the records queued until now were meant for
+        // the chain it replaces, by positions that no longer hold the same tools.
+        pendingChainMark_ = pipeline_.ChangeQueue().PushCount();
     }
     chain_.Set();
 }
 
 void RenderThread::InstallPendingChain() {
     std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
+    uint64_t mark = 0;
     {
         std::lock_guard<std::mutex> hold(pendingLock_);
         if (!chainPending_) return;
         tools.swap(pendingChain_);
         chainPending_ = false;
+        mark = pendingChainMark_;
     }
     {
         CriticalSectionLock hold(pipeline_.renderLock);
         pipeline_.ClearTools();
         for (auto& tool : tools) pipeline_.AppendTool(tool.release());
+        // Records pushed after the handover are for this chain, even those a render of the old
+        // chain read in the meantime.
+        pipeline_.ChangeReader().ReadFrom(mark);
     }
     pipeline_.RequestRender(0, 0);
 }

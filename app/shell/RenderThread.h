@@ -62,7 +62,8 @@ public:
     // The chain rebuild of ChainEvent, run on the render thread (none: the event does nothing).
     void SetChainRebuild(std::function<void()> rebuild) { chainRebuild_ = std::move(rebuild); }
     // A chain built on the user-interface thread, installed by the next chain rebuild in place of the
-    // Pipeline's (a later one replaces one not yet taken). Sets ChainEvent.
+    // Pipeline's (a later one replaces one not yet taken). Sets ChainEvent. Value records queued before
+    // the call are dropped at the install: the chain holds their values already.
     void SetPendingChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools);
     // Work of the thread's start-up, after the first render and before the first thumbnail pass and
     // the ready signal (the tool prototypes). Set before Start.
@@ -91,6 +92,7 @@ private:
     std::atomic<bool> readyFlag_{false};
     std::vector<std::unique_ptr<PipelineScope::ToolBase>> pendingChain_;
     bool chainPending_ = false;
+    uint64_t pendingChainMark_ = 0;  // the change queue's push count at the handover
     std::atomic<uint8_t> running_{0};
     std::atomic<uint8_t> interactive_{0};
     std::atomic<uint8_t> frameIntake_{0};

@@ -4,6 +4,7 @@
 // for the edit, half of it (8 ms) for zoom and pan, as medians.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,11 +14,14 @@
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
 #include "platform/window/HeadlessWindow.h"
+#include "ui/panels/EditPanel.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/NumericScrubber.h"
 #include "ui/toolkit/WindowContext.h"
+#include "ui/tools/ToolControl.h"
 
 namespace {
 
@@ -86,10 +90,16 @@ void BM_StrengthEditToRepaintedWindow(benchmark::State& state) {
     e.panel->SetZoomFactor(1.0);
     e.panel->UpdateTree();
     Parameter* strength = e.panel->Find("Strength");
+    // state.range(1) 1: only the user-interface thread's part is timed (the render runs on the
+    // render thread in the program).
+    const bool uiOnly = state.range(1) != 0;
+    bool timing = false;
     auto edit = [&](double position) {
         strength->EditPosition(position);  // the scrubber's write
         e.panel->UpdateTree();             // the timer pass posts the record and asks for a render
+        if (uiOnly && timing) state.PauseTiming();
         if (e.renderAsked) e.pipeline.Render(interactive, false, nullptr);
+        if (uiOnly && timing) state.ResumeTiming();
         e.renderAsked = false;
         e.panel->UpdateTree();  // the next pass sees the result and repaints the picture
     };
@@ -100,13 +110,81 @@ void BM_StrengthEditToRepaintedWindow(benchmark::State& state) {
     edit(1.0);
     if (e.window.Frame()[middle] == before) state.SkipWithError("the window did not show the edit");
     bool low = false;
+    timing = true;
     for (auto _ : state) {
         low = !low;
         edit(low ? 0.4 : 0.9);
     }
     e.panel->OnMouseUp(0, 0, 0);
 }
-BENCHMARK(BM_StrengthEditToRepaintedWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StrengthEditToRepaintedWindow)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The first scrubber of a pane's tree, depth first.
+NumericScrubber* FirstScrubber(ControlPane* pane) {
+    if (auto* scrubber = dynamic_cast<NumericScrubber*>(pane)) return scrubber;
+    for (int i = 0; pane && i < pane->ChildCount(); ++i)
+        if (NumericScrubber* found = FirstScrubber(pane->ChildAt(i))) return found;
+    return nullptr;
+}
+
+// A drag of the exposure's Stops scrubber in a ten-tool look on a 1920 x 1080 picture: each
+// iteration is one motion event of one pixel, the timer pass that posts it, the interactive render
+// and the repaint. Every event must move the grading tool by exactly one step (none dropped, none
+// applied twice). state.range(0) 1: only the user-interface thread's part is timed.
+void BM_ScrubberDragToRepaintedWindow(benchmark::State& state) {
+    const bool uiOnly = state.range(0) != 0;
+    Editor e;
+    {
+        CriticalSectionLock hold(e.pipeline.renderLock);
+        for (const GradingTool& t : kGradingTools) {
+            PipelineScope::ToolBase* tool = CreateTool(t.id);
+            tool->values = t.values;
+            e.pipeline.AppendTool(tool);
+        }
+    }
+    e.LoadPicture(1920, 1080);
+    e.panel->SetZoomFactor(1.0);
+    e.panel->RebuildToolChain();
+    e.panel->GetLookPane()->SelectToolAt(0);
+    e.panel->UpdateTree();
+    NumericScrubber* scrubber = FirstScrubber(e.panel->ActiveEditPanel());
+    if (!scrubber) {
+        state.SkipWithError("the exposure panel has no scrubber");
+        return;
+    }
+    Rect r;
+    scrubber->GetWindowRect(r);
+    int x = (r.left + r.right) / 2;
+    const int y = (r.top + r.bottom) / 2;
+    ModifierKeys keys;
+    e.panel->OnMouseDown(x, y, keys, false, 0);
+    int steps = 0, wrong = 0, direction = 1;
+    double expected = 0.5;
+    for (auto _ : state) {
+        // Stay inside the range: turn round every 40 steps.
+        if (++steps % 40 == 0) direction = -direction;
+        x += direction;
+        e.panel->OnMouseMove(x, y, static_cast<float>(direction), 0.0f, keys, 0);
+        e.panel->UpdateTree();
+        if (uiOnly) state.PauseTiming();
+        if (e.renderAsked) e.pipeline.Render(true, false, nullptr);
+        e.renderAsked = false;
+        expected += 0.1 * direction;
+        double value;
+        {
+            CriticalSectionLock hold(e.pipeline.renderLock);
+            value = e.pipeline.ToolAt(0)->values[0];
+        }
+        wrong += std::abs(value - expected) > 1e-9;
+        expected = value;
+        if (uiOnly) state.ResumeTiming();
+        e.panel->UpdateTree();
+    }
+    e.panel->OnMouseUp(x, y, 0);
+    state.counters["wrong_steps"] = wrong;
+    if (wrong) state.SkipWithError("a motion event was dropped or applied twice");
+}
+BENCHMARK(BM_ScrubberDragToRepaintedWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Zoom4K(benchmark::State& state) {
     Editor e;

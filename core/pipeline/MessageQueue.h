@@ -54,6 +54,8 @@ public:
     }
 
     int Capacity() const { return capacity_; }
+    // Pushes so far: a mark a reader can later read from (Reader::ReadFrom).
+    uint64_t PushCount() const { return Pushed(); }
     // The slot the next push fills, 0..capacity-1.
     int WriteIndex() const { return capacity_ ? static_cast<int>(Pushed() % static_cast<uint64_t>(capacity_)) : 0; }
 
@@ -118,6 +120,13 @@ public:
     }
 
     void SkipAll() { read_ = queue_ ? queue_->Pushed() : 0; }
+    // The next read is the record pushed right after the mark (a PushCount): what came before is
+    // skipped, what came after is read (again, if it was read already and is still in the ring).
+    void ReadFrom(uint64_t mark) {
+        if (!queue_) return;
+        const uint64_t pushed = queue_->Pushed();
+        read_ = mark > pushed ? pushed : mark;  // beyond: the capacity was set again since
+    }
 
     // Next slot to read; equal to the queue's write index when everything has been read.
     int ReadIndex() const {
