@@ -218,7 +218,8 @@ TEST(ReducedPass, ToolsReadTheSamePictureFirstOrAfterATool) {
         EXPECT_TRUE(Fixture::SameBytes(first, after));
         EXPECT_TRUE(Fixture::SameBytes(context.fullImage, picture)) << "the loaded frame is never written";
         // Pop's push works on midtones, which the brightened picture leaves; its order is what is tested.
-        if (c.id != 'popt' || c.values[0] < 0.0)
+        if (c.id != 'popt' || c.values[0] < 0.0) {
             EXPECT_GT(WholeImage::MaxDifference(first, exposed), 0.0f) << "the tool changes the picture";
+        }
     }
 }
