@@ -3,7 +3,10 @@
 // doubling 8-bit and float frames.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "core/pipeline/Pipeline.h"
@@ -12,6 +15,7 @@
 #include "engine/ResizeFrame.h"
 #include "engine/TiledRenderContext.h"
 #include "lookfiles/PresetFile.h"
+#include "platform/imaging/ParallelRows.h"
 
 namespace {
 
@@ -47,8 +51,14 @@ void Render4K(benchmark::State& state) {
     const uint32_t flags = kFinalOutput | (state.range(1) != 0 ? kLinearFrames : 0u);
     RenderEngine engine;
     const std::vector<uint8_t> look = Look();
-    std::vector<float> src(static_cast<size_t>(kWidth) * kHeight * 4), dst(src.size());
-    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<float>(i % 1021) / 1020.0f;
+    // Made once per process: a fresh pair of 132 MB frames per run puts their zeroing and first
+    // touches into every profile of the render.
+    static std::vector<float> src = [] {
+        std::vector<float> frame(static_cast<size_t>(kWidth) * kHeight * 4);
+        for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<float>(i % 1021) / 1020.0f;
+        return frame;
+    }();
+    static std::vector<float> dst(src.size());
     for (auto _ : state) {
         TiledRenderContext r{};
         r.fullWidth = kWidth;
@@ -87,6 +97,7 @@ BENCHMARK(Render4K)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"tiled", "linear"})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 void Resize(benchmark::State& state) {
@@ -120,4 +131,18 @@ BENCHMARK(Resize)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The engine renders in a host whose plug-in start-up lets idle worker threads sleep rather than
+// spin; the run time reads that policy as it loads, so the benchmark starts itself again with it
+// unless the caller chose one. Spinning workers on a busy machine cost the tiled phases, which fork
+// once per tile, many times what the render does.
+int main(int argc, char** argv) {
+    if (!std::getenv(Imaging::kWaitPolicyVariable)) {
+        setenv(Imaging::kWaitPolicyVariable, Imaging::kWaitPolicyValue, 1);
+        execv("/proc/self/exe", argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -14,6 +14,9 @@ namespace {
 
 int CeilDiv(int size, double scale) { return static_cast<int>(std::ceil(size / scale)); }
 
+// Free buffers a band context keeps in shapes other than the one asked for.
+constexpr size_t kMaxBandPool = 16;
+
 }  // namespace
 
 CpuContext::CpuContext() {
@@ -69,13 +72,15 @@ FloatBufferRGBA_IPP* CpuContext::AcquireBuffer(int width, int height) {
 
 FloatBufferRGBA_IPP* CpuContext::TakePooled(int width, int height) {
     std::unique_ptr<FloatBufferRGBA_IPP> buffer;
-    if (!free_.empty()) {
-        // Pieces of two widths take turns in bands: each keeps its own buffers. Without an exact
-        // match the most recently freed buffer is reallocated.
-        auto match = std::find_if(free_.begin(), free_.end(), [&](const auto& b) {
-            return b->width == width && b->height == height;
-        });
-        if (match == free_.end()) match = free_.end() - 1;
+    // Pieces of two widths take turns in bands: each keeps its own buffers. Without an exact match
+    // a band context makes a new one while its pool is small (its buffers are, too); reallocating
+    // the other shape's buffer would have both shapes fault fresh pages in on every piece. Other
+    // contexts reallocate the most recently freed buffer: theirs are frames.
+    auto match = std::find_if(free_.begin(), free_.end(), [&](const auto& b) {
+        return b->width == width && b->height == height;
+    });
+    if (match == free_.end() && !free_.empty() && (!banded_ || free_.size() >= kMaxBandPool)) match = free_.end() - 1;
+    if (match != free_.end()) {
         buffer = std::move(*match);
         free_.erase(match);
     } else {

@@ -50,8 +50,7 @@ void CombineBand(CpuContext& tile, void* data) {
 }  // namespace
 
 void Anamorphic::RenderCpu(Pipeline&, CpuContext& context) {
-    FloatBufferRGBA& own = ReducedPass::FreshTempBuffer(context);
-    context.CopyInto(&own);
+    const FloatBufferRGBA& own = *context.KeepCurrentImage();
     // The matte the threshold picks, for the panel while the threshold is being set.
     if (shownParameter >= 0 && ValueCount() > 9 && Value(9) == 1.0) {
         CpuRender::HighlightThreshold(PointTool::OpenStepOrThrow(context), static_cast<float>(Value(1)));

@@ -31,8 +31,7 @@ void CombineBand(CpuContext& tile, void* data) {
 }  // namespace
 
 void Deflare::RenderCpu(Pipeline&, CpuContext& context) {
-    FloatBufferRGBA& own = ReducedPass::FreshTempBuffer(context);
-    context.CopyInto(&own);
+    FloatBufferRGBA& own = *context.KeepCurrentImage();
     ReducedPass::Blur(context, Value(0) * 0.01, false, false);
     const KernelRegion region = PointTool::OpenStepOrThrow(context);
     Combine(*this, region, own, *region.destination);

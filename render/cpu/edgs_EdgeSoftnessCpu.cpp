@@ -72,11 +72,9 @@ struct Rings {
 // Ring k's blur outside ring k's circle, what the rings before it made inside; each blur starts
 // again from the unsoftened picture, so the blurs do not add up.
 void Soften(CpuContext& context, const Rings& rings) {
-    context.FreeTempBuffers();
-    FloatBufferRGBA* unsoftened = context.AllocTempBuffer(0, 0);
+    const FloatBufferRGBA* unsoftened = context.KeepCurrentImage();
     FloatBufferRGBA* composite = context.AllocTempBuffer(0, 0);
-    if (!unsoftened || !composite) Fail();
-    context.CopyInto(unsoftened);
+    if (!composite) Fail();
     context.CopyInto(composite);
     for (int k = 1;; ++k) {
         ReducedPass::Blur(context, rings.BlurSize(k), false, false);

@@ -77,11 +77,9 @@ struct TiltGeometry {
 // Pass k blurs the unblurred image by its size and takes it beyond its step; the accumulated result
 // stays nearer the focus line.
 void GradedBlur(CpuContext& context, const TiltPasses& passes, const TiltGeometry& geometry) {
-    context.FreeTempBuffers();
-    FloatBufferRGBA_IPP* unblurred = context.AllocTempBuffer(0, 0);
+    const FloatBufferRGBA* unblurred = context.KeepCurrentImage();
     FloatBufferRGBA_IPP* result = context.AllocTempBuffer(0, 0);
-    if (!unblurred || !result) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    context.CopyInto(unblurred);
+    if (!result) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
     context.CopyInto(result);
     for (int k = 1; k <= passes.n; ++k) {
         if (!context.RecursiveGaussian(passes.Size(k), false, false)) throw App::ExceptionInfo(App::ExceptionInfo::kResource);

@@ -16,9 +16,7 @@ namespace Algorithm {
 void HighlightRecovery::RenderCpu(Pipeline&, CpuContext& context) {
     if (!(Value(0) > 0.0)) return;
     const float a = static_cast<float>(Value(0) * 0.01);
-    context.FreeTempBuffers();
-    FloatBufferRGBA_IPP* picture = context.AllocTempBuffer(0, 0);
-    if (picture) context.CopyInto(picture);
+    const FloatBufferRGBA* picture = context.KeepCurrentImage();
     FloatBufferRGBA_IPP* sum = context.AllocTempBuffer(0, 0);
     if (!picture || !sum) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
 

@@ -16,10 +16,7 @@ namespace Algorithm {
 void Pop::RenderCpu(Pipeline&, CpuContext& context) {
     if (Value(0) == 0.0) return;
     const double m = Value(0) * 0.01;
-    context.FreeTempBuffers();
-    FloatBufferRGBA_IPP* sharp = context.AllocTempBuffer(0, 0);
-    if (!sharp) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    context.CopyInto(sharp);
+    const FloatBufferRGBA* sharp = context.KeepCurrentImage();
     if (m > 0.0) RGBToLightness(PointTool::OpenStepOrThrow(context));
     const double size = 0.015 * (1.0 + std::fabs(m)) * Value(1) / 100.0;
     context.RecursiveGaussian(2.0 * size, false, false);

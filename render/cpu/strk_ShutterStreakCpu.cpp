@@ -45,8 +45,7 @@ void CombineBand(CpuContext& tile, void* data) {
 
 void ShutterStreak::RenderCpu(Pipeline&, CpuContext& context) {
     const int height = WorkingHeight(context);
-    FloatBufferRGBA& own = ReducedPass::FreshTempBuffer(context);
-    context.CopyInto(&own);
+    const FloatBufferRGBA& own = *context.KeepCurrentImage();
     Smear(*this, context, height);
     Shape(*this, PointTool::OpenStepOrThrow(context, false), own, height);
 }

@@ -29,8 +29,7 @@ void CombineBand(CpuContext& tile, void* data) {
 }  // namespace
 
 void Telecine::RenderCpu(Pipeline&, CpuContext& context) {
-    FloatBufferRGBA& own = ReducedPass::FreshTempBuffer(context);
-    context.CopyInto(&own);
+    const FloatBufferRGBA& own = *context.KeepCurrentImage();
     ReducedPass::Blur(context, Value(0) * 0.01, false, false);
     Combine(*this, PointTool::OpenStepOrThrow(context), own);
     PointTool::ExposureStep(context, Value(2));

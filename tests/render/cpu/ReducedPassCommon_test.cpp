@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/ReducedPassCommon.h"
+#include "support/FloatImageFixture.h"
 #include "tests/render/cpu/ReducedPassTools.h"
 
 namespace {
@@ -179,3 +181,45 @@ TEST(ReducedPass, AFailedPassThrows) {
 }
 
 }  // namespace
+
+// The tools that read the picture as it was before their blur read it where it lies: the loaded
+// frame when they come first, the previous tool's buffer after another tool. Both give the same
+// bytes (the exposure of one stop before them is exact), and the loaded frame is never written.
+TEST(ReducedPass, ToolsReadTheSamePictureFirstOrAfterATool) {
+    std::vector<ToolCase> cases(std::begin(kTools), std::end(kTools));
+    cases.push_back({"Pop", 'popt', {60, 100}});
+    cases.push_back({"Pop, smoothing", 'popt', {-50, 100}});
+    cases.push_back({"HighlightRecovery", 'hrcv', {60, 1, 3}});
+    cases.push_back({"SwingTilt", 'film', {20, 3, 0, -25, 0, 25, 0}});
+    FloatBufferRGBA picture;
+    Picture(picture, kW, kH, Varied);
+    Renderer renderer(kBudget);
+    for (const ToolCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto exposure = Make('expo', {1.0});
+        FloatBufferRGBA exposed;
+        Picture(exposed, kW, kH, [&](int x, int y) {
+            FloatPixelRGBA p = Varied(x, y);
+            p.r *= 2.0f, p.g *= 2.0f, p.b *= 2.0f;
+            return p;
+        });
+        const auto tool = Make(c.id, c.values);
+        ASSERT_TRUE(tool);
+        FloatBufferRGBA first, after;
+        renderer.RenderWhole(*tool, exposed, first);
+        CpuContext context;
+        ASSERT_TRUE(context.fullImage.AllocatePixels(kW, kH, true));
+        for (int y = 0; y < kH; ++y) std::copy_n(picture.Row(y), kW, context.fullImage.Row(y));
+        context.BeginFrame(false);
+        exposure->RenderCpu(renderer.pipeline, context);
+        tool->RenderCpu(renderer.pipeline, context);
+        const FloatBufferRGBA& out = *context.CurrentImage();
+        Picture(after, kW, kH, [&](int x, int y) { return out.Row(y)[x]; });
+        EXPECT_TRUE(Fixture::SameBytes(first, after));
+        EXPECT_TRUE(Fixture::SameBytes(context.fullImage, picture)) << "the loaded frame is never written";
+        // Pop's push works on midtones, which the brightened picture leaves; its order is what is tested.
+        if (c.id != 'popt' || c.values[0] < 0.0) {
+            EXPECT_GT(WholeImage::MaxDifference(first, exposed), 0.0f) << "the tool changes the picture";
+        }
+    }
+}
