@@ -1,6 +1,7 @@
 #include "ui/tools/ToolChain.h"
 
 #include <cstring>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -68,8 +69,27 @@ void ToolChain::SetAllSelected(bool on) {
         }
 }
 
+namespace {
+// A structural change of the chain is one undo step from its first change to the end of the gesture.
+void BeginChainEdit(ToolChain& chain) {
+    MainPanel* panel = MainPanel::FromPane(&chain);
+    if (panel && !panel->PendingAction()) panel->BeginAction(new (std::nothrow) EditToolChainAction);
+}
+
+// A copy of the control standing in chain, at the end of its children; false when none can be made.
+bool AppendCopy(ToolChain& chain, const ToolControl& control) {
+    ToolControl* copy = CreateChainToolControl(&chain, control.GetRect(), control.toolId);
+    if (!copy) return false;
+    copy->CopyValuesFrom(control);
+    copy->selected = false;
+    chain.AddChild(copy, false);
+    return true;
+}
+}  // namespace
+
 void ToolChain::InsertTool(ToolControl* tool, int category, Point, int& index) {
     if (!tool) return;
+    BeginChainEdit(*this);
     tool->category = category;
     // Tools process left to right: the newest goes last.
     InsertChild(tool, ChildCount());
@@ -108,6 +128,7 @@ void ToolChain::EndInsert(bool apply) {
 
 void ToolChain::RemoveTool(ToolControl* tool) {
     if (!tool || !HasChild(tool)) return;
+    BeginChainEdit(*this);
     if (tool->shownIn) tool->shownIn->Release(tool);
     DeleteChild(tool);
     Relayout(false);
@@ -135,6 +156,21 @@ void ToolChain::RebuildFromPipeline() {
         AddChild(control, false);
     }
     Relayout(true);
+}
+
+ToolChain* ToolChain::Clone() const {
+    auto* copy = new ToolChain(nullptr, GetRect());
+    for (int i = 0; i < ToolCount(); ++i)
+        if (const ToolControl* control = ToolAt(i)) AppendCopy(*copy, *control);
+    return copy;
+}
+
+void ToolChain::CopyFrom(const ToolChain& other) {
+    DeleteAllChildren();
+    for (int i = 0; i < other.ToolCount(); ++i)
+        if (const ToolControl* control = other.ToolAt(i)) AppendCopy(*this, *control);
+    Relayout(false);
+    EndInsert(true);
 }
 
 void ToolChain::Relayout(bool) {

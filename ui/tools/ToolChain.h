@@ -31,6 +31,11 @@ public:
     void RebuildFromPipeline();
     void Relayout(bool full);
 
+    // Snapshots for undo: a parentless copy of every control, and copying one back (which asks for the
+    // chain to be applied). A kind the factory cannot make is skipped.
+    ToolChain* Clone() const;
+    void CopyFrom(const ToolChain& other);
+
     // While set, Draw paints nothing of its own, so a drawing of the tree shows only the tools.
     bool snapshotDrawing = false;
 

@@ -88,6 +88,7 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
     if (look->SelectedTool() != this) look->SelectTool(this);
     if (look->IsMasterBypassed()) return;
     if (InLampBox(GetRect(), x, y)) {
+        panel->BeginAction(new (std::nothrow) EditToolBypassAction(ToolPosition()));
         bypassed = !bypassed;
         ApplyBypass();
     }
@@ -138,7 +139,17 @@ void ToolControl::UpdateTree() {
 void ToolControl::EditBegins(Parameter*) { BeginEditAction(); }
 
 void ToolControl::BeginEditAction() {
-    // The undo kinds of tool edits come with the undo work; a pending action stays the only one.
+    // Every notifying edit of a parameter comes through here, so a panel gets its undo steps without
+    // doing anything; a pending action covers the rest of the gesture.
+    MainPanel* panel = MainPanel::FromPane(this);
+    if (panel && !panel->PendingAction()) panel->BeginAction(new (std::nothrow) EditToolParamAction(ToolPosition()));
+}
+
+ToolControl* ToolControl::Snapshot() const {
+    // Parentless: a snapshot is never in a tree, so it can never post records of its own.
+    ToolControl* copy = CreateChainToolControl(nullptr, GetRect(), toolId);
+    if (copy) copy->CopyValuesFrom(*this);
+    return copy;
 }
 
 void ToolControl::ClearUserName() {
