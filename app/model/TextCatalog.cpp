@@ -299,6 +299,21 @@ const Row kRows[] = {
     // User tools: naming a tool of the chain.
     {"tool.name.duplicate", "There is already an item with that name.",
      "Es gibt bereits ein Element mit diesem Namen."},
+    // The file dialog and the preferences dialog's caption.
+    {"dlg.file.open", "Open", "Öffnen"},
+    {"dlg.file.save", "Save As", "Speichern unter"},
+    {"dlg.file.save.ok", "Save", "Speichern"},
+    {"dlg.file.cancel", "Cancel", "Abbrechen"},
+    {"dlg.file.folder", "Folder:", "Ordner:"},
+    {"dlg.file.name", "File name:", "Dateiname:"},
+    {"dlg.file.type", "Files of type:", "Dateityp:"},
+    {"dlg.file.nolist", "This folder cannot be opened:", "Dieser Ordner kann nicht geöffnet werden:"},
+    {"dlg.file.missing", "There is no such file:", "Diese Datei gibt es nicht:"},
+    {"dlg.file.badtype", "Only these files can be used:", "Nur diese Dateien können verwendet werden:"},
+    {"dlg.file.nowrite", "This folder cannot be written to:", "In diesen Ordner kann nicht geschrieben werden:"},
+    {"dlg.file.noreplace", "This file cannot be replaced:", "Diese Datei kann nicht ersetzt werden:"},
+    {"dlg.file.replace", "already exists. Do you want to replace it?", "ist schon vorhanden. Möchten Sie sie ersetzen?"},
+    {"dlg.prefs", "Revivazero Preferences", "Voreinstellungen"},
 };
 
 }  // namespace

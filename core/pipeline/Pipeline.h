@@ -327,7 +327,9 @@ public:
     bool masterBypass = false;
     double lookStrength = 1.0;  // 0..1 blend of the graded result over the ungraded one
     std::unique_ptr<ToolBase> topLevelMask;  // the engine's optional 'mask' after the strength
-    bool ioToolsHidden = false;  // sRGB decode/encode stand in for the I/O tools
+    // sRGB decode/encode stand in for the I/O tools. The preferences flip it on the user-interface
+    // thread while the render thread reads it, so it is atomic.
+    std::atomic<bool> ioToolsHidden{false};
     int32_t sourceChannelOrder = 0;
     double sourceGain = 1.0;
     int32_t rowsAscending = 0;  // 1: the source's first row is the bottom row

@@ -286,7 +286,9 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     // The whole render as a list of steps, the chain cut after a tool that shows one parameter.
     std::vector<ChainStep> steps;
     bool stopped = false;
-    if (ioToolsHidden)
+    // Read once: a flip while this render runs must not decode one way and encode the other.
+    const bool ioHidden = ioToolsHidden.load(std::memory_order_acquire);
+    if (ioHidden)
         steps.push_back({ChainStep::kDecodeSrgb, nullptr, -1});
     else if (input_ && !input_->bypassed)
         steps.push_back({ChainStep::kTool, input_.get(), -1});
@@ -300,7 +302,7 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         }
     }
     steps.push_back({ChainStep::kFreeBuffers, nullptr, -1});
-    if (ioToolsHidden) {
+    if (ioHidden) {
         steps.push_back({ChainStep::kEncodeSrgb, nullptr, -1});
     } else {
         SyncOutputFromInput();

@@ -172,11 +172,13 @@ void Pipeline::BuildProxyGL() {
 
 bool Pipeline::EmitChainProgram(bool toOutput, bool withInputStage) {
     LowLevelShader& shader = *shader_;
+    // Read once: a flip while this program is built must not decode one way and encode the other.
+    const bool ioHidden = ioToolsHidden.load(std::memory_order_acquire);
     shader.BeginProgram(inputTextureUnit, kTemps, true, false, gpuSourceScale);
     shader.EmitChannelOrder(sourceChannelOrder);
     if (sourceGain != 1.0) shader.EmitMulScalar(0, 0, sourceGain);
     if (withInputStage) {
-        if (ioToolsHidden) shader.EmitInputTransfer(2.2, 0, 0, 0, 0, 0, true, false);
+        if (ioHidden) shader.EmitInputTransfer(2.2, 0, 0, 0, 0, 0, true, false);
         else if (input_ && !input_->bypassed) input_->BuildGpuProgram(*this);
     }
     ApplyParamChanges();
@@ -193,7 +195,7 @@ bool Pipeline::EmitChainProgram(bool toOutput, bool withInputStage) {
     }
     if (shader.Text().empty()) shader.BeginProgram(inputTextureUnit, kTemps, true, false, 1.0);
     FlushLinearOp();
-    if (ioToolsHidden) {
+    if (ioHidden) {
         shader.EmitOutputTransfer(2.2, 0, 0, 0, true, false);
     } else {
         SyncOutputFromInput();

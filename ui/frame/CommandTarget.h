@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace AppFrame {
@@ -9,6 +10,8 @@ namespace AppFrame {
 struct CommandState {
     bool enabled = true;
     bool checked = false;
+    // Set by an enable rule to replace the item's text from then on.
+    std::string text;
 };
 
 // A receiver of commands by id. A command goes to the view, then its document, then the frame, then

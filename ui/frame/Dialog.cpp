@@ -10,9 +10,11 @@
 #include "ui/toolkit/PaneDrawing.h"
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/TopControlPane.h"
+#include "ui/toolkit/WindowContext.h"
 #include "ui/toolkit/WindowHost.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace AppFrame {
 
@@ -78,13 +80,9 @@ public:
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
         const Rect b = BoundsInBuffer(*this, clip, offset);
         const Rect area = ClipInBuffer(clip, offset);
-        buffer.FillRect(b.left, b.top, b.right, b.bottom, kBoxColour, 256, &area);
-        buffer.FillRect(b.left, b.top, b.right, b.top + kCaptionHeight, kCaptionColour, 256, &area);
-        buffer.FrameRect(b, ColorGray102, 1, 256, &area);
+        DrawDialogFrame(buffer, b, area, dialog_.caption_);
         Labeler& labeler = Labeler::Shared();
         labeler.SetFont(GetFont10_13());
-        labeler.DrawText(buffer, dialog_.caption_, {b.left + 8, b.top, b.right - 8, b.top + kCaptionHeight},
-                         Labeler::kLeft, kTextColour, ColorBlack, true, &area, 256);
         for (const Dialog::Item& item : dialog_.items_) {
             if (item.button) continue;
             const int left = b.left + Dialog::UnitsToPixelsX(item.x);
@@ -117,15 +115,7 @@ public:
         : TopControlPane(rect), dialog_(dialog), picture_(std::move(picture)), pictureWidth_(width), pictureHeight_(height) {}
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
-        for (int y = clip.top; y < clip.bottom; ++y) {
-            uint32_t* row = buffer.Row(offset.y + y - clip.top) + offset.x;
-            for (int x = clip.left; x < clip.right; ++x) {
-                uint32_t p = 0xFF202020;
-                if (x >= 0 && y >= 0 && x < pictureWidth_ && y < pictureHeight_)
-                    p = 0xFF000000 | ((picture_[static_cast<size_t>(y) * pictureWidth_ + x] >> 1) & 0x7F7F7F);
-                row[x - clip.left] = p;
-            }
-        }
+        DrawDimmedPicture(buffer, clip, offset, picture_, pictureWidth_, pictureHeight_);
     }
 
     void DeclareParameters() override {}
@@ -143,6 +133,141 @@ private:
     int pictureWidth_, pictureHeight_;
 };
 }  // namespace
+
+void DrawDimmedPicture(ImageBuffer& buffer, const Rect& clip, Point offset, const std::vector<uint32_t>& picture, int width,
+                       int height) {
+    for (int y = clip.top; y < clip.bottom; ++y) {
+        uint32_t* row = buffer.Row(offset.y + y - clip.top) + offset.x;
+        for (int x = clip.left; x < clip.right; ++x) {
+            uint32_t p = 0xFF202020;
+            if (x >= 0 && y >= 0 && x < width && y < height)
+                p = 0xFF000000 | ((picture[static_cast<size_t>(y) * width + x] >> 1) & 0x7F7F7F);
+            row[x - clip.left] = p;
+        }
+    }
+}
+
+void DrawDialogFrame(ImageBuffer& buffer, const Rect& b, const Rect& area, const std::string& caption) {
+    buffer.FillRect(b.left, b.top, b.right, b.bottom, kBoxColour, 256, &area);
+    buffer.FillRect(b.left, b.top, b.right, b.top + kCaptionHeight, kCaptionColour, 256, &area);
+    buffer.FrameRect(b, ColorGray102, 1, 256, &area);
+    Labeler& labeler = Labeler::Shared();
+    labeler.SetFont(GetFont10_13());
+    labeler.DrawText(buffer, caption, {b.left + 8, b.top, b.right - 8, b.top + kCaptionHeight}, Labeler::kLeft, kTextColour,
+                     ColorBlack, true, &area, 256);
+}
+
+namespace {
+// What stands around a pane dialog's content: the dimmed window and the box's frame and caption.
+class PaneBackdrop : public TopControlPane {
+public:
+    PaneBackdrop(const Rect& rect, std::vector<uint32_t> picture, int width, int height, Rect box, std::string caption)
+        : TopControlPane(rect), picture_(std::move(picture)), width_(width), height_(height), box_(box), caption_(std::move(caption)) {}
+    void DeclareParameters() override {}
+    void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
+        DrawDimmedPicture(buffer, clip, offset, picture_, width_, height_);
+        const Rect area{offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()};
+        const Rect box = box_.Offset(offset.x - clip.left, offset.y - clip.top);
+        // Without a caption the box is a plain thin border around the content.
+        if (caption_.empty()) buffer.FrameRect(box, ColorGray102, 1, 256, &area);
+        else DrawDialogFrame(buffer, box, area, caption_);
+    }
+
+private:
+    std::vector<uint32_t> picture_;
+    int width_, height_;
+    Rect box_;
+    std::string caption_;
+};
+}  // namespace
+
+namespace {
+// The modal loop of a dialog over the main window: the window's events go to root the dialog's way
+// and the application's idle passes run between them, until done. The close button cancels; a
+// request to end the program (SIGTERM) cancels and goes on to the application, which ends as on a
+// close request. backdrop, when given, paints what stands around root first, on every paint and
+// size change (root keeps its own size and place then). Afterwards the main view gets its window,
+// its timer and its picture back, unless a dialog under this one takes them itself.
+void RunModalLoop(Application& app, Platform::Window& window, TopControlPane& root, const std::function<void()>& backdrop,
+                  const std::function<bool()>& done, const std::function<void()>& cancel) {
+    app.ModalStarted();
+    {
+        WindowHost host(window, WindowHost::Kind::Dialog);
+        host.SetFailureReport([&app](int code, const std::string& text) { app.ReportFailure(code, text); });
+        host.SetRoot(&root);
+        Platform::WindowEvent paint;
+        paint.kind = Platform::WindowEventKind::Paint;
+        auto paintAll = [&] {
+            if (backdrop) backdrop();
+            host.Dispatch(paint);
+        };
+        paintAll();
+        Platform::WindowEvent event;
+        long idleCount = 0;  // -1 once the idle passes asked for no more, until the next event
+        unsigned modalsEnded = app.ModalsEnded();
+        while (!done()) {
+            if (window.WaitEvent(event, idleCount < 0 ? 50 : 0)) {
+                idleCount = 0;
+                if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) {
+                    cancel();
+                    if (event.kind == Platform::WindowEventKind::Quit) app.PostClose();
+                    break;
+                }
+                const bool repaint = backdrop && (event.kind == Platform::WindowEventKind::Paint ||
+                                                  event.kind == Platform::WindowEventKind::Size);
+                if (repaint) paintAll();
+                else host.Dispatch(event);
+            } else if (idleCount >= 0 && !app.OnIdle(idleCount++)) {
+                idleCount = -1;
+            }
+            if (app.ModalsEnded() != modalsEnded) {
+                // A box opened over this one and is gone: the window, its timer and its picture are ours again.
+                modalsEnded = app.ModalsEnded();
+                SetInputWindow(&window);
+                window.StartTimer(20);
+                paintAll();
+            }
+        }
+        host.SetRoot(nullptr);
+    }
+    app.ModalEnded();
+    if (View* view = app.MainWindow() ? app.MainWindow()->GetActiveView() : nullptr; view && !app.InModalLoop()) {
+        SetInputWindow(&window);
+        window.StartTimer(20);
+        view->OnDraw();
+    }
+}
+}  // namespace
+
+int PaneDialog::DoModal(Application& app, TopControlPane& content) {
+    FrameWindow* frame = app.MainWindow();
+    Platform::Window* window = frame ? frame->Window() : nullptr;
+    if (!window) return -1;
+    const int w = window->ClientWidth(), h = window->ClientHeight();
+    std::vector<uint32_t> picture;
+    int pw = 0, ph = 0;
+    if (!window->ReadPixels(picture, pw, ph)) pw = ph = 0;
+    EnsureBackBuffer(w, h);
+    const int cw = content.GetRect().Width(), ch = content.GetRect().Height();
+    const int captionHeight = caption_.empty() ? 0 : kCaptionHeight;
+    const int left = (w - cw) / 2, top = (h - ch + captionHeight) / 2;
+    content.SetRect({left, top, left + cw, top + ch});
+    PaneBackdrop backdrop({0, 0, w, h}, std::move(picture), pw, ph,
+                          {left - 1, top - captionHeight - 1, left + cw + 1, top + ch + 1}, caption_);
+    ended_ = false;
+    result_ = Dialog::kCancel;
+    RunModalLoop(app, *window, content, [&] {
+        WindowContextScope scope(backdrop, *window);
+        backdrop.Repaint();
+    }, [this] { return ended_; }, [this] { EndDialog(Dialog::kCancel); });
+    return result_;
+}
+
+void PaneDialog::EndDialog(int result) {
+    if (ended_) return;
+    ended_ = true;
+    result_ = result;
+}
 
 Dialog::Dialog(std::string caption, int widthUnits, int heightUnits)
     : caption_(std::move(caption)),
@@ -190,51 +315,9 @@ int Dialog::DoModal(Application& app) {
     host_ = &root;
     ended_ = false;
     result_ = kCancel;
-    app.ModalStarted();
-    {
-        WindowHost host(*window, WindowHost::Kind::Dialog);
-        host.SetFailureReport([&app](int code, const std::string& text) { app.ReportFailure(code, text); });
-        host.SetRoot(&root);
-        Platform::WindowEvent paint;
-        paint.kind = Platform::WindowEventKind::Paint;
-        host.Dispatch(paint);
-        Platform::WindowEvent event;
-        long idleCount = 0;  // -1 once the idle passes asked for no more, until the next event
-        unsigned modalsEnded = app.ModalsEnded();
-        while (!ended_) {
-            if (window->WaitEvent(event, idleCount < 0 ? 50 : 0)) {
-                idleCount = 0;
-                // The close button cancels the box; a request to end the program (SIGTERM) cancels it
-                // and goes on to the application, which ends as on a close request.
-                if (event.kind == Platform::WindowEventKind::Close || event.kind == Platform::WindowEventKind::Quit) {
-                    OnCancel();
-                    if (event.kind == Platform::WindowEventKind::Quit) app.PostClose();
-                    break;
-                }
-                host.Dispatch(event);
-            } else if (idleCount >= 0 && !app.OnIdle(idleCount++)) {
-                idleCount = -1;
-            }
-            if (app.ModalsEnded() != modalsEnded) {
-                // A box opened over this one and is gone: the window, its timer and its picture are ours again.
-                modalsEnded = app.ModalsEnded();
-                SetInputWindow(window);
-                window->StartTimer(20);
-                host.Dispatch(paint);
-            }
-        }
-        host.SetRoot(nullptr);
-    }
-    app.ModalEnded();
-    box_ = nullptr;  // the root deletes it
+    RunModalLoop(app, *window, root, {}, [this] { return ended_; }, [this] { OnCancel(); });
+    box_ = nullptr;  // the root deleted it
     host_ = nullptr;
-    // The main view's host gets its window and timer back, and its picture; a dialog under this one
-    // takes them back itself.
-    if (View* view = frame->GetActiveView(); view && !app.InModalLoop()) {
-        SetInputWindow(window);
-        window->StartTimer(20);
-        view->OnDraw();
-    }
     return result_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/model/TextCatalog.h"
+#include "ui/toolkit/Geometry.h"
 
 #include <cstdint>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 class ControlPane;
+class ImageBuffer;
 class TopControlPane;
 
 namespace AppFrame {
@@ -76,6 +78,37 @@ private:
     bool ended_ = false;
     int result_ = 0;
 };
+
+// A modal dialog whose content is a pane tree of its own (the preferences panel): the content's root
+// stands in a captioned box centred over the dimmed window and takes the window's events the
+// dialog's way (moves only with the button held, keypad keys as characters). What the tree throws
+// ends that event only and is reported through the application.
+class PaneDialog {
+public:
+    explicit PaneDialog(std::string caption) : caption_(std::move(caption)) {}
+    virtual ~PaneDialog() = default;
+    PaneDialog(const PaneDialog&) = delete;
+    PaneDialog& operator=(const PaneDialog&) = delete;
+
+    // The content's rectangle is moved to the box's client area; its size stays. Returns the result
+    // given to EndDialog, kCancel on the window's close request, -1 without a window.
+    int DoModal(Application& app, TopControlPane& content);
+    void EndDialog(int result);
+    bool Ended() const { return ended_; }
+    const std::string& Caption() const { return caption_; }
+
+private:
+    std::string caption_;
+    bool ended_ = false;
+    int result_ = Dialog::kCancel;
+};
+
+// A modal dialog's backdrop: the window's picture at half brightness, dark grey where it has none.
+void DrawDimmedPicture(ImageBuffer& buffer, const Rect& clip, Point offset, const std::vector<uint32_t>& picture, int width,
+                       int height);
+// A dialog box's frame: its fill, its caption bar with the caption and its border.
+void DrawDialogFrame(ImageBuffer& buffer, const Rect& box, const Rect& area, const std::string& caption);
+constexpr int kDialogCaptionHeight = 20;
 
 // A message box with the text (lines broken at '\r' or '\n' and wrapped to the box) and an OK
 // button, or OK and Cancel, labelled from the catalogue ("btn.ok", "btn.cancel").

@@ -23,9 +23,6 @@
 namespace AppFrame {
 
 namespace {
-constexpr int kCaptionHeight = 20;
-constexpr uint32_t kBoxColour = 0xFF2E2E2E;
-constexpr uint32_t kCaptionColour = 0xFF1C1C1C;
 constexpr uint32_t kFieldColour = 0xFF1A1A1A;
 constexpr uint32_t kSelectedColour = 0xFF4A5E7A;
 constexpr uint32_t kTextColour = 0xFFE6E6E6;
@@ -86,15 +83,7 @@ public:
     void DeclareParameters() override {}
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
-        for (int y = clip.top; y < clip.bottom; ++y) {
-            uint32_t* row = buffer.Row(offset.y + y - clip.top) + offset.x;
-            for (int x = clip.left; x < clip.right; ++x) {
-                uint32_t p = 0xFF202020;
-                if (x >= 0 && y >= 0 && x < pictureWidth_ && y < pictureHeight_)
-                    p = 0xFF000000 | ((picture_[static_cast<size_t>(y) * pictureWidth_ + x] >> 1) & 0x7F7F7F);
-                row[x - clip.left] = p;
-            }
-        }
+        DrawDimmedPicture(buffer, clip, offset, picture_, pictureWidth_, pictureHeight_);
         const Rect area{offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()};
         const Rect box = BoxIn(GetRect().Width(), GetRect().Height()).Offset(offset.x - clip.left, offset.y - clip.top);
         DrawBox(buffer, box, area);
@@ -109,11 +98,8 @@ private:
         auto text = [&](const std::string& s, const Rect& r, int align, uint32_t colour) {
             labeler.DrawText(buffer, s, at(r), align, colour, ColorBlack, true, &area, 256);
         };
-        buffer.FillRect(b.left, b.top, b.right, b.bottom, kBoxColour, 256, &area);
-        buffer.FillRect(b.left, b.top, b.right, b.top + kCaptionHeight, kCaptionColour, 256, &area);
-        buffer.FrameRect(b, ColorGray102, 1, 256, &area);
-        text(d.mode_ == FileDialog::kOpen ? Text("dlg.file.open", "Open") : Text("dlg.file.save", "Save As"),
-             {8, 0, FileDialog::kWidth - 8, kCaptionHeight}, Labeler::kLeft, kTextColour);
+        DrawDialogFrame(buffer, b, area, d.mode_ == FileDialog::kOpen ? Text("dlg.file.open", "Open") : Text("dlg.file.save", "Save As"));
+        labeler.SetFont(GetFont10_13());
         text(std::string(Text("dlg.file.folder", "Folder:")) + " " + d.folder_, {10, 26, FileDialog::kWidth - 10, 44},
              Labeler::kLeft, kTextColour);
 

@@ -176,7 +176,7 @@ Rect MenuBar::ItemRect(int item) const {
 }
 
 CommandState MenuBar::ItemState(int item) const {
-    if (item < 0 || item >= static_cast<int>(states_.size())) return {false, false};
+    if (item < 0 || item >= static_cast<int>(states_.size())) return {false, false, {}};
     return states_[static_cast<size_t>(item)];
 }
 
@@ -205,9 +205,10 @@ void MenuBar::Open(int menu) {
     open_ = menu;
     // The enable rules are asked each time a menu opens; a command nobody handles is grey.
     states_.clear();
-    for (const MenuItemSpec& item : menus_[static_cast<size_t>(menu)].items) {
+    for (MenuItemSpec& item : menus_[static_cast<size_t>(menu)].items) {
         CommandState state;
-        if (!item.command || !frame_.RouteCommand(item.command, &state)) state = {false, false};
+        if (!item.command || !frame_.RouteCommand(item.command, &state)) state = {false, false, {}};
+        if (!state.text.empty()) item.text = state.text;
         states_.push_back(state);
     }
     hot_ = -1;

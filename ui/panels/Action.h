@@ -1,10 +1,23 @@
 #pragma once
+#include "core/tools/IOBase.h"
+
+#include <memory>
+#include <string>
 
 class MainPanel;
+class ToolChain;
+class ToolControl;
+
+// The look library's selection as an action keeps it: the pair and the name it showed.
+struct LookChoice {
+    int category = -1, index = -1;
+    std::string name;
+};
 
 // One undoable edit of the look. It is begun on the main panel before the change (CaptureBefore
 // records the state and the tab it was made on) and committed at the end of the gesture; the state
-// after the edit is recorded only when the edit is undone.
+// after the edit is recorded only when the edit is undone. Undo and Redo install copies of what was
+// recorded, so an action can go back and forth any number of times.
 class Action {
 public:
     virtual ~Action() = default;
@@ -14,8 +27,62 @@ public:
     virtual void Undo(MainPanel&) {}
     virtual void Redo(MainPanel&) {}
 
+    // The edited tool's place in the chain view; -1 when the tool control was not in it.
+    int position = 0;
     // The main panel's tab when the action was begun; -1 until then.
     int tab = -1;
+    LookChoice selectionBefore, selectionAfter;
+
+protected:
+    // From now on the look shows as untitled; the library's choice before is kept.
+    void MarkUntitled(MainPanel& panel);
+    static LookChoice CurrentSelection(MainPanel& panel);
+    static void RestoreSelection(MainPanel& panel, const LookChoice& choice);
+};
+
+// The values of one chain tool, as clones of its control.
+class EditToolParamAction : public Action {
+public:
+    explicit EditToolParamAction(int toolPosition);
+    ~EditToolParamAction() override;
+    void CaptureBefore(MainPanel& panel) override;
+    void CaptureAfter(MainPanel& panel) override;
+    void Undo(MainPanel& panel) override;
+    void Redo(MainPanel& panel) override;
+
+    std::unique_ptr<ToolControl> before, after;
+
+private:
+    void Restore(MainPanel& panel, const ToolControl* snapshot, const LookChoice& choice);
+};
+
+// The on/off lamp of one chain tool. A tool outside the chain (position -1) has nothing to switch
+// back; the master bypass is a target of its own, never a position.
+class EditToolBypassAction : public Action {
+public:
+    explicit EditToolBypassAction(int toolPosition);
+    static EditToolBypassAction* ForMasterBypass();
+    void CaptureBefore(MainPanel& panel) override;
+    void CaptureAfter(MainPanel& panel) override;
+    void Undo(MainPanel& panel) override;
+    void Redo(MainPanel& panel) override;
+
+    bool master = false;
+    bool before = false, after = false;
+
+private:
+    void Restore(MainPanel& panel, bool state, const LookChoice& choice);
+};
+
+// The master bypass before and after a click of its switch.
+class EditMasterBypassAction : public Action {
+public:
+    void CaptureBefore(MainPanel& panel) override;
+    void CaptureAfter(MainPanel& panel) override;
+    void Undo(MainPanel& panel) override;
+    void Redo(MainPanel& panel) override;
+
+    bool before = false, after = false;
 };
 
 // The look strength before and after an edit of "Strength".
@@ -29,13 +96,66 @@ public:
     double before = 1.0, after = 1.0;
 };
 
-// The master bypass before and after a click of its switch.
-class EditMasterBypassAction : public Action {
+// The whole chain view (insert, delete or move a tool, a new look) and the strength.
+class EditToolChainAction : public Action {
 public:
+    EditToolChainAction();
+    ~EditToolChainAction() override;
     void CaptureBefore(MainPanel& panel) override;
     void CaptureAfter(MainPanel& panel) override;
     void Undo(MainPanel& panel) override;
     void Redo(MainPanel& panel) override;
 
-    bool before = false, after = false;
+    std::unique_ptr<ToolChain> before, after;
+    double strengthBefore = 1.0, strengthAfter = 1.0;
+
+private:
+    void Restore(MainPanel& panel, const ToolChain* chain, double strength, const LookChoice& choice);
+};
+
+// The input, preview or output tool of the tab the edit was made on.
+class EditIOToolAction : public Action {
+public:
+    EditIOToolAction();
+    ~EditIOToolAction() override;
+    void CaptureBefore(MainPanel& panel) override;
+    void CaptureAfter(MainPanel& panel) override;
+    void Undo(MainPanel& panel) override;
+    void Redo(MainPanel& panel) override;
+
+    std::unique_ptr<PipelineScope::IOBase> before, after;
+
+private:
+    void Restore(MainPanel& panel, const PipelineScope::IOBase* tool);
+};
+
+// A look applied from the library or a file: the Pipeline's whole chain, its I/O tools and the
+// strength, before and after.
+class SelectPresetAction : public Action {
+public:
+    class ToolChainInfo {
+    public:
+        ToolChainInfo() = default;
+        virtual ~ToolChainInfo();
+        ToolChainInfo(const ToolChainInfo&) = delete;
+        ToolChainInfo& operator=(const ToolChainInfo&) = delete;
+        void DeleteTools();
+
+        PipelineScope::ToolList tools;  // owned clones, in chain order
+        PipelineScope::IOBase* input = nullptr;
+        PipelineScope::IOBase* output = nullptr;
+        PipelineScope::IOBase* preview = nullptr;
+        double strength = 1.0;
+    };
+
+    void CaptureBefore(MainPanel& panel) override;
+    void CaptureAfter(MainPanel& panel) override;
+    void Undo(MainPanel& panel) override;
+    void Redo(MainPanel& panel) override;
+
+    ToolChainInfo before, after;
+
+private:
+    static void Capture(MainPanel& panel, ToolChainInfo& info);
+    static void Restore(MainPanel& panel, const ToolChainInfo& info, const LookChoice& choice);
 };

@@ -680,6 +680,13 @@ void MainPanel::ZoomStep(bool up) {
 }
 
 bool MainPanel::OnKeyDown(int key, const ModifierKeys& keys) {
+    // Every key handler ends by committing what it began (a deletion, a typed value).
+    const bool handled = KeyDown(key, keys);
+    CommitAction();
+    return handled;
+}
+
+bool MainPanel::KeyDown(int key, const ModifierKeys& keys) {
     if (FocusControl()) return TopControlPane::OnKeyDown(key, keys);
     const bool look = LookReady();
     const bool theater = look && lookPane_->Theater().Running();

@@ -155,6 +155,7 @@ private:
     void LeaveTrackballMode();
     void EnterTrackballMode();
     void ZoomStep(bool up);
+    bool KeyDown(int key, const ModifierKeys& keys);
     uint32_t DropTargetIn(const Rect& square, bool withTrash) const;
 
     MainPanelHost* host_;

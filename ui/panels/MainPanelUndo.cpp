@@ -13,12 +13,9 @@ void MainPanel::BeginAction(Action* action) {
     if (pending_) pending_->CaptureBefore(*this);
 }
 
-void MainPanel::BeginToolChainEdit() {
-    // The chain's snapshots come with the chain view's undo; the step still marks the edit's tab.
-    BeginAction(new (std::nothrow) Action);
-}
+void MainPanel::BeginToolChainEdit() { BeginAction(new (std::nothrow) EditToolChainAction); }
 
-void MainPanel::BeginSelectPresetAction() { BeginAction(new (std::nothrow) Action); }
+void MainPanel::BeginSelectPresetAction() { BeginAction(new (std::nothrow) SelectPresetAction); }
 
 void MainPanel::CommitAction() {
     if (!pending_) return;
@@ -103,41 +100,5 @@ void MainPanel::SelectLookCommand::Execute(MainPanel& panel) {
         look->RefreshLookName();
     } else if (category >= 0 && index >= 0) {
         look->SelectLook(category, index, true, true);
-    }
-}
-
-// ---- Actions
-
-void Action::CaptureBefore(MainPanel& panel) { tab = panel.CurrentTab(); }
-
-void EditStrengthAction::CaptureBefore(MainPanel& panel) {
-    Action::CaptureBefore(panel);
-    before = panel.GetValueByName("Strength");
-}
-void EditStrengthAction::CaptureAfter(MainPanel& panel) { after = panel.GetValueByName("Strength"); }
-// The silent store marks "Strength" changed: the next timer pass posts it to the render thread.
-void EditStrengthAction::Undo(MainPanel& panel) { panel.SetValueByName("Strength", before); }
-void EditStrengthAction::Redo(MainPanel& panel) { panel.SetValueByName("Strength", after); }
-
-void EditMasterBypassAction::CaptureBefore(MainPanel& panel) {
-    Action::CaptureBefore(panel);
-    // The switch has flipped already when its notice begins the action.
-    const LookPane* look = panel.GetLookPane();
-    before = !(look && look->IsMasterBypassed());
-}
-void EditMasterBypassAction::CaptureAfter(MainPanel& panel) {
-    const LookPane* look = panel.GetLookPane();
-    after = look && look->IsMasterBypassed();
-}
-void EditMasterBypassAction::Undo(MainPanel& panel) {
-    if (LookPane* look = panel.GetLookPane()) {
-        look->SetMasterBypass(before);
-        look->OnMasterBypassChanged();
-    }
-}
-void EditMasterBypassAction::Redo(MainPanel& panel) {
-    if (LookPane* look = panel.GetLookPane()) {
-        look->SetMasterBypass(after);
-        look->OnMasterBypassChanged();
     }
 }

@@ -92,6 +92,7 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
     }
     if (look->IsMasterBypassed()) return;
     if (InLampBox(GetRect(), x, y)) {
+        panel->BeginAction(new (std::nothrow) EditToolBypassAction(ToolPosition()));
         bypassed = !bypassed;
         ApplyBypass();
     }
@@ -158,7 +159,17 @@ ControlPane* ToolControl::HelpPaneAt(Point windowPoint) {
 void ToolControl::EditBegins(Parameter*) { BeginEditAction(); }
 
 void ToolControl::BeginEditAction() {
-    // The undo kinds of tool edits come with the undo work; a pending action stays the only one.
+    // Every notifying edit of a parameter comes through here, so a panel gets its undo steps without
+    // doing anything; a pending action covers the rest of the gesture.
+    MainPanel* panel = MainPanel::FromPane(this);
+    if (panel && !panel->PendingAction()) panel->BeginAction(new (std::nothrow) EditToolParamAction(ToolPosition()));
+}
+
+ToolControl* ToolControl::Snapshot() const {
+    // Parentless: a snapshot is never in a tree, so it can never post records of its own.
+    ToolControl* copy = CreateChainToolControl(nullptr, GetRect(), toolId);
+    if (copy) copy->CopyValuesFrom(*this);
+    return copy;
 }
 
 void ToolControl::ClearUserName() {

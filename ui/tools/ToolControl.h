@@ -106,7 +106,7 @@ public:
     virtual void BeginEditAction();
     virtual void BeginUndoAction() { BeginEditAction(); }
     virtual void EndEdit() {}
-    virtual ToolControl* Snapshot() const { return Clone(); }
+    virtual ToolControl* Snapshot() const;
     virtual void RestoreValuesFrom(const ToolControl& snapshot);
     // A tool whose kind has no panel of its own keeps its values for the chain and shows no rows.
     virtual bool HasPanel() const { return true; }

@@ -1,5 +1,6 @@
 #include "app/shell/commands/MenuCommands.h"
 
+#include "app/model/Preferences.h"
 #include "app/model/TextCatalog.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/DUrirudADEdu.h"
@@ -9,10 +10,12 @@
 #include "ui/frame/FileDialog.h"
 #include "ui/frame/MenuBar.h"
 #include "ui/frame/View.h"
+#include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/TopControlPane.h"
 
 #include <cstdlib>
+#include <memory>
 
 using AppFrame::CommandState;
 namespace Command = AppFrame::Command;
@@ -60,15 +63,108 @@ MenuCommands::MenuCommands(DUrirudADEdu& app) : app_(app) {}
 
 MenuCommands::~MenuCommands() { ReapFinished(); }
 
+namespace {
+
+// The enable rules and command posts on the active main panel.
+bool LookTabShown() {
+    const MainPanel* panel = GetActiveMainPanel();
+    return panel && panel->CurrentTab() == MainPanel::kLookTab && panel->GetLookPane();
+}
+
+bool PanelCanUndo() {
+    const MainPanel* panel = GetActiveMainPanel();
+    return panel && panel->CanUndo();
+}
+
+bool PanelCanRedo() {
+    const MainPanel* panel = GetActiveMainPanel();
+    return panel && panel->CanRedo();
+}
+
+bool HasSelectedTool() {
+    const MainPanel* panel = GetActiveMainPanel();
+    return panel && panel->GetLookPane() && panel->GetLookPane()->SelectedIndex() >= 0;
+}
+
+void PostToActivePanel(MainPanel::Command* command) {
+    std::unique_ptr<MainPanel::Command> owned(command);
+    if (MainPanel* panel = GetActiveMainPanel()) panel->PostCommand(owned.release());
+}
+
+}  // namespace
+
 void MenuCommands::MapCommands() {
-    // Loading and saving wait for the file queue to empty. Commands without a handler here (New Look,
-    // Preferences, Undo, Redo, Delete, About, the look files) stay grey until they exist.
-    auto queueEmpty = [this](CommandState& s) { s.enabled = app_.ImageFileQueue().empty(); };
-    app_.MapCommand(Command::OpenImage, [this] { OpenImage(); }, queueEmpty);
-    app_.MapCommand(Command::SaveImage, [this] { SaveImage(); }, queueEmpty);
+    // The image commands work on the Look tab and wait for the file queue to empty; the look-file
+    // commands and the clipboard have no handler and stay grey.
+    auto lookTab = [](CommandState& s) { s.enabled = LookTabShown(); };
+    auto imageReady = [this](CommandState& s) { s.enabled = app_.ImageFileQueue().empty() && LookTabShown(); };
+    auto never = [](CommandState& s) { s.enabled = false; };
+    app_.MapCommand(Command::NewLook, [this] { NewLook(); }, lookTab);
+    app_.MapCommand(Command::OpenImage, [this] { OpenImage(); }, imageReady);
+    app_.MapCommand(Command::SaveImage, [this] { SaveImage(); }, imageReady);
+    app_.MapCommand(Command::OpenLook, {}, never);
+    app_.MapCommand(Command::SaveLook, {}, never);
+    app_.MapCommand(Command::Preferences, [this] {
+        RefreshActiveView();
+        ShowPreferences();
+    });
     app_.MapCommand(Command::Exit, [this] { app_.PostClose(); });
-    app_.MapCommand(Command::Support, [this] { OpenWithDesktop(kSupportAddress); });
-    app_.MapCommand(Command::Help, [this] { OpenWithDesktop(HelpFilePath(app_.ProgramFolder())); });
+    app_.MapCommand(Command::Undo, [] { PostToActivePanel(new MainPanel::UndoCommand); },
+                    [](CommandState& s) { s.enabled = PanelCanUndo(); });
+    app_.MapCommand(Command::Redo, [] { PostToActivePanel(new MainPanel::RedoCommand); },
+                    [](CommandState& s) { s.enabled = PanelCanRedo(); });
+    app_.MapCommand(Command::Delete, [] { PostToActivePanel(new MainPanel::DeleteCommand); },
+                    [](CommandState& s) { s.enabled = HasSelectedTool(); });
+    app_.MapCommand(Command::About, [this] { ShowAbout(); },
+                    [](CommandState& s) { s.text = Text("inf.about", "About RozuvodoreZU..."); });
+    app_.MapCommand(Command::Support, [this] {
+        RefreshActiveView();
+        OpenWithDesktop(kSupportAddress);
+    });
+    app_.MapCommand(Command::Help, [this] {
+        RefreshActiveView();
+        OpenWithDesktop(HelpFilePath(app_.ProgramFolder()));
+    });
+}
+
+void MenuCommands::NewLook() {
+    RefreshActiveView();
+    MainPanel* panel = GetActiveMainPanel();
+    if (!panel) return;
+    panel->RefreshLookPane();
+    panel->BeginToolChainEdit();
+    if (panel->GetValueByName("Strength") != 100) panel->SetValueByName("Strength", 100);
+    panel->ClearToolChain();
+    panel->CommitAction();
+    if (LookPane* look = panel->GetLookPane()) {
+        look->Library().SetSelected(-1, -1, {});
+        look->HideNameEditor();
+    }
+}
+
+namespace {
+// What saving the preferences changes in the running editor.
+class ShellPreferenceEffects : public PreferenceEffects {
+public:
+    void ShowTabStrip(bool show) override {
+        if (MainPanel* panel = GetActiveMainPanel()) panel->ShowTabStrip(show);
+    }
+    void RefreshSampleThumbnails() override {
+        MainPanel* panel = GetActiveMainPanel();
+        if (panel && panel->GetLookPane()) panel->GetLookPane()->RefreshPresetTray();
+    }
+};
+}  // namespace
+
+void MenuCommands::ShowPreferences() {
+    ShellPreferenceEffects effects;
+    preferencesDialog_.DoModal(app_, &effects);
+}
+
+void MenuCommands::ShowAbout() {
+    // The control block comes with the host link; until it is mapped the default picture shows.
+    CSplashDialog about(HostFeatureWord(nullptr));
+    about.DoModal(app_);
 }
 
 bool MenuCommands::AttachMenuBar() {

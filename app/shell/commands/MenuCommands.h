@@ -1,4 +1,6 @@
 #pragma once
+#include "app/shell/commands/Dialogs.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +35,14 @@ public:
     bool OpenWithDesktop(const std::string& target);
     void OpenImage();
     void SaveImage();
+    // The chain becomes empty in one undoable step, at full strength, with no look chosen.
+    void NewLook();
+    void ShowPreferences();
+    void ShowAbout();
+    CPrefsPanelDialog& PreferencesDialog() { return preferencesDialog_; }
 
 private:
     DUrirudADEdu& app_;
+    CPrefsPanelDialog preferencesDialog_;
     std::vector<int> children_;
 };

@@ -5,10 +5,18 @@
 #include "platform/paths/Paths.h"
 #include "support/ImageFileFixtures.h"
 #include "support/PngWriter.h"
+#include "app/model/Parameter.h"
+#include "app/model/Preferences.h"
+#include "core/tools/ToolCatalogue.h"
 #include "ui/frame/MenuBar.h"
+#include "ui/panels/MainPanel.h"
+#include "ui/panels/PrefsPanel.h"
+#include "ui/toolkit/NativeImageBuffer.h"
+#include "ui/tools/ToolChain.h"
 #include "ui/toolkit/ImageBuffer.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -67,7 +75,7 @@ TEST(MenuCommands, TheMenuBarOpensAndSavesPicturesThroughTheFileDialog) {
         const auto& items = bar->Menu(0).items;
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i].command == command) return bar->ItemState(static_cast<int>(i));
-        return AppFrame::CommandState{false, true};
+        return AppFrame::CommandState{false, true, {}};
     };
     EXPECT_FALSE(state(AppFrame::Command::OpenLook).enabled);
     EXPECT_FALSE(state(AppFrame::Command::SaveLook).enabled);
@@ -130,4 +138,153 @@ TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerWithAnArgumentList) {
     EXPECT_EQ(argsOf(kSupportAddress), std::string("1|") + kSupportAddress);
     ScopedEnv none("PATH", dir / "nowhere");
     EXPECT_FALSE(commands.OpenWithDesktop("/x.html")) << "no opener: a quiet failure";
+}
+
+namespace {
+bool Enabled(DUrirudADEdu& app, uint32_t command) {
+    AppFrame::CommandState state;
+    if (!app.MainWindow()->RouteCommand(command, &state)) return false;
+    return state.enabled;
+}
+}  // namespace
+
+// The enable rules by tab and queue, and Undo and Redo on their keys.
+TEST(MenuCommands, TheRulesFollowTheTabAndTheQueueAndTheKeysUndoAndRedo) {
+    namespace VK = Platform::VirtualKey;
+    namespace Command = AppFrame::Command;
+    HeadlessEditor e;
+    TempDir dir;
+    e.app.GetPipeline().SetRenderMethod(1, false);
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_TRUE(e.PumpUntil([&] { return e.Picture().Width() == 640 && !e.app.GetRenderThread().FrameIntake(); }));
+    MainPanel& panel = *e.app.ActiveView()->MainPanel();
+    for (uint32_t command : {Command::NewLook, Command::OpenImage, Command::SaveImage, Command::Preferences, Command::Exit,
+                             Command::About, Command::Support, Command::Help})
+        EXPECT_TRUE(Enabled(e.app, command)) << command;
+    for (uint32_t command : {Command::OpenLook, Command::SaveLook, Command::RecentFile, Command::Undo, Command::Redo,
+                             Command::Delete, Command::Cut, Command::Copy, Command::Paste, Command::NextPane})
+        EXPECT_FALSE(Enabled(e.app, command)) << command;
+
+    // The strength to 0, as its scrubber does, is one undo step.
+    panel.Find("Strength")->EditPosition(0.0);
+    panel.OnMouseUp(0, 0, 0);
+    EXPECT_TRUE(Enabled(e.app, Command::Undo));
+    // On another tab the look's commands and its undo step are grey, and so are their keys.
+    panel.SwitchTab(MainPanel::kInputTab);
+    for (uint32_t command : {Command::NewLook, Command::OpenImage, Command::SaveImage, Command::Undo})
+        EXPECT_FALSE(Enabled(e.app, command)) << command;
+    Chord(*e.window, VK::Control, 'Z');
+    e.PumpUntil([] { return false; }, 1);
+    EXPECT_DOUBLE_EQ(panel.GetValueByName("Strength"), 0) << "Ctrl+Z on the Input tab does nothing";
+    panel.SwitchTab(MainPanel::kLookTab);
+
+    Chord(*e.window, VK::Control, 'Z');
+    ASSERT_TRUE(e.PumpUntil([&] { return panel.GetValueByName("Strength") == 100; }, 5));
+    EXPECT_TRUE(Enabled(e.app, Command::Redo));
+    Step(*e.window, ScriptStep::KeyPress, VK::Control);
+    Chord(*e.window, VK::Shift, 'Z');
+    Step(*e.window, ScriptStep::KeyRelease, VK::Control);
+    ASSERT_TRUE(e.PumpUntil([&] { return panel.GetValueByName("Strength") == 0; }, 5));
+
+    // A tool selected: Delete is offered, and New Look empties the chain in one undoable step.
+    {
+        CriticalSectionLock hold(e.app.GetPipeline().renderLock);
+        e.app.GetPipeline().AppendTool(CreateTool('expo'));
+    }
+    panel.RebuildToolChain();
+    panel.SelectTool(0);
+    EXPECT_TRUE(Enabled(e.app, Command::Delete));
+    Chord(*e.window, VK::Control, 'N');
+    ASSERT_TRUE(e.PumpUntil([&] { return panel.GetLookPane()->Chain()->ToolCount() == 0; }, 5));
+    EXPECT_DOUBLE_EQ(panel.GetValueByName("Strength"), 100) << "a new look starts at full strength";
+    panel.Undo();
+    EXPECT_EQ(panel.GetLookPane()->Chain()->ToolCount(), 1);
+
+    // While files are queued, pictures are neither opened nor saved by hand.
+    const std::string in = dir / "in", out = dir / "out";
+    std::filesystem::create_directories(in);
+    std::filesystem::create_directories(out);
+    WriteBytes(in + "/a.jpg", MakeJpeg(32, 24, JpegLayout::kBaseline, [](int x, int y) { return Quadrants(x, y, 32, 24); }));
+    ASSERT_TRUE(e.app.QueueImageFolder(in, out));
+    EXPECT_FALSE(Enabled(e.app, Command::OpenImage));
+    EXPECT_FALSE(Enabled(e.app, Command::SaveImage));
+    e.app.ExitInstance();
+}
+
+// The preferences dialog through the menu: a hold time typed and accepted is kept and shown at the
+// next opening; Escape leaves it. The about box ends with Escape.
+TEST(MenuCommands, ThePreferencesLastAndTheAboutBoxCloses) {
+    namespace VK = Platform::VirtualKey;
+    namespace Command = AppFrame::Command;
+    HeadlessEditor e;
+    e.app.GetPipeline().SetRenderMethod(1, false);
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_TRUE(e.PumpUntil([&] { return e.Picture().Width() == 640 && !e.app.GetRenderThread().FrameIntake(); }));
+    CPrefsPanelDialog& dialog = e.app.Commands().PreferencesDialog();
+    PrefsPanel& prefs = dialog.Prepare(nullptr);
+    // The hold time's value field, where the dialog centres the panel in the window.
+    ControlPane* hold = nullptr;
+    for (int i = 0; i < prefs.ChildCount(); ++i)
+        if (ControlPane* row = prefs.ChildAt(i); row->ChildAt(0) && row->ChildAt(0)->Id() == 'hold') hold = row->ChildAt(0);
+    ASSERT_NE(hold, nullptr);
+    Rect field;
+    hold->GetBounds(field);
+    hold->LocalToParent(field);
+    hold->Parent()->LocalToParent(field);
+    const int w = e.window->ClientWidth(), h = e.window->ClientHeight();
+    const int left = (w - prefs.GetRect().Width()) / 2, top = (h - prefs.GetRect().Height() + 20) / 2;
+    ScriptStep move;
+    move.kind = ScriptStep::MoveTo;
+    move.x = left + (field.left + field.right) / 2;
+    move.y = top + (field.top + field.bottom) / 2;
+    e.window->Inject(move);
+    Step(*e.window, ScriptStep::Press);
+    Step(*e.window, ScriptStep::Release);
+    Step(*e.window, ScriptStep::DoubleClick);
+    Step(*e.window, ScriptStep::Release);
+    Step(*e.window, ScriptStep::Text, 0, "7");
+    // The first Enter ends the typing, the second is the dialog's OK; Escape after them would only
+    // end a dialog that did not take them.
+    Step(*e.window, ScriptStep::Key, VK::Return);
+    Step(*e.window, ScriptStep::Key, VK::Return);
+    Step(*e.window, ScriptStep::Key, VK::Escape);
+    ASSERT_TRUE(e.app.MainWindow()->RouteCommand(Command::Preferences, nullptr));
+    EXPECT_EQ(Preferences::Instance().AutoShowSpeed, 71);
+    EXPECT_DOUBLE_EQ(dialog.Prepare(nullptr).GetValueByName("AutoShowSpeed"), 7) << "the next opening shows it";
+
+    Step(*e.window, ScriptStep::Key, VK::Escape);
+    ASSERT_TRUE(e.app.MainWindow()->RouteCommand(Command::Preferences, nullptr));
+    EXPECT_EQ(Preferences::Instance().AutoShowSpeed, 71);
+
+    Step(*e.window, ScriptStep::Key, VK::Escape);
+    ASSERT_TRUE(e.app.MainWindow()->RouteCommand(Command::About, nullptr));
+    e.app.ExitInstance();
+}
+
+// The about box's picture, with the version over it; the host's word 15 picks the other picture.
+TEST(MenuCommands, TheAboutBoxShowsItsPictureAndTheVersion) {
+    EXPECT_EQ(CSplashDialog(0).PictureId(), 1001);
+    EXPECT_EQ(CSplashDialog(14).PictureId(), 1001);
+    EXPECT_EQ(CSplashDialog(15).PictureId(), 1002);
+    EXPECT_EQ(HostFeatureWord(nullptr), 0u);
+    std::vector<uint32_t> accents;
+    for (uint32_t word : {0u, 15u}) {
+        CSplashDialog about(word);
+        TopControlPane& pane = about.Content();
+        NativeImageBuffer picture;
+        picture.Allocate(CSplashDialog::kWidth, CSplashDialog::kHeight, false);
+        picture.FillRect(0, 0, CSplashDialog::kWidth, CSplashDialog::kHeight, 0xFF000000, 256, nullptr);
+        pane.DrawTree({0, 0, CSplashDialog::kWidth, CSplashDialog::kHeight}, {0, 0}, picture);
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < picture.Height(); ++y) pixels.insert(pixels.end(), picture.Row(y), picture.Row(y) + picture.Width());
+        WritePng(std::string(SHELL_PNG_DIR) + "/about_" + std::to_string(word) + ".png", pixels, picture.Width(), picture.Height());
+        // The version's light text stands in the dark band right of "DL".
+        int light = 0;
+        for (int y = 200; y < 215; ++y)
+            for (int x = 160; x < 230; ++x) light += (picture.PixelAt(x, y) & 0xFF) > 180;
+        EXPECT_GT(light, 10) << word;
+        // The iris's opening carries each picture's accent.
+        accents.push_back(picture.PixelAt(104 + 18, 100 + 18) & 0xFFFFFF);
+    }
+    EXPECT_NE(accents[0], accents[1]) << "two pictures";
 }

@@ -370,3 +370,52 @@ TEST(AppFrame, MessageBoxButtonsComeFromTheCatalogue) {
     EXPECT_EQ(MakeMessageBox("Go on?", true, true, english)->ItemText(Dialog::kCancel), "Cancel");
     EXPECT_EQ(MakeMessageBox("Done.", false, false, english)->ItemText(Dialog::kCancel), "");
 }
+
+// A pane dialog centres its own tree in a captioned box over the dimmed window; clicks reach the
+// tree in its own coordinates, each failing event is reported (none dropped unseen), and the tree
+// ends the dialog.
+TEST(AppFrame, APaneDialogCentresItsTreeReportsEachFailureAndEndsOnRequest) {
+    struct Content : TopControlPane {
+        using TopControlPane::TopControlPane;
+        PaneDialog* dialog = nullptr;
+        std::vector<Point> presses;
+        int failures = 2;
+        void DeclareParameters() override {}
+        void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
+            buffer.FillRect(offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height(), 0xFF405060, 256, nullptr);
+        }
+        bool OnMouseDown(int x, int y, const ModifierKeys&, bool, intptr_t) override {
+            if (failures-- > 0) throw App::ExceptionInfo(App::ExceptionInfo::kResource, "Broken.");
+            Point p{x, y};
+            WindowToLocal(p);
+            presses.push_back(p);
+            return true;
+        }
+        bool OnKeyDown(int key, const ModifierKeys&) override {
+            if (key == 27) dialog->EndDialog(5);
+            return true;
+        }
+    };
+    struct ReportingApp : TestApp {
+        int reports = 0;
+        void ReportFailure(int, const std::string&) override { ++reports; }
+    };
+    ReportingApp app;
+    ASSERT_TRUE(app.InitInstance());
+    Content content({0, 0, 200, 100});
+    PaneDialog dialog("Settings");
+    content.dialog = &dialog;
+    const int w = app.window->ClientWidth(), h = app.window->ClientHeight();
+    const int left = (w - 200) / 2, top = (h - 100 + 20) / 2;
+    for (int i = 0; i < 3; ++i) app.Click(left + 30, top + 40);
+    app.Key(Platform::VirtualKey::Escape);
+    EXPECT_EQ(dialog.DoModal(app, content), 5);
+    EXPECT_EQ(app.reports, 2) << "each failing event is reported";
+    ASSERT_EQ(content.presses.size(), 1u);
+    EXPECT_EQ(content.presses[0].x, 30);
+    EXPECT_EQ(content.presses[0].y, 40);
+    EXPECT_EQ(content.GetRect().left, left);
+    app.PumpMessages(0);
+    EXPECT_EQ(app.window->Frame()[5] & 0xFFFFFF, 0x102030u) << "the view has its picture back";
+    app.ExitInstance();
+}

@@ -1,0 +1,334 @@
+#include "PanelFixture.h"
+
+#include "app/model/DoubleParameter.h"
+#include "app/model/Parameter.h"
+#include "core/tools/ToolBase.h"
+#include "core/tools/ToolCatalogue.h"
+#include "lookfiles/PresetFile.h"
+#include "ui/tools/ToolChain.h"
+#include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the user sees and what the render thread renders: the Pipeline after it has applied every
+// queued change, and the panels beside it.
+struct LookState {
+    struct Tool {
+        ToolId id;
+        std::vector<double> values;
+        bool bypassed;
+        bool operator==(const Tool&) const = default;
+        friend void PrintTo(const Tool& t, std::ostream* os) {
+            *os << std::string(reinterpret_cast<const char*>(&t.id), 4) << (t.bypassed ? " off" : "") << " [";
+            for (double v : t.values) *os << v << " ";
+            *os << "]";
+        }
+    };
+    std::vector<Tool> pipelineChain, viewChain;
+    std::vector<double> input, output, preview;
+    bool pipelineMaster = false, buttonMaster = false;
+    double pipelineStrength = 0, panelStrength = 0;
+    int category = 0, index = 0;
+    std::string lookName;
+};
+
+// The panels settle (queued commands run, changed values are published) and the render thread's
+// next render applies the queue.
+LookState Settle(PanelFixture& f) {
+    MainPanel& p = *f.panel;
+    p.UpdateTree();
+    p.UpdateTree();
+    LookState s;
+    CriticalSectionLock hold(f.pipeline.renderLock);
+    f.pipeline.ApplyParamChanges();
+    for (int i = 0; i < f.pipeline.ToolCount(); ++i) {
+        const PipelineScope::ToolBase* tool = f.pipeline.ToolAt(i);
+        s.pipelineChain.push_back({tool->toolId, tool->values, tool->bypassed});
+    }
+    ToolChain* chain = f.Look().Chain();
+    for (int i = 0; i < chain->ToolCount(); ++i) {
+        const ToolControl* control = chain->ToolAt(i);
+        std::vector<double> values;
+        for (int k = 0; k < control->Count(); ++k) values.push_back(control->ValueAsDouble(k));
+        s.viewChain.push_back({control->toolId, values, control->bypassed});
+    }
+    s.input = f.pipeline.InputTool()->values;
+    s.output = f.pipeline.OutputTool()->values;
+    s.preview = f.pipeline.PreviewTool()->values;
+    s.pipelineMaster = f.pipeline.masterBypass;
+    s.buttonMaster = f.Look().IsMasterBypassed();
+    s.pipelineStrength = f.pipeline.lookStrength;
+    s.panelStrength = p.GetValueByName("Strength");
+    s.category = f.Look().Library().SelectedCategory();
+    s.index = f.Look().Library().SelectedIndex();
+    s.lookName = f.Look().Library().GetSelectedLookName();
+    return s;
+}
+
+void ExpectSame(const LookState& got, const LookState& want, const std::string& what) {
+    EXPECT_EQ(got.pipelineChain, want.pipelineChain) << what << ": the Pipeline's chain";
+    EXPECT_EQ(got.viewChain, want.viewChain) << what << ": the chain view";
+    EXPECT_EQ(got.input, want.input) << what << ": the input tool";
+    EXPECT_EQ(got.output, want.output) << what << ": the output tool";
+    EXPECT_EQ(got.preview, want.preview) << what << ": the preview tool";
+    EXPECT_EQ(got.pipelineMaster, want.pipelineMaster) << what << ": the rendered master bypass";
+    EXPECT_EQ(got.buttonMaster, want.buttonMaster) << what << ": the master bypass switch";
+    EXPECT_DOUBLE_EQ(got.pipelineStrength, want.pipelineStrength) << what << ": the rendered strength";
+    EXPECT_DOUBLE_EQ(got.panelStrength, want.panelStrength) << what << ": the strength control";
+    EXPECT_EQ(got.category, want.category) << what << ": the look selection";
+    EXPECT_EQ(got.index, want.index) << what << ": the look selection";
+    EXPECT_EQ(got.lookName, want.lookName) << what << ": the look name";
+}
+
+// A look of exposure, deflare and crush, strength 80, picked from the library as "Warm".
+void LoadLook(PanelFixture& f) {
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ClearTools();
+        for (ToolId id : {'expo', 'dflr', 'lift'}) f.pipeline.AppendTool(CreateTool(id));
+        f.pipeline.ToolAt(0)->values[0] = 0.5;
+    }
+    f.panel->RebuildToolChain();
+    // The chain as the view hands it on (values kept to each control's range), so every state the
+    // test compares is one the editor itself makes.
+    f.Look().Chain()->EndInsert(true);
+    f.panel->SetValueByName("Strength", 80);
+    f.Look().Library().SetSelected(0, 3, "Warm");
+}
+
+Point CentreOf(ControlPane* pane) {
+    Rect r;
+    pane->GetBounds(r);
+    pane->LocalToWindow(r);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::string WriteLookFile(PanelFixture& f) {
+    PipelineScope::ToolList tools;
+    for (ToolId id : {'shol', 'expo'}) tools.push_back(CreateTool(id));
+    tools[1]->values[0] = -1.25;
+    const std::string path = f.folders->Dir() / "Cool.vu5";
+    LookPreset::PresetFile file;
+    EXPECT_TRUE(file.Write(XFileSpec(path), LookPreset::PresetFile::kTools, tools, nullptr, nullptr, nullptr, "Cool", 4, 1.0));
+    return path;
+}
+
+struct EditCase {
+    const char* name;
+    // Makes the edit as the user does, through the panel or control that owns it.
+    std::function<void(PanelFixture&)> edit;
+    int tab = MainPanel::kLookTab;
+};
+
+const std::vector<EditCase>& Edits() {
+    static const std::vector<EditCase> edits = {
+        {"a drag of a tool's value",
+         [](PanelFixture& f) {
+             ToolControl* tool = f.Look().Chain()->ToolAt(1);
+             f.Look().SelectTool(tool);
+             auto* size = dynamic_cast<DoubleParameter*>(tool->At(0));
+             size->SetValue(60);  // three changes of one drag
+             size->SetValue(70);
+             size->SetValue(75);
+             f.panel->OnMouseUp(0, 0, 0);
+         }},
+        {"a tool's reset button",
+         [](PanelFixture& f) {
+             f.Look().SelectToolAt(0);
+             ControlPane sender(nullptr, {0, 0, 1, 1});
+             sender.SetId('mrst');
+             f.Look().NotifyValueChanged(&sender, 0);
+             f.panel->OnMouseUp(0, 0, 0);
+         }},
+        {"a tool's lamp",
+         [](PanelFixture& f) {
+             ToolControl* tool = f.Look().Chain()->ToolAt(2);
+             const Rect b = tool->GetRect();
+             tool->MouseDown(&f.context, b.right - 30, b.top);
+             f.panel->OnMouseUp(0, 0, 0);
+         }},
+        {"the master bypass",
+         [](PanelFixture& f) {
+             const Point at = CentreOf(f.Look().GetBypassButton());
+             ModifierKeys keys;
+             f.panel->OnMouseDown(at.x, at.y, keys, false, 0);
+             f.panel->OnMouseUp(at.x, at.y, 0);
+         }},
+        {"the strength",
+         [](PanelFixture& f) {
+             f.panel->Find("Strength")->EditPosition(0.0);
+             f.panel->OnMouseUp(0, 0, 0);
+         }},
+        {"deleting a tool with the Delete key",
+         [](PanelFixture& f) {
+             f.Look().SelectToolAt(1);
+             ModifierKeys keys;
+             f.panel->OnKeyDown(127, keys);
+         }},
+        {"inserting a tool",
+         [](PanelFixture& f) {
+             ToolChain* chain = f.Look().Chain();
+             ToolControl* tool = CreateToolControl(chain, {0, 0, 100, 132}, 'shol');
+             tool->DeclareParameters();
+             int index = -1;
+             chain->InsertTool(tool, 0, {0, 0}, index);
+             chain->EndInsert(true);
+             f.panel->OnMouseUp(0, 0, 0);
+         }},
+        {"moving a tool (taken out and put back in one gesture)",
+         [](PanelFixture& f) {
+             ToolChain* chain = f.Look().Chain();
+             ToolControl* first = chain->ToolAt(0);
+             std::unique_ptr<ToolControl> carried(first->Snapshot());
+             chain->RemoveTool(first);
+             ToolControl* moved = CreateToolControl(chain, {0, 0, 100, 132}, carried->toolId);
+             moved->CopyValuesFrom(*carried);
+             int index = -1;
+             chain->InsertTool(moved, 0, {0, 0}, index);
+             chain->EndInsert(true);
+             f.panel->OnMouseUp(0, 0, 0);
+         }},
+        {"applying a look file",
+         [](PanelFixture& f) {
+             ASSERT_TRUE(f.Look().ApplyLookFile(WriteLookFile(f), true, false));
+             f.Look().Library().SetSelected(1, 0, "Cool");
+         }},
+        {"changing the input tool",
+         [](PanelFixture& f) {
+             f.panel->BeginAction(new EditIOToolAction);
+             std::unique_ptr<PipelineScope::IOBase> tool(MainPanel::GetIOTool(MainPanel::kInputTab));
+             tool->values[0] = 1.8;
+             MainPanel::SetIOTool(MainPanel::kInputTab, tool.get());
+             f.panel->CommitAction();
+         },
+         MainPanel::kInputTab},
+    };
+    return edits;
+}
+
+}  // namespace
+
+TEST(UndoActions, EachKindUndoneAndRedoneRestoresThePipelineAndThePanels) {
+    for (const EditCase& c : Edits()) {
+        SCOPED_TRACE(c.name);
+        PanelFixture f;
+        MainPanel& p = *f.panel;
+        LoadLook(f);
+        p.SwitchTab(c.tab);
+        const LookState before = Settle(f);
+        c.edit(f);
+        const LookState after = Settle(f);
+        ASSERT_EQ(p.UndoCount(), 1) << "one gesture, one step";
+        ASSERT_EQ(p.PendingAction(), nullptr);
+        EXPECT_FALSE(after.pipelineChain == before.pipelineChain && after.input == before.input &&
+                     after.pipelineMaster == before.pipelineMaster && after.pipelineStrength == before.pipelineStrength)
+            << "the edit changed what renders";
+        ASSERT_TRUE(p.CanUndo());
+        p.PostCommand(new MainPanel::UndoCommand);
+        ExpectSame(Settle(f), before, "undone");
+        ASSERT_TRUE(p.CanRedo());
+        p.PostCommand(new MainPanel::RedoCommand);
+        ExpectSame(Settle(f), after, "redone");
+        // And once more each way: undo and redo install copies, never the snapshots themselves.
+        p.Undo();
+        ExpectSame(Settle(f), before, "undone again");
+        p.Redo();
+        ExpectSame(Settle(f), after, "redone again");
+    }
+}
+
+TEST(UndoActions, AnEditShowsTheLookUntitledUntilItIsUndone) {
+    PanelFixture f;
+    MainPanel& p = *f.panel;
+    LoadLook(f);
+    Settle(f);
+    auto* stops = dynamic_cast<DoubleParameter*>(f.Look().Chain()->ToolAt(0)->At(0));
+    stops->SetValue(1.0);
+    EXPECT_EQ(f.Look().Library().SelectedCategory(), -2) << "untitled from the first change";
+    EXPECT_EQ(f.Look().Library().GetSelectedLookName(), "Untitled Look");
+    p.OnMouseUp(0, 0, 0);
+    p.Undo();
+    EXPECT_EQ(f.Look().Library().GetSelectedLookName(), "Warm");
+    p.Redo();
+    EXPECT_EQ(f.Look().Library().GetSelectedLookName(), "Untitled Look");
+}
+
+TEST(UndoActions, UndoOfAValueSelectsTheToolAndPostsEveryValueOnce) {
+    PanelFixture f;
+    MainPanel& p = *f.panel;
+    LoadLook(f);
+    Settle(f);
+    ToolControl* deflare = f.Look().Chain()->ToolAt(1);
+    dynamic_cast<DoubleParameter*>(deflare->At(1))->SetValue(30);
+    p.OnMouseUp(0, 0, 0);
+    f.Look().SelectToolAt(0);
+    f.Changes();
+    f.requests.clear();
+    p.Undo();
+    EXPECT_EQ(f.Look().SelectedIndex(), 1) << "the undone tool is shown";
+    const auto changes = f.Changes();
+    ASSERT_EQ(static_cast<int>(changes.size()), deflare->Count());
+    for (int i = 0; i < deflare->Count(); ++i) {
+        EXPECT_EQ(changes[static_cast<size_t>(i)].toolIndex, 1);
+        EXPECT_EQ(changes[static_cast<size_t>(i)].paramIndex, i);
+    }
+    EXPECT_EQ(std::count(f.requests.begin(), f.requests.end(), std::pair<uint32_t, int32_t>{0, 1}), 1) << "one render";
+}
+
+// The master bypass and a tool outside the chain used to share position -1: undoing the lamp of a
+// loose tool switched the whole look off.
+TEST(UndoActions, ALooseToolsBypassNeverTouchesTheMasterBypass) {
+    PanelFixture f;
+    MainPanel& p = *f.panel;
+    LoadLook(f);
+    Settle(f);
+    std::unique_ptr<ToolControl> loose(CreateToolControl(nullptr, {0, 0, 100, 132}, 'expo'));
+    ASSERT_EQ(loose->ToolPosition(), -1);
+    const LookState before = Settle(f);
+    p.BeginAction(new EditToolBypassAction(loose->ToolPosition()));
+    loose->bypassed = true;
+    p.CommitAction();
+    p.Undo();
+    ExpectSame(Settle(f), before, "a loose tool's undo");
+    EXPECT_FALSE(f.Look().IsMasterBypassed());
+
+    // The master bypass as a bypass action's own target goes back and forth.
+    f.Look().SetMasterBypass(true);
+    p.BeginAction(EditToolBypassAction::ForMasterBypass());
+    f.Look().OnMasterBypassChanged();
+    p.CommitAction();
+    EXPECT_TRUE(Settle(f).pipelineMaster);
+    p.Undo();
+    EXPECT_FALSE(f.Look().IsMasterBypassed());
+    EXPECT_FALSE(Settle(f).pipelineMaster);
+    p.Redo();
+    EXPECT_TRUE(Settle(f).pipelineMaster);
+}
+
+TEST(UndoActions, UndoOfAChainEditOnAnotherTabWaitsForItsTab) {
+    PanelFixture f;
+    MainPanel& p = *f.panel;
+    LoadLook(f);
+    f.Look().SelectToolAt(0);
+    ModifierKeys keys;
+    p.OnKeyDown(127, keys);
+    ASSERT_EQ(p.UndoCount(), 1);
+    p.SwitchTab(MainPanel::kOutputTab);
+    EXPECT_FALSE(p.CanUndo());
+    // An I/O action made on the Look tab records nothing and changes nothing.
+    p.SwitchTab(MainPanel::kLookTab);
+    auto* io = new EditIOToolAction;
+    p.BeginAction(io);
+    EXPECT_EQ(io->before, nullptr);
+    p.CommitAction();
+    const LookState before = Settle(f);
+    p.Undo();
+    ExpectSame(Settle(f), before, "an empty I/O undo");
+}

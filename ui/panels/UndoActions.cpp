@@ -1,0 +1,281 @@
+// The undo actions: what each kind records before and after an edit, and how it puts either back.
+#include "ui/panels/Action.h"
+
+#include "core/pipeline/Pipeline.h"
+#include "ui/panels/LookPane.h"
+#include "ui/panels/MainPanel.h"
+#include "ui/tools/ToolChain.h"
+#include "ui/tools/ToolControl.h"
+
+namespace {
+
+Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
+
+// Undo selects the tool it changes, unless it is the selected one already.
+void SelectToolAt(MainPanel& panel, int position) {
+    const LookPane* look = panel.GetLookPane();
+    if ((look ? look->SelectedIndex() : -1) != position) panel.SelectTool(position);
+}
+
+PipelineScope::IOBase* CloneIO(const PipelineScope::IOBase* tool) {
+    return tool ? dynamic_cast<PipelineScope::IOBase*>(tool->Clone()) : nullptr;
+}
+
+}  // namespace
+
+// ---- The base
+
+void Action::CaptureBefore(MainPanel& panel) { tab = panel.CurrentTab(); }
+
+LookChoice Action::CurrentSelection(MainPanel& panel) {
+    LookPane* look = panel.GetLookPane();
+    if (!look) return {};
+    return {look->Library().SelectedCategory(), look->Library().SelectedIndex(), look->Library().GetSelectedLookName()};
+}
+
+void Action::RestoreSelection(MainPanel& panel, const LookChoice& choice) {
+    LookPane* look = panel.GetLookPane();
+    if (!look) return;
+    look->Library().SetSelected(choice.category, choice.index, choice.name);
+    look->RefreshLookName();
+}
+
+void Action::MarkUntitled(MainPanel& panel) {
+    selectionBefore = CurrentSelection(panel);
+    RestoreSelection(panel, {-2, -2, "Untitled Look"});
+}
+
+// ---- Tool values
+
+EditToolParamAction::EditToolParamAction(int toolPosition) { position = toolPosition; }
+EditToolParamAction::~EditToolParamAction() = default;
+
+void EditToolParamAction::CaptureBefore(MainPanel& panel) {
+    before.reset();
+    if (const ToolControl* control = panel.ToolAt(position)) before.reset(control->Snapshot());
+    Action::CaptureBefore(panel);
+    MarkUntitled(panel);
+}
+
+void EditToolParamAction::CaptureAfter(MainPanel& panel) {
+    after.reset();
+    if (const ToolControl* control = panel.ToolAt(position)) after.reset(control->Snapshot());
+    selectionAfter = CurrentSelection(panel);
+}
+
+void EditToolParamAction::Restore(MainPanel& panel, const ToolControl* snapshot, const LookChoice& choice) {
+    ToolControl* control = panel.ToolAt(position);
+    // A control of another kind at the position (the chain changed outside the undo lists) keeps its
+    // values: the snapshot's would mean something else there.
+    if (control && snapshot && control->toolId == snapshot->toolId) {
+        SelectToolAt(panel, position);
+        control->RestoreValuesFrom(*snapshot);
+    }
+    RestoreSelection(panel, choice);
+}
+
+void EditToolParamAction::Undo(MainPanel& panel) { Restore(panel, before.get(), selectionBefore); }
+void EditToolParamAction::Redo(MainPanel& panel) { Restore(panel, after.get(), selectionAfter); }
+
+// ---- A tool's lamp, or the master bypass
+
+EditToolBypassAction::EditToolBypassAction(int toolPosition) { position = toolPosition; }
+
+EditToolBypassAction* EditToolBypassAction::ForMasterBypass() {
+    auto* action = new (std::nothrow) EditToolBypassAction(0);
+    if (action) action->master = true;
+    return action;
+}
+
+void EditToolBypassAction::CaptureBefore(MainPanel& panel) {
+    const LookPane* look = panel.GetLookPane();
+    if (master) before = !(look && look->IsMasterBypassed());  // the switch has flipped already
+    else if (const ToolControl* control = position >= 0 ? panel.ToolAt(position) : nullptr) before = control->bypassed;
+    Action::CaptureBefore(panel);
+    MarkUntitled(panel);
+}
+
+void EditToolBypassAction::CaptureAfter(MainPanel& panel) {
+    const LookPane* look = panel.GetLookPane();
+    if (master) after = look && look->IsMasterBypassed();
+    else if (const ToolControl* control = position >= 0 ? panel.ToolAt(position) : nullptr) after = control->bypassed;
+    selectionAfter = CurrentSelection(panel);
+}
+
+void EditToolBypassAction::Restore(MainPanel& panel, bool state, const LookChoice& choice) {
+    if (master) {
+        if (LookPane* look = panel.GetLookPane()) {
+            look->SetMasterBypass(state);
+            look->OnMasterBypassChanged();
+        }
+    } else if (ToolControl* control = position >= 0 ? panel.ToolAt(position) : nullptr) {
+        // A tool outside the chain has no position to switch back: only the selection returns.
+        SelectToolAt(panel, position);
+        control->bypassed = state;
+        control->ApplyBypass();
+    }
+    RestoreSelection(panel, choice);
+}
+
+void EditToolBypassAction::Undo(MainPanel& panel) { Restore(panel, before, selectionBefore); }
+void EditToolBypassAction::Redo(MainPanel& panel) { Restore(panel, after, selectionAfter); }
+
+// ---- The master bypass switch
+
+void EditMasterBypassAction::CaptureBefore(MainPanel& panel) {
+    Action::CaptureBefore(panel);
+    // The switch has flipped already when its notice begins the action.
+    const LookPane* look = panel.GetLookPane();
+    before = !(look && look->IsMasterBypassed());
+}
+
+void EditMasterBypassAction::CaptureAfter(MainPanel& panel) {
+    const LookPane* look = panel.GetLookPane();
+    after = look && look->IsMasterBypassed();
+}
+
+void EditMasterBypassAction::Undo(MainPanel& panel) {
+    if (LookPane* look = panel.GetLookPane()) {
+        look->SetMasterBypass(before);
+        look->OnMasterBypassChanged();
+    }
+}
+
+void EditMasterBypassAction::Redo(MainPanel& panel) {
+    if (LookPane* look = panel.GetLookPane()) {
+        look->SetMasterBypass(after);
+        look->OnMasterBypassChanged();
+    }
+}
+
+// ---- Strength
+
+void EditStrengthAction::CaptureBefore(MainPanel& panel) {
+    Action::CaptureBefore(panel);
+    before = panel.GetValueByName("Strength");
+}
+void EditStrengthAction::CaptureAfter(MainPanel& panel) { after = panel.GetValueByName("Strength"); }
+// The silent store marks "Strength" changed: the next timer pass posts it to the render thread.
+void EditStrengthAction::Undo(MainPanel& panel) { panel.SetValueByName("Strength", before); }
+void EditStrengthAction::Redo(MainPanel& panel) { panel.SetValueByName("Strength", after); }
+
+// ---- The chain
+
+EditToolChainAction::EditToolChainAction() = default;
+EditToolChainAction::~EditToolChainAction() = default;
+
+void EditToolChainAction::CaptureBefore(MainPanel& panel) {
+    before.reset();
+    if (const LookPane* look = panel.GetLookPane(); look && look->Chain()) before.reset(look->Chain()->Clone());
+    Action::CaptureBefore(panel);
+    strengthBefore = panel.GetValueByName("Strength");
+    MarkUntitled(panel);
+}
+
+void EditToolChainAction::CaptureAfter(MainPanel& panel) {
+    after.reset();
+    if (const LookPane* look = panel.GetLookPane(); look && look->Chain()) after.reset(look->Chain()->Clone());
+    strengthAfter = panel.GetValueByName("Strength");
+    selectionAfter = CurrentSelection(panel);
+}
+
+void EditToolChainAction::Restore(MainPanel& panel, const ToolChain* chain, double strength, const LookChoice& choice) {
+    panel.RefreshLookPane();
+    if (LookPane* look = panel.GetLookPane(); look && look->Chain() && chain) look->Chain()->CopyFrom(*chain);
+    panel.SetValueByName("Strength", strength);
+    RestoreSelection(panel, choice);
+}
+
+void EditToolChainAction::Undo(MainPanel& panel) { Restore(panel, before.get(), strengthBefore, selectionBefore); }
+void EditToolChainAction::Redo(MainPanel& panel) { Restore(panel, after.get(), strengthAfter, selectionAfter); }
+
+// ---- I/O tools
+
+EditIOToolAction::EditIOToolAction() = default;
+EditIOToolAction::~EditIOToolAction() = default;
+
+void EditIOToolAction::CaptureBefore(MainPanel& panel) {
+    before.reset();
+    Action::CaptureBefore(panel);
+    before.reset(MainPanel::GetIOTool(tab));
+}
+
+void EditIOToolAction::CaptureAfter(MainPanel& panel) {
+    after.reset();
+    tab = panel.CurrentTab();
+    after.reset(MainPanel::GetIOTool(tab));
+}
+
+void EditIOToolAction::Restore(MainPanel& panel, const PipelineScope::IOBase* tool) {
+    if (!tool) return;  // made on the Look tab: nothing was captured
+    MainPanel::SetIOTool(tab, tool);
+    if (Pipeline* pipeline = CurrentPipeline()) pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
+    panel.RefreshAll();
+}
+
+void EditIOToolAction::Undo(MainPanel& panel) { Restore(panel, before.get()); }
+void EditIOToolAction::Redo(MainPanel& panel) { Restore(panel, after.get()); }
+
+// ---- A look applied from the library
+
+SelectPresetAction::ToolChainInfo::~ToolChainInfo() { DeleteTools(); }
+
+void SelectPresetAction::ToolChainInfo::DeleteTools() {
+    tools.Clear();
+    delete input;
+    delete output;
+    delete preview;
+    input = output = preview = nullptr;
+}
+
+void SelectPresetAction::Capture(MainPanel& panel, ToolChainInfo& info) {
+    info.DeleteTools();
+    if (Pipeline* pipeline = CurrentPipeline()) {
+        CriticalSectionLock hold(pipeline->renderLock);
+        for (int i = 0; i < pipeline->ToolCount(); ++i)
+            if (PipelineScope::ToolBase* copy = pipeline->ToolAt(i)->Clone()) info.tools.push_back(copy);
+        info.input = CloneIO(pipeline->InputTool());
+        info.output = CloneIO(pipeline->OutputTool());
+        info.preview = CloneIO(pipeline->PreviewTool());
+    }
+    info.strength = panel.GetValueByName("Strength");
+}
+
+void SelectPresetAction::CaptureBefore(MainPanel& panel) {
+    Capture(panel, before);
+    Action::CaptureBefore(panel);
+    selectionBefore = CurrentSelection(panel);
+}
+
+void SelectPresetAction::CaptureAfter(MainPanel& panel) {
+    Capture(panel, after);
+    selectionAfter = CurrentSelection(panel);
+}
+
+void SelectPresetAction::Restore(MainPanel& panel, const ToolChainInfo& info, const LookChoice& choice) {
+    panel.RefreshLookPane();
+    if (Pipeline* pipeline = CurrentPipeline()) {
+        // The copies are made before the lock: the render thread never waits for an allocation.
+        PipelineScope::ToolList tools;
+        for (const PipelineScope::ToolBase* tool : info.tools)
+            if (PipelineScope::ToolBase* copy = tool->Clone()) tools.push_back(copy);
+        std::unique_ptr<PipelineScope::IOBase> input(CloneIO(info.input)), output(CloneIO(info.output)),
+            preview(CloneIO(info.preview));
+        CriticalSectionLock hold(pipeline->renderLock);
+        pipeline->ClearTools();
+        for (PipelineScope::ToolBase*& tool : tools) {
+            pipeline->AppendTool(tool);
+            tool = nullptr;
+        }
+        tools.clear();
+        if (input) pipeline->SetInputTool(input.release());
+        if (output) pipeline->SetOutputTool(output.release());
+        if (preview) pipeline->SetPreviewTool(preview.release());
+    }
+    panel.SetValueByName("Strength", info.strength);
+    RestoreSelection(panel, choice);
+    panel.RefreshAll();
+}
+
+void SelectPresetAction::Undo(MainPanel& panel) { Restore(panel, before, selectionBefore); }
+void SelectPresetAction::Redo(MainPanel& panel) { Restore(panel, after, selectionAfter); }
