@@ -1,6 +1,8 @@
 // The undo actions: what each kind records before and after an edit, and how it puts either back.
 #include "ui/panels/Action.h"
 
+#include "lookfiles/PresetList.h"
+
 #include "core/pipeline/Pipeline.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
@@ -30,14 +32,24 @@ void Action::CaptureBefore(MainPanel& panel) { tab = panel.CurrentTab(); }
 LookChoice Action::CurrentSelection(MainPanel& panel) {
     LookPane* look = panel.GetLookPane();
     if (!look) return {};
-    return {look->Library().SelectedCategory(), look->Library().SelectedIndex(), look->Library().GetSelectedLookName()};
+    const LookSelection& selection = LookSelection::Current();
+    std::string name;
+    PresetList::Instance().GetSelectedLookName(name);
+    // A look of a host's own is not in the library: the name it is shown with.
+    if (name.empty() && look->GetNameEditor()) look->GetNameEditor()->GetTitle(name);
+    return {selection.category, selection.index, name};
 }
 
 void Action::RestoreSelection(MainPanel& panel, const LookChoice& choice) {
     LookPane* look = panel.GetLookPane();
     if (!look) return;
-    look->Library().SetSelected(choice.category, choice.index, choice.name);
-    look->RefreshLookName();
+    LookSelection& selection = LookSelection::Current();
+    selection.category = choice.category;
+    selection.index = choice.index;
+    std::string name;
+    PresetList::Instance().GetSelectedLookName(name);
+    if (name.empty()) look->ShowLookName(choice.name.c_str());
+    else look->RefreshLookName();
 }
 
 void Action::MarkUntitled(MainPanel& panel) {
@@ -209,7 +221,11 @@ void EditIOToolAction::CaptureAfter(MainPanel& panel) {
 void EditIOToolAction::Restore(MainPanel& panel, const PipelineScope::IOBase* tool) {
     if (!tool) return;  // made on the Look tab: nothing was captured
     MainPanel::SetIOTool(tab, tool);
-    if (Pipeline* pipeline = CurrentPipeline()) pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
+    if (Pipeline* pipeline = CurrentPipeline()) {
+        pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
+        // The I/O tabs' views and the picture all follow the tool.
+        for (uint32_t kind : {3u, 4u, 0u}) pipeline->RequestRender(kind, 1);
+    }
     panel.RefreshAll();
 }
 

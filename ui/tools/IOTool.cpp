@@ -497,29 +497,6 @@ void IOGhostTool::RectAnimationFinished() {
     if (!fading) SetSuspended(true);
 }
 
-// ---- Undo
-
-void EditIOToolAction::CaptureBefore(MainPanel& panel) {
-    Action::CaptureBefore(panel);
-    stage = panel.CurrentTab();
-    before.reset(MainPanel::GetIOTool(stage));
-}
-
-void EditIOToolAction::CaptureAfter(MainPanel&) { after.reset(MainPanel::GetIOTool(stage)); }
-
-void EditIOToolAction::Install(MainPanel& panel, int stage, const IOBase* tool) {
-    if (!tool) return;
-    MainPanel::SetIOTool(stage, tool);
-    if (Pipeline* pipeline = CurrentPipeline()) {
-        pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
-        for (uint32_t kind : {3u, 4u, 0u}) pipeline->RequestRender(kind, 1);
-    }
-    panel.RefreshAll();
-}
-
-void EditIOToolAction::Undo(MainPanel& panel) { Install(panel, stage, before.get()); }
-void EditIOToolAction::Redo(MainPanel& panel) { Install(panel, stage, after.get()); }
-
 // ---- Factory and pictures
 
 bool IsIOToolId(ToolId id) {

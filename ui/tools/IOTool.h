@@ -197,21 +197,6 @@ public:
     bool fading = false;
 };
 
-// An undoable exchange or edit of one stage's I/O tool: clones of the tool before and after.
-class EditIOToolAction : public Action {
-public:
-    void CaptureBefore(MainPanel& panel) override;
-    void CaptureAfter(MainPanel& panel) override;
-    void Undo(MainPanel& panel) override;
-    void Redo(MainPanel& panel) override;
-
-    int stage = -1;
-    std::unique_ptr<PipelineScope::IOBase> before, after;
-
-private:
-    static void Install(MainPanel& panel, int stage, const PipelineScope::IOBase* tool);
-};
-
 // A new control of the I/O id's class ('vidi', 'vido', 'vidp', 'pani', 'pano', 'cini', 'cino'), or
 // null. Parameters are not declared.
 ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId id);

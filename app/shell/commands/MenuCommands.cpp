@@ -1,5 +1,7 @@
 #include "app/shell/commands/MenuCommands.h"
 
+#include "lookfiles/LookSelection.h"
+
 #include "app/model/Preferences.h"
 #include "app/model/TextCatalog.h"
 #include "app/shell/DIvazevAVAzer.h"
@@ -137,7 +139,7 @@ void MenuCommands::NewLook() {
     panel->ClearToolChain();
     panel->CommitAction();
     if (LookPane* look = panel->GetLookPane()) {
-        look->Library().SetSelected(-1, -1, {});
+        LookSelection::Current() = LookSelection{};
         look->HideNameEditor();
     }
 }

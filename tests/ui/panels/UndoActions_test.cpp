@@ -178,7 +178,8 @@ const std::vector<EditCase>& Edits() {
              ToolControl* tool = CreateToolControl(chain, {0, 0, 100, 132}, 'shol');
              tool->DeclareParameters();
              int index = -1;
-             chain->InsertTool(tool, 0, {0, 0}, index);
+             Rect where;
+             chain->InsertTool(tool, 0, where, index);
              chain->EndInsert(true);
              f.panel->OnMouseUp(0, 0, 0);
          }},
@@ -191,7 +192,8 @@ const std::vector<EditCase>& Edits() {
              ToolControl* moved = CreateToolControl(chain, {0, 0, 100, 132}, carried->toolId);
              moved->CopyValuesFrom(*carried);
              int index = -1;
-             chain->InsertTool(moved, 0, {0, 0}, index);
+             Rect where;
+             chain->InsertTool(moved, 0, where, index);
              chain->EndInsert(true);
              f.panel->OnMouseUp(0, 0, 0);
          }},
