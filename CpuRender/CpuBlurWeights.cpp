@@ -124,6 +124,7 @@ void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, c
     const float so = std::max(shadowPoint, 0.001f), hp = std::min(highlightPoint, 0.999f);
     const float shadowGain = shadowAmount / so, invHigh = 1.0f / (1.0f - hp);
     const V4 amp{amplitude[0], amplitude[1], amplitude[2], 1.0f};
+    const __m128 kLow = _mm_set1_ps(-64.0f), kHigh = _mm_set1_ps(64.0f);
     ForRows(r, [&](int y) {
         const float* s = SrcRow(r, y);
         const float* g = ImageRow(*grain, y, r.x0);
@@ -135,7 +136,8 @@ void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, c
             const float l = std::min(std::max(1.0f - (so - lum) * shadowGain, 0.0f), 1.0f);
             const float o = std::min(std::max(1.0f - (lum - hp) * invHigh, 0.0f), 1.0f);
             const float q = std::min(std::max(highlightAmount * o * o * o + (1.0f - highlightAmount), 0.0f), 1.0f);
-            const __m128 k = static_cast<__m128>(Load(g + 4 * i) * amp * (l * l * q));
+            // At most 2^64 either way: a finite picture stays finite however strong the grain.
+            const __m128 k = _mm_min_ps(_mm_max_ps(static_cast<__m128>(Load(g + 4 * i) * amp * (l * l * q)), kLow), kHigh);
             Store(d + 4 * i, e * static_cast<V4>(Imaging::Exp2(Imaging::Vf{k, k}).lo));
         }
     });

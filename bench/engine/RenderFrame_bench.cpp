@@ -28,8 +28,18 @@ namespace {
 
 constexpr int kPluginFlags = 0x531;
 
-// Video input at gamma 2.2, `tools` chain tools (the grading tools, repeated), video
-// output at gamma 2.2: the look saved as the engine reads it.
+// Point tools, a vignette and the two whole-image tools a look most often holds.
+const std::vector<GradingTool> kWholeImageLook = {
+    {'expo', {0.5}},
+    {'cont', {0.3, 0.18, 0.2}},
+    {'satu', {80, 0, 0.3086, 0.6094, 0.082}},
+    {'vign', {0, 0, 0.8, 0.4, 0.5, 60, 0, 0, 0, 0}},
+    {'diff', {10, 3, 50, 0, 0, 0, 1, 1, 1}},
+    {'fgrn', {1, 40, 30, 0.1, 40, 0.9, 20, 50, 80, 1, 0.9, 0.8, 0}},
+};
+
+// Video input at gamma 2.2, `tools` chain tools (the grading tools, repeated; -1: the whole-image
+// look), video output at gamma 2.2: the look saved as the engine reads it.
 std::vector<uint8_t> Look(int tools) {
     Pipeline& pipeline = Pipeline::Instance();
     {
@@ -41,8 +51,9 @@ std::vector<uint8_t> Look(int tools) {
         output->values[8] = 0;
         pipeline.SetInputTool(input);
         pipeline.SetOutputTool(output);
-        for (int i = 0; i < tools; ++i) {
-            const GradingTool& t = kGradingTools[i % std::size(kGradingTools)];
+        const int count = tools < 0 ? static_cast<int>(kWholeImageLook.size()) : tools;
+        for (int i = 0; i < count; ++i) {
+            const GradingTool& t = tools < 0 ? kWholeImageLook[static_cast<size_t>(i)] : kGradingTools[i % std::size(kGradingTools)];
             Pipeline::ToolBase* tool = CreateTool(t.id);
             tool->values = t.values;
             pipeline.AppendTool(tool);
@@ -136,7 +147,7 @@ void PeakMemory(benchmark::State& state) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = StatusKilobytes("VmRSS:");
     RenderEngine engine;
-    const std::vector<uint8_t> look = Look(8);
+    const std::vector<uint8_t> look = Look(static_cast<int>(state.range(3)));
     int frame = 0;
     for (auto _ : state)
         engine.RenderFrame(&host.s, &host.d, look.data(), static_cast<int>(look.size()), kPluginFlags, frame++);
@@ -223,7 +234,13 @@ BENCHMARK(RenderFrame)
     ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})
     ->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(InitMemory)->Arg(0)->Arg(1)->ArgNames({"flags"})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PeakMemory)->Args({kFormatRGBAFloat, 3840, 2160})->Args({kFormatRGBA8, 3840, 2160})
-    ->ArgNames({"format", "w", "h"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The whole-image look (tools -1) at 4K float beside one parallel copy of the frame.
+BENCHMARK(TenCopies)->Args({kFormatRGBAFloat, 3840, 2160, 1})->ArgNames({"format", "w", "h", "copies"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderFrame)->Args({kFormatRGBAFloat, 3840, 2160, 0, 0, -1})
+    ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PeakMemory)->Args({kFormatRGBAFloat, 3840, 2160, 8})->Args({kFormatRGBA8, 3840, 2160, 8})
+    ->Args({kFormatRGBAFloat, 3840, 2160, -1})
+    ->ArgNames({"format", "w", "h", "tools"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -25,8 +25,8 @@ fs::path MakeLibrary() {
     if (!ParseStarterLooks(in, starter, error)) throw std::runtime_error(error);
     for (size_t i = 0; looks.size() < 100; ++i) {
         StarterLook look = starter[i % starter.size()];
-        look.name += " " + std::to_string(i);
-        look.folder = "Set " + std::to_string(i / 25);
+        look.name.append(" ").append(std::to_string(i));
+        look.folder = std::string("Set ").append(std::to_string(i / 25));
         looks.push_back(look);
     }
     if (!WriteStarterLooks(looks, (root / "Dovuz").string(), error)) throw std::runtime_error(error);

@@ -144,10 +144,23 @@ FloatBufferRGBA_IPP* CpuContext::AllocTempBuffer(int width, int height) {
 
 void CpuContext::FreeTempBuffers() {
     for (auto*& t : temp_) {
-        if (t) ReleaseBuffer(t);
+        // A kept image still current is given back by the operation that moves past it.
+        if (t && t != currentSource_ && t != currentDestination_) ReleaseBuffer(t);
         t = nullptr;
     }
     tempCount_ = 0;
+}
+
+FloatBufferRGBA* CpuContext::KeepCurrentImage() {
+    FreeTempBuffers();
+    FloatBufferRGBA* current = ReadImage();
+    const auto pooled = std::find_if(inUse_.begin(), inUse_.end(), [&](const auto& b) { return b.get() == current; });
+    if (pooled != inUse_.end()) temp_[tempCount_++] = pooled->get();
+    return current;
+}
+
+bool CpuContext::IsTemp(const FloatBufferRGBA* image) const {
+    return image && std::find(std::begin(temp_), std::end(temp_), image) != std::end(temp_);
 }
 
 FloatBufferRGBA_IPP* CpuContext::ExtraBuffer(int index) {
@@ -187,9 +200,10 @@ bool CpuContext::BeginOp(KernelRegion& r, bool inPlace) {
         // only forgotten) and its result is what this one reads.
         if (currentDestination_ && currentDestination_ != currentSource_) {
             FloatBufferRGBA* next = currentDestination_;
-            ReleaseBuffer(currentSource_);
+            if (!IsTemp(currentSource_)) ReleaseBuffer(currentSource_);
             currentSource_ = next;
         }
+        if (IsTemp(currentSource_)) inPlace = false;  // a kept image is read, never written
     } else {
         currentSource_ = BaseImage();
         inPlace = false;  // the loaded frame is never written by an operation

@@ -75,7 +75,12 @@ public:
     void ReleaseBuffer(FloatBufferRGBA* buffer);
     // At most kMaxTempBuffers per frame; 0 in either size means the current image's size.
     FloatBufferRGBA_IPP* AllocTempBuffer(int width, int height);
+    // Temporary buffers go back to the pool; one that is still the current image stays with it.
     void FreeTempBuffers();
+    // The current image, held unchanged as a temporary until FreeTempBuffers: the next operation
+    // writes elsewhere and none gives it back. For a tool that reads the picture as it was before
+    // its blur, without a copy. The loaded frame is held as it is (no operation writes it).
+    FloatBufferRGBA* KeepCurrentImage();
     FloatBufferRGBA_IPP* ExtraBuffer(int index);
     // Whether the extra buffer of that index was handed out in this frame.
     bool HasExtraBuffer(int index) const { return index >= 0 && index < 2 && extra_[index]; }
@@ -290,6 +295,7 @@ private:
     // reallocated) or new, moved to the in-use list; null, with the error pushed, when memory runs out.
     FloatBufferRGBA_IPP* TakePooled(int width, int height);
     bool IsTempOrExtra(const FloatBufferRGBA* image) const;
+    bool IsTemp(const FloatBufferRGBA* image) const;
     // A frame of another size than the pooled buffers were made for: they and the band contexts'
     // buffers go back.
     void NoteFrameSize(int32_t width, int32_t height);

@@ -62,8 +62,7 @@ void CombineBand(CpuContext& tile, void* data) {
 void Diffusion::RenderCpu(Pipeline&, CpuContext& context) {
     const Bias bias(Value(4));
     if (bias.on) Power(PointTool::OpenStepOrThrow(context), bias.before);
-    FloatBufferRGBA& sharp = ReducedPass::FreshTempBuffer(context);
-    context.CopyInto(&sharp);
+    const FloatBufferRGBA& sharp = *context.KeepCurrentImage();
     ReducedPass::Blur(context, Value(0) * 0.01, false, false);
     Glow(*this, PointTool::OpenStepOrThrow(context), sharp);
     Finish(*this, context, bias);

@@ -70,10 +70,9 @@ void FilmGrain::RenderCpu(Pipeline& pipeline, CpuContext& context) {
     float radius[4];
     for (int c = 0; c < 3; ++c) radius[c] = static_cast<float>(Value(6 + c) * 0.01 * d + a0);
     radius[3] = 1.0f;
-    FloatBufferRGBA_IPP* input = nullptr;
+    FloatBufferRGBA* input = nullptr;
     try {
-        input = &ReducedPass::FreshTempBuffer(context);
-        context.CopyInto(input);
+        input = context.KeepCurrentImage();
         SoftNoise(context, seed, Value(0) != 0.0, static_cast<float>(q), radius);
         KernelRegion region = PointTool::OpenStepOrThrow(context, false);
         const FloatBufferRGBA* grain = region.source;

@@ -326,3 +326,30 @@ TEST_F(FrameRenderGpu, ValuesBelowZeroLeaveTheOutputPowerAsBlack) {
         EXPECT_GT(black, 1000) << flags << ": the look drives channels below 0";
     }
 }
+
+// Film grain at its full amount with colours of a thousand: the card's exponent is held as the
+// processor's is, so the picture stays finite on both.
+TEST_F(FrameRenderGpu, StrongestGrainStaysFiniteOnBothRoads) {
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+        Pipeline::ToolBase* grain = CreateTool('fgrn');
+        grain->values[1] = 1e4;
+        for (int c = 9; c < 12; ++c) grain->values[static_cast<size_t>(c)] = c == 11 ? -1000.0 : 1000.0;
+        pipeline.AppendTool(grain);
+        pipeline.lookStrength = 1.0;
+    }
+    const std::vector<uint8_t> look = SaveLook();
+    HostFrame src = Source(256, 256);
+    constexpr int kShownTools = 0x31 | 0x400;
+    for (int flags : {kShownTools, kShownTools | kProcessorOnATI}) {
+        HostFrame out(kFormatRGBAFloat, 256, 256);
+        const BufferDesc s = src.Desc(), d = out.Desc();
+        ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), flags, 5), 0);
+        int notFinite = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                for (int i = 0; i < 4; ++i) notFinite += !std::isfinite(SampleOf(out, x, y, i, false));
+        EXPECT_EQ(notFinite, 0) << flags;
+    }
+}

@@ -261,7 +261,7 @@ TEST_F(TiledRoad, ValuesBelowZeroLeaveTheOutputPowerAsBlack) {
 // gives finite pixels, and so do non-finite values of an output tool, which renders its linked
 // (effective) values.
 TEST_F(TiledRoad, ValuesInsideTheBoundsGiveFinitePixelsOnBothRoads) {
-    constexpr int W = 64, H = 48;
+    constexpr int W = 256, H = 256;
     const double inf = HUGE_VAL, nan = std::nan("");
     struct Step {
         ToolId id;
@@ -276,6 +276,7 @@ TEST_F(TiledRoad, ValuesInsideTheBoundsGiveFinitePixelsOnBothRoads) {
         {"contrast after a gamma input of 2^32", 'inga', 'vido', {{0, 4294967296.0}}, {}, {{'cont', {{0, 0.0}, {1, 0.0}, {2, 1e38}}}}},
         {"grain colours at 1000", 'vidi', 'vido', {}, {}, {{'fgrn', {{9, 1000.0}, {10, 1000.0}, {11, 1000.0}}}}},
         {"grain amount at 1e5", 'vidi', 'vido', {}, {}, {{'fgrn', {{1, 1e5}}}}},
+        {"grain amount at 1e5, colours at 1000", 'vidi', 'vido', {}, {}, {{'fgrn', {{1, 1e5}, {9, 1000.0}, {10, 1000.0}, {11, -1000.0}}}}},
         {"Cineon output at NaN", 'vidi', 'cino', {}, {{4, nan}, {5, nan}, {6, nan}, {7, nan}, {8, nan}}, {}},
         {"Cineon output at infinity", 'vidi', 'cino', {}, {{4, inf}, {5, -inf}, {6, inf}, {7, inf}, {8, -inf}}, {}},
     };

@@ -211,7 +211,7 @@ TEST_F(PresetListTest, DamagedLooksAreListedOrSkipped) {
 // The thumbnail pass runs on its own thread as in the editor while the library reloads and refreshes
 // again and again; AddressSanitizer reports any sample look freed under the pass.
 TEST_F(PresetListTest, ReloadWhileThumbnailsRender) {
-    for (int i = 0; i < 6; ++i) WriteLook(Library() / ("L" + std::to_string(i) + ".vu5"), 0.25 * i);
+    for (int i = 0; i < 6; ++i) WriteLook(Library() / (std::string("L").append(std::to_string(i)) + ".vu5"), 0.25 * i);
     std::mutex m;
     std::condition_variable wake;
     bool requested = false, stop = false;

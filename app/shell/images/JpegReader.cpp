@@ -232,6 +232,16 @@ bool JpegReader::DecodeRows(const uint8_t* bytes, size_t count, int width, int h
     const bool inks = d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
     d.out_color_space = inks ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&d);
+    // A progressive file has read all its scans by now. One that ends (with its end marker) before
+    // every coefficient of every component arrived to its last bit decodes without a warning, as a
+    // blurred picture.
+    if (d.progressive_mode && d.coef_bits)
+        for (int c = 0; c < d.num_components; ++c)
+            for (int k = 0; k < DCTSIZE2; ++k)
+                if (d.coef_bits[c][k] != 0) {
+                    jpeg_abort_decompress(&d);
+                    return Fail("the picture's data ends before its last scans");
+                }
     if (d.output_components != (inks ? 4 : 3)) {
         jpeg_abort_decompress(&d);
         return Fail("the picture's colour layout is not supported");

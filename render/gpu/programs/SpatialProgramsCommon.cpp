@@ -79,6 +79,9 @@ void LowLevelShader::EmitFilmGrain(double redGain, double greenGain, double blue
         Line("MAD_SAT t0, t0, %1.5f, %1.5f;\n", highlightAmount, 1.0 - highlightAmount);
         Line("MUL t2, t2, t0;\n");
     }
+    // At most 2^64 either way, as on the processor.
+    Line("MIN t2, t2, 64.0;\n");
+    Line("MAX t2, t2, -64.0;\n");
     Line("EX2 t2.r, t2.r;\n");
     Line("EX2 t2.g, t2.g;\n");
     Line("EX2 t2.b, t2.b;\n");

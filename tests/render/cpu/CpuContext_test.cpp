@@ -123,6 +123,38 @@ TEST(CpuContext, TemporaryAndExtraBuffers) {
     ctx.FreeTempBuffers();
 }
 
+// A kept image is the picture itself, not a copy: the operations after it write elsewhere, none
+// hands it back to the pool, and it goes back once freed and moved past.
+TEST(CpuContext, KeptImageStaysUnchangedUntilFreed) {
+    CpuContext ctx;
+    FillNoise(ctx.fullImage, 6, 4);
+    ctx.BeginFrame(false);
+    EXPECT_EQ(ctx.KeepCurrentImage(), &ctx.fullImage) << "the loaded frame is kept as it is";
+    KernelRegion r1;
+    ASSERT_TRUE(ctx.BeginOp(r1, false));
+    r1.destination->Row(0)[0].r = 1.0f;
+    const FloatBufferRGBA* kept = ctx.KeepCurrentImage();
+    EXPECT_EQ(kept, r1.destination);
+    FloatBufferRGBA before;
+    TestImages::CopyImage(*kept, before);
+    KernelRegion r2, r3;
+    ASSERT_TRUE(ctx.BeginOp(r2, true));
+    EXPECT_EQ(r2.source, kept);
+    EXPECT_NE(r2.destination, kept) << "in place asked, but the kept image is never written";
+    r2.destination->Row(0)[0].r = 2.0f;
+    ASSERT_TRUE(ctx.BeginOp(r3, false));
+    EXPECT_NE(r3.destination, kept) << "not handed out again while kept";
+    EXPECT_TRUE(TestImages::SameBits(*kept, before));
+    // Freed while current: it stays the current image, an ordinary one again.
+    const FloatBufferRGBA* current = ctx.KeepCurrentImage();
+    ctx.FreeTempBuffers();
+    EXPECT_EQ(ctx.CurrentImage(), current);
+    KernelRegion r4;
+    ASSERT_TRUE(ctx.BeginOp(r4, true));
+    EXPECT_EQ(r4.source, current);
+    EXPECT_EQ(r4.destination, current);
+}
+
 TEST(CpuContext, ErrorRingKeepsTheNewestEightMessages) {
     CpuContext ctx;
     for (int i = 1; i <= 9; ++i) ctx.PushError(("step " + std::to_string(i)).c_str(), i == 9 ? 0 : i);

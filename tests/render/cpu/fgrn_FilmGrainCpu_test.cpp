@@ -1,6 +1,7 @@
 // FilmGrain's processor renders: seeded, repeatable grain, the same in bands as whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -116,5 +117,39 @@ TEST(FilmGrainCpu, EveryBandOfAReducedFrameGetsGrain) {
         int changed = 0;
         for (int x = 0; x < 2050; ++x) changed += banded.Row(y)[x].g != picture.Row(y)[x].g;
         EXPECT_GT(changed, 1900) << "row " << y;
+    }
+}
+
+// Grain and diffusion read the picture as it was before their blur: the loaded frame when they come
+// first, the previous tool's buffer after another tool. Both give the same bytes (the exposure of
+// one stop before them is exact).
+TEST(FilmGrainCpu, GrainAndDiffusionReadTheSamePictureFirstOrAfterATool) {
+    FloatBufferRGBA picture, doubled;
+    Picture(picture);
+    Fixture::Make(doubled, kW, kH, [&](int x, int y) {
+        FloatPixelRGBA p = picture.Row(y)[x];
+        p.r *= 2.0f, p.g *= 2.0f, p.b *= 2.0f;
+        return p;
+    });
+    std::unique_ptr<PipelineScope::ToolBase> exposure(CreateTool('expo'));
+    exposure->values[0] = 1.0;
+    std::unique_ptr<PipelineScope::ToolBase> diffusion(CreateTool('diff'));
+    diffusion->values = {10, 3, 50, 20, 0.5, 0.5, 1, 0.9, 0.8};
+    WholeImage::Harness h(1 << 21);
+    std::unique_ptr<PipelineScope::ToolBase> tools[] = {Grain(), std::move(diffusion)};
+    for (auto& owned : tools) {
+        FloatBufferRGBA first, after;
+        h.RenderWhole(*owned, doubled, first);
+        CpuContext context;
+        ASSERT_TRUE(context.fullImage.AllocatePixels(kW, kH, true));
+        for (int y = 0; y < kH; ++y) std::copy_n(picture.Row(y), kW, context.fullImage.Row(y));
+        context.BeginFrame(false);
+        exposure->RenderCpu(h.pipeline, context);
+        owned->RenderCpu(h.pipeline, context);
+        const FloatBufferRGBA& out = *context.CurrentImage();
+        ASSERT_TRUE(after.AllocatePixels(kW, kH, false));
+        for (int y = 0; y < kH; ++y) std::copy_n(out.Row(y), kW, after.Row(y));
+        EXPECT_TRUE(Fixture::SameBytes(first, after)) << (owned == tools[0] ? "grain" : "diffusion");
+        EXPECT_TRUE(TestImages::SameBits(context.fullImage, picture)) << "the loaded frame is never written";
     }
 }

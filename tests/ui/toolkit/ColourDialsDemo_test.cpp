@@ -30,7 +30,7 @@ public:
         Add(new DoubleParameter(this, "Warm", "", -2, 2, 0, 3, 0, 0, 0));
         Add(new DoubleParameter(this, "Tint", "", -2, 2, 0, 3, 0, 0, 0));
         Add(new DoubleParameter(this, "Angle", "", -180, 180, 0, 2, 0, 0, 0));
-        for (int i = 0; i < 36; ++i) Add(new DoubleParameter(this, ("C" + std::to_string(i)).c_str(), "", -1, 1, 0, 3, 0, 0, 0));
+        for (int i = 0; i < 36; ++i) Add(new DoubleParameter(this, std::string("C").append(std::to_string(i)).c_str(), "", -1, 1, 0, 3, 0, 0, 0));
     }
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
         buffer.FillRect(offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height(), 0xFF2E2E2E, 256, nullptr);

@@ -20,7 +20,7 @@ public:
     CurvePanel(int width, int height) : TopControlPane({0, 0, width, height}) { DeclareParameters(); }
     void DeclareParameters() override {
         for (int i = 0; i < 36; ++i) {
-            const std::string name = "C" + std::to_string(i);
+            const std::string name = std::string("C").append(std::to_string(i));
             Add(new DoubleParameter(this, name.c_str(), "", -1, 1, 0, 3, 0, 0, 0));
         }
     }

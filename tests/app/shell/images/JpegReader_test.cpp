@@ -253,6 +253,17 @@ std::vector<uint8_t> ScanCut(const std::vector<uint8_t>& bytes, double keep) {
     return cut;
 }
 
+// The file cut just before its last scan's header, an end marker after it: whole scans, but not all.
+std::vector<uint8_t> BeforeLastScan(const std::vector<uint8_t>& bytes) {
+    size_t last = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) last = i;
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(last));
+    cut.push_back(0xFF);
+    cut.push_back(0xD9);
+    return cut;
+}
+
 }  // namespace
 
 // Data libjpeg warns about is a damaged file, whatever the coding; an arithmetic scan that meets
@@ -275,6 +286,9 @@ TEST(JpegReader, CutOrCorruptDataIsRefusedWhateverTheCoding) {
     } cases[] = {{ScanCut(arithmetic, 0.1), "arithmetic scan cut to a tenth, end marker after it"},
                  {std::vector<uint8_t>(progressive.begin(), progressive.begin() + static_cast<long>(start + (progressive.size() - start) / 10)),
                   "arithmetic progressive file ending a tenth into its scans"},
+                 {BeforeLastScan(progressive), "arithmetic progressive file ending before its last scan, end marker after it"},
+                 {BeforeLastScan(MakeJpeg(96, 64, JpegLayout::kProgressive, Noise)),
+                  "progressive file ending before its last scan, end marker after it"},
                  {extraneous, "extraneous bytes before the end marker"},
                  {ScanCut(huffman, 0.1), "Huffman scan cut to a tenth, end marker after it"},
                  {tiny, "tiny file claiming 65313 x 233"}};
