@@ -127,8 +127,14 @@ protected:
         for (int y = top; y < bottom; ++y) sum += Luma(At((kAreaLeft + kAreaRight) / 2, y));
         return sum / (bottom - top);
     }
-    double Mean(std::function<double()> read, ::Window window) {
-        return Capture(window) ? read() : -1;
+    // Presses the key until the session answers: a key that comes before the editor has taken the
+    // frame in (the window may still show the last one) is not yet OK or Cancel.
+    bool Answer(std::future<int>& session, ::Window window, const std::string& key, int seconds = 60) {
+        for (int i = 0; i < seconds; ++i) {
+            Key(window, key);
+            if (session.wait_for(std::chrono::seconds(1)) == std::future_status::ready) return true;
+        }
+        return false;
     }
 
     ScopedUserFolders folders_;
@@ -185,9 +191,7 @@ TEST_F(HostProgram, EditConfirmCancelAndExitWithTheRealEditor) {
     Save(window, "host_session_frame.png");
 
     // Return is the OK button's key.
-    const std::string id = std::to_string(window);
-    Shell("xdotool mousemove --window " + id + " 826 300 key --window " + id + " Return >/dev/null 2>&1");
-    ASSERT_EQ(first.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "OK did not answer the host";
+    ASSERT_TRUE(Answer(first, window, "Return")) << "OK did not answer the host";
     ASSERT_EQ(first.get(), 1);
     std::vector<uint8_t> edited(static_cast<size_t>(engine_.GetSessionDataSize()));
     ASSERT_FALSE(edited.empty());
@@ -201,8 +205,7 @@ TEST_F(HostProgram, EditConfirmCancelAndExitWithTheRealEditor) {
     const ::Window again = WaitForWindow();
     ASSERT_NE(again, 0u);
     ASSERT_TRUE(Poll([&] { return Capture(again) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50; }, 60));
-    Key(again, "Escape");
-    ASSERT_EQ(second.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_TRUE(Answer(second, again, "Escape"));
     EXPECT_EQ(second.get(), 0);
     std::vector<uint8_t> kept(static_cast<size_t>(engine_.GetSessionDataSize()));
     ASSERT_EQ(engine_.GetSessionData(kept.data(), static_cast<int>(kept.size())), 1);
@@ -239,8 +242,7 @@ TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
     EXPECT_NE(Engine().editorChildPid, editor);
     const int middle = (kAreaTop + kAreaBottom) / 2;
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50; }, 60));
-    Key(window, "Escape");
-    ASSERT_EQ(second.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_TRUE(Answer(second, window, "Escape"));
     EXPECT_EQ(second.get(), 0);
 }
 
@@ -259,7 +261,6 @@ TEST_F(HostProgram, ALinearFrameShowsItsMiddleGreyEncoded) {
     EXPECT_TRUE(Poll([&] { return Capture(window) && std::abs(static_cast<int>(At(x, y) & 0xFF) - 186) <= 4; }, 60))
         << std::hex << At(x, y);
     Save(window, "host_session_linear.png");
-    Key(window, "Escape");
-    ASSERT_EQ(session.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_TRUE(Answer(session, window, "Escape"));
     EXPECT_EQ(session.get(), 0);
 }
