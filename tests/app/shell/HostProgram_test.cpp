@@ -107,6 +107,12 @@ protected:
         });
     }
 
+    // The editor's process as the control block names it, read through a mapping of the test's own
+    // (the session thread owns the engine's).
+    int EditorInBlock() {
+        if (!block_.IsMapped() && block_.Map() != 0) return 0;
+        return static_cast<int>(SharedControlBlock::Load(block_.View()->altEditorWindow));
+    }
     ::Window WaitForWindow() {
         ::Window window = 0;
         Poll([&] { return (window = x11_.FindWindow("Revivazero")) != 0; }, 90);
@@ -146,6 +152,7 @@ protected:
     TempDir dir_;
     X11Client x11_;
     RenderEngine engine_;
+    SharedSegment block_;
     std::vector<uint32_t> shot_;
     int width_ = 0, height_ = 0;
 };
@@ -224,7 +231,7 @@ TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
     const std::vector<uint8_t> look = ExposureLook(dir_, {0.5});
     auto first = Session(frame.Desc(), look, 0);
     ASSERT_NE(WaitForWindow(), 0u);
-    const int editor = Engine().editorChildPid;
+    const int editor = EditorInBlock();
     ASSERT_GT(editor, 0);
     ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") != 0; }, 30));
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -239,7 +246,7 @@ TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
     auto second = Session(frame.Desc(), look, 0);
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
-    EXPECT_NE(Engine().editorChildPid, editor);
+    EXPECT_TRUE(Poll([&] { return EditorInBlock() != 0 && EditorInBlock() != editor; }, 30));
     const int middle = (kAreaTop + kAreaBottom) / 2;
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50; }, 60));
     ASSERT_TRUE(Answer(second, window, "Escape"));
