@@ -231,8 +231,9 @@ TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
     const std::vector<uint8_t> look = ExposureLook(dir_, {0.5});
     auto first = Session(frame.Desc(), look, 0);
     ASSERT_NE(WaitForWindow(), 0u);
-    const int editor = EditorInBlock();
-    ASSERT_GT(editor, 0);
+    // The window shows before start-up ends; the editor names itself in the block at its end.
+    int editor = 0;
+    ASSERT_TRUE(Poll([&] { return (editor = EditorInBlock()) > 0; }, 60));
     ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") != 0; }, 30));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     kill(editor, SIGKILL);
