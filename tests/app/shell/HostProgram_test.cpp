@@ -1,0 +1,274 @@
+// A host and the real editor program, each in its own process, under xvfb-run: the test process is
+// the host and runs the engine's modal session; the engine starts the editor, which is driven with
+// xdotool and read back from the screen.
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+#include "engine/EngineState.h"
+#include "engine/RenderEngine.h"
+#include "engine/SharedControlBlock.h"
+#include "engine/SharedSegment.h"
+#include "lookfiles/PresetFile.h"
+#include "platform/ipc/ProcessAlive.h"
+#include "platform/process/Process.h"
+#include "platform/settings/Settings.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Last: the X11 headers define macros that other headers use as names.
+#include "support/X11Client.h"
+
+using namespace TestSupport;
+using LookPreset::PresetFile;
+
+namespace {
+
+constexpr int kAlternate = 2, kLineMode = 1;
+// The editor's window: the image area's columns and rows below the menu and the look pane's top bar.
+constexpr int kAreaLeft = 452, kAreaRight = 1200, kAreaTop = 58, kAreaBottom = 760 - 56;
+
+bool Poll(const std::function<bool()>& done, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+uint32_t Luma(uint32_t p) { return (((p >> 16) & 255) * 3 + ((p >> 8) & 255) * 6 + (p & 255)) / 10; }
+
+// A look of exposure tools with these stops, as the host keeps it.
+std::vector<uint8_t> ExposureLook(const TempDir& dir, std::initializer_list<double> stops) {
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> owned;
+    std::vector<PipelineScope::ToolBase*> tools;
+    for (double s : stops) {
+        owned.emplace_back(CreateTool('expo'));
+        owned.back()->values[0] = s;
+        tools.push_back(owned.back().get());
+    }
+    PresetFile file;
+    const std::string path = dir / "host.vu5";
+    EXPECT_TRUE(file.Write(XFileSpec(path), PresetFile::kTools, tools, nullptr, nullptr, nullptr, "Host look", 9, 1.0));
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int ToolsIn(const std::vector<uint8_t>& look) {
+    PresetFile file;
+    PipelineScope::ToolList tools;
+    std::vector<uint8_t> copy = look;
+    if (!file.LoadToolsInto(XFileSpec(copy.data(), static_cast<uint32_t>(copy.size())), tools)) return -1;
+    return static_cast<int>(tools.size());
+}
+
+class HostProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!x11_.Connected()) GTEST_SKIP() << "no X display; this test runs under xvfb-run";
+        ASSERT_TRUE(Platform::WriteSettingString("Software\\Kestrune Software\\ZiduvoriRadivaro", "AppPathDL", EDITOR_PROGRAM));
+        engine_.editorPollChecks = 240;
+        engine_.editorPollIntervalMs = 250;
+        ASSERT_EQ(engine_.Init(0), 0);
+    }
+    void TearDown() override {
+        const int editor = Engine().editorChildPid;
+        engine_.Exit(false);
+        if (editor > 0 && !Poll([&] { return Platform::ReapProcess(editor); }, 10)) {
+            kill(editor, SIGKILL);
+            waitpid(editor, nullptr, 0);
+        }
+        Engine().editorChildPid = 0;
+        Engine().altFrameEvent.Close();
+        Engine().frameEvent.Close();
+        Engine().pluginEvent.Close();
+    }
+
+    // A session on its own thread, as a host's button handler would run it.
+    std::future<int> Session(const BufferDesc& frame, const std::vector<uint8_t>& look, int flags) {
+        return std::async(std::launch::async, [this, frame, &look, flags] {
+            return engine_.DoModalUI(&frame, look.data(), static_cast<int>(look.size()), kAlternate | flags);
+        });
+    }
+
+    // The editor's process as the control block names it, read through a mapping of the test's own
+    // (the session thread owns the engine's).
+    int EditorInBlock() {
+        if (!block_.IsMapped() && block_.Map() != 0) return 0;
+        return static_cast<int>(SharedControlBlock::Load(block_.View()->altEditorWindow));
+    }
+    ::Window WaitForWindow() {
+        ::Window window = 0;
+        Poll([&] { return (window = x11_.FindWindow("Revivazero")) != 0; }, 90);
+        return window;
+    }
+    bool Capture(::Window window) { return x11_.Capture(window, shot_, width_, height_); }
+    uint32_t At(int x, int y) const { return shot_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF; }
+    void Key(::Window window, const std::string& keys) {
+        Shell("xdotool mousemove --window " + std::to_string(window) + " 826 300 key --window " + std::to_string(window) + " " +
+            keys + " >/dev/null 2>&1");
+    }
+    void Save(::Window window, const std::string& name) {
+        Shell("import -window " + std::to_string(window) + " " SCREENSHOT_DIR "/" + name + " >/dev/null 2>&1");
+    }
+    // The mean luma of the image area's middle column over a band of rows.
+    double ColumnLuma(int top, int bottom) const {
+        double sum = 0;
+        for (int y = top; y < bottom; ++y) sum += Luma(At((kAreaLeft + kAreaRight) / 2, y));
+        return sum / (bottom - top);
+    }
+    // Presses the key until the session answers: a key that comes before the editor has taken the
+    // frame in (the window may still show the last one) is not yet OK or Cancel.
+    bool Answer(std::future<int>& session, ::Window window, const std::string& key, int seconds = 60) {
+        for (int i = 0; i < seconds; ++i) {
+            Key(window, key);
+            if (session.wait_for(std::chrono::seconds(1)) == std::future_status::ready) return true;
+        }
+        return false;
+    }
+
+    ScopedUserFolders folders_;
+    ScopedEnv ns_{"RADIVARO_IPC_NAMESPACE", "rzh" + std::to_string(getpid())};
+    ScopedEnv video_{"SDL_VIDEODRIVER", "x11"};
+    ScopedEnv render_{"SDL_RENDER_DRIVER", "software"};
+    ScopedEnv accel_{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
+    ScopedEnv bus_{"DBUS_SESSION_BUS_ADDRESS", "disabled:"};
+    TempDir dir_;
+    X11Client x11_;
+    RenderEngine engine_;
+    SharedSegment block_;
+    std::vector<uint32_t> shot_;
+    int width_ = 0, height_ = 0;
+};
+
+// 1920 x 1080 RGBA: the top half light, the bottom half dark, the first row white.
+struct HdFrame {
+    static constexpr int kWidth = 1920, kHeight = 1080;
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight * 4);
+    HdFrame() {
+        for (int y = 0; y < kHeight; ++y) {
+            const uint8_t v = y == 0 ? 255 : y < kHeight / 2 ? 200 : 40;
+            for (int x = 0; x < kWidth; ++x) {
+                uint8_t* p = &bytes[(static_cast<size_t>(y) * kWidth + x) * 4];
+                p[0] = p[1] = p[2] = v;
+                p[3] = 255;
+            }
+        }
+    }
+    BufferDesc Desc() {
+        BufferDesc d;
+        d.format = kFormatRGBA8;
+        d.pixels = bytes.data();
+        d.width = kWidth;
+        d.height = kHeight;
+        d.stride = kWidth;
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST_F(HostProgram, EditConfirmCancelAndExitWithTheRealEditor) {
+    HdFrame frame;
+    const std::vector<uint8_t> look = ExposureLook(dir_, {-1.0});
+    auto first = Session(frame.Desc(), look, 0);
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "the engine did not bring up the editor";
+
+    // The frame stands the right way up: light above, dark below, across the middle of the area.
+    const int middle = (kAreaTop + kAreaBottom) / 2;
+    ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50; }, 60))
+        << "upper " << ColumnLuma(middle - 60, middle - 20) << ", lower " << ColumnLuma(middle + 20, middle + 60);
+    Save(window, "host_session_frame.png");
+
+    // Return is the OK button's key.
+    ASSERT_TRUE(Answer(first, window, "Return")) << "OK did not answer the host";
+    ASSERT_EQ(first.get(), 1);
+    std::vector<uint8_t> edited(static_cast<size_t>(engine_.GetSessionDataSize()));
+    ASSERT_FALSE(edited.empty());
+    ASSERT_EQ(engine_.GetSessionData(edited.data(), static_cast<int>(edited.size())), 1);
+    EXPECT_EQ(ToolsIn(edited), 1) << "the host's look comes back through the editor's chain";
+
+    // Hidden after the hand-back; shown again for the next frame. Escape cancels: 0, and the look
+    // the host holds stays the edited one.
+    EXPECT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") == 0; }, 10)) << "the window stays up after OK";
+    auto second = Session(frame.Desc(), edited, 0);
+    const ::Window again = WaitForWindow();
+    ASSERT_NE(again, 0u);
+    ASSERT_TRUE(Poll([&] { return Capture(again) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50; }, 60));
+    ASSERT_TRUE(Answer(second, again, "Escape"));
+    EXPECT_EQ(second.get(), 0);
+    std::vector<uint8_t> kept(static_cast<size_t>(engine_.GetSessionDataSize()));
+    ASSERT_EQ(engine_.GetSessionData(kept.data(), static_cast<int>(kept.size())), 1);
+    EXPECT_EQ(kept, edited);
+
+    // ExitRenderer closes the editor: its process ends.
+    const int editor = Engine().editorChildPid;
+    ASSERT_GT(editor, 0);
+    engine_.Exit(false);
+    EXPECT_TRUE(Poll([&] { return Platform::ReapProcess(editor); }, 20)) << "the editor did not close";
+    Engine().editorChildPid = 0;
+}
+
+TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
+    HdFrame frame;
+    const std::vector<uint8_t> look = ExposureLook(dir_, {0.5});
+    auto first = Session(frame.Desc(), look, 0);
+    ASSERT_NE(WaitForWindow(), 0u);
+    // The window shows before start-up ends; the editor names itself in the block at its end.
+    int editor = 0;
+    ASSERT_TRUE(Poll([&] { return (editor = EditorInBlock()) > 0; }, 60));
+    ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") != 0; }, 30));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(editor, SIGKILL);
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the host hangs on a dead editor";
+    EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
+    EXPECT_NE(first.get(), 1);
+    ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") == 0; }, 10)) << "the killed editor's window stays";
+
+    // A new editor takes the next session.
+    auto second = Session(frame.Desc(), look, 0);
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(Poll([&] { return EditorInBlock() != 0 && EditorInBlock() != editor; }, 30));
+    const int middle = (kAreaTop + kAreaBottom) / 2;
+    ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50; }, 60));
+    ASSERT_TRUE(Answer(second, window, "Escape"));
+    EXPECT_EQ(second.get(), 0);
+}
+
+TEST_F(HostProgram, ALinearFrameShowsItsMiddleGreyEncoded) {
+    // Linear light 0.5 everywhere: 0.5^(1/2.2) = 0.73 on screen.
+    std::vector<float> grey(256 * 256 * 4, 0.5f);
+    BufferDesc d;
+    d.format = kFormatRGBAFloat;
+    d.pixels = grey.data();
+    d.width = d.height = d.stride = 256;
+    const std::vector<uint8_t> look = ExposureLook(dir_, {0.0});
+    auto session = Session(d, look, kLineMode);
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    const int x = (kAreaLeft + kAreaRight) / 2, y = (kAreaTop + kAreaBottom) / 2;
+    EXPECT_TRUE(Poll([&] { return Capture(window) && std::abs(static_cast<int>(At(x, y) & 0xFF) - 186) <= 4; }, 60))
+        << std::hex << At(x, y);
+    Save(window, "host_session_linear.png");
+    ASSERT_TRUE(Answer(session, window, "Escape"));
+    EXPECT_EQ(session.get(), 0);
+}
