@@ -167,7 +167,8 @@ void RestoreSessionState() {
     const XFileSpec session = PresetList::CurrentSessionSpec;
     if (!session.path.empty() && XFile::GetFileSize(session.path) != 0) LoadSessionIntoChain(session, true, false);
     MainPanel* panel = GetActiveMainPanel();
-    if (panel) panel->PostCommand(new MainPanel::ClearUndoCommand);
+    // At once, not queued: an edit made before the queue runs would lose its step.
+    if (panel) panel->ClearUndoList();
     std::vector<int32_t> selection;
     ReadRegistryIntArray("SelectedLook", selection);
     if (selection.size() != 2 || !panel) return;

@@ -27,8 +27,7 @@ Panes FindPanes(const ControlPane& pane) {
 void GhostTool::DragMoved() {
     const Panes p = FindPanes(*this);
     if (!p.panel || !p.look || !p.chain) return;
-    // Over the chain view the drop position follows the ghost; elsewhere there is none.
-    accepted = p.panel->DropTargetOf(this) == 'tchn' ? p.chain->TrackDrop(this) : p.chain->TrackDrop(nullptr);
+    accepted = p.panel->DropTargetOf(this) == 'tchn';
     if (dragState == 1) p.panel->HighlightTrashCan(!accepted);
 }
 
@@ -47,8 +46,7 @@ void GhostTool::MouseUp(WindowContext*, int, int) {
             control->CopyValuesFrom(*this);
             int index = -1;
             Rect placedRect = where;
-            if (p.chain->DropColumn() >= 0) p.chain->PlaceAtDropPosition(control, placedRect, index);
-            else p.chain->InsertTool(control, category, placedRect, index);
+            p.chain->InsertTool(control, category, placedRect, index);
             placed = p.chain->HasChild(control);
             if (!placed) {
                 delete control;

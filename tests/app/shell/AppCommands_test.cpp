@@ -185,6 +185,8 @@ TEST(AppCommands, LoadingASessionIntoTheChain) {
     EXPECT_EQ(editor.ToolCount(), 1);
     panel.UpdateTree();
     EXPECT_EQ(panel.UndoCount(), 0);
+    // The edit above made the look untitled, and closing would ask about it first.
+    LookSelection::Current() = {};
     editor.Close();
 }
 

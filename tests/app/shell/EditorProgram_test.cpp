@@ -732,7 +732,10 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
     ASSERT_TRUE(capture());
     SaveShot(window, "tools_closed.png");
     EXPECT_LT(DifferingPixels(deleted, shot, px0, py0, px1, py1), 10) << "the picture changed";
+    // The edited look is untitled: closing asks first, and Enter answers OK.
     x11_.RequestClose(window);
+    SleepMs(1500);
+    Xdo(window, "key --window " + id + " Return");
     EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
 }
 
@@ -799,6 +802,15 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     const int row = kTopRows + (760 - kTopRows - 56) / 2;
     auto width = [&] { return PictureWidthOnRow(shot, row, 452, 1200); };
     ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 60)) << "width " << width();
+    // The library's thumbnails arrive one by one: the start is the column once they have all come.
+    Shot settled = shot;
+    ASSERT_TRUE(Poll([&] {
+        SleepMs(500);
+        const Shot before = settled;
+        if (!capture()) return false;
+        settled = shot;
+        return Differing(shot, before, 0, 21, 150, 200) == 0;
+    }, 30));
     const Shot start = shot;
 
     // The File menu on a click of its title: "Open Look File..." (the fourth item) is grey, "Open

@@ -64,6 +64,8 @@ struct TrayFixture {
         PresetList::Instance().Reload();
         f.emplace(width, 760, false);
         f->pipeline.SetRenderMethod(1, false);
+        // The tool faces drawn as the panels are made ask for their own thumbnails: only the tray's count.
+        f->requests.clear();
     }
     fs::path Top() const { return fs::path(program.Path()) / "Dovuz"; }
     PresetTray& Tray() { return *f->Look().GetPresetTray(); }

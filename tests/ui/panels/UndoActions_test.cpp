@@ -5,6 +5,7 @@
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/PresetFile.h"
+#include "lookfiles/PresetList.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
@@ -16,6 +17,19 @@
 #include <vector>
 
 namespace {
+
+// The look shown as selected: a library look by its place, any other by the name the pane shows.
+void Select(PanelFixture& f, int category, int index, const char* name) {
+    LookSelection::Current() = {category, index};
+    f.Look().ShowLookName(name);
+}
+
+std::string ShownLookName(PanelFixture& f) {
+    std::string name;
+    PresetList::Instance().GetSelectedLookName(name);
+    if (name.empty() && f.Look().GetNameEditor()) f.Look().GetNameEditor()->GetTitle(name);
+    return name;
+}
 
 // What the user sees and what the render thread renders: the Pipeline after it has applied every
 // queued change, and the panels beside it.
@@ -66,9 +80,9 @@ LookState Settle(PanelFixture& f) {
     s.buttonMaster = f.Look().IsMasterBypassed();
     s.pipelineStrength = f.pipeline.lookStrength;
     s.panelStrength = p.GetValueByName("Strength");
-    s.category = f.Look().Library().SelectedCategory();
-    s.index = f.Look().Library().SelectedIndex();
-    s.lookName = f.Look().Library().GetSelectedLookName();
+    s.category = LookSelection::Current().category;
+    s.index = LookSelection::Current().index;
+    s.lookName = ShownLookName(f);
     return s;
 }
 
@@ -100,7 +114,7 @@ void LoadLook(PanelFixture& f) {
     // test compares is one the editor itself makes.
     f.Look().Chain()->EndInsert(true);
     f.panel->SetValueByName("Strength", 80);
-    f.Look().Library().SetSelected(0, 3, "Warm");
+    Select(f, 0, 3, "Warm");
 }
 
 Point CentreOf(ControlPane* pane) {
@@ -150,8 +164,8 @@ const std::vector<EditCase>& Edits() {
         {"a tool's lamp",
          [](PanelFixture& f) {
              ToolControl* tool = f.Look().Chain()->ToolAt(2);
-             const Rect b = tool->GetRect();
-             tool->MouseDown(&f.context, b.right - 30, b.top);
+             // The lamp box in the control's own coordinates.
+             tool->MouseDown(&f.context, tool->GetRect().Width() - 30, 0);
              f.panel->OnMouseUp(0, 0, 0);
          }},
         {"the master bypass",
@@ -200,7 +214,7 @@ const std::vector<EditCase>& Edits() {
         {"applying a look file",
          [](PanelFixture& f) {
              ASSERT_TRUE(f.Look().ApplyLookFile(WriteLookFile(f), true, false));
-             f.Look().Library().SetSelected(1, 0, "Cool");
+             Select(f, 1, 0, "Cool");
          }},
         {"changing the input tool",
          [](PanelFixture& f) {
@@ -253,13 +267,13 @@ TEST(UndoActions, AnEditShowsTheLookUntitledUntilItIsUndone) {
     Settle(f);
     auto* stops = dynamic_cast<DoubleParameter*>(f.Look().Chain()->ToolAt(0)->At(0));
     stops->SetValue(1.0);
-    EXPECT_EQ(f.Look().Library().SelectedCategory(), -2) << "untitled from the first change";
-    EXPECT_EQ(f.Look().Library().GetSelectedLookName(), "Untitled Look");
+    EXPECT_EQ(LookSelection::Current().category, -2) << "untitled from the first change";
+    EXPECT_EQ(ShownLookName(f), "Untitled Look");
     p.OnMouseUp(0, 0, 0);
     p.Undo();
-    EXPECT_EQ(f.Look().Library().GetSelectedLookName(), "Warm");
+    EXPECT_EQ(ShownLookName(f), "Warm");
     p.Redo();
-    EXPECT_EQ(f.Look().Library().GetSelectedLookName(), "Untitled Look");
+    EXPECT_EQ(ShownLookName(f), "Untitled Look");
 }
 
 TEST(UndoActions, UndoOfAValueSelectsTheToolAndPostsEveryValueOnce) {

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -283,16 +284,24 @@ TEST(ToolControlTeardown, AQueuedPreviewLeavesTheQueueAndIsDeletedLater) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'dflr', 2}});
     ToolControl* tool = f.Look().Chain()->ToolAt(1);
-    tool->previewTool = CreateTool('dflr');
-    f.pipeline.QueueThumbnail(tool->previewTool);
+    // The faces queue their own previews as the chain is made; this one's is the one to follow.
+    if (!tool->previewTool) {
+        tool->previewTool = CreateTool('dflr');
+        f.pipeline.QueueThumbnail(tool->previewTool);
+    }
+    const PipelineScope::ToolBase* queued = tool->previewTool;
     f.Look().SelectToolAt(1);
     f.Look().DeleteSelectedTool(true);
-    EXPECT_EQ(f.pipeline.NextThumbnail(), nullptr) << "the request left the list";
+    std::vector<PipelineScope::ToolBase*> left;
+    while (PipelineScope::ToolBase* next = f.pipeline.NextThumbnail()) left.push_back(next);
+    EXPECT_EQ(std::count(left.begin(), left.end(), queued), 0) << "the request left the list";
     f.pipeline.DeleteDeferred();  // the end of the next thumbnail pass; a leak or a double delete fails here
-    // A preview another control queued stays queued when a control without one goes.
+    // A preview another control queued stays queued when a control goes.
     PipelineScope::ToolBase* other = CreateTool('expo');
     f.pipeline.QueueThumbnail(other);
     f.Look().Chain()->RemoveTool(f.Look().Chain()->ToolAt(0));
-    EXPECT_EQ(f.pipeline.NextThumbnail(), other);
+    left.clear();
+    while (PipelineScope::ToolBase* next = f.pipeline.NextThumbnail()) left.push_back(next);
+    EXPECT_EQ(std::count(left.begin(), left.end(), other), 1);
     delete other;
 }

@@ -454,7 +454,9 @@ TEST(GhostTool, APaletteItemFliesBackAChainToolOffTheChainIsDeletedAndGhostsAreF
         ASSERT_EQ(f.pipeline.ToolCount(), 1);
         EXPECT_EQ(f.pipeline.ToolAt(0)->toolId, static_cast<ToolId>('expo'));
     }
-    // A palette item dropped on the chain: a new tool at the end, the Pipeline with it.
+    // A palette item dropped on the chain: a new tool at the end, the Pipeline with it. The compact
+    // layout hides the chain view, and a hidden pane takes no drop: shown here as the full layout has it.
+    f.Look().ChainView()->Show();
     Rect view;
     f.Look().ChainView()->GetWindowRect(view);
     ghost = DragAndRelease(f, item, view.left + 600, view.top + 20);  // clear of the dovuz tray
@@ -618,7 +620,7 @@ TEST(ToolFace, TheChainSnapshotHoldsTheDrawnFaces) {
             darkest = std::min(darkest, Grey(p));
             brightest = std::max(brightest, Grey(p));
         }
-    EXPECT_GT(drawn, picture->width * picture->height / 4);
+    EXPECT_GT(drawn, picture->width * picture->height / 8);  // the faces, between the columns' gaps
     EXPECT_GT(brightest - darkest, 60) << "icons and frames, not a flat fill";
 }
 

@@ -189,12 +189,13 @@ TEST(SpatialGenerators, GrainTapPairsAndWeights) {
     EXPECT_TRUE(Has(seven.text, "MOV t3.y, fragment.texcoord[3].xxxx;\n"));  // pair 6: taps +-7 in set 3
     EXPECT_TRUE(Has(seven.text, "SUB t1, t1, 1.0000;\n"));
 
-    EXPECT_EQ(Lines(Emit([](LowLevelShader& s) { s.EmitFilmGrain(1, 1, 1, 0, 0.2, 0, 0.8); }).text), 7);
+    // The exponent held to 64 stops either way takes two lines.
+    EXPECT_EQ(Lines(Emit([](LowLevelShader& s) { s.EmitFilmGrain(1, 1, 1, 0, 0.2, 0, 0.8); }).text), 9);
     const Appended full = Emit([](LowLevelShader& s) { s.EmitFilmGrain(1, 1, 1, 0.5, 0.0, 0.5, 1.0); });
-    EXPECT_EQ(full.units, 36);
+    EXPECT_EQ(full.units, 40);
     EXPECT_TRUE(Has(full.text, "SUB t0, 0.00100, t3;\nMAD_SAT t0, t0, -500.00000, 1.0;\n"));
     EXPECT_TRUE(Has(full.text, "SUB t0, t3, 0.99900;\nMAD_SAT t0, t0, -1000.00000, 1.0;\n"));
-    EXPECT_EQ(Lines(Emit([](LowLevelShader& s) { s.EmitFilmGrain(1, 1, 1, std::nan(""), 0.2, std::nan(""), 0.8); }).text), 7);
+    EXPECT_EQ(Lines(Emit([](LowLevelShader& s) { s.EmitFilmGrain(1, 1, 1, std::nan(""), 0.2, std::nan(""), 0.8); }).text), 9);
 }
 
 TEST(SpatialGenerators, DiffusionAndResampleLineCounts) {
