@@ -48,7 +48,12 @@ shell         tools
 #   and card faces beside the other tools' renders.
 #   The main panel and the look pane hold the chain view, the tool tray and the ghost tools, and the
 #   tool controls show their rows in the panels' edit panel: panels and tool UI call each other.
+#   The editor's side of the host link reads and writes the blocks the engine lays out: one
+#   definition of the bytes both processes share.
 allowed='
+app/shell engine/SharedControlBlock.h
+app/shell engine/FrameBlockHeader.h
+app/shell engine/SharedSegment.h
 core/pipeline render
 core/pipeline CpuRender
 render/cpu/look_SampleLookCpu.cpp lookfiles/SampleLook.h
