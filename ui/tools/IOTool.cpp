@@ -320,7 +320,9 @@ void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>
     if (!edit || edit->Tool() != this) return;
     // The switch's own value is the tool's: every switch change is written at once.
     const bool all = LinkSwitchIndex() >= 0 && StageSharesLink(nullptr) && ValueAsDouble(LinkSwitchIndex()) != 0.0;
-    for (const auto& [id, link] : rows) {
+    for (const auto& [id, rowLink] : rows) {
+        // A named copy: a lambda cannot capture a structured binding before C++20's later rules.
+        const char* const link = rowLink;
         bool on = true;
         if (StageSharesLink(link)) {
             const int first = [&] {
