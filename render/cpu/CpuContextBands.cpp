@@ -119,8 +119,7 @@ int CpuContext::PieceWorkers(int64_t pixels, int steps) const { return WorkersFo
 
 bool CpuContext::IsTempOrExtra(const FloatBufferRGBA* image) const {
     if (!image) return false;
-    for (const auto* t : temp_)
-        if (t == image) return true;
+    if (IsTemp(image)) return true;
     for (const auto* e : extra_)
         if (e == image) return true;
     return false;

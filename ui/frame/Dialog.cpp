@@ -239,20 +239,29 @@ void RunModalLoop(Application& app, Platform::Window& window, TopControlPane& ro
 }
 }  // namespace
 
-int PaneDialog::DoModal(Application& app, TopControlPane& content) {
+ModalScene TakeModalScene(Application& app) {
+    ModalScene scene;
     FrameWindow* frame = app.MainWindow();
-    Platform::Window* window = frame ? frame->Window() : nullptr;
+    scene.window = frame ? frame->Window() : nullptr;
+    if (!scene.window) return scene;
+    scene.width = scene.window->ClientWidth();
+    scene.height = scene.window->ClientHeight();
+    if (!scene.window->ReadPixels(scene.picture, scene.pictureWidth, scene.pictureHeight))
+        scene.pictureWidth = scene.pictureHeight = 0;
+    EnsureBackBuffer(scene.width, scene.height);
+    return scene;
+}
+
+int PaneDialog::DoModal(Application& app, TopControlPane& content) {
+    ModalScene scene = TakeModalScene(app);
+    Platform::Window* window = scene.window;
     if (!window) return -1;
-    const int w = window->ClientWidth(), h = window->ClientHeight();
-    std::vector<uint32_t> picture;
-    int pw = 0, ph = 0;
-    if (!window->ReadPixels(picture, pw, ph)) pw = ph = 0;
-    EnsureBackBuffer(w, h);
+    const int w = scene.width, h = scene.height;
     const int cw = content.GetRect().Width(), ch = content.GetRect().Height();
     const int captionHeight = caption_.empty() ? 0 : kCaptionHeight;
     const int left = (w - cw) / 2, top = (h - ch + captionHeight) / 2;
     content.SetRect({left, top, left + cw, top + ch});
-    PaneBackdrop backdrop({0, 0, w, h}, std::move(picture), pw, ph,
+    PaneBackdrop backdrop({0, 0, w, h}, std::move(scene.picture), scene.pictureWidth, scene.pictureHeight,
                           {left - 1, top - captionHeight - 1, left + cw + 1, top + ch + 1}, caption_);
     ended_ = false;
     result_ = Dialog::kCancel;
@@ -302,15 +311,11 @@ DialogBox* Dialog::MakeBox(ControlPane& parent, int left, int top) {
 }
 
 int Dialog::DoModal(Application& app) {
-    FrameWindow* frame = app.MainWindow();
-    Platform::Window* window = frame ? frame->Window() : nullptr;
+    ModalScene scene = TakeModalScene(app);
+    Platform::Window* window = scene.window;
     if (!window) return -1;
-    const int w = window->ClientWidth(), h = window->ClientHeight();
-    std::vector<uint32_t> picture;
-    int pw = 0, ph = 0;
-    if (!window->ReadPixels(picture, pw, ph)) pw = ph = 0;
-    EnsureBackBuffer(w, h);
-    ModalRoot root(*this, {0, 0, w, h}, std::move(picture), pw, ph);
+    const int w = scene.width, h = scene.height;
+    ModalRoot root(*this, {0, 0, w, h}, std::move(scene.picture), scene.pictureWidth, scene.pictureHeight);
     box_ = MakeBox(root, (w - width_) / 2, (h - height_ - kCaptionHeight) / 2);
     host_ = &root;
     ended_ = false;

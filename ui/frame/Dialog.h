@@ -10,6 +10,9 @@
 class ControlPane;
 class ImageBuffer;
 class TopControlPane;
+namespace Platform {
+class Window;
+}
 
 namespace AppFrame {
 
@@ -102,6 +105,16 @@ private:
     bool ended_ = false;
     int result_ = Dialog::kCancel;
 };
+
+// The main window as a modal box opens over it: its size and the picture it shows (0 x 0 when it
+// cannot be read), with the back buffer made ready for that size. No window: window is null.
+struct ModalScene {
+    Platform::Window* window = nullptr;
+    int width = 0, height = 0;
+    std::vector<uint32_t> picture;
+    int pictureWidth = 0, pictureHeight = 0;
+};
+ModalScene TakeModalScene(Application& app);
 
 // A modal dialog's backdrop: the window's picture at half brightness, dark grey where it has none.
 void DrawDimmedPicture(ImageBuffer& buffer, const Rect& clip, Point offset, const std::vector<uint32_t>& picture, int width,

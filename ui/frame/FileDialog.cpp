@@ -404,18 +404,14 @@ void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth
 int FileDialog::DoModal(Application& app) {
     app_ = &app;
     if (folder_.empty()) SetInitialPath(name_);
-    FrameWindow* frame = app.MainWindow();
-    Platform::Window* window = frame ? frame->Window() : nullptr;
+    ModalScene scene = TakeModalScene(app);
+    Platform::Window* window = scene.window;
     if (!window) return Dialog::kCancel;
-    const int w = window->ClientWidth(), h = window->ClientHeight();
-    std::vector<uint32_t> picture;
-    int pw = 0, ph = 0;
-    if (!window->ReadPixels(picture, pw, ph)) pw = ph = 0;
-    EnsureBackBuffer(w, h);
+    const int w = scene.width, h = scene.height;
     ended_ = false;
     result_ = Dialog::kCancel;
     {
-        FileDialogRoot root(*this, {0, 0, w, h}, std::move(picture), pw, ph);
+        FileDialogRoot root(*this, {0, 0, w, h}, std::move(scene.picture), scene.pictureWidth, scene.pictureHeight);
         auto repaint = [&](const Rect& r) {
             WindowContext context(window);
             root.AttachWindowContext(&context);
@@ -441,7 +437,7 @@ int FileDialog::DoModal(Application& app) {
             if (!ended_) repaint(redrawAll_ ? Rect{0, 0, w, h} : BoxIn(w, h));
         }
     }
-    if (View* view = frame->GetActiveView()) {
+    if (View* view = app.MainWindow()->GetActiveView()) {
         SetInputWindow(window);
         window->StartTimer(20);
         view->OnDraw();
