@@ -11,7 +11,9 @@ jobs=$(nproc)
 
 bash scripts/check-layers.sh
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+# Line tables only (-g1): sanitizer reports keep their file and line while the tree stays a few
+# gigabytes smaller, which a small build disk needs.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DRZ_SANITIZE=ON -DRZ_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 
