@@ -1,0 +1,269 @@
+// What the tests of the editor program share: the program in a child process with its own XDG
+// folders, its window under the virtual X server, screenshots and their measures.
+#pragma once
+#include "app/shell/images/JpegReader.h"
+#include "core/tools/ToolBase.h"
+#include "core/tools/ToolCatalogue.h"
+#include "lookfiles/PresetFile.h"
+#include "lookfiles/CustomToolFile.h"
+#include "support/ImageFileFixtures.h"
+#include "support/PngWriter.h"
+#include "support/TempDir.h"
+#include "ui/toolkit/ImageBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sstream>
+#include <thread>
+
+// Last: the X11 headers define macros (None, Bool, Status) that other headers use as names.
+#include "support/X11Client.h"
+
+namespace EditorProgramTest {
+
+using namespace TestSupport;
+
+inline constexpr uint32_t kBackground = 0x2E2E2E;  // the panels' grey
+inline constexpr uint32_t kTrayGrey = 0x1B1B1B;    // the look library's column: its body over the panel grey
+// The menu bar above the view, and with it the look pane's top bar.
+inline constexpr int kMenuRows = 20;
+inline constexpr int kTopRows = kMenuRows + 38;
+
+// The editor in a child process with the given environment changes; its error stream goes to a file.
+class EditorProcess {
+public:
+    EditorProcess(const std::vector<std::pair<std::string, std::string>>& env, const std::string& errorFile,
+                  const std::string& program = EDITOR_PROGRAM) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            for (const auto& [name, value] : env) {
+                if (value.empty()) unsetenv(name.c_str());
+                else setenv(name.c_str(), value.c_str(), 1);
+            }
+            const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd >= 0) dup2(fd, 2);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~EditorProcess() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    void Signal(int signal) { kill(pid_, signal); }
+
+    // The exit status when the process ended within seconds; -1 when it did not end or was killed.
+    int WaitExit(int seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                reaped_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+};
+
+inline bool Poll(const std::function<bool()>& done, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
+
+inline void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Shot {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
+};
+
+class EditorProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!x11_.Connected()) GTEST_SKIP() << "no X display; this test runs under xvfb-run";
+    }
+
+    std::vector<std::pair<std::string, std::string>> Environment(const std::string& config) const {
+        return {{"HOME", dir_ / "home"},          {"XDG_CONFIG_HOME", config},
+                {"XDG_DATA_HOME", dir_ / "data"}, {"XDG_CACHE_HOME", dir_ / "cache"},
+                {"SDL_VIDEODRIVER", "x11"},       {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+                // The virtual server has no graphics card: SDL's own software renderer shows the
+                // window, and no Mesa threads (which ThreadSanitizer cannot see into) run beside the
+                // editor's.
+                {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
+    }
+
+    ::Window WaitForWindow() {
+        ::Window window = 0;
+        Poll([&] { return (window = x11_.FindWindow("Revivazero")) != 0; }, 60);
+        return window;
+    }
+
+    TempDir dir_;
+    X11Client x11_;
+};
+
+// xdotool and ImageMagick's import, as a tester at the desktop would use them.
+inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+inline void Xdo(::Window window, const std::string& what) {
+    Run("xdotool " + what + " >/dev/null 2>&1");
+    (void)window;
+}
+
+inline void SaveShot(::Window window, const std::string& name) {
+    Run("import -window " + std::to_string(window) + " " SCREENSHOT_DIR "/" + name + " >/dev/null 2>&1");
+}
+
+// The run of non-background pixels along a row from x0 to x1: the picture and its frame.
+inline int PictureWidthOnRow(const Shot& shot, int y, int x0, int x1) {
+    int first = -1, last = -1;
+    for (int x = x0; x < x1; ++x)
+        if (shot.At(x, y) != kBackground) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+inline double MeanLuma(const Shot& shot, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const uint32_t p = shot.At(x, y);
+            sum += 0.3 * ((p >> 16) & 255) + 0.59 * ((p >> 8) & 255) + 0.11 * (p & 255);
+        }
+    return n ? sum / n : 0;
+}
+
+// Where the look library's column draws its looks: the top folder's thumbnail k (three columns of
+// 143-pixel cells from x 3, rows 116 high, under the tray's title bar) and a sub-folder's item k
+// under its header (cells of 139 from x 11).
+inline constexpr int kListsTop = kTopRows + 20;
+inline Rect TopThumbnail(int k) {
+    const int left = 4 + 3 + 143 * (k % 3) + 8, top = kListsTop + 2 + 116 * (k / 3) + 8;
+    return {left, top, left + 120, top + 80};
+}
+inline Point SubFolderFrame(int headerTop, int k) { return {4 + 11 + 139 * k + 4, headerTop + 20 + 4}; }
+
+struct MeanColour {
+    double r = 0, g = 0, b = 0;
+};
+inline MeanColour Mean(const Shot& shot, const Rect& r) {
+    MeanColour m;
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x, ++n) {
+            const uint32_t p = shot.At(x, y);
+            m.r += (p >> 16) & 255;
+            m.g += (p >> 8) & 255;
+            m.b += p & 255;
+        }
+    if (n) m = {m.r / n, m.g / n, m.b / n};
+    return m;
+}
+inline double Distance(const MeanColour& a, const MeanColour& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// Light pixels (text) in a rectangle.
+inline int TextPixels(const Shot& shot, const Rect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += ((shot.At(x, y) >> 8) & 255) > 150;
+    return n;
+}
+
+inline void WriteExposureLook(const std::filesystem::path& path, double stops) {
+    std::filesystem::create_directories(path.parent_path());
+    PipelineScope::ToolList tools;
+    tools.push_back(CreateTool('expo'));
+    tools[0]->values[0] = stops;
+    ASSERT_TRUE(LookPreset::PresetFile().Write(XFileSpec(path.string()), 1, tools, nullptr, nullptr, nullptr, nullptr, 0, 1.0));
+}
+
+// Pixels of a region whose channels spread by more than 60: colour, not grey.
+inline int ColourfulPixels(const Shot& shot, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = shot.At(x, y);
+            const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            n += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+        }
+    return n;
+}
+
+inline int DifferingPixels(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+// A crop of a photograph (binary PPM) as the fixtures' pixel function.
+struct Photo {
+    int width = 0, height = 0;
+    std::vector<unsigned char> bytes;
+    explicit Photo(const std::string& name) {
+        std::ifstream in(std::string(RZ_PHOTO_DIR) + "/" + name, std::ios::binary);
+        std::string magic;
+        int maxValue = 0;
+        in >> magic >> width >> height >> maxValue;
+        in.get();
+        bytes.resize(static_cast<size_t>(width) * height * 3);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Rgba operator()(int x, int y) const {
+        const unsigned char* p = &bytes[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0], p[1], p[2], 255};
+    }
+};
+
+inline int CountNear(const Shot& shot, int x0, int y0, int x1, int y1, uint32_t colour, int tolerance) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = shot.At(x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((colour >> shift) & 255)) <= tolerance;
+            n += near;
+        }
+    return n;
+}
+
+}  // namespace EditorProgramTest
