@@ -11,6 +11,7 @@ void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad
 void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
 void CineonOutput(const KernelRegion& region, const CineonLog& log);
 void CineonInput(const KernelRegion& region, const CineonLog& log);
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step);
 }  // namespace CpuIOVector::avx2
 
 // The AVX-512 build (CpuIOAvx512.cpp).
@@ -19,6 +20,7 @@ void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad
 void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
 void CineonOutput(const KernelRegion& region, const CineonLog& log);
 void CineonInput(const KernelRegion& region, const CineonLog& log);
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step);
 }  // namespace CpuIOVector::avx512
 
 namespace {
@@ -53,6 +55,12 @@ void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRo
     if (Imaging::UseWidestVectors()) CpuIOVector::avx512::FromLinear(region, enc, road);
     else if (Imaging::UseWideVectors()) CpuIOVector::avx2::FromLinear(region, enc, road);
     else CpuIOVector::sse4::FromLinear(region, enc, road);
+}
+
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step) {
+    if (Imaging::UseWidestVectors()) return CpuIOVector::avx512::DecodeLoadedCodes(in, out, samples, table, levels, step);
+    if (Imaging::UseWideVectors()) return CpuIOVector::avx2::DecodeLoadedCodes(in, out, samples, table, levels, step);
+    return CpuIOVector::sse4::DecodeLoadedCodes(in, out, samples, table, levels, step);
 }
 
 PowPieces::PowPieces(float p) {

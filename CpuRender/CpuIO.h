@@ -42,6 +42,13 @@ struct PowPieces {
     alignas(64) float table[96];
 };
 
+// Integer codes as the format's load made them, decoded through a table of eight floats per code k
+// (levels + 1 codes): the loaded value of each channel, then its decode. Writes each of the samples'
+// decode (any sample of a row, four per pixel, the first red); false when a sample is not its code's
+// loaded value bit for bit, when the caller must decode the samples anew. A step other than 0 says
+// every loaded value is float(k) * step, which then stands for the table's loaded values.
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step);
+
 // Cineon printing density at 0.002 per code value on the 0..1023 scale.
 struct CineonLog {
     float filmGamma[3] = {0.6f, 0.6f, 0.6f};  // red, green, blue; floored at 0.001

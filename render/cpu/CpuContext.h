@@ -332,6 +332,7 @@ private:
         VideoEncoding enc;
         int32_t levels = 0;          // the largest code
         std::vector<float> values;  // code k at 8 k: the four loaded samples, then their decodes
+        float step = 0.0f;          // every loaded sample is float(k) * step; 0 where not
     };
     CodeTable codeTable_;
     // Notes what LoadImage put into fullImage.

@@ -167,6 +167,13 @@ bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& en
                 std::memcpy(entry, &loaded.Row(0)[k], sizeof(FloatPixelRGBA));
                 std::memcpy(entry + 4, &decoded.Row(0)[k], sizeof(FloatPixelRGBA));
             }
+            const float step = codeTable_.values[8];
+            codeTable_.step = step;
+            for (int32_t k = 0; k < count; ++k)
+                for (int c = 0; c < 4; ++c)
+                    if (std::bit_cast<uint32_t>(codeTable_.values[static_cast<size_t>(k) * 8 + c]) !=
+                        std::bit_cast<uint32_t>(static_cast<float>(k) * step))
+                        codeTable_.step = 0.0f;
             codeTable_.format = loadedCodes_;
             codeTable_.enc = enc;
             codeTable_.levels = levels;
@@ -176,21 +183,8 @@ bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& en
         }
     }
     const float* table = codeTable_.values.data();
-    const auto scale = static_cast<float>(levels);
     CpuPixels::MapRows(region, [&](int y, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
-        const float* in = &s->r;
-        float* out = &d->r;
-        bool codes = true;
-        for (int i = 0; i < 4 * width; ++i) {
-            const float v = in[i];
-            // NaN and values outside the codes read entry 0, which then does not match (bit for
-            // bit: -0 is no code either).
-            const float at = v * scale + 0.5f;
-            const int32_t k = at >= 0.0f && at < scale + 1.0f ? static_cast<int32_t>(at) : 0;
-            const float* entry = table + 8 * k + (i & 3);
-            codes &= std::bit_cast<uint32_t>(entry[0]) == std::bit_cast<uint32_t>(v);
-            out[i] = entry[4];
-        }
+        const bool codes = ::DecodeLoadedCodes(&s->r, &d->r, 4 * width, table, levels, codeTable_.step);
         // A row holding anything but the loaded codes (something wrote the loaded image since) is
         // decoded as any row is.
         if (!codes) {
