@@ -29,9 +29,12 @@ TransferCase FromLinearCase(const VideoEncoding& enc);
 enum class TransferRoad { Quick, Exact };
 
 // Decodes: setup expansion, black stretch, sRGB curve or power gamma, highlight roll-on, white boost.
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick);
+// colourOnly leaves alpha as it was (linear frames are linear in colour only).
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick,
+              bool colourOnly = false);
 // Encodes, undoing the decode steps in reverse order (nothing undoes the white boost).
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick,
+                bool colourOnly = false);
 
 // The table Imaging::PowPiecesEval reads for x^p: per sixteenth of the mantissa the cubic through
 // m^p and its slope at both ends, and 2^(p e) for the exponents -24..7. Only for exponents Suits

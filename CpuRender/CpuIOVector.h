@@ -168,6 +168,20 @@ struct BoostFwdOp {
     }
 };
 
+// The lanes a colour-only transfer leaves as they were: every pixel's alpha, or none.
+inline Vm AlphaLanes(bool colourOnly) {
+#if defined(RZ_VEC_AVX512)
+    return Vm{static_cast<__mmask16>(colourOnly ? 0x8888 : 0)};
+#elif defined(RZ_VEC_AVX2)
+    const int a = colourOnly ? -1 : 0;
+    return Vm{_mm256_castsi256_ps(_mm256_setr_epi32(0, 0, 0, a, 0, 0, 0, a))};
+#else
+    const int a = colourOnly ? -1 : 0;
+    const __m128 m = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, a));
+    return Vm{m, m};
+#endif
+}
+
 struct DecodeSteps {
     VideoFwdOp video;
     StretchFwdOp stretch;
@@ -175,13 +189,15 @@ struct DecodeSteps {
     GammaOp gamma;
     RollFwdOp roll;
     BoostFwdOp boost;
+    Vm kept;
     // The power's pieces are made only for the step the call takes.
-    DecodeSteps(const VideoEncoding& e, TransferRoad road)
+    DecodeSteps(const VideoEncoding& e, TransferRoad road, bool colourOnly)
         : stretch(e.stretchBreak, e.blackStretch),
           srgb(road),
           gamma(e.gamma, e.srgb ? TransferRoad::Exact : road),
           roll(e.highlightRoll),
-          boost(e.boostPoint, e.whiteBoost) {}
+          boost(e.boostPoint, e.whiteBoost),
+          kept(AlphaLanes(colourOnly)) {}
 };
 
 struct EncodeSteps {
@@ -190,33 +206,40 @@ struct EncodeSteps {
     GammaOp gamma;
     StretchInvOp stretch;
     VideoInvOp video;
-    EncodeSteps(const VideoEncoding& e, TransferRoad road)
-        : roll(e.highlightRoll), srgb(road), gamma(1.0f / e.gamma, e.srgb ? TransferRoad::Exact : road), stretch(e.stretchBreak, e.blackStretch) {}
+    Vm kept;
+    EncodeSteps(const VideoEncoding& e, TransferRoad road, bool colourOnly)
+        : roll(e.highlightRoll),
+          srgb(road),
+          gamma(1.0f / e.gamma, e.srgb ? TransferRoad::Exact : road),
+          stretch(e.stretchBreak, e.blackStretch),
+          kept(AlphaLanes(colourOnly)) {}
 };
 
 // One loop per case, holding exactly that case's steps.
 template <int Case>
 void DecodeCase(const KernelRegion& region, const DecodeSteps& st) {
     CpuPixels::MapPixels(region, [&st](Vf v) __attribute__((always_inline)) {
+        const Vf in = v;
         if constexpr ((Case & kSetup) != 0) v = st.video(v);
         if constexpr ((Case & kStretch) != 0) v = st.stretch(v);
         if constexpr ((Case & kSrgb) != 0) v = st.srgb(v);
         else v = st.gamma(v);
         if constexpr ((Case & kRoll) != 0) v = st.roll(v);
         if constexpr ((Case & kBoost) != 0) v = st.boost(v);
-        return v;
+        return VSelect(st.kept, in, v);
     });
 }
 
 template <int Case>
 void EncodeCase(const KernelRegion& region, const EncodeSteps& st) {
     CpuPixels::MapPixels(region, [&st](Vf v) __attribute__((always_inline)) {
+        const Vf in = v;
         if constexpr ((Case & kRoll) != 0) v = st.roll(v);
         if constexpr ((Case & kSrgb) != 0) v = st.srgb(v);
         else v = st.gamma(v);
         if constexpr ((Case & kStretch) != 0) v = st.stretch(v);
         if constexpr ((Case & kSetup) != 0) v = st.video(v);
-        return v;
+        return VSelect(st.kept, in, v);
     });
 }
 
@@ -236,15 +259,15 @@ struct EncodeLoop {
 
 }  // namespace
 
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly) {
     static constexpr auto table = CaseTable<DecodeSteps, DecodeLoop>(std::make_index_sequence<32>{});
-    const DecodeSteps steps(enc, road);
+    const DecodeSteps steps(enc, road, colourOnly);
     table[static_cast<size_t>(ToLinearCase(enc))](region, steps);
 }
 
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly) {
     static constexpr auto table = CaseTable<EncodeSteps, EncodeLoop>(std::make_index_sequence<16>{});
-    const EncodeSteps steps(enc, road);
+    const EncodeSteps steps(enc, road, colourOnly);
     table[static_cast<size_t>(FromLinearCase(enc))](region, steps);
 }
 

@@ -251,7 +251,15 @@ void CopyAlpha(const KernelRegion& region) {
         const float* s = SrcRow(r, y);
         float* d = DstRow(r, y);
         const int n = r.Width();
-        for (int i = 0; i < n; ++i) d[4 * i + 3] = s[4 * i + 3];
+        if (s == d) return;
+        // Whole pixels blended, four at a time: the destination's colour is written back as it was.
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (int k = 0; k < 4; ++k) {
+                float* p = d + 4 * (i + k);
+                _mm_storeu_ps(p, _mm_blend_ps(_mm_loadu_ps(p), _mm_loadu_ps(s + 4 * (i + k)), 0x8));
+            }
+        for (; i < n; ++i) d[4 * i + 3] = s[4 * i + 3];
     });
 }
 

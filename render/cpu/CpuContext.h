@@ -107,6 +107,8 @@ public:
                   double highlightRollOn, bool srgb, bool setup);
     bool FromLinear(double gamma, double stretchBreak, double blackStretch, double highlightRollOff, bool srgb,
                     bool setup);
+    // The sRGB decode over frameRect in colour only, alpha as it was: a linear output frame's last step.
+    bool ToLinearColour();
     // Encodes fullImage itself, in place over its whole size, with the sRGB curve; false when empty.
     bool FromLinearFull();
     bool FromLinearFull(FloatBufferRGBA& image);

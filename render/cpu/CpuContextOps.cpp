@@ -127,6 +127,22 @@ bool CpuContext::ToLinear(double gamma, double stretchBreak, double blackStretch
     return true;
 }
 
+bool CpuContext::ToLinearColour() {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    VideoEncoding enc;
+    enc.gamma = 2.2f;
+    enc.srgb = true;
+    // Loaded codes decode through their table, all four channels; alpha then comes back from them.
+    if (region.source == &fullImage && loadedCodes_ != kNoCodes && DecodeCodes(region, enc)) {
+        CpuRender::CopyAlpha(region);
+        return true;
+    }
+    ::ToLinear(region, enc, TransferRoad::Quick, true);
+    return true;
+}
+
 bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& enc) {
     const bool wide = SampleBytes(loadedCodes_) == 2;
     const int32_t levels = wide ? 65535 : 255;
@@ -230,20 +246,11 @@ bool CpuContext::FromLinearRows(FloatBufferRGBA& image, const PixelRect& rect) {
     region.x1 = std::min(region.x1, rect.x1);
     region.y1 = std::min(region.y1, rect.y1);
     if (!region.IsValid()) return false;
-    // Linear frames are linear in colour only: alpha is kept aside while the kernel encodes all four.
-    FloatBufferRGBA_IPP* alpha = AcquireBuffer(image.width, image.height);
-    if (!alpha) return false;
-    KernelRegion keep = region;
-    keep.destination = alpha;
-    CpuRender::CopyAlpha(keep);
+    // Linear frames are linear in colour only: the encode keeps alpha as it is.
     VideoEncoding enc;
     enc.gamma = 2.2f;
     enc.srgb = true;
-    ::FromLinear(region, enc);
-    KernelRegion back = region;
-    back.source = alpha;
-    CpuRender::CopyAlpha(back);
-    ReleaseBuffer(alpha);
+    ::FromLinear(region, enc, TransferRoad::Quick, true);
     return true;
 }
 

@@ -423,3 +423,47 @@ TEST(DecodeLoadedCodes, EveryBuildMatchesTheLookUpSampleBySample) {
 }
 
 }  // namespace
+
+namespace {
+
+// A colour-only transfer gives the colour of the transfer of all four channels bit for bit and
+// leaves alpha as it was, in every vector build, for decodes and encodes of several shapes.
+TEST(VideoTransfer, ColourOnlyKeepsAlphaAndTheColourOfTheWholeTransfer) {
+    VideoEncoding srgb;
+    srgb.srgb = true;
+    VideoEncoding shaped;
+    shaped.gamma = 2.4f;
+    shaped.setup = true;
+    shaped.stretchBreak = 0.1f;
+    shaped.blackStretch = 0.3f;
+    shaped.highlightRoll = 0.3f;
+    for (const VideoEncoding& enc : {srgb, shaped})
+        for (const bool decode : {true, false})
+            for (int build = 0; build < 3; ++build) {
+                Imaging::SetWideVectors(build > 0);
+                Imaging::SetWidestVectors(build > 1);
+                FloatBufferRGBA whole, colour;
+                const auto pixel = [](int x, int) {
+                    const float v = static_cast<float>(x) / 13.0f - 0.3f;
+                    return FloatPixelRGBA{v, v * 0.5f, 1.0f - v, 0.25f + static_cast<float>(x % 5) * 0.3f};
+                };
+                Fill(whole, 23, 1, pixel);
+                Fill(colour, 23, 1, pixel);
+                if (decode) {
+                    ToLinear(InPlace(whole), enc);
+                    ToLinear(InPlace(colour), enc, TransferRoad::Quick, true);
+                } else {
+                    FromLinear(InPlace(whole), enc);
+                    FromLinear(InPlace(colour), enc, TransferRoad::Quick, true);
+                }
+                Imaging::SetWideVectors(true);
+                Imaging::SetWidestVectors(true);
+                for (int x = 0; x < 23; ++x) {
+                    const FloatPixelRGBA w = whole.Row(0)[x], c = colour.Row(0)[x];
+                    EXPECT_EQ(std::memcmp(&w, &c, 3 * sizeof(float)), 0) << "pixel " << x << ", build " << build;
+                    EXPECT_EQ(c.a, pixel(x, 0).a) << "pixel " << x << ", build " << build;
+                }
+            }
+}
+
+}  // namespace
