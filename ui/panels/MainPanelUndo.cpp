@@ -98,6 +98,11 @@ void MainPanel::SelectLookCommand::Execute(MainPanel& panel) {
     if (selectionOnly) {
         LookSelection::Current() = {category, index};
         look->RefreshLookName();
+    } else if (category >= 0 && index >= 0 && before) {
+        panel.CommitAction();
+        panel.pending_ = std::move(before);
+        look->SelectLook(category, index, false, true);
+        panel.CommitAction();
     } else if (category >= 0 && index >= 0) {
         look->SelectLook(category, index, true, true);
     }
