@@ -24,6 +24,8 @@ double SecondsOf(int32_t stored, double perSecond, double fallback) { return sto
 
 AutoShow::SubDirMenu::SubDirMenu(ControlPane* parent, const Rect& rect) : PopupTextMenu(parent, rect, GetFont9_11(), nullptr) {
     SetId('shwm');
+    // The choice reaches the main panel from the open menu, which carries the same id.
+    if (popup_) popup_->SetId('shwm');
 }
 
 void AutoShow::SubDirMenu::PreparePopup() {

@@ -46,8 +46,8 @@ public:
     void UpdateViewToggle();
     // The folder menu's choice from the look pane's 'shwm' menu; 0 ("All Dovuz") without it.
     int MenuChoice() const;
-    // A new folder choice starts at that folder's first looks.
-    void ResetPosition() { look_ = 0; }
+    // A new folder choice: its first look (its last, going backward) is the next one shown.
+    void ResetPosition() { look_ = -1; }
 
     // The menu's items: "All Dovuz" and the library's folders; a choice past the last folder goes
     // back to "All Dovuz".

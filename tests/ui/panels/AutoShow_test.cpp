@@ -12,6 +12,7 @@
 #include "ui/panels/AutoShow.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/ButtonControl.h"
+#include "ui/toolkit/MenuControl.h"
 
 #include <filesystem>
 #include <optional>
@@ -357,4 +358,16 @@ TEST(AutoShow, TheFolderListFollowsTheLibrary) {
     EXPECT_EQ(menu->Caption(), "All Dovuz");
     list.GetMax(max);
     EXPECT_EQ(max, 1);
+
+    // A choice in the open menu starts that folder from its beginning.
+    AutoShow& show = t.Theater();
+    show.Start();
+    show.Next();
+    show.Next();
+    ASSERT_EQ(show.Look(), 1);
+    t.Panel().SetValueByName("ShowDirList", 1);
+    t.Panel().NotifyCommand(menu->Menu());
+    show.Next();
+    EXPECT_EQ(Pos(1, 0), Pos(t.Theater().MenuChoice(), show.Look())) << "the folder's first look, none skipped";
+    show.Stop(false);
 }
