@@ -113,6 +113,17 @@ TEST_F(EditorProgram, TheLookTheaterPlaysPausesAndReturnsOrKeeps) {
     EXPECT_EQ(Differing(shot, shown, kName), 0);
     EXPECT_EQ(Differing(shot, before, kToggle), 0) << "the toggle is off";
 
+    // The folder menu lists "All Dovuz" and the library's folders; choosing one plays only it.
+    const Rect below{80, kMenuRows + 26, 300, kMenuRows + 140};
+    const int textBefore = TextPixels(shot, below);
+    Xdo(window, "mousemove --window " + id + " 130 " + std::to_string(kMenuRows + 17) + " click 1");
+    EXPECT_TRUE(Poll([&] { return capture() && TextPixels(shot, below) > textBefore + 100; }, 10)) << "no folder menu";
+    SaveShot(window, "theater_folders.png");
+    const Rect caption{81, kMenuRows + 10, 179, kMenuRows + 24};
+    Xdo(window, "mousemove --window " + id + " 194 " + std::to_string(kMenuRows + 67) + " click 1");  // "Film", the third
+    EXPECT_TRUE(Poll([&] { return capture() && TextPixels(shot, below) < textBefore + 20 && Differing(shot, before, caption) > 0; }, 10))
+        << "the menu did not close on the chosen folder";
+    SaveShot(window, "theater_folder_chosen.png");
     x11_.RequestClose(window);
     // An untitled look would ask before closing; the kept look is the library's.
     EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
