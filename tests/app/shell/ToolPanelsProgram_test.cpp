@@ -77,7 +77,9 @@ protected:
         const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
         WriteLook(custom / "A Lift Gamma Gain.vu5", 'lggn', {});
         WriteLook(custom / "B Saturation.vu5", 'satu', {});
-        WriteLook(custom / "C Film Grain.vu5", 'fgrn', {{1, 0.0}});
+        // The grain as the palette gives it, amount 0.
+        WriteLook(custom / "C Film Grain.vu5", 'fgrn',
+                  {{0, 1.0}, {1, 0.0}, {3, 0.15}, {5, 0.5}, {6, 10.0}, {7, 10.0}, {8, 10.0}, {9, 1.0}, {10, 1.0}, {11, 1.0}});
         // The program's own custom folder, as the first custom save makes it: the user's looks join it.
         fs::create_directories(fs::path(EDITOR_PROGRAM).parent_path() / "Dovuz" / "Custom");
     }
@@ -293,7 +295,8 @@ TEST_F(ToolPanelsProgram, FilmGrainRaisesTheSpreadOfAFlatPatch) {
     Shoot("program_fgrn_none.png");
     EXPECT_LT(none.green, 2.0);
 
-    const int amountY = 0, fieldX = 1155;
+    // The "Amount:" row's value field, under "Color Mode:".
+    const int amountY = 346, fieldX = 1140;
     Move(fieldX, amountY);
     Xdo(window_, "click --repeat 2 --delay 60 1");
     SleepMs(300);
