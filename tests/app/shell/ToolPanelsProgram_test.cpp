@@ -185,9 +185,9 @@ TEST_F(ToolPanelsProgram, LiftGammaGainFollowsTheTrackballAndOneUndoRestoresTheP
     Settle();
     const MeanColour moved = Mean(shot_, kPicture);
     Shoot("program_lggn_moved.png");
-    std::printf("[ INFO     ] red/blue %.4f -> %.4f\n", before.r / before.b, moved.r / moved.b);
     EXPECT_GT(std::abs(moved.r / moved.b - before.r / before.b), 0.01)
         << "red/blue " << before.r / before.b << " -> " << moved.r / moved.b;
+    ASSERT_GT(Distance(moved, before), 3.0) << "too small a change for the undo to be seen";
 
     Key("Return");
     ASSERT_TRUE(Poll([&] { return Capture() && FocusFrameRow(shot_) < 0; }, 10)) << "Enter left the trackball mode";
