@@ -121,6 +121,8 @@ public:
     int UndoCount() const { return static_cast<int>(undo_.size()); }
     int RedoCount() const { return static_cast<int>(redo_.size()); }
     bool TrackballMode() const { return trackball_; }
+    // The trackball mode edits with the pointer's motion, no button held.
+    bool TakesMotionWithoutPress() const override { return trackball_; }
 
     // The shell's services, through the host.
     void ShowError(const std::string& text);

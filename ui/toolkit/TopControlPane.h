@@ -28,6 +28,8 @@ public:
     virtual int OnMouseHover(int x, int y, const ModifierKeys& keys);
     virtual void OnMouseWheel(int x, int y, const ModifierKeys& keys, double steps, bool vertical);
     virtual void PressTargetChosen(ControlPane*) {}
+    // Pointer motion reaches OnMouseMove while a button is held, and also while this answers true.
+    virtual bool TakesMotionWithoutPress() const { return false; }
     // The window lost the keyboard (after any press in progress was ended).
     virtual void OnWindowFocusLost() {}
     virtual void SetCapturedPane(ControlPane* pane) { capturedPane_ = pane; }

@@ -126,7 +126,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         }
         lastMoveX_ = event.x;
         lastMoveY_ = event.y;
-        if (!window_.IsButtonDown(1)) break;
+        if (!window_.IsButtonDown(1) && !(root && root->TakesMotionWithoutPress())) break;
         InContext(root, [&](WindowContext& c) {
             const Point p = pointer(c);
             root->OnMouseMove(p.x, p.y, dx, dy, keys(c), 0);

@@ -277,6 +277,31 @@ TEST_F(HandlesProgram, ACurvePointDraggedUpBrightensAndGreenMovesOnlyGreen) {
     EXPECT_GT(greened.after.g, greened.before.g + 2) << "green rises";
     EXPECT_NEAR(greened.after.r, greened.before.r, 1.0) << "red stays";
     EXPECT_NEAR(greened.after.b, greened.before.b, 1.0) << "blue stays";
+
+    // The trackball ('`', then the pointer moved up) edits the first row, green's contrast since the
+    // switch: green changes, red and blue stay to the pixel.
+    const Shot greenUp = shot_;
+    Xdo(window_, "key --window " + id_ + " grave");
+    SleepMs(300);
+    for (int i = 0; i < 20; ++i) {
+        Xdo(window_, "mousemove_relative -- 0 -5");
+        SleepMs(40);
+    }
+    Xdo(window_, "key --window " + id_ + " Escape");
+    ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(greenUp, shot_, picture.left, picture.top, picture.right, picture.bottom) > 1000; }, 20))
+        << "the trackball changed nothing";
+    ASSERT_TRUE(Settled());
+    Save("curves_program_green_trackball.png");
+    int greenChanged = 0, otherChanged = 0;
+    for (int y = picture.top; y < picture.bottom; ++y)
+        for (int x = picture.left; x < picture.right; ++x) {
+            const uint32_t a = greenUp.At(x, y), b = shot_.At(x, y);
+            greenChanged += ((a >> 8) & 255) != ((b >> 8) & 255);
+            otherChanged += std::abs(static_cast<int>((a >> 16) & 255) - static_cast<int>((b >> 16) & 255)) > 1 ||
+                            std::abs(static_cast<int>(a & 255) - static_cast<int>(b & 255)) > 1;
+        }
+    EXPECT_GT(greenChanged, 5000);
+    EXPECT_LT(otherChanged, 50) << "the trackball edited another channel than green";
 }
 
 // A click straight up on the dial: 90 degrees, shown in the angle's field, and the streaks turn.

@@ -186,3 +186,30 @@ TEST(WindowHost, LosingFocusEndsThePressAndBringsThePointerBack) {
     host.SetRoot(nullptr);
     FreeBackBuffer();
 }
+
+// Motion without a held button reaches the root only while it asks for it (the main panel's
+// trackball mode); otherwise the pointer's moves are hovers.
+TEST(WindowHost, MotionWithoutAPressReachesARootThatAsksForIt) {
+    struct MotionRoot : TestRoot {
+        using TestRoot::TestRoot;
+        bool wantsMotion = false;
+        std::vector<std::pair<float, float>> moves;
+        bool TakesMotionWithoutPress() const override { return wantsMotion; }
+        void OnMouseMove(int x, int y, float dx, float dy, const ModifierKeys& keys, intptr_t extra) override {
+            moves.emplace_back(dx, dy);
+            TestRoot::OnMouseMove(x, y, dx, dy, keys, extra);
+        }
+    };
+    Platform::HeadlessWindow window(40, 40);
+    EnsureBackBuffer(40, 40);
+    MotionRoot root({0, 0, 40, 40});
+    WindowHost host(window);
+    host.SetRoot(&root);
+    PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 5, 5), Step(Platform::ScriptStep::MoveTo, 8, 3)});
+    EXPECT_TRUE(root.moves.empty());
+    root.wantsMotion = true;
+    PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 10, 7)});
+    EXPECT_EQ(root.moves, (std::vector<std::pair<float, float>>{{2.0f, 4.0f}}));
+    host.SetRoot(nullptr);
+    FreeBackBuffer();
+}
