@@ -64,11 +64,9 @@ TEST_F(EditorProgram, TheLookTheaterPlaysPausesAndReturnsOrKeeps) {
     }, 20)) << "no look after the cover";
     SaveShot(window, "theater_first.png");
 
-    // After the hold the next look comes, with another name.
-    const auto held = std::chrono::steady_clock::now();
+    // After the hold the next look comes, with another name. (The hold's length is the in-process
+    // tests' business, on their own clock: screenshots under a loaded machine come late.)
     ASSERT_TRUE(Poll([&] { return capture() && Covered(shot); }, 20)) << "no fade-out after the hold";
-    const double hold = std::chrono::duration<double>(std::chrono::steady_clock::now() - held).count();
-    EXPECT_GT(hold, 1.5) << "the look held for its time";
     ASSERT_TRUE(Poll([&] { return capture() && !Covered(shot) && TextPixels(shot, kName) >= 10 && Differing(shot, first, kName) > 0; }, 20))
         << "no second look";
     // Let its fade-in end, then pause.
