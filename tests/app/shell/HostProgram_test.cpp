@@ -146,22 +146,44 @@ protected:
         return sum / (bottom - top);
     }
     void Xdo(const std::string& what) { Shell("xdotool " + what + " >/dev/null 2>&1"); }
-    // The user's edit of the look's first tool: '`' over the picture selects it, and a drag of its
-    // value field to the right raises the value (the tool panel stands at the look pane's lower right).
+    // The user's edit of the look's first tool: '`' over the picture selects it (in the trackball
+    // mode, which Escape leaves, keeping the tool's panel), and a drag of its value field to the right
+    // raises the value (the panel stands at the look pane's lower right).
     void RaiseFirstTool(::Window window) {
         const std::string id = std::to_string(window);
         Xdo("mousemove --window " + id + " 826 300 key --window " + id + " grave");
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Xdo("key --window " + id + " Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         Save(window, "host_session_tool_selected.png");
         Xdo("mousemove --window " + id + " 1135 554");
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         Xdo("mousedown 1");
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        for (int step = 0; step < 8; ++step) {
+        // Far enough to see, short of clipping the light half.
+        for (int step = 0; step < 3; ++step) {
             Xdo("mousemove_relative 5 0");
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
         }
         Xdo("mouseup 1");
+    }
+    // A linear-light frame of 0.5 everywhere shows 0.5^(1/2.2) = 0.73 on screen.
+    void ShowsLinearGreyEncoded(const std::string& shotName) {
+        std::vector<float> grey(256 * 256 * 4, 0.5f);
+        BufferDesc d;
+        d.format = kFormatRGBAFloat;
+        d.pixels = grey.data();
+        d.width = d.height = d.stride = 256;
+        const std::vector<uint8_t> look = ExposureLook(dir_, {0.0});
+        auto session = Session(d, look, kLineMode);
+        const ::Window window = WaitForWindow();
+        ASSERT_NE(window, 0u);
+        const int x = (kAreaLeft + kAreaRight) / 2, y = (kAreaTop + kAreaBottom) / 2;
+        EXPECT_TRUE(Poll([&] { return Capture(window) && std::abs(static_cast<int>(At(x, y) & 0xFF) - 186) <= 4; }, 60))
+            << std::hex << At(x, y);
+        Save(window, shotName);
+        ASSERT_TRUE(Answer(session, window, "Escape"));
+        EXPECT_EQ(session.get(), 0);
     }
     // Presses the key until the session answers: a key that comes before the editor has taken the
     // frame in (the window may still show the last one) is not yet OK or Cancel.
@@ -284,29 +306,20 @@ TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
     EXPECT_EQ(second.get(), 0);
 }
 
-TEST_F(HostProgram, ALinearFrameShowsItsMiddleGreyEncoded) {
-    // Linear light 0.5 everywhere: 0.5^(1/2.2) = 0.73 on screen.
-    std::vector<float> grey(256 * 256 * 4, 0.5f);
-    BufferDesc d;
-    d.format = kFormatRGBAFloat;
-    d.pixels = grey.data();
-    d.width = d.height = d.stride = 256;
-    const std::vector<uint8_t> look = ExposureLook(dir_, {0.0});
-    auto session = Session(d, look, kLineMode);
-    const ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u);
-    const int x = (kAreaLeft + kAreaRight) / 2, y = (kAreaTop + kAreaBottom) / 2;
-    EXPECT_TRUE(Poll([&] { return Capture(window) && std::abs(static_cast<int>(At(x, y) & 0xFF) - 186) <= 4; }, 60))
-        << std::hex << At(x, y);
-    Save(window, "host_session_linear.png");
-    ASSERT_TRUE(Answer(session, window, "Escape"));
-    EXPECT_EQ(session.get(), 0);
+TEST_F(HostProgram, ALinearFrameShowsItsMiddleGreyEncoded) { ShowsLinearGreyEncoded("host_session_linear.png"); }
+
+// The same frame on the graphics card: Mesa taken for an ATI card, the editor renders in its render
+// thread's own context, and encodes the linear frame there.
+TEST_F(HostProgram, OnTheCardALinearFrameShowsItsMiddleGreyEncoded) {
+    ScopedEnv vendor("RADIVARO_GL_VENDOR", "ati");
+    ShowsLinearGreyEncoded("host_session_linear_card.png");
 }
 
 namespace {
 
-// The light half's luma of the frame as the engine renders it with a look, as a host would show it.
-double RenderedLightLuma(RenderEngine& engine, HdFrame& frame, const std::vector<uint8_t>& look) {
+// The light (or dark) half's luma of the frame as the engine renders it with a look, as a host
+// would show it.
+double RenderedLuma(RenderEngine& engine, HdFrame& frame, const std::vector<uint8_t>& look, bool light) {
     std::vector<uint8_t> out(frame.bytes.size());
     BufferDesc destination = frame.Desc();
     destination.pixels = out.data();
@@ -314,7 +327,8 @@ double RenderedLightLuma(RenderEngine& engine, HdFrame& frame, const std::vector
     constexpr int kHostFlags = 0x131;
     const BufferDesc source = frame.Desc();
     if (engine.RenderFrame(&source, &destination, look.data(), static_cast<int>(look.size()), kHostFlags, 1) != 0) return -1;
-    const uint8_t* p = &out[(static_cast<size_t>(HdFrame::kHeight / 4) * HdFrame::kWidth + HdFrame::kWidth / 2) * 4];
+    const int row = light ? HdFrame::kHeight / 4 : 3 * HdFrame::kHeight / 4;
+    const uint8_t* p = &out[(static_cast<size_t>(row) * HdFrame::kWidth + HdFrame::kWidth / 2) * 4];
     return (p[0] * 3 + p[1] * 6 + p[2]) / 10.0;
 }
 
@@ -340,13 +354,15 @@ TEST_F(HostProgram, AnEditInTheEditorComesBackWithOKAndRendersAsShown) {
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > sent + 15; }, 15))
         << "the drag did not brighten the frame: " << sent << " -> " << ColumnLuma(middle - 60, middle - 20);
     // Settled: the full-quality render after the drag.
-    double shown = 0;
+    double shown = 0, shownDark = 0;
     ASSERT_TRUE(Poll([&] {
         const double a = (Capture(window), ColumnLuma(middle - 60, middle - 20));
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         shown = (Capture(window), ColumnLuma(middle - 60, middle - 20));
+        shownDark = ColumnLuma(middle + 20, middle + 60);
         return a == shown;
     }, 15));
+    ASSERT_LT(shown, 250) << "the drag went too far to compare";
     Save(window, "host_edit_raised.png");
 
     ASSERT_TRUE(Answer(session, window, "Return")) << "OK did not answer the host";
@@ -358,11 +374,12 @@ TEST_F(HostProgram, AnEditInTheEditorComesBackWithOKAndRendersAsShown) {
     ASSERT_EQ(ToolsIn(edited), 1);
     EXPECT_GT(FirstValue(edited), -1.0 + 0.1) << "the raised stops come back";
 
-    const double before = RenderedLightLuma(engine_, frame, look), after = RenderedLightLuma(engine_, frame, edited);
+    const double before = RenderedLuma(engine_, frame, look, true), after = RenderedLuma(engine_, frame, edited, true);
     ASSERT_GE(before, 0);
     EXPECT_GT(after, before + 15) << "the returned look renders the edit";
-    EXPECT_NEAR(after, shown, 6) << "the host renders what the editor showed";
-    EXPECT_NEAR(before, sent, 6) << "and the look it sent as the editor first showed it";
+    EXPECT_NEAR(after, shown, 4) << "the host renders what the editor showed";
+    EXPECT_NEAR(RenderedLuma(engine_, frame, edited, false), shownDark, 4) << "in the dark half too";
+    EXPECT_NEAR(before, sent, 4) << "and the look it sent as the editor first showed it";
 }
 
 // Cancel after an edit: the host hears 0 and keeps what it had.
