@@ -314,6 +314,8 @@ const Row kRows[] = {
     {"dlg.file.noreplace", "This file cannot be replaced:", "Diese Datei kann nicht ersetzt werden:"},
     {"dlg.file.replace", "already exists. Do you want to replace it?", "ist schon vorhanden. Möchten Sie sie ersetzen?"},
     {"dlg.prefs", "Revivazero Preferences", "Voreinstellungen"},
+    // The look theater.
+    {"theater.paused", "Paused", "Angehalten"},
 };
 
 }  // namespace

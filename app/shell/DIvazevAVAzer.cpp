@@ -1,5 +1,6 @@
 #include "app/shell/DIvazevAVAzer.h"
 
+#include "app/shell/AppCommands.h"
 #include "app/shell/DUrirudADEdu.h"
 #include "platform/window/Window.h"
 
@@ -37,6 +38,8 @@ void DIvazevAVAzer::ProcessNextQueuedImage(bool save) { ::ProcessNextQueuedImage
 void DIvazevAVAzer::SetMainWindowTitle() { ::SetMainWindowTitle(); }
 
 void DIvazevAVAzer::ShowMessage(const std::string& text) { ::ShowMessage(text); }
+
+void DIvazevAVAzer::SaveSession() { SaveSessionState(); }
 
 bool DIvazevAVAzer::ApplyChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools) {
     DUrirudADEdu* app = DUrirudADEdu::Instance();

@@ -22,6 +22,7 @@ public:
     void SetMainWindowTitle() override;
     void ShowMessage(const std::string& text) override;
     bool ApplyChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools) override;
+    void SaveSession() override;
 
 private:
     std::unique_ptr<::MainPanel> mainPanel_;

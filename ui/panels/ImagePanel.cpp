@@ -12,9 +12,12 @@
 #include "ui/toolkit/PolygonFiller.h"
 #include "ui/toolkit/ScrollPane.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -28,7 +31,17 @@ void DisplaySize(Pipeline& pipeline, int& width, int& height, double& scale) {
     scale = pipeline.resultScale;
 }
 
-uint8_t SampleByte(float c) { return static_cast<uint8_t>(std::rint(std::clamp(c * 255.0f, 0.0f, 255.0f))); }
+// Scaled red, green, blue (and alpha) to the buffer's word: each clamped to 0 .. 255 (NaN to 0) and
+// rounded to the nearest, ties to even, as std::rint does, four channels at once.
+uint32_t PackPixel(__m128 rgba) {
+    const __m128 level = _mm_min_ps(_mm_max_ps(rgba, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    // Blue, green, red, alpha: the word's bytes from low to high.
+    const __m128i bgra = _mm_cvtps_epi32(_mm_shuffle_ps(level, level, _MM_SHUFFLE(3, 0, 1, 2)));
+    const __m128i words = _mm_packs_epi32(bgra, bgra);
+    return 0xFF000000u | static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+
+__m128 LoadPixel(const FloatPixelRGBA& p) { return _mm_loadu_ps(&p.r); }
 
 }  // namespace
 
@@ -44,40 +57,37 @@ void ScaleImageRect(const FloatBufferRGBA& source, const Rect& sourceRect, Image
     const double sy = static_cast<double>(sourceRect.Height()) / destRect.Height();
     const bool average = sx > 1 || sy > 1;
     const int lastColumn = source.width - 1, lastRow = source.height - 1;
+    // Every row samples the same columns (-1: outside the source).
+    std::vector<int> columns(static_cast<size_t>(d.Width()));
+    double column = sourceRect.left + (d.left - destRect.left) * sx;
+    for (int& sc : columns) {
+        sc = static_cast<int>(column);
+        if (sc < 0 || sc > lastColumn) sc = -1;
+        column += sx;
+    }
+    const __m128 byteScale = _mm_set1_ps(255.0f), averageScale = _mm_set1_ps(63.75f);
     for (int y = d.top; y < d.bottom; ++y) {
         const int sourceRow = static_cast<int>(sourceRect.top + (y - destRect.top) * sy);
         if (sourceRow < 0 || sourceRow > lastRow) continue;
         const FloatPixelRGBA* row = source.Row(sourceRow);
         const FloatPixelRGBA* below = sourceRow < lastRow ? source.Row(sourceRow + 1) : nullptr;
-        uint32_t* out = destination.Row(y);
-        double column = sourceRect.left + (d.left - destRect.left) * sx;
-        for (int x = d.left; x < d.right; ++x, column += sx) {
-            const int sc = static_cast<int>(column);
-            if (sc < 0 || sc > lastColumn) continue;
-            uint8_t r, g, b;
-            if (!average) {
-                r = SampleByte(row[sc].r);
-                g = SampleByte(row[sc].g);
-                b = SampleByte(row[sc].b);
-            } else {
-                // Neighbours past the last column or row count as black.
-                float sum[3] = {row[sc].r, row[sc].g, row[sc].b};
-                auto add = [&](const FloatPixelRGBA& p) {
-                    sum[0] += p.r;
-                    sum[1] += p.g;
-                    sum[2] += p.b;
-                };
-                if (sc < lastColumn) add(row[sc + 1]);
-                if (below) {
-                    add(below[sc]);
-                    if (sc < lastColumn) add(below[sc + 1]);
-                }
-                auto level = [](float s) { return static_cast<uint8_t>(std::nearbyint(std::clamp(s * 63.75f, 0.0f, 255.0f))); };
-                r = level(sum[0]);
-                g = level(sum[1]);
-                b = level(sum[2]);
+        uint32_t* out = destination.Row(y) + d.left;
+        if (!average) {
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (const int sc = columns[i]; sc >= 0) out[i] = PackPixel(_mm_mul_ps(LoadPixel(row[sc]), byteScale));
+            continue;
+        }
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int sc = columns[i];
+            if (sc < 0) continue;
+            // Neighbours past the last column or row count as black; the sum keeps this order.
+            __m128 sum = LoadPixel(row[sc]);
+            if (sc < lastColumn) sum = _mm_add_ps(sum, LoadPixel(row[sc + 1]));
+            if (below) {
+                sum = _mm_add_ps(sum, LoadPixel(below[sc]));
+                if (sc < lastColumn) sum = _mm_add_ps(sum, LoadPixel(below[sc + 1]));
             }
-            out[x] = 0xFF000000u | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+            out[i] = PackPixel(_mm_mul_ps(sum, averageScale));
         }
     }
 }

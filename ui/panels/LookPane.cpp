@@ -1,6 +1,7 @@
 #include "ui/panels/LookPane.h"
 
 #include "app/model/AppFeatureFlags.h"
+#include "app/model/ListParameter.h"
 #include "app/model/ParameterOwner.h"
 #include "app/model/Preferences.h"
 #include "app/model/TextCatalog.h"
@@ -271,7 +272,12 @@ void LookPane::BuildControls(ParameterOwner* params) {
     theaterLabel->LeftAnchor() = {2, 8};
     theaterLabel->TopAnchor() = {2, 8};
     Help(theaterLabel, PanelHelpTopic::LookTheater);
-    auto* folderMenu = Make<AutoShow::SubDirMenu>(this, Rect{0, 0, 100, 16}, params);
+    auto* folderMenu = Make<AutoShow::SubDirMenu>(this, Rect{0, 0, 100, 16});
+    if (auto* folders = dynamic_cast<ListParameter*>(params ? params->Find("ShowDirList") : nullptr)) {
+        AutoShow::FillFolderList(*folders);
+        folderMenu->BindParameter(folders);
+        folderMenu->SyncFromParameters();
+    }
     folderMenu->LeftAnchor() = {2, 80};
     folderMenu->TopAnchor() = {2, 9};
     Help(folderMenu, PanelHelpTopic::LookTheaterCategory);
@@ -307,6 +313,7 @@ void LookPane::ApplyCompactLayout() {
     MainPanel* panel = MainPanel::FromPane(this);
     if (panel) panel->RefreshLookPane();
     Preferences::Instance().ShowIOTabs = false;
+    compact_ = true;
     LookPaneSideSizes(panel ? panel->GetRect().Width() : GetRect().Width(), sideWidth_, helpHeight_);
 
     if (graphsPanel_) {
@@ -680,6 +687,44 @@ void LookPane::HideCamera() {
 }
 
 BigCamera* LookPane::Camera() const { return camera_ && HasChild(camera_) ? camera_ : nullptr; }
+
+void LookPane::EndCameraDisplay() {
+    HideCamera();
+    UpdateSliceLine();
+}
+
+void LookPane::CoverPicture(double opacity, double target, double fadeSeconds, const char* name) {
+    HideImageOverlay();
+    if (camera_) {
+        if (!HasChild(camera_)) {
+            AddChild(camera_, true);
+            camera_->Layout();
+            camera_->SetMode(1);
+            BringTraysToFront();
+        }
+        camera_->SetOpacity(fadeSeconds > 0 ? opacity : target);
+        if (fadeSeconds > 0) camera_->AnimateOpacityTo(target, fadeSeconds);
+        camera_->SetNeedsUpdate(true);
+    }
+    if (name && *name) ShowLookName(name);
+    else HideNameEditor();
+    UpdateSliceLine();
+}
+
+void LookPane::ShowTheaterLook(double fadeSeconds, const char* name) { CoverPicture(0.0, 1.0, fadeSeconds, name); }
+
+void LookPane::TheaterReveal(double fadeSeconds, const char* name) { CoverPicture(1.0, 0.0, fadeSeconds, name); }
+
+void LookPane::ShowPresetButton(bool show, bool update) {
+    auto* button = dynamic_cast<PaletteButton*>(ChildWithId('lkbt'));
+    if (!button) return;
+    button->SetState(show && !compact_ ? kNormal : kHidden);
+    if (update) button->SetNeedsUpdate(true);
+}
+
+void LookPane::UpdateSliceLine() {
+    SetSliceLine(IsGraphsPanelShown() && graphsPanel_->mode == 1 && !Camera());
+}
 
 void LookPane::SetSliceLine(bool on) {
     if (!imagePanel_ || imagePanel_->showSliceMarker == on) return;

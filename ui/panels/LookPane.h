@@ -136,6 +136,14 @@ public:
     void ShowCamera(int mode);
     void HideCamera();
     BigCamera* Camera() const;
+    // The look theater's cover over the picture: the camera in its plain mode, faded in from clear
+    // (ShowTheaterLook, at once for a fade of 0), faded out to clear (TheaterReveal) or removed
+    // (EndCameraDisplay). A null name takes the name away; an empty one leaves none shown.
+    void ShowTheaterLook(double fadeSeconds, const char* name);
+    void TheaterReveal(double fadeSeconds, const char* name);
+    void EndCameraDisplay();
+    // The look library's palette button ('lkbt'); the compact layout keeps it hidden.
+    void ShowPresetButton(bool show, bool update);
 
     // Side panels and helpers.
     void ShowHelpPanel();
@@ -181,6 +189,9 @@ private:
     void PlacePresetTray();
     void BringTraysToFront();
     void SetSliceLine(bool on);
+    // The slice graph's line on the picture only while the graph shows and nothing covers the picture.
+    void UpdateSliceLine();
+    void CoverPicture(double opacity, double target, double fadeSeconds, const char* name);
 
     ScrollPane* imageArea_ = nullptr;
     ImagePanel* imagePanel_ = nullptr;
@@ -206,9 +217,10 @@ private:
     ControlPane* graphsSwitch_ = nullptr;
     ControlPane* strength_ = nullptr;
     bool sampleRefreshDue_ = false;
+    bool compact_ = false;
     int sideWidth_ = kSideWidth;
     int helpHeight_ = kHelpHeight;
-    AutoShow theater_;
+    AutoShow theater_{*this};
 };
 
 // The side column's width and the help panel's height for a main panel of that width.

@@ -493,7 +493,7 @@ void MainPanel::UpdateTree() {
         commands_.pop_front();
         command->Execute(*this);
     }
-    if (lookPane_) lookPane_->Theater().Step();
+    if (lookPane_) lookPane_->Theater().Tick();
 }
 
 // ---- Parameters
@@ -721,7 +721,11 @@ bool MainPanel::KeyDown(int key, const ModifierKeys& keys) {
     case 'd': {
         if (!look) return false;
         const bool forward = key == 29 || key == 'd';
-        if (theater) return true;  // the theater's previous and next look come with the theater
+        if (theater) {
+            if (forward) lookPane_->Theater().Next();
+            else lookPane_->Theater().Previous();
+            return true;
+        }
         lookPane_->SelectNextTool(forward);
         if (trackball_) lookPane_->SelectNextTrackballTool(forward);
         return true;
@@ -734,7 +738,9 @@ bool MainPanel::KeyDown(int key, const ModifierKeys& keys) {
         edit->StepZoneFocus(key == 31 || key == 's');
         return true;
     case ' ':
-        return look;
+        if (!look) return false;
+        lookPane_->Theater().TogglePause();
+        return true;
     case ',':
     case '.':
         if (!look) return false;

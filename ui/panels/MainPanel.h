@@ -31,6 +31,9 @@ public:
     // Hands a new chain to the render thread, which installs it in place of the Pipeline's; false
     // when there is no render thread to take it (the caller installs it itself).
     virtual bool ApplyChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>>&) { return false; }
+    // Keeps the current look as the session, so that the program's end finds it, not a look the
+    // look theater shows.
+    virtual void SaveSession() {}
 };
 
 // The whole content of the editor's main window and its hub: the tab strip and the four tab panes,
@@ -121,6 +124,7 @@ public:
     int UndoCount() const { return static_cast<int>(undo_.size()); }
     int RedoCount() const { return static_cast<int>(redo_.size()); }
     bool TrackballMode() const { return trackball_; }
+    bool WantsPointerMotion() const override { return trackball_; }
 
     // The shell's services, through the host.
     void ShowError(const std::string& text);
@@ -206,4 +210,7 @@ public:
     void Execute(MainPanel& panel) override;
     int reserved = 0, category, index;
     bool selectionOnly;
+    // The look theater's look from before it started: the undo step of keeping a shown look goes
+    // back to it, not to the shown look itself.
+    std::unique_ptr<Action> before;
 };

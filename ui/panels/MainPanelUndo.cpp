@@ -1,6 +1,7 @@
 // The main panel's undo and redo lists, its command queue and the actions it makes itself.
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/LookSelection.h"
+#include "lookfiles/PresetList.h"
 #include "ui/panels/IOPanes.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
@@ -98,6 +99,15 @@ void MainPanel::SelectLookCommand::Execute(MainPanel& panel) {
     if (selectionOnly) {
         LookSelection::Current() = {category, index};
         look->RefreshLookName();
+    } else if (category >= 0 && index >= 0 && before) {
+        panel.CommitAction();
+        panel.pending_ = std::move(before);
+        // A look that cannot be read changes nothing and leaves no undo step.
+        XFileSpec spec;
+        if (PresetList::Instance().GetLookFileSpec(category, index, spec) && look->ApplyLookFile(spec.path, false, true))
+            panel.CommitAction();
+        else
+            panel.pending_.reset();
     } else if (category >= 0 && index >= 0) {
         look->SelectLook(category, index, true, true);
     }

@@ -85,6 +85,14 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
     }
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     if (!look) return;
+    if (AutoShow& theater = look->Theater(); theater.Running()) {
+        // The press ends the show keeping its look; the chain is rebuilt for it before this tool is
+        // selected, so the press goes no further.
+        EndPress();
+        theater.Stop(true);
+        panel->PostCommand(new (std::nothrow) MainPanel::SelectToolCommand(ToolPosition()));
+        return;
+    }
     if (look->SelectedTool() != this) look->SelectTool(this);
     if (PressWasDoubleClick() && InNameStrip(y)) {
         OpenNameEditor();

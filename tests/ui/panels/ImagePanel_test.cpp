@@ -1,5 +1,9 @@
 #include "PanelFixture.h"
 
+#include <cmath>
+#include <iterator>
+#include <utility>
+
 #include "ui/panels/ImagePanel.h"
 #include "ui/toolkit/Graphs.h"
 #include "ui/toolkit/HelpEntry.h"
@@ -36,6 +40,66 @@ TEST(ImagePanel, ScaleImageRectSamplesWhenEnlargingAndAveragesWhenShrinking) {
     EXPECT_EQ(half.PixelAt(0, 0) & 0xFF, 128u) << "two whites of four: 127.5, halves to even";
     ScaleImageRect(source, {3, 3, 4, 4}, half, {0, 0, 1, 1}, {});
     EXPECT_EQ(half.PixelAt(0, 0) & 0xFF, 255u) << "a 1 x 1 copy samples";
+}
+
+// Every written pixel against the conversion's definition, over values at its edges (NaN, the
+// infinities, ties, out of range), enlarging and shrinking, from an offset source into a clip.
+TEST(ImagePanel, ScaleImageRectConvertsEveryChannelByItsDefinition) {
+    const float kValues[] = {0.0f,  -0.0f, 1.0f,        0.5f,        2.0f,      -1.0f,      NAN,       INFINITY, -INFINITY,
+                             1e30f, 0.25f, 0.5f / 255, 1.5f / 255, 2.5f / 255, 0.1234f, 0.9999f, 0.002f, 0.51f};
+    constexpr int kSide = 13;
+    FloatBufferRGBA source;
+    ASSERT_TRUE(source.AllocatePixels(kSide, kSide, false));
+    size_t next = 0;
+    auto value = [&] { return kValues[next++ % std::size(kValues)]; };
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) source.Row(y)[x] = {value(), value(), value(), value()};
+    auto byte = [](float level) -> uint32_t {
+        if (!(level > 0.0f)) return 0;  // NaN and below
+        return static_cast<uint32_t>(std::rint(std::min(level, 255.0f)));
+    };
+    struct Case {
+        Rect sourceRect, destRect, clip;
+    };
+    const Case kCases[] = {
+        {{0, 0, kSide, kSide}, {0, 0, 29, 31}, {}},         // enlarging: samples
+        {{3, 2, 11, 13}, {2, 1, 21, 30}, {4, 3, 18, 25}},   // enlarging, offset and clipped
+        {{0, 0, kSide, kSide}, {0, 0, 6, 5}, {}},           // shrinking: 2 x 2 sums, black past the edges
+        {{1, 2, kSide, kSide}, {3, 1, 9, 7}, {4, 2, 40, 40}},
+    };
+    for (const Case& c : kCases) {
+        ImageBuffer out;
+        out.Allocate(40, 40, false);
+        out.FillRect(0, 0, 40, 40, 0x12345678u, 256, nullptr);
+        ScaleImageRect(source, c.sourceRect, out, c.destRect, c.clip);
+        const double sx = double(c.sourceRect.Width()) / c.destRect.Width(), sy = double(c.sourceRect.Height()) / c.destRect.Height();
+        const bool average = sx > 1 || sy > 1;
+        const Rect written = c.clip.IsEmpty() ? c.destRect : Intersect(c.clip, c.destRect);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                uint32_t expected = 0x12345678u;
+                if (written.Contains({x, y})) {
+                    double column = c.sourceRect.left + (written.left - c.destRect.left) * sx;
+                    for (int i = written.left; i < x; ++i) column += sx;
+                    const int sc = static_cast<int>(column), sr = static_cast<int>(c.sourceRect.top + (y - c.destRect.top) * sy);
+                    const FloatPixelRGBA& p = source.Row(sr)[sc];
+                    float sum[3] = {p.r, p.g, p.b};
+                    if (average) {
+                        for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {1, 1}}) {
+                            if (sc + dx >= kSide || sr + dy >= kSide) continue;
+                            const FloatPixelRGBA& n = source.Row(sr + dy)[sc + dx];
+                            sum[0] += n.r;
+                            sum[1] += n.g;
+                            sum[2] += n.b;
+                        }
+                    }
+                    const float scale = average ? 63.75f : 255.0f;
+                    expected = 0xFF000000u | byte(sum[0] * scale) << 16 | byte(sum[1] * scale) << 8 | byte(sum[2] * scale);
+                }
+                ASSERT_EQ(out.PixelAt(x, y), expected) << "case " << (&c - kCases) << " at " << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(ImagePanel, PaintsItsMarginsAndFramesThePicture) {

@@ -495,3 +495,21 @@ TEST(TrackballMode, ThePointerComesBackOnEveryWayOut) {
         EXPECT_TRUE(f.window.CursorShown());
     }
 }
+
+// A press on a chain tool while the look theater runs ends the show keeping its look; the press does
+// nothing else, and the tool is selected once the queued look is in place.
+TEST(ToolControl, APressStopsTheLookTheaterAndSelectsTheToolAfterwards) {
+    PanelFixture f;
+    LoadLook(f, {'expo', 'expo'});
+    AutoShow& theater = f.Look().Theater();
+    theater.Start();
+    ToolControl* tool = f.Look().Chain()->ToolAt(1);
+    Rect b;
+    tool->GetBounds(b);
+    tool->MouseDown(&f.context, b.right - 30, b.top);  // on the lamp
+    EXPECT_FALSE(theater.Running());
+    EXPECT_FALSE(tool->bypassed) << "the press went no further";
+    EXPECT_EQ(f.Look().SelectedTool(), nullptr);
+    f.panel->UpdateTree();
+    EXPECT_EQ(f.Look().SelectedIndex(), 1);
+}

@@ -1,0 +1,56 @@
+// The editor program's render worker threads sleep when idle: the program sets the run time's wait
+// policy for itself, as it starts, unless the user chose one.
+#include "EditorProgram.h"
+
+#include <cstdio>
+
+using namespace EditorProgramTest;
+
+namespace {
+
+// The window's process, as the window manager sees it.
+int WindowPid(::Window window) {
+    const std::string command = "xdotool getwindowpid " + std::to_string(window) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    int pid = -1;
+    if (std::fscanf(pipe, "%d", &pid) != 1) pid = -1;
+    pclose(pipe);
+    return pid;
+}
+
+// The variable's value in a process's environment, "" when unset.
+std::string EnvironmentOf(int pid, const std::string& name) {
+    const std::string block = ReadFile("/proc/" + std::to_string(pid) + "/environ");
+    const std::string key = name + "=";
+    for (size_t at = 0; at < block.size();) {
+        const size_t end = block.find('\0', at);
+        const std::string entry = block.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (entry.compare(0, key.size(), key) == 0) return entry.substr(key.size());
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(EditorProgram, RenderWorkersSleepUnlessTheUserChoseTheirWaitPolicy) {
+    struct Case {
+        const char* given;
+        const char* running;
+    };
+    for (const Case& c : {Case{"", "PASSIVE"}, Case{"ACTIVE", "ACTIVE"}}) {
+        auto env = Environment(dir_ / "config");
+        env.emplace_back("OMP_WAIT_POLICY", c.given);  // empty: unset
+        EditorProcess editor(env, dir_ / "errors.txt");
+        const ::Window window = WaitForWindow();
+        ASSERT_NE(window, 0u) << "no editor window appeared; its errors: " << ReadFile(dir_ / "errors.txt");
+        const int pid = WindowPid(window);
+        ASSERT_GT(pid, 0) << "the window names no process";
+        EXPECT_EQ(EnvironmentOf(pid, "OMP_WAIT_POLICY"), c.running) << "given \"" << c.given << "\"";
+        x11_.RequestClose(window);
+        EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+        ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") == 0; }, 10)) << "the window stayed after the exit";
+    }
+}
