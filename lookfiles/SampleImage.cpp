@@ -62,7 +62,8 @@ bool SampleImage::FromDisplayImage(Image& working) {
     CriticalSectionLock lock(pipeline.displayLock);
     const FloatBufferRGBA& display = pipeline.displayImage;
     if (!display.pixels || display.width < kWidth || display.height < kFallbackHeight) return false;
-    const double wide = std::floor(display.width * pipeline.PixelAspect());
+    // The render thread's thumbnail pass renders square pixels; the frame shown keeps its aspect.
+    const double wide = std::floor(display.width * pipeline.StoredPixelAspect());
     if (!(wide >= 1.0 && wide < 65536.0)) return false;
     // Straight to the size the halvings of the frame as shown (pixel aspect applied) would give.
     int w = static_cast<int>(wide), h = display.height;

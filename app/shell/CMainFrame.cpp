@@ -30,6 +30,28 @@ void CMainFrame::PreCreateWindow(CreateParams& params) {
     params.minHeight = kMinHeight;
 }
 
+CMainFrame::~CMainFrame() { Platform::DestroyGlContext(uiContext_); }
+
+bool CMainFrame::OnCreate() {
+    // The window has no surface of its own for rendering: contexts live on the surfaceless display,
+    // so a machine without one simply has no graphics context.
+    windowMade_ = true;
+    if (Platform::OpenGlDisplay()) uiContext_ = Platform::CreateGlContext();
+    return true;
+}
+
+void CMainFrame::OnDestroy() {
+    windowMade_ = false;
+    Platform::DestroyGlContext(uiContext_);
+}
+
+Platform::GlContextHandle CMainFrame::CreateRenderContext() const {
+    if (!windowMade_ || !Platform::OpenGlDisplay()) return {};
+    return Platform::CreateGlContext();
+}
+
+void CMainFrame::DeleteRenderContext(Platform::GlContextHandle& context) { Platform::DestroyGlContext(context); }
+
 void CMainFrame::OnClose() {
     if (!app_.ImageFileQueue().empty()) {
         RefreshActiveView();

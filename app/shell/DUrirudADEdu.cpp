@@ -14,6 +14,7 @@
 #include "ui/panels/MainPanel.h"
 #include "ui/tools/ToolFactory.h"
 #include "app/shell/LookLibraries.h"
+#include "app/shell/RendererChoice.h"
 #include "app/shell/VErazorOREdo.h"
 #include "app/shell/images/ImageFiles.h"
 #include "app/shell/images/JpegWriter.h"
@@ -27,6 +28,7 @@
 #include "platform/process/Environment.h"
 #include "platform/window/Window.h"
 #include "render/cpu/CpuContext.h"
+#include "render/gpu/GLExtensions.h"
 #include "render/gpu/OGLContext.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/TopControlPane.h"
@@ -126,10 +128,11 @@ void DUrirudADEdu::StartUp() {
     preferences.Load();
     pipeline_.SetRenderMethod(preferences.RenderMethod, false);
 
-    // The preview renders on the processor: the graphics card's preview needs a render-thread
-    // context that the editor does not make yet, so the card is not offered.
+    // The card as the engine judges it: on Mesa, the only driver here, the processor renders unless
+    // the vendor override asks for the card.
     AppFeatureFlags& flags = AppFeatureFlags::Instance();
-    flags.gpuUsable = false;
+    const auto* frame = dynamic_cast<const CMainFrame*>(MainWindow());
+    flags.gpuUsable = frame && ProbeCardOnContext(frame->GraphicsContext(), *pipeline_.GraphicsContext());
     flags.cpuUsable = pipeline_.GetCpuContext()->HasAdvancedCpu();
     if (!flags.gpuUsable && flags.cpuUsable) pipeline_.SetRenderMethod(1, false);
     if (!flags.gpuUsable && !flags.cpuUsable)
@@ -161,7 +164,13 @@ void DUrirudADEdu::StartUp() {
     renderThread_.SetHostFrameIntake([this] {
         HostLink::ReadFrameBlock([this](const uint8_t* block, size_t bytes) { ReadFrameBlock(block, bytes); });
     });
+    if (frame) {
+        renderThread_.SetGraphicsContext([frame] { return frame->CreateRenderContext(); },
+                                         [](Platform::GlContextHandle& context) { CMainFrame::DeleteRenderContext(context); });
+    }
     if (!renderThread_.Start(100000)) throw Failure("err.failedinit", "Application initialization failed.");
+    // A render thread without a context of its own has gone over to the processor.
+    if (renderThread_.Ready() && !renderThread_.HasGraphicsContext()) flags.gpuUsable = false;
     if (hostLink_.Mapped()) hostLink_.StartFrameWatch(renderThread_.Event(RenderThread::FrameEvent));
 
     pipeline_.ioToolsHidden = !preferences.ShowIOTabs;
@@ -462,7 +471,10 @@ bool DUrirudADEdu::OnIdle(long count) {
 int DUrirudADEdu::ExitInstance() {
     loadingDialog_.DestroyWindow();
     // A render thread that does not stop may still be building the prototypes: they are left alone.
-    if (renderThread_.Stop(4000)) DestroyToolPrototypes();
+    if (renderThread_.Stop(4000)) {
+        DestroyToolPrototypes();
+        ReleaseGLExtensionList();
+    }
     // A host still waiting takes the session as cancelled.
     hostLink_.Leave(static_cast<uint32_t>(Platform::CurrentProcessId()));
     hostLink_.CloseSessionBlock();

@@ -4,6 +4,7 @@
 #include "core/imaging/BufferDesc.h"
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
+#include "render/gpu/OGLContext.h"
 
 RenderThread::RenderThread(Pipeline& pipeline, ButtonProbe leftButtonDown)
     : pipeline_(pipeline),
@@ -120,8 +121,7 @@ void RenderThread::Guarded(Work&& work) {
 
 void RenderThread::UIRenderThreadProc() {
     renderThreadId_.store(std::this_thread::get_id(), std::memory_order_release);
-    // The processor renders the preview; the graphics card's preview needs a context of this thread's
-    // own, which the editor does not make yet.
+    Platform::GlContextHandle own = TakeGraphicsContext();
     Guarded([&] {
         pipeline_.ResetDisplay();
         pipeline_.Render(false, false, nullptr);
@@ -154,6 +154,38 @@ void RenderThread::UIRenderThreadProc() {
             break;
         }
     }
+    GiveUpGraphicsContext(own);
+}
+
+Platform::GlContextHandle RenderThread::TakeGraphicsContext() {
+    Platform::GlContextHandle own;
+    if (makeContext_) own = makeContext_();
+    if (own && !Platform::MakeGlContextCurrent(own)) {
+        if (deleteContext_) deleteContext_(own);
+        own = {};
+    }
+    if (!own) {
+        // The card cannot render without a context of this thread's: the processor does.
+        if (!pipeline_.RendersOnProcessor()) pipeline_.SetRenderMethod(1, false);
+        return own;
+    }
+    pipeline_.GraphicsContext()->SetWindowContext(own);
+    hasContext_.store(true, std::memory_order_release);
+    return own;
+}
+
+void RenderThread::GiveUpGraphicsContext(Platform::GlContextHandle& own) {
+    if (!own) return;
+    OGLContext& gl = *pipeline_.GraphicsContext();
+    {
+        CriticalSectionLock hold(pipeline_.renderLock);
+        gl.ReleaseResources();
+    }
+    Platform::MakeGlContextCurrent({});
+    gl.SetWindowContext({});
+    hasContext_.store(false, std::memory_order_release);
+    if (deleteContext_) deleteContext_(own);
+    own = {};
 }
 
 void RenderThread::LoadHostFrame() {
@@ -164,37 +196,48 @@ void RenderThread::LoadHostFrame() {
         taken = std::move(pendingImage_);
     }
     if (taken && !taken->IsEmpty()) {
-        ImageBuffer& image = *taken;
-        Guarded([&] {
-            // The picture's 32-bit words are blue, green, red, alpha in memory: format 3 with red and
-            // blue swapped back.
-            BufferDesc desc;
-            desc.format = kFormatBGRA8;
-            desc.pixels = image.Row(0);
-            desc.width = image.Width();
-            desc.height = image.Height();
-            desc.stride = image.RowBytes() / 4;
-            desc.gain = 1.0f;
-            desc.channelOrder = kOrderSwapRB;
-            desc.pixelAspect = 1.0f;
-            desc.rangeMin = -1000.0f;
-            desc.rangeMax = 1000.0f;
-            // A picture file holds display values, whatever the last host frame held.
-            pipeline_.linearSource = 0;
-            pipeline_.ResizeDisplayImage(desc.width, desc.height);
-            pipeline_.SetSourceImageCPU(&desc, true, true, true, false);
-            image.Free();
-            const char* error = pipeline_.GetCpuContext()->PopError();
-            if (!error || !*error) {
-                pipeline_.SetChangeBits(1u << Pipeline::kChangeGeometry);
-                SetInteractive(false);
-                render_.Set();
-            } else {
-                SetPendingMessage(std::string("An error occurred while attempting to create the image ") + error + ".");
-            }
-        });
+        Guarded([&] { LoadPendingImage(*taken); });
     } else if (hostFrameIntake_) {
         Guarded(hostFrameIntake_);
     }
     frameIntake_.store(0, std::memory_order_release);
+}
+
+void RenderThread::LoadPendingImage(ImageBuffer& image) {
+    // A picture file holds display values, whatever the last host frame held.
+    pipeline_.linearSource = 0;
+    const bool processor = pipeline_.RendersOnProcessor();
+    if (processor) {
+        // The picture's 32-bit words are blue, green, red, alpha in memory: format 3 with red and
+        // blue swapped back.
+        BufferDesc desc;
+        desc.format = kFormatBGRA8;
+        desc.pixels = image.Row(0);
+        desc.width = image.Width();
+        desc.height = image.Height();
+        desc.stride = image.RowBytes() / 4;
+        desc.gain = 1.0f;
+        desc.channelOrder = kOrderSwapRB;
+        desc.pixelAspect = 1.0f;
+        desc.rangeMin = -1000.0f;
+        desc.rangeMax = 1000.0f;
+        pipeline_.ResizeDisplayImage(desc.width, desc.height);
+        pipeline_.SetSourceImageCPU(&desc, true, true, true, false);
+    } else {
+        // The card takes the same words as 32-bit ARGB values, in one upload without the host remap.
+        pipeline_.SetDisplaySize(image.Width(), image.Height());
+        pipeline_.SetSourcePixels(image.Row(0), image.Width(), image.Height(), image.RowBytes() / 4, false, false, true,
+                                  true, true, 1.0);
+    }
+    image.Free();
+    const char* error = processor ? pipeline_.GetCpuContext()->PopError() : pipeline_.GraphicsContext()->NextErrorMessage();
+    if (!error || !*error) {
+        pipeline_.SetChangeBits(1u << Pipeline::kChangeGeometry);
+        SetInteractive(false);
+        render_.Set();
+    } else {
+        SetPendingMessage(std::string(processor ? "An error occurred while attempting to create the image "
+                                                : "An OpenGL error occurred while attempting to create the image ") +
+                          error + ".");
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/tools/ToolBase.h"
+#include "platform/gl/GlContext.h"
 #include "platform/sync/Event.h"
 #include "platform/thread/Thread.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -70,6 +71,17 @@ public:
     void SetStartupWork(std::function<void()> work) { startupWork_ = std::move(work); }
     // The intake of a host's frame, run on the render thread on FrameEvent when no picture is pending.
     void SetHostFrameIntake(std::function<void()> intake) { hostFrameIntake_ = std::move(intake); }
+    // The thread's own graphics context: `make` runs on the thread before its first render, `destroy`
+    // on the thread after its last, when the device's objects are gone and no context is current.
+    // Without one (none set, none made) the thread renders on the processor. Set before Start.
+    using ContextMaker = std::function<Platform::GlContextHandle()>;
+    using ContextDeleter = std::function<void(Platform::GlContextHandle&)>;
+    void SetGraphicsContext(ContextMaker make, ContextDeleter destroy) {
+        makeContext_ = std::move(make);
+        deleteContext_ = std::move(destroy);
+    }
+    // True from the moment the thread's context is current until it is given up.
+    bool HasGraphicsContext() const { return hasContext_.load(std::memory_order_acquire); }
     // Whether the start-up work has finished; Start may return earlier, on its time-out.
     bool Ready() const { return readyFlag_.load(std::memory_order_acquire); }
 
@@ -77,6 +89,9 @@ private:
     void UIRenderThreadProc();
     void InstallPendingChain();
     void LoadHostFrame();
+    void LoadPendingImage(ImageBuffer& image);
+    Platform::GlContextHandle TakeGraphicsContext();
+    void GiveUpGraphicsContext(Platform::GlContextHandle& own);
     // Runs one piece of render work; a failure becomes the pending message instead of ending the thread.
     template <class Work>
     void Guarded(Work&& work);
@@ -99,6 +114,9 @@ private:
     std::atomic<std::thread::id> renderThreadId_{};
     std::function<void()> chainRebuild_;
     std::function<void()> hostFrameIntake_;
+    ContextMaker makeContext_;
+    ContextDeleter deleteContext_;
+    std::atomic<bool> hasContext_{false};
 
     std::mutex pendingLock_;  // PendingImage and PendingMessage cross threads under it
     std::unique_ptr<ImageBuffer> pendingImage_;

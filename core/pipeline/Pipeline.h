@@ -256,12 +256,12 @@ public:
     void SetChangeBits(uint32_t bits) { changeMask_.fetch_or(bits, std::memory_order_acq_rel); }
 
     // Width over height of one source pixel; 1.0 while thumbnails render. Values not > 0 are ignored.
-    double PixelAspect() const { return thumbnailPass ? 1.0 : pixelAspect_; }
-    // The aspect as set, whatever pass runs: the image views' geometry, read on the thread that sets it.
-    double StoredPixelAspect() const { return pixelAspect_; }
+    double PixelAspect() const { return thumbnailPass ? 1.0 : StoredPixelAspect(); }
+    // The aspect as set, whatever pass runs: the image views' geometry, and what another thread reads.
+    double StoredPixelAspect() const { return pixelAspect_.load(std::memory_order_relaxed); }
     void SetPixelAspect(double aspect) {
         // Infinity is no aspect either: it would reach every position a tool places.
-        if (aspect > 0.0 && std::isfinite(aspect)) pixelAspect_ = aspect;
+        if (aspect > 0.0 && std::isfinite(aspect)) pixelAspect_.store(aspect, std::memory_order_relaxed);
     }
 
     // ---- Engine-only operations (the render engine's host calls). Each takes renderLock itself, so a
@@ -401,7 +401,8 @@ private:
                          bool finish);
     RenderRequestHook requestRender_;
     ThumbnailQueue thumbnails_{queueLock};
-    double pixelAspect_ = 1.0;
+    // Set by a host frame's intake on the render thread, read by the user-interface thread's sample.
+    std::atomic<double> pixelAspect_{1.0};
     std::unique_ptr<IOBase> input_, output_, preview_;
     std::atomic<uint32_t> changeMask_{0};
 };

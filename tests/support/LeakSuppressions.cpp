@@ -7,3 +7,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.s
 // an ordinary heap allocation (the driver's modules have such blocks): the leak check's thread scan
 // then crashes at exit. The blocks stay reachable through the thread's own pointers without it.
 extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
+// Mesa's software rasterizer signals its fences from its own threads with atomics the thread
+// sanitizer does not see, so a context's thread that destroys a finished fence looks racy; the
+// driver's synchronisation is not ours to check.
+extern "C" const char* __tsan_default_suppressions() { return "race:swrast_dri.so\n"; }

@@ -1,11 +1,16 @@
 #include "EditorFixture.h"
 
+#include "app/model/AppFeatureFlags.h"
+#include "app/model/Registry.h"
+#include "app/shell/RendererChoice.h"
 #include "app/shell/images/JpegReader.h"
+#include "platform/gl/GlContext.h"
 #include "core/tools/ToolCatalogue.h"
 #include "ui/toolkit/ImageBuffer.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <chrono>
 #include <fstream>
@@ -183,4 +188,98 @@ TEST(Editor, AMissingOrUnreadableStartPictureIsSaidOnce) {
         EXPECT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10)) << kind;
         EXPECT_EQ(e.app.ExitInstance(), 0) << kind;
     }
+}
+
+namespace {
+
+void CloseEditor(HeadlessEditor& e) {
+    e.app.PostClose();
+    EXPECT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
+    EXPECT_EQ(e.app.ExitInstance(), 0);
+}
+
+}  // namespace
+
+// The card as the engine judges it: Mesa is no card of either vendor, so the processor renders
+// whatever the preference says, unless the vendor override names one; a usable card leaves the
+// preference standing. The render thread always has a context of its own to render in.
+TEST(Editor, TheCardProbeDecidesTheRendererAsTheEngineDoes) {
+    struct Case {
+        const char* vendor;  // RADIVARO_GL_VENDOR, null: unset
+        int32_t preference;
+        bool gpuUsable;
+        int32_t method;
+    };
+    const bool display = Platform::OpenGlDisplay();
+    // Other vendor strings and overrides are the device probe's own table.
+    for (const Case c : {Case{nullptr, 0, false, 1}, Case{"ati", 0, display, display ? 0 : 1}, Case{"ati", 1, display, 1}}) {
+        SCOPED_TRACE(std::string(c.vendor ? c.vendor : "unset") + ", preference " + std::to_string(c.preference));
+        TestSupport::ScopedEnv vendor("RADIVARO_GL_VENDOR", c.vendor ? std::optional<std::string>(c.vendor) : std::nullopt);
+        HeadlessEditor e;
+        WriteRegistryDword("RenderMethod", c.preference);
+        ASSERT_TRUE(e.app.InitInstance());
+        EXPECT_EQ(e.app.PendingErrorCode(), 0) << e.app.PendingErrorText();
+        EXPECT_EQ(AppFeatureFlags::Instance().gpuUsable, c.gpuUsable);
+        EXPECT_EQ(e.app.GetPipeline().RenderMethod(), c.method);
+        EXPECT_EQ(e.app.GetRenderThread().HasGraphicsContext(), display);
+        ASSERT_TRUE(e.PumpUntil([&] { return PictureSettled(e); })) << "the picture never reached the window";
+        CloseEditor(e);
+        EXPECT_FALSE(e.app.GetRenderThread().HasGraphicsContext()) << "given up when the thread ended";
+    }
+}
+
+TEST(Editor, ProbingWithoutAContextFindsNoCard) {
+    TestSupport::ScopedEnv vendor("RADIVARO_GL_VENDOR", "ati");
+    Pipeline pipeline;
+    EXPECT_FALSE(ProbeCardOnContext({}, *pipeline.GraphicsContext()));
+}
+
+// A look rendered by the editor on the card (Mesa taken for an ATI card) shows what the processor
+// shows: the display images agree as the card's other renders do, the window to the 8-bit step.
+TEST(Editor, ALookRenderedOnTheCardMatchesTheProcessor) {
+    if (!Platform::OpenGlDisplay()) GTEST_SKIP() << "no EGL display on this machine";
+    FloatBufferRGBA shown[2];
+    std::vector<uint32_t> window[2];
+    for (int card : {0, 1}) {
+        TestSupport::ScopedEnv vendor("RADIVARO_GL_VENDOR", card ? std::optional<std::string>("ati") : std::nullopt);
+        HeadlessEditor e;
+        ASSERT_TRUE(e.app.InitInstance());
+        Pipeline& pipeline = e.app.GetPipeline();
+        ASSERT_EQ(pipeline.RenderMethod(), card ? 0 : 1);
+        ASSERT_TRUE(e.PumpUntil([&] { return PictureSettled(e); }));
+        const double before = MiddleLuma(e);
+        {
+            CriticalSectionLock hold(pipeline.renderLock);
+            pipeline.AppendTool(CreateTool('expo'));
+        }
+        pipeline.ChangeQueue().Push({0, 0, 0.7});
+        pipeline.RequestRender(0, 0);
+        ASSERT_TRUE(e.PumpUntil([&] { return MiddleLuma(e) > before * 1.1 && PictureSettled(e); }))
+            << "card " << card << ": " << before << " -> " << MiddleLuma(e);
+        {
+            CriticalSectionLock hold(pipeline.displayLock);
+            const FloatBufferRGBA& d = pipeline.displayImage;
+            ASSERT_EQ(d.width, kPictureWidth);
+            ASSERT_EQ(d.height, kPictureHeight);
+            ASSERT_TRUE(shown[card].AllocatePixels(d.width, d.height, false));
+            for (int y = 0; y < d.height; ++y)
+                for (int x = 0; x < d.width; ++x) shown[card].Row(y)[x] = d.Row(y)[x];
+        }
+        const Rect r = e.Picture();
+        for (int y = r.top; y < r.bottom; y += 5)
+            for (int x = r.left; x < r.right; x += 5) window[card].push_back(e.PixelAt(x, y));
+        CloseEditor(e);
+    }
+    float largest = 0;
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            for (int c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs((&shown[0].Row(y)[x].r)[c] - (&shown[1].Row(y)[x].r)[c]));
+    EXPECT_LE(largest, 1e-3);
+    ASSERT_EQ(window[0].size(), window[1].size());
+    int steps = 0;
+    for (size_t i = 0; i < window[0].size(); ++i)
+        for (int shift : {0, 8, 16})
+            steps = std::max(steps, std::abs(static_cast<int>((window[0][i] >> shift) & 255) - static_cast<int>((window[1][i] >> shift) & 255)));
+    EXPECT_LE(steps, 1);
 }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -78,6 +79,17 @@ int ToolsIn(const std::vector<uint8_t>& look) {
     return static_cast<int>(tools.size());
 }
 
+// The first tool's first value of a look; NaN when it has none.
+double FirstValue(const std::vector<uint8_t>& look) {
+    PresetFile file;
+    PipelineScope::ToolList tools;
+    std::vector<uint8_t> copy = look;
+    if (!file.LoadToolsInto(XFileSpec(copy.data(), static_cast<uint32_t>(copy.size())), tools) || tools.empty() ||
+        tools[0]->values.empty())
+        return std::nan("");
+    return tools[0]->values[0];
+}
+
 class HostProgram : public testing::Test {
 protected:
     void SetUp() override {
@@ -132,6 +144,46 @@ protected:
         double sum = 0;
         for (int y = top; y < bottom; ++y) sum += Luma(At((kAreaLeft + kAreaRight) / 2, y));
         return sum / (bottom - top);
+    }
+    void Xdo(const std::string& what) { Shell("xdotool " + what + " >/dev/null 2>&1"); }
+    // The user's edit of the look's first tool: '`' over the picture selects it (in the trackball
+    // mode, which Escape leaves, keeping the tool's panel), and a drag of its value field to the right
+    // raises the value (the panel stands at the look pane's lower right).
+    void RaiseFirstTool(::Window window) {
+        const std::string id = std::to_string(window);
+        Xdo("mousemove --window " + id + " 826 300 key --window " + id + " grave");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Xdo("key --window " + id + " Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Save(window, "host_session_tool_selected.png");
+        Xdo("mousemove --window " + id + " 1135 554");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Xdo("mousedown 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Far enough to see, short of clipping the light half.
+        for (int step = 0; step < 3; ++step) {
+            Xdo("mousemove_relative 5 0");
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        Xdo("mouseup 1");
+    }
+    // A linear-light frame of 0.5 everywhere shows 0.5^(1/2.2) = 0.73 on screen.
+    void ShowsLinearGreyEncoded(const std::string& shotName) {
+        std::vector<float> grey(256 * 256 * 4, 0.5f);
+        BufferDesc d;
+        d.format = kFormatRGBAFloat;
+        d.pixels = grey.data();
+        d.width = d.height = d.stride = 256;
+        const std::vector<uint8_t> look = ExposureLook(dir_, {0.0});
+        auto session = Session(d, look, kLineMode);
+        const ::Window window = WaitForWindow();
+        ASSERT_NE(window, 0u);
+        const int x = (kAreaLeft + kAreaRight) / 2, y = (kAreaTop + kAreaBottom) / 2;
+        EXPECT_TRUE(Poll([&] { return Capture(window) && std::abs(static_cast<int>(At(x, y) & 0xFF) - 186) <= 4; }, 60))
+            << std::hex << At(x, y);
+        Save(window, shotName);
+        ASSERT_TRUE(Answer(session, window, "Escape"));
+        EXPECT_EQ(session.get(), 0);
     }
     // Presses the key until the session answers: a key that comes before the editor has taken the
     // frame in (the window may still show the last one) is not yet OK or Cancel.
@@ -254,21 +306,109 @@ TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
     EXPECT_EQ(second.get(), 0);
 }
 
-TEST_F(HostProgram, ALinearFrameShowsItsMiddleGreyEncoded) {
-    // Linear light 0.5 everywhere: 0.5^(1/2.2) = 0.73 on screen.
-    std::vector<float> grey(256 * 256 * 4, 0.5f);
-    BufferDesc d;
-    d.format = kFormatRGBAFloat;
-    d.pixels = grey.data();
-    d.width = d.height = d.stride = 256;
-    const std::vector<uint8_t> look = ExposureLook(dir_, {0.0});
-    auto session = Session(d, look, kLineMode);
+TEST_F(HostProgram, ALinearFrameShowsItsMiddleGreyEncoded) { ShowsLinearGreyEncoded("host_session_linear.png"); }
+
+// The same frame on the graphics card: Mesa taken for an ATI card, the editor renders in its render
+// thread's own context, and encodes the linear frame there.
+TEST_F(HostProgram, OnTheCardALinearFrameShowsItsMiddleGreyEncoded) {
+    ScopedEnv vendor("RADIVARO_GL_VENDOR", "ati");
+    ShowsLinearGreyEncoded("host_session_linear_card.png");
+}
+
+namespace {
+
+// The light (or dark) half's luma of the frame as the engine renders it with a look, as a host
+// would show it.
+double RenderedLuma(RenderEngine& engine, HdFrame& frame, const std::vector<uint8_t>& look, bool light) {
+    std::vector<uint8_t> out(frame.bytes.size());
+    BufferDesc destination = frame.Desc();
+    destination.pixels = out.data();
+    // Clear chain, reset the video tools, fixed conversion: the look alone over display values.
+    constexpr int kHostFlags = 0x131;
+    const BufferDesc source = frame.Desc();
+    if (engine.RenderFrame(&source, &destination, look.data(), static_cast<int>(look.size()), kHostFlags, 1) != 0) return -1;
+    const int row = light ? HdFrame::kHeight / 4 : 3 * HdFrame::kHeight / 4;
+    const uint8_t* p = &out[(static_cast<size_t>(row) * HdFrame::kWidth + HdFrame::kWidth / 2) * 4];
+    return (p[0] * 3 + p[1] * 6 + p[2]) / 10.0;
+}
+
+}  // namespace
+
+// What the user does in the editor is what the host gets: a value raised by a drag in the real
+// editor comes back with OK as a look that differs from the one sent, and the host's render of it
+// shows the picture the editor showed.
+TEST_F(HostProgram, AnEditInTheEditorComesBackWithOKAndRendersAsShown) {
+    HdFrame frame;
+    const std::vector<uint8_t> look = ExposureLook(dir_, {-1.0});
+    auto session = Session(frame.Desc(), look, 0);
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u) << "the engine did not bring up the editor";
+    const int middle = (kAreaTop + kAreaBottom) / 2;
+    ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 40; }, 60));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(Capture(window));
+    const double sent = ColumnLuma(middle - 60, middle - 20);
+    Save(window, "host_edit_before.png");
+
+    RaiseFirstTool(window);
+    ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > sent + 15; }, 15))
+        << "the drag did not brighten the frame: " << sent << " -> " << ColumnLuma(middle - 60, middle - 20);
+    // Settled: the full-quality render after the drag.
+    double shown = 0, shownDark = 0;
+    ASSERT_TRUE(Poll([&] {
+        const double a = (Capture(window), ColumnLuma(middle - 60, middle - 20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        shown = (Capture(window), ColumnLuma(middle - 60, middle - 20));
+        shownDark = ColumnLuma(middle + 20, middle + 60);
+        return a == shown;
+    }, 15));
+    ASSERT_LT(shown, 250) << "the drag went too far to compare";
+    Save(window, "host_edit_raised.png");
+
+    ASSERT_TRUE(Answer(session, window, "Return")) << "OK did not answer the host";
+    ASSERT_EQ(session.get(), 1);
+    std::vector<uint8_t> edited(static_cast<size_t>(engine_.GetSessionDataSize()));
+    ASSERT_FALSE(edited.empty());
+    ASSERT_EQ(engine_.GetSessionData(edited.data(), static_cast<int>(edited.size())), 1);
+    EXPECT_NE(edited, look);
+    ASSERT_EQ(ToolsIn(edited), 1);
+    EXPECT_GT(FirstValue(edited), -1.0 + 0.1) << "the raised stops come back";
+
+    const double before = RenderedLuma(engine_, frame, look, true), after = RenderedLuma(engine_, frame, edited, true);
+    ASSERT_GE(before, 0);
+    EXPECT_GT(after, before + 15) << "the returned look renders the edit";
+    EXPECT_NEAR(after, shown, 4) << "the host renders what the editor showed";
+    EXPECT_NEAR(RenderedLuma(engine_, frame, edited, false), shownDark, 4) << "in the dark half too";
+    EXPECT_NEAR(before, sent, 4) << "and the look it sent as the editor first showed it";
+}
+
+// Cancel after an edit: the host hears 0 and keeps what it had.
+TEST_F(HostProgram, CancelAfterAnEditLeavesTheHostsLook) {
+    HdFrame frame;
+    const std::vector<uint8_t> look = ExposureLook(dir_, {-1.0});
+    std::vector<uint8_t> held(static_cast<size_t>(engine_.GetSessionDataSize()));
+    if (!held.empty()) {
+        ASSERT_EQ(engine_.GetSessionData(held.data(), static_cast<int>(held.size())), 1);
+    }
+    auto session = Session(frame.Desc(), look, 0);
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
-    const int x = (kAreaLeft + kAreaRight) / 2, y = (kAreaTop + kAreaBottom) / 2;
-    EXPECT_TRUE(Poll([&] { return Capture(window) && std::abs(static_cast<int>(At(x, y) & 0xFF) - 186) <= 4; }, 60))
-        << std::hex << At(x, y);
-    Save(window, "host_session_linear.png");
+    const int middle = (kAreaTop + kAreaBottom) / 2;
+    ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 40; }, 60));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(Capture(window));
+    const double sent = ColumnLuma(middle - 60, middle - 20);
+    RaiseFirstTool(window);
+    ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > sent + 15; }, 15));
+    Save(window, "host_cancel_edited.png");
+
+    // Escape first leaves the tool panel, then cancels.
     ASSERT_TRUE(Answer(session, window, "Escape"));
     EXPECT_EQ(session.get(), 0);
+    std::vector<uint8_t> kept(static_cast<size_t>(engine_.GetSessionDataSize()));
+    if (!kept.empty()) {
+        ASSERT_EQ(engine_.GetSessionData(kept.data(), static_cast<int>(kept.size())), 1);
+    }
+    EXPECT_EQ(kept, held) << "a cancelled session stores nothing";
+    EXPECT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") == 0; }, 10)) << "the window stays up after Cancel";
 }

@@ -1,11 +1,16 @@
 #include "app/shell/RenderThread.h"
 
+#include "app/shell/RendererChoice.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
+#include "render/gpu/OGLContext.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,4 +187,125 @@ TEST(RenderThread, ARecordTheOldChainReadAfterTheHandoverReachesTheNewChain) {
     EXPECT_FALSE(reader.Pop(e));
     reader.ReadFrom(mark + 10);  // beyond what was pushed: nothing to read
     EXPECT_FALSE(reader.Pop(e));
+}
+
+namespace {
+
+// Where the thread's context was made, seen and deleted, and what was current then.
+struct ContextTrace {
+    std::thread::id madeOn, usedOn, deletedOn;
+    void* made = nullptr;
+    void* currentInUse = nullptr;
+    void* deviceInUse = nullptr;
+    void* currentAtDelete = reinterpret_cast<void*>(1);
+    int deletions = 0;
+};
+
+void TraceContexts(ThreadFixture& f, ContextTrace& t, bool make) {
+    f.thread.SetGraphicsContext(
+        [&t, make] {
+            t.madeOn = std::this_thread::get_id();
+            Platform::GlContextHandle h = make ? Platform::CreateGlContext() : Platform::GlContextHandle{};
+            t.made = h.context;
+            return h;
+        },
+        [&t](Platform::GlContextHandle& h) {
+            t.deletedOn = std::this_thread::get_id();
+            t.currentAtDelete = Platform::CurrentGlContext().context;
+            ++t.deletions;
+            Platform::DestroyGlContext(h);
+        });
+    f.thread.SetStartupWork([&t, &f] {
+        t.usedOn = std::this_thread::get_id();
+        t.currentInUse = Platform::CurrentGlContext().context;
+        t.deviceInUse = f.pipeline.GraphicsContext()->WindowContext().context;
+    });
+}
+
+}  // namespace
+
+TEST(RenderThread, ItsGraphicsContextIsMadeUsedAndDeletedOnTheThreadItself) {
+    if (!Platform::OpenGlDisplay()) GTEST_SKIP() << "no EGL display on this machine";
+    ThreadFixture f;
+    ContextTrace t;
+    TraceContexts(f, t, true);
+    ASSERT_TRUE(f.thread.Start(100000));
+    EXPECT_TRUE(f.thread.HasGraphicsContext());
+    ASSERT_TRUE(f.thread.Stop(4000));
+
+    ASSERT_NE(t.made, nullptr);
+    EXPECT_NE(t.madeOn, std::this_thread::get_id());
+    EXPECT_EQ(t.usedOn, t.madeOn);
+    EXPECT_EQ(t.deletedOn, t.madeOn);
+    EXPECT_EQ(t.currentInUse, t.made) << "current on the thread while it renders";
+    EXPECT_EQ(t.deviceInUse, t.made) << "the device renders in it";
+    EXPECT_EQ(t.currentAtDelete, nullptr) << "no context current when it is deleted";
+    EXPECT_EQ(t.deletions, 1);
+    EXPECT_FALSE(f.thread.HasGraphicsContext());
+    EXPECT_EQ(f.pipeline.GraphicsContext()->WindowContext().context, nullptr) << "the device forgets it";
+    EXPECT_EQ(Platform::CurrentGlContext().context, nullptr) << "nothing was made current on the caller's thread";
+}
+
+TEST(RenderThread, WithoutAContextOfItsOwnTheCardGivesWayToTheProcessor) {
+    ThreadFixture f;
+    f.pipeline.SetRenderMethod(0, false);
+    ContextTrace t;
+    TraceContexts(f, t, false);
+    ASSERT_TRUE(f.thread.SetPendingImage(Picture(32, 16, 0xFF4080C0)));
+    ASSERT_TRUE(f.thread.Start(100000));
+    EXPECT_FALSE(f.thread.HasGraphicsContext());
+    EXPECT_EQ(f.pipeline.RenderMethod(), 1);
+    EXPECT_TRUE(f.WaitFor([&] {
+        CriticalSectionLock hold(f.pipeline.displayLock);
+        return f.pipeline.displayImage.width == 32 && f.pipeline.displayImage.Row(8)[8].b > 0.5f;
+    })) << "the picture was not rendered on the processor";
+    EXPECT_TRUE(f.thread.Stop(4000));
+    EXPECT_EQ(t.deletions, 0) << "nothing made, nothing deleted";
+    EXPECT_TRUE(f.thread.TakePendingMessage().empty());
+}
+
+// The editor's order: the card probed on a context of the user-interface thread, then rendered on
+// the thread's own. A picture comes out as the processor renders it, in the same channel order.
+TEST(RenderThread, APendingPictureRendersOnTheCardAsOnTheProcessor) {
+    TestSupport::ScopedEnv vendor("RADIVARO_GL_VENDOR", "ati");
+    if (!Platform::OpenGlDisplay()) GTEST_SKIP() << "no EGL display on this machine";
+    FloatBufferRGBA shown[2];
+    for (int method : {1, 0}) {
+        ThreadFixture f;
+        Platform::GlContextHandle ui = Platform::CreateGlContext();
+        ASSERT_TRUE(ProbeCardOnContext(ui, *f.pipeline.GraphicsContext()));
+        EXPECT_EQ(Platform::CurrentGlContext().context, nullptr) << "the probe leaves no context current";
+        Platform::DestroyGlContext(ui);
+        f.pipeline.SetRenderMethod(method, false);
+        f.pipeline.ioToolsHidden = true;
+        ContextTrace t;
+        TraceContexts(f, t, true);
+        ImageBuffer picture = Picture(96, 64, 0xFF4080C0);
+        picture.FillRect(0, 0, 96, 8, 0xFFFF2010, 256, nullptr);  // the top rows differ
+        ASSERT_TRUE(f.thread.SetPendingImage(std::move(picture)));
+        ASSERT_TRUE(f.thread.Start(100000));
+        ASSERT_TRUE(f.WaitFor([&] {
+            CriticalSectionLock hold(f.pipeline.displayLock);
+            return f.pipeline.displayImage.width == 96 && f.pipeline.displayImage.Row(40)[40].b > 0.5f;
+        })) << "method " << method << ": the picture was not rendered";
+        EXPECT_TRUE(f.thread.Stop(4000));
+        EXPECT_EQ(f.pipeline.RenderMethod(), method);
+        EXPECT_TRUE(f.thread.TakePendingMessage().empty());
+        CriticalSectionLock hold(f.pipeline.displayLock);
+        ASSERT_TRUE(shown[method].AllocatePixels(96, 64, false));
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x) shown[method].Row(y)[x] = f.pipeline.displayImage.Row(y)[x];
+    }
+    const FloatPixelRGBA top = shown[0].Row(2)[50], middle = shown[0].Row(40)[50];
+    EXPECT_NEAR(top.r, 1.0, 0.01);
+    EXPECT_NEAR(top.b, 0x10 / 255.0, 0.01);
+    EXPECT_NEAR(middle.r, 0x40 / 255.0, 0.01);
+    EXPECT_NEAR(middle.g, 0x80 / 255.0, 0.01);
+    EXPECT_NEAR(middle.b, 0xC0 / 255.0, 0.01);
+    float largest = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x)
+            for (int c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs((&shown[0].Row(y)[x].r)[c] - (&shown[1].Row(y)[x].r)[c]));
+    EXPECT_LE(largest, 1e-3);
 }
