@@ -7,18 +7,20 @@
 
 // The AVX2 build of the vector bodies (CpuIOAvx2.cpp).
 namespace CpuIOVector::avx2 {
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly);
 void CineonOutput(const KernelRegion& region, const CineonLog& log);
 void CineonInput(const KernelRegion& region, const CineonLog& log);
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step);
 }  // namespace CpuIOVector::avx2
 
 // The AVX-512 build (CpuIOAvx512.cpp).
 namespace CpuIOVector::avx512 {
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road);
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly);
 void CineonOutput(const KernelRegion& region, const CineonLog& log);
 void CineonInput(const KernelRegion& region, const CineonLog& log);
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step);
 }  // namespace CpuIOVector::avx512
 
 namespace {
@@ -43,16 +45,22 @@ TransferCase CommonCase(const VideoEncoding& e) {
 TransferCase ToLinearCase(const VideoEncoding& enc) { return CommonCase(enc) | (Positive(enc.whiteBoost) ? kBoost : 0); }
 TransferCase FromLinearCase(const VideoEncoding& enc) { return CommonCase(enc); }
 
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
-    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::ToLinear(region, enc, road);
-    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::ToLinear(region, enc, road);
-    else CpuIOVector::sse4::ToLinear(region, enc, road);
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly) {
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::ToLinear(region, enc, road, colourOnly);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::ToLinear(region, enc, road, colourOnly);
+    else CpuIOVector::sse4::ToLinear(region, enc, road, colourOnly);
 }
 
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
-    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::FromLinear(region, enc, road);
-    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::FromLinear(region, enc, road);
-    else CpuIOVector::sse4::FromLinear(region, enc, road);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly) {
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::FromLinear(region, enc, road, colourOnly);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::FromLinear(region, enc, road, colourOnly);
+    else CpuIOVector::sse4::FromLinear(region, enc, road, colourOnly);
+}
+
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step) {
+    if (Imaging::UseWidestVectors()) return CpuIOVector::avx512::DecodeLoadedCodes(in, out, samples, table, levels, step);
+    if (Imaging::UseWideVectors()) return CpuIOVector::avx2::DecodeLoadedCodes(in, out, samples, table, levels, step);
+    return CpuIOVector::sse4::DecodeLoadedCodes(in, out, samples, table, levels, step);
 }
 
 PowPieces::PowPieces(float p) {

@@ -29,9 +29,12 @@ TransferCase FromLinearCase(const VideoEncoding& enc);
 enum class TransferRoad { Quick, Exact };
 
 // Decodes: setup expansion, black stretch, sRGB curve or power gamma, highlight roll-on, white boost.
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick);
+// colourOnly leaves alpha as it was (linear frames are linear in colour only).
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick,
+              bool colourOnly = false);
 // Encodes, undoing the decode steps in reverse order (nothing undoes the white boost).
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick);
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road = TransferRoad::Quick,
+                bool colourOnly = false);
 
 // The table Imaging::PowPiecesEval reads for x^p: per sixteenth of the mantissa the cubic through
 // m^p and its slope at both ends, and 2^(p e) for the exponents -24..7. Only for exponents Suits
@@ -41,6 +44,13 @@ struct PowPieces {
     explicit PowPieces(float p);
     alignas(64) float table[96];
 };
+
+// Integer codes as the format's load made them, decoded through a table of eight floats per code k
+// (levels + 1 codes): the loaded value of each channel, then its decode. Writes each of the samples'
+// decode (any sample of a row, four per pixel, the first red); false when a sample is not its code's
+// loaded value bit for bit, when the caller must decode the samples anew. A step other than 0 says
+// every loaded value is float(k) * step, which then stands for the table's loaded values.
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step);
 
 // Cineon printing density at 0.002 per code value on the 0..1023 scale.
 struct CineonLog {

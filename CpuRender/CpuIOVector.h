@@ -4,6 +4,8 @@
 // the entry points in CpuIO.cpp pick one. Include nowhere else.
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -166,6 +168,20 @@ struct BoostFwdOp {
     }
 };
 
+// The lanes a colour-only transfer leaves as they were: every pixel's alpha, or none.
+inline Vm AlphaLanes(bool colourOnly) {
+#if defined(RZ_VEC_AVX512)
+    return Vm{static_cast<__mmask16>(colourOnly ? 0x8888 : 0)};
+#elif defined(RZ_VEC_AVX2)
+    const int a = colourOnly ? -1 : 0;
+    return Vm{_mm256_castsi256_ps(_mm256_setr_epi32(0, 0, 0, a, 0, 0, 0, a))};
+#else
+    const int a = colourOnly ? -1 : 0;
+    const __m128 m = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, a));
+    return Vm{m, m};
+#endif
+}
+
 struct DecodeSteps {
     VideoFwdOp video;
     StretchFwdOp stretch;
@@ -173,13 +189,15 @@ struct DecodeSteps {
     GammaOp gamma;
     RollFwdOp roll;
     BoostFwdOp boost;
+    Vm kept;
     // The power's pieces are made only for the step the call takes.
-    DecodeSteps(const VideoEncoding& e, TransferRoad road)
+    DecodeSteps(const VideoEncoding& e, TransferRoad road, bool colourOnly)
         : stretch(e.stretchBreak, e.blackStretch),
           srgb(road),
           gamma(e.gamma, e.srgb ? TransferRoad::Exact : road),
           roll(e.highlightRoll),
-          boost(e.boostPoint, e.whiteBoost) {}
+          boost(e.boostPoint, e.whiteBoost),
+          kept(AlphaLanes(colourOnly)) {}
 };
 
 struct EncodeSteps {
@@ -188,33 +206,40 @@ struct EncodeSteps {
     GammaOp gamma;
     StretchInvOp stretch;
     VideoInvOp video;
-    EncodeSteps(const VideoEncoding& e, TransferRoad road)
-        : roll(e.highlightRoll), srgb(road), gamma(1.0f / e.gamma, e.srgb ? TransferRoad::Exact : road), stretch(e.stretchBreak, e.blackStretch) {}
+    Vm kept;
+    EncodeSteps(const VideoEncoding& e, TransferRoad road, bool colourOnly)
+        : roll(e.highlightRoll),
+          srgb(road),
+          gamma(1.0f / e.gamma, e.srgb ? TransferRoad::Exact : road),
+          stretch(e.stretchBreak, e.blackStretch),
+          kept(AlphaLanes(colourOnly)) {}
 };
 
 // One loop per case, holding exactly that case's steps.
 template <int Case>
 void DecodeCase(const KernelRegion& region, const DecodeSteps& st) {
     CpuPixels::MapPixels(region, [&st](Vf v) __attribute__((always_inline)) {
+        const Vf in = v;
         if constexpr ((Case & kSetup) != 0) v = st.video(v);
         if constexpr ((Case & kStretch) != 0) v = st.stretch(v);
         if constexpr ((Case & kSrgb) != 0) v = st.srgb(v);
         else v = st.gamma(v);
         if constexpr ((Case & kRoll) != 0) v = st.roll(v);
         if constexpr ((Case & kBoost) != 0) v = st.boost(v);
-        return v;
+        return VSelect(st.kept, in, v);
     });
 }
 
 template <int Case>
 void EncodeCase(const KernelRegion& region, const EncodeSteps& st) {
     CpuPixels::MapPixels(region, [&st](Vf v) __attribute__((always_inline)) {
+        const Vf in = v;
         if constexpr ((Case & kRoll) != 0) v = st.roll(v);
         if constexpr ((Case & kSrgb) != 0) v = st.srgb(v);
         else v = st.gamma(v);
         if constexpr ((Case & kStretch) != 0) v = st.stretch(v);
         if constexpr ((Case & kSetup) != 0) v = st.video(v);
-        return v;
+        return VSelect(st.kept, in, v);
     });
 }
 
@@ -234,16 +259,81 @@ struct EncodeLoop {
 
 }  // namespace
 
-void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
+void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly) {
     static constexpr auto table = CaseTable<DecodeSteps, DecodeLoop>(std::make_index_sequence<32>{});
-    const DecodeSteps steps(enc, road);
+    const DecodeSteps steps(enc, road, colourOnly);
     table[static_cast<size_t>(ToLinearCase(enc))](region, steps);
 }
 
-void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road) {
+void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly) {
     static constexpr auto table = CaseTable<EncodeSteps, EncodeLoop>(std::make_index_sequence<16>{});
-    const EncodeSteps steps(enc, road);
+    const EncodeSteps steps(enc, road, colourOnly);
     table[static_cast<size_t>(FromLinearCase(enc))](region, steps);
+}
+
+// The scalar form of DecodeLoadedCodes for the samples past the last whole vector.
+inline bool DecodeCodeSamples(const float* in, float* out, int from, int samples, const float* table, float scale) {
+    bool codes = true;
+    for (int i = from; i < samples; ++i) {
+        const float v = in[i];
+        // NaN and values outside the codes read entry 0, which then does not match (bit for bit: -0
+        // is no code either).
+        const float at = v * scale + 0.5f;
+        const int32_t k = at >= 0.0f && at < scale + 1.0f ? static_cast<int32_t>(at) : 0;
+        const float* entry = table + 8 * k + (i & 3);
+        uint32_t want, got;
+        std::memcpy(&want, entry, sizeof want);
+        std::memcpy(&got, &v, sizeof got);
+        codes &= want == got;
+        out[i] = entry[4];
+    }
+    return codes;
+}
+
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step) {
+    const auto scale = static_cast<float>(levels);
+    int i = 0;
+    bool codes = true;
+#if defined(RZ_VEC_AVX512)
+    // Sixteen samples, four whole pixels, at a time: both entries gathered, the match kept as a mask.
+    const __m512 vScale = _mm512_set1_ps(scale), half = _mm512_set1_ps(0.5f), zero = _mm512_setzero_ps();
+    const __m512 top = _mm512_set1_ps(scale + 1.0f), vStep = _mm512_set1_ps(step);
+    const __m512i channel = _mm512_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);
+    __mmask16 all = 0xffff;
+    for (; i + 16 <= samples; i += 16) {
+        const __m512 v = _mm512_loadu_ps(in + i);
+        const __m512 at = _mm512_add_ps(_mm512_mul_ps(v, vScale), half);
+        const __mmask16 inside = _mm512_cmp_ps_mask(at, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(at, top, _CMP_LT_OQ);
+        const __m512i k = _mm512_maskz_mov_epi32(inside, _mm512_cvttps_epi32(at));
+        const __m512i index = _mm512_add_epi32(_mm512_slli_epi32(k, 3), channel);
+        // Codes loaded as k times one step need no table to be recognised.
+        const __m512i loaded = step != 0.0f ? _mm512_castps_si512(_mm512_mul_ps(_mm512_cvtepi32_ps(k), vStep))
+                                            : _mm512_i32gather_epi32(index, table, 4);
+        all &= _mm512_cmpeq_epi32_mask(loaded, _mm512_castps_si512(v));
+        _mm512_storeu_ps(out + i, _mm512_i32gather_ps(index, table + 4, 4));
+    }
+    codes = all == 0xffff;
+#elif defined(RZ_VEC_AVX2)
+    const __m256 vScale = _mm256_set1_ps(scale), half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps();
+    const __m256 top = _mm256_set1_ps(scale + 1.0f), vStep = _mm256_set1_ps(step);
+    const __m256i channel = _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3);
+    __m256i all = _mm256_set1_epi32(-1);
+    for (; i + 8 <= samples; i += 8) {
+        const __m256 v = _mm256_loadu_ps(in + i);
+        const __m256 at = _mm256_add_ps(_mm256_mul_ps(v, vScale), half);
+        const __m256 inside = _mm256_and_ps(_mm256_cmp_ps(at, zero, _CMP_GE_OQ), _mm256_cmp_ps(at, top, _CMP_LT_OQ));
+        const __m256i k = _mm256_and_si256(_mm256_castps_si256(inside), _mm256_cvttps_epi32(at));
+        const __m256i index = _mm256_add_epi32(_mm256_slli_epi32(k, 3), channel);
+        const __m256i loaded = step != 0.0f ? _mm256_castps_si256(_mm256_mul_ps(_mm256_cvtepi32_ps(k), vStep))
+                                            : _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
+        all = _mm256_and_si256(all, _mm256_cmpeq_epi32(loaded, _mm256_castps_si256(v)));
+        _mm256_storeu_ps(out + i, _mm256_i32gather_ps(table + 4, index, 4));
+    }
+    codes = _mm256_movemask_epi8(all) == -1;
+#else
+    (void)step;
+#endif
+    return DecodeCodeSamples(in, out, i, samples, table, scale) && codes;
 }
 
 namespace {

@@ -33,11 +33,10 @@ void Preferences::Save(const Preferences& newValues, PreferenceEffects* activeMa
     if (activeMainPanel) {
         if (newValues.ShowIOTabs != ShowIOTabs) {
             ShowIOTabs = newValues.ShowIOTabs;
+            // Set before the panel hears of it: what it lays out (the looks' I/O icons) follows the flag.
+            if (pipeline) pipeline->ioToolsHidden = !ShowIOTabs;
             activeMainPanel->ShowTabStrip(ShowIOTabs);
-            if (pipeline) {
-                pipeline->ioToolsHidden = !ShowIOTabs;
-                pipeline->RequestRender(0, 1);
-            }
+            if (pipeline) pipeline->RequestRender(0, 1);
         }
         if (newValues.SampleLook != SampleLook) {
             SampleLook = newValues.SampleLook;

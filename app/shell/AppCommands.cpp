@@ -9,6 +9,7 @@
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleImage.h"
 #include "platform/ExceptionInfo.h"
+#include "ui/panels/IOPanes.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 
@@ -69,6 +70,11 @@ void PostClearUndoCommand() { Post(new MainPanel::ClearUndoCommand); }
 bool IsLookTabActive() {
     MainPanel* panel = GetActiveMainPanel();
     return panel && panel->CurrentTab() == MainPanel::kLookTab && panel->GetLookPane();
+}
+
+void SetInputPaneValue(double value) {
+    MainPanel* panel = GetActiveMainPanel();
+    if (InputPane* input = panel ? panel->PaneOfTab(MainPanel::kInputTab) : nullptr) input->SetSelectedParameterValue(value);
 }
 
 void RefreshSampleView() {

@@ -14,6 +14,9 @@ bool CanRedo();
 void PostRedoCommand();
 void PostClearUndoCommand();
 bool IsLookTabActive();
+// Shows the value in the input pane's selected parameter (the input tool's pixel aspect); nothing
+// without a panel or an input pane.
+void SetInputPaneValue(double value);
 // Reloads the sample picture and every thumbnail from it, then the preset tray (without a panel,
 // the first two only).
 void RefreshSampleView();

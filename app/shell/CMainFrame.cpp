@@ -43,9 +43,13 @@ void CMainFrame::OnClose() {
             if (ExitDialog(false).DoModal(app_) != AppFrame::Dialog::kOk) return;
         }
     }
-    // The look the theater shows is not the user's: the session keeps the one from before it. A
-    // start-up that failed before the panels were built has no session to keep and keeps the last.
-    if (AutoShow* theater = Theater(); theater && !theater->Running()) SaveSessionState();
-    app_.StopRenderThread();
+    {
+        // Saving and stopping the render thread can take a moment; the window goes only after.
+        AppFrame::WaitCursor wait(*this);
+        // The look the theater shows is not the user's: the session keeps the one from before it. A
+        // start-up that failed before the panels were built has no session to keep and keeps the last.
+        if (AutoShow* theater = Theater(); theater && !theater->Running()) SaveSessionState();
+        app_.StopRenderThread();
+    }
     FrameWindow::OnClose();
 }

@@ -1,6 +1,7 @@
 // The editor's side of a host's editing session: the frame block taken in on the render thread, the
 // host's look applied on the user-interface thread, and the edited look handed back.
 #include "app/model/TextCatalog.h"
+#include "app/shell/AppCommands.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/DUrirudADEdu.h"
 #include "core/imaging/BufferDesc.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -191,10 +193,14 @@ void DUrirudADEdu::AfterFrameLoaded() {
     // session before.
     if (panel) panel->PostCommand(new MainPanel::ClearUndoCommand);
 
-    if (header.pixelAspect16 != 0) {
+    // A frame without an aspect keeps the current one; the input pane shows it either way.
+    double aspect = 0.0;
+    {
         CriticalSectionLock hold(pipeline_.renderLock);
-        pipeline_.SetPixelAspect(Fixed16(header.pixelAspect16));
+        aspect = header.pixelAspect16 != 0 ? Fixed16(header.pixelAspect16) : pipeline_.StoredPixelAspect();
+        if (aspect != 0.0) pipeline_.SetPixelAspect(aspect);
     }
+    if (aspect != 0.0) SetInputPaneValue(aspect);
     pipeline_.SetChangeBits(1u << Pipeline::kChangeGeometry);
     renderThread_.SetInteractive(IsLeftButtonDown());
     renderThread_.Event(RenderThread::RenderEvent).Set();
@@ -240,6 +246,9 @@ uint32_t DUrirudADEdu::WriteSessionData(bool& failed) {
 
 void DUrirudADEdu::HandBackLook(int result) {
     Platform::Window* window = MainWindow() ? MainWindow()->Window() : nullptr;
+    // Writing the look for the host can take a moment; the window only hides, so the cursor comes back.
+    std::optional<AppFrame::WaitCursor> wait;
+    if (MainWindow()) wait.emplace(*MainWindow());
     RefreshActiveView();
     MainPanel* panel = GetActiveMainPanel();
     if (panel) panel->ShowOkCancel(false);

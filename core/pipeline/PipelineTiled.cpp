@@ -27,27 +27,9 @@ void EncodeSource(CpuContext& context) {
     if (!context.FromLinearFrame()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
 }
 
-// Linear output frames are linear in colour only: alpha goes round the decode, which takes all four.
-// Over the context's frame rectangle alone, so that a band decodes its own rows.
-void DecodeColourToLinear(CpuContext& context) {
-    const auto frameRegion = [&context](FloatBufferRGBA* source, FloatBufferRGBA* destination) {
-        KernelRegion r;
-        r.source = source;
-        r.destination = destination;
-        r.x0 = context.frameRect.x0;
-        r.y0 = context.frameRect.y0;
-        r.x1 = context.frameRect.x1;
-        r.y1 = context.frameRect.y1;
-        return r;
-    };
-    FloatBufferRGBA* before = context.CurrentImage();
-    FloatBufferRGBA_IPP* alpha = context.AcquireBuffer(before->width, before->height);
-    if (!alpha) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    CpuRender::CopyAlpha(frameRegion(before, alpha));
-    context.ToLinear(2.2, 0.0, 0.0, 0.0, 0.0, 0.0, true, false);
-    CpuRender::CopyAlpha(frameRegion(alpha, context.CurrentImage()));
-    context.ReleaseBuffer(alpha);
-}
+// Linear output frames are linear in colour only: the decode keeps alpha. Over the context's frame
+// rectangle alone, so that a band decodes its own rows.
+void DecodeColourToLinear(CpuContext& context) { context.ToLinearColour(); }
 
 // Tools weigh alpha as their maths has it; the frame keeps the loaded alpha, as the whole-frame road
 // does (a band loop over the paged image keeps it itself, see keepLoadedAlpha). Over the context's frame rectangle alone,

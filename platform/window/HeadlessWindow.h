@@ -4,6 +4,7 @@
 #include "platform/window/Window.h"
 
 #include <deque>
+#include <functional>
 
 namespace Platform {
 
@@ -29,7 +30,11 @@ public:
     void CursorPosition(int& x, int& y) const override;
     void SetCapture(bool capture) override { captured_ = capture; }
     bool HasCapture() const override { return captured_; }
-    void SetCursorShape(CursorShape shape) override { cursor_ = shape; ++cursorChanges_; }
+    void SetCursorShape(CursorShape shape) override {
+        cursor_ = shape;
+        ++cursorChanges_;
+        if (cursorObserver) cursorObserver(shape);
+    }
     void ShowCursor(bool show) override { cursorShown_ = show; }
     void WarpCursor(int x, int y) override;
     void SetRelativeMotion(bool on) override { relative_ = on; }
@@ -50,6 +55,8 @@ public:
     const std::vector<uint32_t>& Frame() const { return frame_.Pixels(); }
     CursorShape Cursor() const { return cursor_; }
     int CursorChanges() const { return cursorChanges_; }
+    // Told every shape as it is set, so a test sees the moment of the change.
+    std::function<void(CursorShape)> cursorObserver;
     bool CursorShown() const { return cursorShown_; }
     bool RelativeMotion() const { return relative_; }
     bool Shown() const { return shown_; }

@@ -396,6 +396,7 @@ void SdlWindow::SetCursorShape(CursorShape shape) {
         case CursorShape::SizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
         case CursorShape::Hand: id = SDL_SYSTEM_CURSOR_HAND; break;
         case CursorShape::Crosshair: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+        case CursorShape::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
         }
         cursor = SDL_CreateSystemCursor(id);
     }

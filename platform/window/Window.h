@@ -39,7 +39,7 @@ struct ModifierState {
     bool shift = false, control = false, alt = false, space = false;
 };
 
-enum class CursorShape { Arrow, IBeam, SizeAll, SizeWE, SizeNS, Hand, Crosshair };
+enum class CursorShape { Arrow, IBeam, SizeAll, SizeWE, SizeNS, Hand, Crosshair, Wait };
 
 // One step of an event script: what a user does, independent of the window system, so that one script
 // can drive the headless window and a real one.

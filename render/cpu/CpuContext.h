@@ -107,6 +107,8 @@ public:
                   double highlightRollOn, bool srgb, bool setup);
     bool FromLinear(double gamma, double stretchBreak, double blackStretch, double highlightRollOff, bool srgb,
                     bool setup);
+    // The sRGB decode over frameRect in colour only, alpha as it was: a linear output frame's last step.
+    bool ToLinearColour();
     // Encodes fullImage itself, in place over its whole size, with the sRGB curve; false when empty.
     bool FromLinearFull();
     bool FromLinearFull(FloatBufferRGBA& image);
@@ -332,6 +334,7 @@ private:
         VideoEncoding enc;
         int32_t levels = 0;          // the largest code
         std::vector<float> values;  // code k at 8 k: the four loaded samples, then their decodes
+        float step = 0.0f;          // every loaded sample is float(k) * step; 0 where not
     };
     CodeTable codeTable_;
     // Notes what LoadImage put into fullImage.

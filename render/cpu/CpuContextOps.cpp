@@ -127,6 +127,22 @@ bool CpuContext::ToLinear(double gamma, double stretchBreak, double blackStretch
     return true;
 }
 
+bool CpuContext::ToLinearColour() {
+    Kernels();
+    KernelRegion region;
+    if (!BeginOp(region, true)) return false;
+    VideoEncoding enc;
+    enc.gamma = 2.2f;
+    enc.srgb = true;
+    // Loaded codes decode through their table, all four channels; alpha then comes back from them.
+    if (region.source == &fullImage && loadedCodes_ != kNoCodes && DecodeCodes(region, enc)) {
+        CpuRender::CopyAlpha(region);
+        return true;
+    }
+    ::ToLinear(region, enc, TransferRoad::Quick, true);
+    return true;
+}
+
 bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& enc) {
     const bool wide = SampleBytes(loadedCodes_) == 2;
     const int32_t levels = wide ? 65535 : 255;
@@ -167,6 +183,13 @@ bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& en
                 std::memcpy(entry, &loaded.Row(0)[k], sizeof(FloatPixelRGBA));
                 std::memcpy(entry + 4, &decoded.Row(0)[k], sizeof(FloatPixelRGBA));
             }
+            const float step = codeTable_.values[8];
+            codeTable_.step = step;
+            for (int32_t k = 0; k < count; ++k)
+                for (int c = 0; c < 4; ++c)
+                    if (std::bit_cast<uint32_t>(codeTable_.values[static_cast<size_t>(k) * 8 + c]) !=
+                        std::bit_cast<uint32_t>(static_cast<float>(k) * step))
+                        codeTable_.step = 0.0f;
             codeTable_.format = loadedCodes_;
             codeTable_.enc = enc;
             codeTable_.levels = levels;
@@ -176,21 +199,8 @@ bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& en
         }
     }
     const float* table = codeTable_.values.data();
-    const auto scale = static_cast<float>(levels);
     CpuPixels::MapRows(region, [&](int y, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
-        const float* in = &s->r;
-        float* out = &d->r;
-        bool codes = true;
-        for (int i = 0; i < 4 * width; ++i) {
-            const float v = in[i];
-            // NaN and values outside the codes read entry 0, which then does not match (bit for
-            // bit: -0 is no code either).
-            const float at = v * scale + 0.5f;
-            const int32_t k = at >= 0.0f && at < scale + 1.0f ? static_cast<int32_t>(at) : 0;
-            const float* entry = table + 8 * k + (i & 3);
-            codes &= std::bit_cast<uint32_t>(entry[0]) == std::bit_cast<uint32_t>(v);
-            out[i] = entry[4];
-        }
+        const bool codes = ::DecodeLoadedCodes(&s->r, &d->r, 4 * width, table, levels, codeTable_.step);
         // A row holding anything but the loaded codes (something wrote the loaded image since) is
         // decoded as any row is.
         if (!codes) {
@@ -236,20 +246,11 @@ bool CpuContext::FromLinearRows(FloatBufferRGBA& image, const PixelRect& rect) {
     region.x1 = std::min(region.x1, rect.x1);
     region.y1 = std::min(region.y1, rect.y1);
     if (!region.IsValid()) return false;
-    // Linear frames are linear in colour only: alpha is kept aside while the kernel encodes all four.
-    FloatBufferRGBA_IPP* alpha = AcquireBuffer(image.width, image.height);
-    if (!alpha) return false;
-    KernelRegion keep = region;
-    keep.destination = alpha;
-    CpuRender::CopyAlpha(keep);
+    // Linear frames are linear in colour only: the encode keeps alpha as it is.
     VideoEncoding enc;
     enc.gamma = 2.2f;
     enc.srgb = true;
-    ::FromLinear(region, enc);
-    KernelRegion back = region;
-    back.source = alpha;
-    CpuRender::CopyAlpha(back);
-    ReleaseBuffer(alpha);
+    ::FromLinear(region, enc, TransferRoad::Quick, true);
     return true;
 }
 

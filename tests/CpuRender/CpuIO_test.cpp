@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "core/tools/PanalogDecodeTable.h"
+#include "platform/imaging/CpuFeatures.h"
 #include "tests/support/KernelTestImages.h"
 
 namespace {
@@ -359,6 +363,107 @@ TEST(VideoTransfer, TheQuickPowerKeepsItsStatedBound) {
         EXPECT_LE(worst, c.bound);
         RecordProperty("worst", std::to_string(worst));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The table decode of loaded codes gives, in every vector build, the entries and the match a sample
+// by sample look-up gives: codes of a table with a step and one without, values between codes, -0,
+// NaN, infinities and values past the last code, in rows of any length.
+TEST(DecodeLoadedCodes, EveryBuildMatchesTheLookUpSampleBySample) {
+    std::mt19937 random(7);
+    for (const int32_t levels : {255, 65535}) {
+        const float step = levels == 255 ? 0.003921569f : 1.5259022e-05f;
+        for (const bool uniform : {true, false}) {
+            std::vector<float> table(static_cast<size_t>(levels + 1) * 8);
+            for (int32_t k = 0; k <= levels; ++k)
+                for (int c = 0; c < 4; ++c) {
+                    // Without a step, alpha loads as 1 whatever its code (as three-channel formats do).
+                    table[static_cast<size_t>(k) * 8 + c] = !uniform && c == 3 ? 1.0f : static_cast<float>(k) * step;
+                    table[static_cast<size_t>(k) * 8 + 4 + c] = static_cast<float>(k) * 0.5f + static_cast<float>(c);
+                }
+            const float noCode[] = {-0.0f, 0.123456f, std::numeric_limits<float>::quiet_NaN(),
+                                    std::numeric_limits<float>::infinity(), -1.0f, 2.0f};
+            for (const int samples : {0, 3, 16, 37, 200}) {
+                for (const bool allCodes : {true, false}) {
+                    std::vector<float> in(static_cast<size_t>(samples));
+                    for (int i = 0; i < samples; ++i)
+                        in[static_cast<size_t>(i)] = table[static_cast<size_t>(random() % (levels + 1)) * 8 + (i & 3)];
+                    if (!allCodes && samples > 0) in[random() % samples] = noCode[random() % std::size(noCode)];
+                    // The look-up as the scalar road does it.
+                    std::vector<float> want(in.size());
+                    bool wantCodes = true;
+                    for (int i = 0; i < samples; ++i) {
+                        const float v = in[static_cast<size_t>(i)];
+                        const float at = v * static_cast<float>(levels) + 0.5f;
+                        const int32_t k = at >= 0.0f && at < static_cast<float>(levels) + 1.0f ? static_cast<int32_t>(at) : 0;
+                        wantCodes &= std::memcmp(&table[static_cast<size_t>(k) * 8 + (i & 3)], &v, 4) == 0;
+                        want[static_cast<size_t>(i)] = table[static_cast<size_t>(k) * 8 + 4 + (i & 3)];
+                    }
+                    for (int build = 0; build < 3; ++build) {
+                        Imaging::SetWideVectors(build > 0);
+                        Imaging::SetWidestVectors(build > 1);
+                        std::vector<float> got(in.size(), -7.0f);
+                        const bool codes = DecodeLoadedCodes(in.data(), got.data(), samples, table.data(), levels, uniform ? step : 0.0f);
+                        Imaging::SetWideVectors(true);
+                        Imaging::SetWidestVectors(true);
+                        EXPECT_EQ(codes, wantCodes) << "build " << build << ", " << samples << " samples";
+                        if (allCodes) {
+                            EXPECT_TRUE(codes) << "build " << build << ", " << samples << " samples";
+                        }
+                        EXPECT_TRUE(want.empty() || std::memcmp(got.data(), want.data(), want.size() * sizeof(float)) == 0)
+                            << "build " << build << ", levels " << levels << ", " << samples << " samples";
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A colour-only transfer gives the colour of the transfer of all four channels bit for bit and
+// leaves alpha as it was, in every vector build, for decodes and encodes of several shapes.
+TEST(VideoTransfer, ColourOnlyKeepsAlphaAndTheColourOfTheWholeTransfer) {
+    VideoEncoding srgb;
+    srgb.srgb = true;
+    VideoEncoding shaped;
+    shaped.gamma = 2.4f;
+    shaped.setup = true;
+    shaped.stretchBreak = 0.1f;
+    shaped.blackStretch = 0.3f;
+    shaped.highlightRoll = 0.3f;
+    for (const VideoEncoding& enc : {srgb, shaped})
+        for (const bool decode : {true, false})
+            for (int build = 0; build < 3; ++build) {
+                Imaging::SetWideVectors(build > 0);
+                Imaging::SetWidestVectors(build > 1);
+                FloatBufferRGBA whole, colour;
+                const auto pixel = [](int x, int) {
+                    const float v = static_cast<float>(x) / 13.0f - 0.3f;
+                    return FloatPixelRGBA{v, v * 0.5f, 1.0f - v, 0.25f + static_cast<float>(x % 5) * 0.3f};
+                };
+                Fill(whole, 23, 1, pixel);
+                Fill(colour, 23, 1, pixel);
+                if (decode) {
+                    ToLinear(InPlace(whole), enc);
+                    ToLinear(InPlace(colour), enc, TransferRoad::Quick, true);
+                } else {
+                    FromLinear(InPlace(whole), enc);
+                    FromLinear(InPlace(colour), enc, TransferRoad::Quick, true);
+                }
+                Imaging::SetWideVectors(true);
+                Imaging::SetWidestVectors(true);
+                for (int x = 0; x < 23; ++x) {
+                    const FloatPixelRGBA w = whole.Row(0)[x], c = colour.Row(0)[x];
+                    EXPECT_EQ(std::memcmp(&w, &c, 3 * sizeof(float)), 0) << "pixel " << x << ", build " << build;
+                    EXPECT_EQ(c.a, pixel(x, 0).a) << "pixel " << x << ", build " << build;
+                }
+            }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "core/imaging/BufferDesc.h"
+#include "platform/imaging/RowOps.h"
 #include "tests/support/FloatImages.h"
 
 namespace {
@@ -71,6 +73,30 @@ TEST(ConvertToInt, EveryIntegerFormatRoundsToNearest) {
                 EXPECT_EQ(wide ? f.At<uint16_t>(x, 0, i) : f.At<uint8_t>(x, 0, i), c.want[x * perPixel + i])
                     << "format " << c.format << " pixel " << x << " sample " << i;
         EXPECT_EQ(f.bytes[static_cast<size_t>(3 * BytesPerPixel(c.format))], 0xCD) << "wrote past the row";
+    }
+}
+
+// Eight-bit RGBA codes over rows long enough for the vector loop and its tail: each sample as
+// RoundToCode gives it, ties to even, NaN, infinities, -0 and values past either end included.
+TEST(ConvertToInt, EightBitRowsGiveEachSampleItsNearestCode) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float hostile[] = {nan, inf, -inf, -0.0f, -1e-30f, 1.0000001f, 7.0f, 0.5f / 255, 1.5f / 255, 2.5f / 255,
+                             254.5f / 255, 0.999f, 1e-8f, 0.25f, 127.5f / 255, 1.0f};
+    for (const int width : {1, 4, 5, 37}) {
+        FloatBufferRGBA_IPP img;
+        Fill(img, width, 2, [&](int x, int y) {
+            const auto at = [&](int c) { return hostile[static_cast<size_t>(4 * x + c + y * 3) % std::size(hostile)]; };
+            return Px(at(0), at(1), at(2), at(3));
+        });
+        Frame f(kFormatRGBA8, width, 2, width);
+        CpuRender::ConvertToInt(Whole(&img, &img), f.desc, 0, 0);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const float v = (&img.Row(y)[x].r)[c];
+                    EXPECT_EQ(f.At<uint8_t>(x, y, c), Imaging::RoundToCode<uint8_t>(v * 255.0f, 255.0f))
+                        << "value " << v << ", width " << width << ", pixel " << x << ", row " << y;
+                }
     }
 }
 

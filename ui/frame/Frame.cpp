@@ -90,6 +90,14 @@ void FrameWindow::ShowWindow(bool show) {
 
 void FrameWindow::OnClose() { DestroyWindow(); }
 
+WaitCursor::WaitCursor(FrameWindow& frame) : window_(frame.Window()) {
+    if (window_) window_->SetCursorShape(Platform::CursorShape::Wait);
+}
+
+WaitCursor::~WaitCursor() {
+    if (window_) window_->SetCursorShape(Platform::CursorShape::Arrow);
+}
+
 void FrameWindow::DestroyWindow() {
     OnDestroy();
     menuBar_ = nullptr;

@@ -71,4 +71,17 @@ private:
     MenuBar* menuBar_ = nullptr;
 };
 
+// The wait cursor over the frame's window while the object lives; the arrow comes back when it
+// ends, also when the work under it throws. Nothing without a window.
+class WaitCursor {
+public:
+    explicit WaitCursor(FrameWindow& frame);
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    Platform::Window* window_;
+};
+
 }  // namespace AppFrame

@@ -263,7 +263,8 @@ void InputPane::RefreshIOToolPanel() {
     auto* control = dynamic_cast<IOTool*>(CreateIOToolControl(this, {0, 0, 100, 100}, id));
     if (!control) return;
     control->DeclareParameters();
-    control->SetTitle(control->DisplayName().c_str());
+    // The face is what the look's chain picture shows of the stage's tool.
+    control->RenderFace(nullptr);
     SetIOToolPanel(control);
     control->LoadFromEngineTool();
     control->ClearChanged();
@@ -434,6 +435,8 @@ bool InputPane::DropIOTool(ToolControl* dropped) {
     dropped->GetTitle(title);
     control->SetTitle(title.c_str());
     std::copy(std::begin(dropped->userName), std::end(dropped->userName), std::begin(control->userName));
+    control->CopyFaceFrom(*dropped);
+    if (control->Face().IsEmpty()) control->RenderFace(nullptr);
     if (ghost) {
         Point to;
         IOToolPanelOrigin(to);

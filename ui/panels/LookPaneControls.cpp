@@ -3,6 +3,7 @@
 
 #include "lookfiles/PresetList.h"
 #include "platform/ExceptionInfo.h"
+#include "ui/panels/IOPanes.h"
 #include "ui/panels/ImagePanel.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/panels/PanelHelp.h"
@@ -18,6 +19,7 @@
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -203,6 +205,23 @@ void LookPane::HideNameEditor() {
 
 // ---- Chain snapshot
 
+namespace {
+
+// The icon of the pane's I/O tool into the snapshot at x (-1: ending at the right edge), from row
+// 3, at most `side` columns and the snapshot's rows. A pane without a tool leaves its side empty.
+void CopyIOIcon(const InputPane* pane, GenericWorld<Int8PixelARGB>& image, int x, int side) {
+    const ToolControl* tool = pane ? pane->IOToolPanel() : nullptr;
+    const std::unique_ptr<ImageBuffer> icon = tool ? tool->IconImage(36) : nullptr;
+    if (!icon || icon->Width() <= 0) return;
+    if (x < 0) x = image.width - icon->Width();
+    const int columns = std::min(side, icon->Width());
+    for (int r = 0; r < icon->Height() && 3 + r < image.height; ++r)
+        for (int c = 0; c < columns; ++c)
+            if (x + c >= 0 && x + c < image.width) image.Row(3 + r)[x + c].argb = icon->PixelAt(c, r);
+}
+
+}  // namespace
+
 GenericWorld<Int8PixelARGB>* LookPane::SnapshotChain(bool withIOIcons) {
     if (!toolChain_) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
     Rect r;
@@ -234,7 +253,11 @@ GenericWorld<Int8PixelARGB>* LookPane::SnapshotChain(bool withIOIcons) {
         if (!image->AllocatePixels(w48 + 2 * m, 48, false)) return nullptr;
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < w48; ++x) image->Row(y)[m + x].argb = scaled.PixelAt(x, y);
-        // The I/O tools' icons come with the Input and Output tabs' tool panels; their sides stay empty.
+        if (MainPanel* panel = withIOIcons ? MainPanel::FromPane(this) : nullptr) {
+            CopyIOIcon(panel->PaneOfTab(MainPanel::kInputTab), *image, 0, m);
+            // Right-aligned: an icon wider than its side is cut on the right, not the left.
+            CopyIOIcon(panel->PaneOfTab(MainPanel::kOutputTab), *image, -1, m);
+        }
         return image.release();
     } catch (const App::ExceptionInfo&) {
         return nullptr;

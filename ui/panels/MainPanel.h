@@ -124,6 +124,7 @@ public:
     int UndoCount() const { return static_cast<int>(undo_.size()); }
     int RedoCount() const { return static_cast<int>(redo_.size()); }
     bool TrackballMode() const { return trackball_; }
+    bool WantsPointerMotion() const override { return trackball_; }
 
     // The shell's services, through the host.
     void ShowError(const std::string& text);

@@ -19,6 +19,7 @@
 #include "ui/toolkit/Twirly.h"
 #include "ui/toolkit/VectorPath.h"
 #include "ui/toolkit/WorldCopies.h"
+#include "ui/tools/IOTool.h"
 
 #include <algorithm>
 #include <map>
@@ -50,6 +51,9 @@ int IconModeOf(const ControlPane* pane) {
 }
 
 bool HasPixels(const PresetList::Image* image) { return image && image->pixels && image->width > 0 && image->height > 0; }
+
+// Chain View shows each look's input and output kinds while the I/O tools are shown.
+bool ShowsIOTools() { return Pipeline::Exists() && !Pipeline::Instance().ioToolsHidden; }
 
 }  // namespace
 
@@ -433,7 +437,8 @@ void PresetTray::Item::FitToContent(int index) {
     } else {
         width = std::max(width, textWidth + 20);
         if (const PresetList::Image* icon = library.GetLookIcon(category_, index); HasPixels(icon)) {
-            width = std::max(width, static_cast<int>(icon->width));
+            // The I/O kinds' icons flank the picture, 32 pixels a side: the item holds them.
+            width = std::max(width, static_cast<int>(icon->width) + (ShowsIOTools() ? 64 : 0));
             height = icon->height + 15;
         }
     }
@@ -481,10 +486,18 @@ void PresetTray::Item::Draw(const Rect& clip, ImageBuffer& buffer, Point offset)
     }
     int labelTop = b.top;
     if (const PresetList::Image* icon = library.GetLookIcon(category_, index); HasPixels(icon)) {
-        const bool showIO = Pipeline::Exists() && !Pipeline::Instance().ioToolsHidden;
+        const bool showIO = ShowsIOTools();
         ImageBuffer picture;
         CopyWorldToImageBuffer(*icon, picture);
-        picture.BlendBuffer(picture.Bounds(), buffer, b.left + (showIO ? 32 : 0), b.top, 256, &area);
+        const int offset = showIO ? 32 : 0;
+        picture.BlendBuffer(picture.Bounds(), buffer, b.left + offset, b.top, 256, &area);
+        // The look's input and output kinds flank its chain.
+        if (const SampleLook::Builder* look = showIO ? library.GetSampleLook(category_, index) : nullptr) {
+            if (const ImageBuffer* in = IOToolIcon(look->inputToolId))
+                in->BlendBuffer(in->Bounds(), buffer, b.left, b.top + 4, 256, &area);
+            if (const ImageBuffer* out = IOToolIcon(look->outputToolId))
+                out->BlendBuffer(out->Bounds(), buffer, b.left + icon->width + 2 * offset - out->Width(), b.top + 4, 256, &area);
+        }
         labelTop = b.top + icon->height - 10;
     }
     if (!name.empty())

@@ -30,6 +30,8 @@ public:
     virtual void PressTargetChosen(ControlPane*) {}
     // The window lost the keyboard (after any press in progress was ended).
     virtual void OnWindowFocusLost() {}
+    // Pointer motion without a press: a root in a mode the pointer steers (the trackball mode) says so.
+    virtual bool WantsPointerMotion() const { return false; }
     virtual void SetCapturedPane(ControlPane* pane) { capturedPane_ = pane; }
     virtual void ReleaseCapturedPane() { capturedPane_ = nullptr; }
     virtual ControlPane* CapturedPane() const { return capturedPane_; }

@@ -126,7 +126,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         }
         lastMoveX_ = event.x;
         lastMoveY_ = event.y;
-        if (!window_.IsButtonDown(1)) break;
+        if (!window_.IsButtonDown(1) && !(root && root->WantsPointerMotion())) break;
         InContext(root, [&](WindowContext& c) {
             const Point p = pointer(c);
             root->OnMouseMove(p.x, p.y, dx, dy, keys(c), 0);
@@ -153,6 +153,13 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
     case WindowEventKind::Character:
         InContext(root, [&](WindowContext& c) { root->OnKeyDown(event.key, keys(c)); });
         if (kind_ == Kind::Dialog && window_.HasCapture()) window_.SetCapture(false);
+        // A key that turned the pointer-steered mode on keeps the motion coming beyond the window;
+        // one that turned it off lets the pointer go, unless a press still holds it.
+        if (kind_ == Kind::MainView && root) {
+            const bool steered = root->WantsPointerMotion();
+            if (steered && !window_.HasCapture()) window_.SetCapture(true);
+            else if (!steered && window_.HasCapture() && !window_.IsButtonDown(1)) window_.SetCapture(false);
+        }
         break;
     case WindowEventKind::KeyDown: {
         const int key = kind_ == Kind::Dialog ? DialogKeyOf(event.key) : ToolkitKeyOfPress(event.key);

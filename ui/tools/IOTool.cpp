@@ -20,6 +20,7 @@
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/TitledControls.h"
 #include "ui/toolkit/TopControlPane.h"
+#include "ui/tools/ToolPanelRules.h"
 #include "ui/tools/art/IOArt.h"
 #include "ui/tools/cini_CineonInputTool.h"
 #include "ui/tools/pani_PanalogInputTool.h"
@@ -382,6 +383,36 @@ void IOTool::LayoutLinkedColorGroup(ControlPane* subGroup, uint32_t toggleId, in
     if (StageSharesLink(link)) MakeLinkToggle(subGroup, 0, toggleId, switchIndex);
 }
 
+void IOTool::AddExposureAndAspectRows() {
+    ToolPanel::AddDouble(*this, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
+    ToolPanel::AddDouble(*this, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625);
+}
+
+void IOTool::LayoutInputGroup(int group, ControlPane* subGroup) {
+    if (group == 0) ToolControl::LayoutGroup(group, subGroup);
+    else if (group == 1) AddPixelAspectRow(subGroup);
+    else AddColorPicker(subGroup, false, 0, 0, 0);
+}
+
+void IOTool::LayoutOutputGroup(int group, ControlPane* subGroup, uint32_t colourToggle, int colourSwitch, const char* colourLink) {
+    if (group == 0) {
+        ToolControl::LayoutGroup(group, subGroup);
+        AddLinkToggles(subGroup);
+    } else {
+        LayoutLinkedColorGroup(subGroup, colourToggle, colourSwitch, colourLink);
+    }
+}
+
+void IOTool::ResetOutputGroup(int group, std::initializer_list<int> colour, std::initializer_list<int> values) {
+    if (group == 1) {
+        for (int i : colour) ResetParameter(i);
+    } else if (group == 0) {
+        for (int i : values) ResetParameter(i);
+    } else {
+        ToolControl::ResetGroup(group);
+    }
+}
+
 void IOTool::AddPixelAspectRow(ControlPane* subGroup) {
     auto* group = dynamic_cast<EditPanel::SubGroup*>(subGroup);
     if (!group) return;
@@ -543,11 +574,16 @@ const ImageBuffer* IOToolIcon(ToolId id) {
     if (family < 0) return nullptr;
     ImageBuffer& cache = caches[family];
     if (cache.Width() == 0) {
-        ImageBuffer full;
-        full.Allocate(80, 80, false);
-        full.SetPixels(IOArtFamilyIcon(family), false, 80, 80, 0, 0);
-        cache.Allocate(36, 36, false);
-        cache.StretchBlit(full, {0, 0, 80, 80}, {0, 0, 36, 36}, nullptr, true);
+        // The family's input class draws the face every member of the family shares.
+        static constexpr ToolId kInputOf[3] = {'vidi', 'pani', 'cini'};
+        std::unique_ptr<ToolControl> control(CreateIOToolControl(nullptr, {0, 0, 100, 100}, kInputOf[family]));
+        if (!control) return &cache;
+        control->DeclareParameters();
+        control->RenderFace(nullptr);
+        if (const std::unique_ptr<ImageBuffer> icon = control->IconImage(36); icon && icon->Width() > 0) {
+            cache.Allocate(icon->Width(), icon->Height(), false);
+            icon->Blit(icon->Bounds(), cache, 0, 0, 256, nullptr);
+        }
     }
     return &cache;
 }

@@ -7,10 +7,14 @@
 #include "ui/tools/GhostTool.h"
 #include "ui/tools/ToolControl.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 class ImageBuffer;
+
+// The 80 x 80 RGB picture of the id's family (19,200 bytes), or null.
+const uint8_t* IOFamilyIconBits(ToolId id);
 
 // The control of one of the Pipeline's three I/O tools: installed in an I/O pane, or offered in
 // an I/O tray. Its values go straight into the Pipeline's tool of its stage (under the render
@@ -64,6 +68,8 @@ public:
     void MouseDrag(WindowContext* context, int x, int y) override;
     bool HasLivePreview() const override { return false; }
     bool IsInChain() const override { return false; }
+    // The family's picture: the face, and the icons made from it, show it.
+    const uint8_t* IconBits() const override { return IOFamilyIconBits(toolId); }
     void BeginEditAction() override;
     void UpdateTree() override;
     void ValueChanged(Parameter* parameter) override;
@@ -88,6 +94,15 @@ protected:
     void MakeLinkToggle(ControlPane* subGroup, int rowOffset, uint32_t id, int switchIndex);
     // The default row layout for the listed rows, one under the other from the group's top.
     void LayoutRows(ControlPane* subGroup, const std::vector<int>& rows);
+    // The rows an input panel ends its values with: exposure compensation, then the pixel aspect.
+    void AddExposureAndAspectRows();
+    // An input panel's groups: its rows, the pixel-aspect row, then the colour picker.
+    void LayoutInputGroup(int group, ControlPane* subGroup);
+    // An output panel's groups: its rows with their link toggles, then the colour group with its own.
+    void LayoutOutputGroup(int group, ControlPane* subGroup, uint32_t colourToggle, int colourSwitch, const char* colourLink);
+    // Resets the colour group (1) or the value group (0) one parameter after the other, in the
+    // order given; other groups as any tool does.
+    void ResetOutputGroup(int group, std::initializer_list<int> colour, std::initializer_list<int> values);
 
 private:
     int stage_;
@@ -203,8 +218,6 @@ ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId i
 bool IsIOToolId(ToolId id);
 // The family's face image at 36 pixels high, made once; null for other ids.
 const ImageBuffer* IOToolIcon(ToolId id);
-// The 80 x 80 RGB picture of the id's family (19,200 bytes), or null.
-const uint8_t* IOFamilyIconBits(ToolId id);
 // The link pictures: 70 x 14 (the panes' link toggle) and 60 x 12 (the panels' link toggles), two
 // frames side by side (open, closed).
 ImageBuffer* IOLinkPicture(bool large);

@@ -15,8 +15,7 @@ void CineonInputTool::DeclareParameters() {
     AddColorControl(false, 0.49, 0.57, 0.6);
     ToolPanel::AddDouble(*this, "LAD:", "", 0, 1023, 445, 1, 1024, 1, 5);
     ToolPanel::AddDouble(*this, "Middle Gray:", "", 0, 1, 0.18, 3, 201, 0.005, 0.025);
-    ToolPanel::AddDouble(*this, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
-    ToolPanel::AddDouble(*this, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625);
+    AddExposureAndAspectRows();
 }
 
 const char* CineonInputTool::ParameterLabel(int index) const {
@@ -50,11 +49,7 @@ void CineonInputTool::DescribeLayout(int group, GroupLayout& layout) const {
     }
 }
 
-void CineonInputTool::LayoutGroup(int group, ControlPane* subGroup) {
-    if (group == 0) ToolControl::LayoutGroup(group, subGroup);
-    else if (group == 1) AddPixelAspectRow(subGroup);
-    else AddColorPicker(subGroup, false, 0, 0, 0);
-}
+void CineonInputTool::LayoutGroup(int group, ControlPane* subGroup) { LayoutInputGroup(group, subGroup); }
 
 // ---- Output
 
@@ -103,26 +98,9 @@ void CineonOutputTool::DescribeLayout(int group, GroupLayout& layout) const {
     }
 }
 
-void CineonOutputTool::LayoutGroup(int group, ControlPane* subGroup) {
-    if (group == 0) {
-        ToolControl::LayoutGroup(group, subGroup);
-        AddLinkToggles(subGroup);
-    } else {
-        LayoutLinkedColorGroup(subGroup, 'lnkg', 1, "linkColorGamma");
-    }
-}
+void CineonOutputTool::LayoutGroup(int group, ControlPane* subGroup) { LayoutOutputGroup(group, subGroup, 'lnkg', 1, "linkColorGamma"); }
 
-void CineonOutputTool::ResetGroup(int group) {
-    static constexpr int kColour[] = {4, 5, 6, 1};
-    static constexpr int kValues[] = {7, 8, 2, 3, 0};
-    if (group == 1) {
-        for (int i : kColour) ResetParameter(i);
-    } else if (group == 0) {
-        for (int i : kValues) ResetParameter(i);
-    } else {
-        ToolControl::ResetGroup(group);
-    }
-}
+void CineonOutputTool::ResetGroup(int group) { ResetOutputGroup(group, {4, 5, 6, 1}, {7, 8, 2, 3, 0}); }
 
 void CineonOutputTool::UpdateDependentControls() {
     UpdateLinkedRows({{'ladc', "linkLADf"}, {'midg', "linkMiddleGray"}, {ColorPicker::kId, "linkColorGamma"}}, 'lnkg');

@@ -1,7 +1,5 @@
 #include "ui/tools/pani_PanalogInputTool.h"
 
-#include "ui/tools/ToolPanelRules.h"
-
 PanalogInputTool::PanalogInputTool(ControlPane* parent, const Rect& rect) : PanalogInputTool(parent, rect, 'pani', kInputStage) {}
 
 PanalogInputTool::PanalogInputTool(ControlPane* parent, const Rect& rect, ToolId id, int stage) : IOTool(parent, rect, id, stage) {
@@ -11,8 +9,7 @@ PanalogInputTool::PanalogInputTool(ControlPane* parent, const Rect& rect, ToolId
 void PanalogInputTool::DeclareParameters() {
     DeleteAll();
     Add(new BoolParameter(this, "Setup:", "", false));
-    ToolPanel::AddDouble(*this, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
-    ToolPanel::AddDouble(*this, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625);
+    AddExposureAndAspectRows();
 }
 
 const char* PanalogInputTool::ParameterLabel(int index) const {
@@ -29,9 +26,6 @@ void PanalogInputTool::DescribeLayout(int group, GroupLayout& layout) const {
     layout.height = 56;
 }
 
-void PanalogInputTool::LayoutGroup(int group, ControlPane* subGroup) {
-    if (group == 0) ToolControl::LayoutGroup(group, subGroup);
-    else AddPixelAspectRow(subGroup);
-}
+void PanalogInputTool::LayoutGroup(int group, ControlPane* subGroup) { LayoutInputGroup(group, subGroup); }
 
 PanalogOutputTool::PanalogOutputTool(ControlPane* parent, const Rect& rect) : PanalogInputTool(parent, rect, 'pano', kOutputStage) {}

@@ -24,8 +24,7 @@ void VideoInputTool::DeclareParameters() {
     AddDouble(*this, "White Boost:", "", 0, 100, 0, 2, 10001, 0.01, 0.05);
     AddDouble(*this, "Boost At:", "", 0, 1, 0.9, 2, 321, 0.003125, 0.015625);
     AddDouble(*this, "Highlight Roll-on:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625);
-    AddDouble(*this, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
-    AddDouble(*this, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625);
+    AddExposureAndAspectRows();
     AddColorControl(false, 0.18, 0.18, 0.18);
 }
 
@@ -58,11 +57,7 @@ void VideoInputTool::DescribeLayout(int group, GroupLayout& layout) const {
     }
 }
 
-void VideoInputTool::LayoutGroup(int group, ControlPane* subGroup) {
-    if (group == 0) ToolControl::LayoutGroup(group, subGroup);
-    else if (group == 1) AddPixelAspectRow(subGroup);
-    else AddColorPicker(subGroup, false, 0, 0, 0);
-}
+void VideoInputTool::LayoutGroup(int group, ControlPane* subGroup) { LayoutInputGroup(group, subGroup); }
 
 void VideoInputTool::UpdateDependentControls() {
     MainPanel* panel = MainPanel::FromPane(this);

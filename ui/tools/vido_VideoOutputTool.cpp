@@ -57,26 +57,9 @@ void VideoOutputTool::DescribeLayout(int group, GroupLayout& layout) const {
     }
 }
 
-void VideoOutputTool::LayoutGroup(int group, ControlPane* subGroup) {
-    if (group == 0) {
-        ToolControl::LayoutGroup(group, subGroup);
-        AddLinkToggles(subGroup);
-    } else {
-        LayoutLinkedColorGroup(subGroup, 'lkgr', 6, "linkGrayRef");
-    }
-}
+void VideoOutputTool::LayoutGroup(int group, ControlPane* subGroup) { LayoutOutputGroup(group, subGroup, 'lkgr', 6, "linkGrayRef"); }
 
-void VideoOutputTool::ResetGroup(int group) {
-    static constexpr int kColour[] = {13, 14, 15, 6};
-    static constexpr int kValues[] = {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 0};
-    if (group == 1) {
-        for (int i : kColour) ResetParameter(i);
-    } else if (group == 0) {
-        for (int i : kValues) ResetParameter(i);
-    } else {
-        ToolControl::ResetGroup(group);
-    }
-}
+void VideoOutputTool::ResetGroup(int group) { ResetOutputGroup(group, {13, 14, 15, 6}, {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 0}); }
 
 void VideoOutputTool::UpdateDependentControls() {
     UpdateLinkedRows(LinkedRows(), 'lkgr');

@@ -149,7 +149,11 @@ namespace {
 class ShellPreferenceEffects : public PreferenceEffects {
 public:
     void ShowTabStrip(bool show) override {
-        if (MainPanel* panel = GetActiveMainPanel()) panel->ShowTabStrip(show);
+        MainPanel* panel = GetActiveMainPanel();
+        if (!panel) return;
+        panel->ShowTabStrip(show);
+        // The library's Chain View makes room for each look's I/O icons only while the I/O tools show.
+        if (LookPane* look = panel->GetLookPane()) look->RefreshPresetTray();
     }
     void RefreshSampleThumbnails() override {
         MainPanel* panel = GetActiveMainPanel();

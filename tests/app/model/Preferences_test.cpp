@@ -133,9 +133,13 @@ TEST(Registry, IntArraysReadWholeIntegersOnly) {
 }
 
 struct FakeMainPanel : PreferenceEffects {
-    void ShowTabStrip(bool show) override { tabStrip.push_back(show); }
+    void ShowTabStrip(bool show) override {
+        tabStrip.push_back(show);
+        if (pipeline) hiddenWhenTold.push_back(pipeline->ioToolsHidden);
+    }
     void RefreshSampleThumbnails() override { ++thumbnailRefreshes; }
-    std::vector<bool> tabStrip;
+    const Pipeline* pipeline = nullptr;
+    std::vector<bool> tabStrip, hiddenWhenTold;
     int thumbnailRefreshes = 0;
 };
 
@@ -166,9 +170,11 @@ TEST(Preferences, SavingAppliesOnlyWhatChanged) {
 
     requests.clear();
     next.ShowIOTabs = true;
+    panel.pipeline = &pipeline;
     record.Save(next, &panel);
     EXPECT_EQ(panel.tabStrip, std::vector<bool>{true});
     EXPECT_FALSE(pipeline.ioToolsHidden);
+    EXPECT_EQ(panel.hiddenWhenTold, std::vector<bool>{false}) << "the flag is set before the panel lays out for it";
     EXPECT_EQ(requests, (std::vector<std::pair<uint32_t, int32_t>>{{0, 1}}));
     next.ShowIOTabs = false;
     record.Save(next, &panel);

@@ -7,7 +7,10 @@
 #include "lookfiles/LookSelection.h"
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
+#include "ui/panels/IOPanes.h"
+#include "ui/tools/IOTool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -199,6 +202,7 @@ TEST(AppCommands, TheEditHooksFollowTheActiveMainPanel) {
     EXPECT_FALSE(IsLookTabActive());
     PostUndoCommand();
     PostDeleteCommand();
+    SetInputPaneValue(2.0);
     EXPECT_EQ(SaveCurrentLook(XFileSpec("/nonexistent/never")), 0);
 
     TestSupport::TempDir dir;
@@ -234,11 +238,23 @@ TEST(AppCommands, TheEditHooksFollowTheActiveMainPanel) {
     panel.SwitchTab(MainPanel::kInputTab);
     EXPECT_FALSE(IsLookTabActive());
     panel.SwitchTab(MainPanel::kLookTab);
+
+    // The input pane shows a value given to it (a host frame's pixel aspect) on its input tool, from
+    // any tab, and the picture takes it.
+    auto* input = dynamic_cast<IOTool*>(panel.PaneOfTab(MainPanel::kInputTab)->IOToolPanel());
+    ASSERT_NE(input, nullptr);
+    SetInputPaneValue(1.5);
+    EXPECT_DOUBLE_EQ(input->ValueAsDouble(input->PixelAspectIndex()), 1.5);
+    {
+        CriticalSectionLock hold(editor.e.app.GetPipeline().renderLock);
+        EXPECT_DOUBLE_EQ(editor.e.app.GetPipeline().StoredPixelAspect(), 1.5);
+    }
     editor.Close();
 }
 
 // Closing with the untitled look asks first: Cancel keeps the window and writes nothing; Exit saves
-// the session and closes.
+// the session under the wait cursor, which is up before the file is written and gone only after it,
+// and closes.
 TEST(AppCommands, ClosingWithAnUntitledLookAsksBeforeItEnds) {
     TestSupport::TempDir dir;
     EditorIn editor(dir.Path());
@@ -251,16 +267,27 @@ TEST(AppCommands, ClosingWithAnUntitledLookAsksBeforeItEnds) {
         step.key = code;
         editor.e.window->Inject(step);
     };
+    std::vector<std::pair<Platform::CursorShape, bool>> shapes;  // each shape and whether the session was written
+    editor.e.window->cursorObserver = [&](Platform::CursorShape shape) { shapes.emplace_back(shape, fs::exists(session)); };
     LookSelection::Current() = {LookSelection::kUntitled, LookSelection::kUntitled};
     key(Platform::VirtualKey::Escape);
     editor.e.app.PostClose();
     editor.e.PumpUntil([] { return false; }, 2);
     EXPECT_FALSE(editor.e.app.QuitPosted()) << "Cancel keeps the window";
     EXPECT_FALSE(fs::exists(session));
+    auto waited = [&] {
+        return std::find(shapes.begin(), shapes.end(), std::pair{Platform::CursorShape::Wait, false}) != shapes.end();
+    };
+    EXPECT_FALSE(waited()) << "no wait cursor for a close that was cancelled";
+    shapes.clear();
     key(Platform::VirtualKey::Return);
     editor.e.app.PostClose();
     EXPECT_TRUE(editor.e.PumpUntil([&] { return editor.e.app.QuitPosted(); }, 20));
     EXPECT_TRUE(fs::exists(session));
+    ASSERT_TRUE(waited()) << "the wait cursor is up before the session is written";
+    const auto arrow = std::find(shapes.begin(), shapes.end(), std::pair{Platform::CursorShape::Arrow, true});
+    EXPECT_TRUE(arrow != shapes.end() && arrow > std::find(shapes.begin(), shapes.end(), std::pair{Platform::CursorShape::Wait, false}))
+        << "the arrow comes back after the save";
     EXPECT_EQ(editor.e.app.ExitInstance(), 0);
     LookSelection::Current() = {};
 }

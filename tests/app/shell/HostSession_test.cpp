@@ -10,7 +10,9 @@
 #include "platform/ipc/NamedEvent.h"
 #include "platform/ipc/SharedMemory.h"
 #include "render/cpu/CpuContext.h"
+#include "ui/panels/IOPanes.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/tools/IOTool.h"
 
 #include <sys/wait.h>
 
@@ -169,7 +171,13 @@ TEST(HostSession, ConfirmHandsTheEditedLookBackAndCancelHandsNothing) {
         e.app.GetPipeline().AppendTool(CreateTool('expo'));
     }
     host.pluginEvent.Reset();
+    std::vector<Platform::CursorShape> shapes;
+    e.window->cursorObserver = [&](Platform::CursorShape shape) { shapes.push_back(shape); };
     e.app.HandBackLook(1);
+    e.window->cursorObserver = nullptr;
+    ASSERT_FALSE(shapes.empty());
+    EXPECT_EQ(shapes.front(), Platform::CursorShape::Wait) << "the hand-back runs under the wait cursor";
+    EXPECT_EQ(shapes.back(), Platform::CursorShape::Arrow) << "and gives the arrow back";
     EXPECT_EQ(host.pluginEvent.Wait(0), Platform::NamedEvent::WaitResult::Signalled);
     EXPECT_EQ(host.Load(&Block::resultCode), 1u);
     const uint32_t bytes = host.Load(&Block::sessionBytes);
@@ -191,11 +199,18 @@ TEST(HostSession, ConfirmHandsTheEditedLookBackAndCancelHandsNothing) {
     }
 
     // The next frame comes without a look: a new look, and no undo back into the last one.
+    // It also brings a pixel aspect, which the input pane shows.
     host.Store(&Block::altEditorRequest, Block::kRequestShowMaximized);
     ASSERT_TRUE(e.PumpUntil([&] { return e.window->Shown(); }));
-    host.Send(Frame(32, 32).header, Frame(32, 32).pixels, {});
+    Frame square(32, 32);
+    square.header.pixelAspect16 = 3 << 15;
+    host.Send(square.header, square.pixels, {});
     ASSERT_TRUE(e.PumpUntil([&] { return e.app.InHostSession() && ToolCount(e.app.GetPipeline()) == 0; }));
     ASSERT_TRUE(e.PumpUntil([&] { return Panel(e)->UndoCount() == 0; }));
+    if (auto* input = dynamic_cast<IOTool*>(Panel(e)->PaneOfTab(MainPanel::kInputTab)->IOToolPanel()))
+        EXPECT_DOUBLE_EQ(input->ValueAsDouble(input->PixelAspectIndex()), 1.5);
+    else
+        ADD_FAILURE() << "no input tool shown";
     host.pluginEvent.Reset();
     e.app.HandBackLook(0);
     EXPECT_EQ(host.pluginEvent.Wait(0), Platform::NamedEvent::WaitResult::Signalled);

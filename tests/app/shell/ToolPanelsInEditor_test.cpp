@@ -14,6 +14,7 @@
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -39,9 +40,15 @@ struct Stats {
     double r = 0, g = 0, b = 0, spread = 0;  // channel means, and the standard deviation of green
 };
 
-// The picture as the window shows it, inset from its frame.
+// The picture as the window shows it, inset from its frame, left of the edit panel when one is shown.
 Stats Measure(const HeadlessEditor& e) {
-    const Rect p = e.Picture();
+    Rect p = e.Picture();
+    if (const EditPanel* edit = e.app.ActiveView()->MainPanel()->ShownEditPanel()) {
+        Rect panel;
+        edit->GetBounds(panel);
+        edit->LocalToWindow(panel);
+        p.right = std::min(p.right, panel.left);
+    }
     Stats s;
     double g2 = 0;
     int n = 0;
@@ -119,42 +126,44 @@ TEST_F(ToolPanelsInEditor, ApplyingALookFileRedrawsThePicture) {
 // tints the picture, Enter ends the mode and one undo takes the whole move back.
 TEST_F(ToolPanelsInEditor, LiftGammaGainFollowsTheTrackballAndOneUndoRestoresIt) {
     ApplyLook('lggn');
-    const Stats before = Measure(e);
+    const Point centre{e.window->ClientWidth() / 2, e.window->ClientHeight() / 2};
+    Step(*e.window, ScriptStep::MoveTo, 0, {}, centre.x, centre.y);
     Step(*e.window, ScriptStep::Text, 0, "`");
     ASSERT_TRUE(e.PumpUntil([&] { return Panel().TrackballMode(); }, 5));
     ToolControl* tool = Look().SelectedTool();
     ASSERT_NE(tool, nullptr);
     ASSERT_EQ(tool->toolId, ToolId('lggn'));
     Settle();
+    const Stats before = Measure(e);
     Shot("editor_lggn_trackball.png");
+    EXPECT_TRUE(e.window->HasCapture()) << "the mode keeps the pointer's motion coming";
     const std::vector<uint32_t> framed = e.window->Frame();
     for (int i = 0; i < 3; ++i) Step(*e.window, ScriptStep::Key, VK::Tab);
     ASSERT_TRUE(e.PumpUntil([&] { return tool->trackballFocus == 3; }, 5)) << "the lift wheel's zone";
     Settle();
     Shot("editor_lggn_focus_lift.png");
     EXPECT_NE(e.window->Frame(), framed) << "the focus frame moved";
-    const Point centre{e.window->ClientWidth() / 2, e.window->ClientHeight() / 2};
-    Step(*e.window, ScriptStep::MoveTo, 0, {}, centre.x, centre.y);
+    // No button is held: the mode alone takes the motion, 60 pixels to the right.
+    EXPECT_EQ(tool->ValueAsDouble(3), 1.0);
     for (int i = 1; i <= 6; ++i) Step(*e.window, ScriptStep::MoveTo, 0, {}, centre.x + 10 * i, centre.y);
     Settle();
     const Stats moved = Measure(e);
     Shot("editor_lggn_moved.png");
-    EXPECT_GT(std::abs(moved.r / moved.b - before.r / before.b), 0.02)
-        << "red/blue " << before.r / before.b << " -> " << moved.r / moved.b;
+    EXPECT_NE(tool->ValueAsDouble(3), 1.0) << "the red lift followed the motion";
+    EXPECT_GT(std::abs(moved.r / moved.b - before.r / before.b), 0.005) << "red/blue " << before.r / before.b << " -> " << moved.r / moved.b;
     Step(*e.window, ScriptStep::Key, VK::Return);
     ASSERT_TRUE(e.PumpUntil([&] { return !Panel().TrackballMode(); }, 5));
-    if (Panel().UndoCount() == 0) GTEST_SKIP() << "value edits record no undo action yet";
+    EXPECT_FALSE(e.window->HasCapture()) << "leaving the mode lets the pointer go";
+    ASSERT_GT(Panel().UndoCount(), 0);
     Step(*e.window, ScriptStep::KeyPress, VK::Control);
     Step(*e.window, ScriptStep::Key, 'Z');
     Step(*e.window, ScriptStep::KeyRelease, VK::Control);
     Settle();
     const Stats undone = Measure(e);
+    Shot("editor_lggn_undone.png");
     for (int i = 3; i < 12; ++i) EXPECT_DOUBLE_EQ(tool->ValueAsDouble(i), 1.0) << i;
-    // Open fault: the undo puts the wheels' values back but the picture keeps the trackball's
-    // colour. Skipped, not passed, until the undo reaches the render.
-    if (std::abs(undone.r - before.r) > 1.0) GTEST_SKIP() << "the trackball's undo leaves the picture as moved";
-    EXPECT_NEAR(undone.r, before.r, 1.0);
-    EXPECT_NEAR(undone.b, before.b, 1.0);
+    EXPECT_NEAR(undone.r, before.r, 0.5);
+    EXPECT_NEAR(undone.b, before.b, 0.5);
 }
 
 // Saturation 0 leaves a grey picture; with help on, the row under the pointer shows its entry.

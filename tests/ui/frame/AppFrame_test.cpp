@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,25 @@ TEST(AppFrame, AcceleratorsRunTheirCommandAndTheCloseRequestEndsTheLoop) {
     }
     EXPECT_TRUE(app.QuitPosted());
     EXPECT_EQ(app.MainWindow()->Window(), nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The wait cursor stands while its scope lasts and gives the arrow back, also when the work under it
+// throws; a frame without a window has no cursor to change.
+TEST(AppFrame, TheWaitCursorEndsWithItsScopeWhateverHappensInIt) {
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    const int before = app.window->CursorChanges();
+    try {
+        WaitCursor wait(*app.MainWindow());
+        EXPECT_EQ(app.window->Cursor(), Platform::CursorShape::Wait);
+        throw std::runtime_error("the work failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(app.window->Cursor(), Platform::CursorShape::Arrow);
+    EXPECT_EQ(app.window->CursorChanges(), before + 2);
+    FrameWindow bare;
+    { WaitCursor nothing(bare); }
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -3,7 +3,7 @@
 #include "app/model/BoolParameter.h"
 #include "app/model/DoubleParameter.h"
 #include "core/tools/IOBase.h"
-#include "support/PngWriter.h"
+#include "PanelShot.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/IOPanes.h"
 #include "ui/toolkit/ColorPicker.h"
@@ -57,16 +57,9 @@ struct IOFixture : PanelFixture {
 };
 
 void SaveScreenshot(MainPanel& panel, const char* name) {
-    const Rect b{0, 0, panel.GetRect().Width(), panel.GetRect().Height()};
-    ImageBuffer image;
-    image.Allocate(b.Width(), b.Height(), false);
     panel.LayoutChildren();
-    panel.DrawTree(b, {0, 0}, image);
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) pixels.push_back(image.PixelAt(x, y));
     const std::filesystem::path png = std::filesystem::path(IO_PNG_DIR) / name;
-    EXPECT_TRUE(TestSupport::WritePng(png.string(), pixels, b.Width(), b.Height())) << png;
+    EXPECT_TRUE(TestSupport::WritePanelPng(panel, {0, 0, panel.GetRect().Width(), panel.GetRect().Height()}, png.string())) << png;
 }
 
 }  // namespace
@@ -466,6 +459,11 @@ TEST(IOTool, FamilyIconsAreSharedAndThirtySixHigh) {
     ASSERT_NE(panalog, nullptr);
     EXPECT_EQ(IOToolIcon('pano'), panalog);
     EXPECT_EQ(panalog->Height(), 36);
+    EXPECT_EQ(panalog->Width(), 100 * 36 / 132) << "the whole face, scaled";
+    // Each family's picture shows in the middle of its icon.
+    const uint32_t middle = panalog->PixelAt(13, 14);
+    EXPECT_NE(IOToolIcon('cini')->PixelAt(13, 14), middle);
+    EXPECT_NE(IOToolIcon('vidi')->PixelAt(13, 14), middle);
     EXPECT_EQ(IOToolIcon('cini'), IOToolIcon('cino'));
     EXPECT_EQ(IOToolIcon('vidi'), IOToolIcon('vidp'));
     EXPECT_NE(IOToolIcon('vidi'), panalog);

@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "ui/panels/IOPanes.h"
 
 #include "core/tools/ToolCatalogue.h"
 #include "ui/panels/ImagePanel.h"
@@ -174,6 +175,28 @@ TEST(LookPane, TheChainSnapshotScalesTo48RowsAndSurvivesAnEmptyChain) {
     picture.reset(f.Look().SnapshotChain(true));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 48 * w / h + 64);
+    auto at = [&](int x, int y) { return picture->Row(y)[x].argb; };
+
+    // With I/O tools the Input and Output tabs' icons stand at the sides, from row 3.
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.CreateInputTool('cini');
+        f.pipeline.CreateOutputTool('vido');
+    }
+    f.panel->RefreshAll();
+    for (int tab : {MainPanel::kInputTab, MainPanel::kOutputTab}) f.panel->PaneOfTab(tab)->RefreshIOToolPanel();
+    picture.reset(f.Look().SnapshotChain(true));
+    ASSERT_NE(picture, nullptr);
+    const std::unique_ptr<ImageBuffer> in = f.panel->PaneOfTab(MainPanel::kInputTab)->IOToolPanel()->IconImage(36);
+    const std::unique_ptr<ImageBuffer> out = f.panel->PaneOfTab(MainPanel::kOutputTab)->IOToolPanel()->IconImage(36);
+    ASSERT_EQ(in->Height(), 36);
+    ASSERT_LE(in->Width(), 32);
+    const int cx = in->Width() / 2, cy = in->Height() / 2;
+    EXPECT_EQ(at(cx, 3 + cy), in->PixelAt(cx, cy)) << "the input's icon at the left";
+    EXPECT_EQ(at(picture->width - out->Width() + cx, 3 + cy), out->PixelAt(cx, cy)) << "the output's ending at the right";
+    EXPECT_NE(in->PixelAt(cx, cy), out->PixelAt(cx, cy)) << "two kinds, two icons";
+    EXPECT_EQ(at(cx, 1), 0u) << "above row 3 nothing";
+    EXPECT_EQ(at(cx, 3 + 36), 0u) << "below the icon nothing";
     // A chain view of no height has no picture, and no division by zero.
     chain->SetRect({0, 0, 400, 0});
     EXPECT_EQ(f.Look().SnapshotChain(false), nullptr);

@@ -10,10 +10,12 @@
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleImage.h"
 #include "lookfiles/SampleLook.h"
+#include "PanelShot.h"
 #include "ui/panels/PresetTray.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
 #include "ui/toolkit/Twirly.h"
+#include "ui/tools/IOTool.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -501,4 +503,72 @@ TEST(PresetTray, TheSampleRefreshNeverWaitsForAThumbnailPass) {
     look.ServiceThumbnails();
     EXPECT_FALSE(look.SampleRefreshDue());
     EXPECT_TRUE(PresetList::Instance().GetSampleLook(0, 1)->pending) << "every thumbnail waits for its render again";
+}
+
+// In Chain View a look's chain picture is flanked by the icons of its input and output kinds while
+// the I/O tools are shown, and the item is at least wide enough for both; with them hidden the picture starts
+// at the item's left edge, alone.
+TEST(PresetTray, ChainViewFlanksTheChainPictureWithTheLooksIOKinds) {
+    TrayFixture t({}, 1200, false);
+    constexpr uint32_t kBlue = 0xFF3060C0;
+    {
+        LookPreset::PresetFile file;
+        file.inputTool = dynamic_cast<PipelineScope::IOBase*>(CreateTool('cini'));
+        file.outputTool = dynamic_cast<PipelineScope::IOBase*>(CreateTool('vido'));
+        ASSERT_TRUE(file.inputTool && file.outputTool);
+        PipelineScope::ToolList tools;
+        tools.push_back(CreateTool('expo'));
+        LookPreset::PresetFile::Image chain;
+        ASSERT_TRUE(chain.AllocatePixels(160, 48, false));
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 160; ++x) chain.Row(y)[x].argb = kBlue;
+        using Kind = LookPreset::PresetFile::Kind;
+        ASSERT_TRUE(file.Write(XFileSpec((t.Top() / "Framed.vu5").string()), Kind::kTools | Kind::kImages | Kind::kInputTool | Kind::kOutputTool,
+                               tools, &chain, nullptr, nullptr, "Framed", 6, 1.0));
+    }
+    t.Make();
+    t.f->pipeline.ioToolsHidden = false;
+    t.f->panel->SetValueByName("PresetIconMode", 1);
+    t.f->panel->UpdateTree();
+    ASSERT_EQ(t.Tray().IconMode(), 1);
+    int index = -1;
+    for (int k = 0; k < t.List(0).LookCount(); ++k) {
+        std::string name;
+        PresetList::Instance().GetLookName(0, k, name);
+        if (name == "Framed") index = k;
+    }
+    ASSERT_GE(index, 0);
+    const ImageBuffer* in = IOToolIcon('cini');
+    const ImageBuffer* out = IOToolIcon('vido');
+    ASSERT_TRUE(in && out && in->Width() > 0 && out->Width() > 0);
+    ASSERT_NE(in, out);
+
+    ImageBuffer frame;
+    auto draw = [&](Rect& item) {
+        t.List(0).ItemAt(index)->GetWindowRect(item);
+        const Rect whole = t.f->panel->GetRect();
+        frame.Allocate(whole.Width(), whole.Height(), false);
+        t.f->panel->DrawTree({0, 0, whole.Width(), whole.Height()}, {0, 0}, frame);
+    };
+    // The icons' middles are opaque: the tray shows them unchanged there.
+    auto shows = [&](const ImageBuffer& icon, int left, int top) {
+        const int cx = icon.Width() / 2, cy = icon.Height() / 2;
+        return (frame.PixelAt(left + cx, top + cy) & 0xFFFFFF) == (icon.PixelAt(cx, cy) & 0xFFFFFF);
+    };
+    Rect item;
+    draw(item);
+    EXPECT_GE(item.Width(), 160 + 64);
+    EXPECT_EQ(frame.PixelAt(item.left + 32 + 80, item.top + 24) & 0xFFFFFF, kBlue & 0xFFFFFF) << "the picture 32 pixels in";
+    EXPECT_TRUE(shows(*in, item.left, item.top + 4)) << "the input kind at the left";
+    EXPECT_TRUE(shows(*out, item.left + 160 + 64 - out->Width(), item.top + 4)) << "the output kind ending at the right";
+    EXPECT_FALSE(shows(*in, item.left + 160 + 64 - out->Width(), item.top + 4)) << "each side its own kind";
+    Rect shot = item;
+    shot.right = shot.left + 300;
+    EXPECT_TRUE(TestSupport::WritePanelPng(*t.f->panel, shot, std::string(IO_PNG_DIR) + "/tray_chain_io.png"));
+
+    t.f->pipeline.ioToolsHidden = true;
+    t.Tray().Reload();
+    draw(item);
+    EXPECT_EQ(frame.PixelAt(item.left + 4, item.top + 24) & 0xFFFFFF, kBlue & 0xFFFFFF) << "the picture from the left edge";
+    EXPECT_FALSE(shows(*in, item.left, item.top + 4));
 }

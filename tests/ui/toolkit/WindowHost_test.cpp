@@ -186,3 +186,38 @@ TEST(WindowHost, LosingFocusEndsThePressAndBringsThePointerBack) {
     host.SetRoot(nullptr);
     FreeBackBuffer();
 }
+
+// A root in a pointer-steered mode (the main panel's trackball mode) takes moves without a press;
+// the key that starts the mode makes the window hold the pointer, the key that ends it lets go.
+TEST(WindowHost, APointerSteeredRootTakesMotionWithoutAPressAndHoldsThePointer) {
+    struct Steered : TestRoot {
+        using TestRoot::TestRoot;
+        bool WantsPointerMotion() const override { return steered; }
+        bool OnKeyDown(int key, const ModifierKeys&) override {
+            if (key == '`') steered = !steered;
+            return true;
+        }
+        void OnMouseMove(int, int, float dx, float dy, const ModifierKeys&, intptr_t) override { moves.push_back({dx, dy}); }
+        bool steered = false;
+        std::vector<std::pair<float, float>> moves;
+    };
+    Platform::HeadlessWindow window(40, 40);
+    EnsureBackBuffer(40, 40);
+    Steered root({0, 0, 40, 40});
+    WindowHost host(window);
+    host.SetRoot(&root);
+    Platform::ScriptStep grave;
+    grave.kind = Platform::ScriptStep::Text;
+    grave.text = "`";
+    PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 5, 5)});
+    EXPECT_TRUE(root.moves.empty()) << "no press, no mode: a move is only a hover";
+    PlayScript(window, host, {grave, Step(Platform::ScriptStep::MoveTo, 12, 3)});
+    EXPECT_TRUE(window.HasCapture());
+    ASSERT_EQ(root.moves.size(), 1u);
+    EXPECT_EQ(root.moves[0], std::make_pair(7.0f, -2.0f));
+    PlayScript(window, host, {grave, Step(Platform::ScriptStep::MoveTo, 20, 20)});
+    EXPECT_FALSE(window.HasCapture());
+    EXPECT_EQ(root.moves.size(), 1u);
+    host.SetRoot(nullptr);
+    FreeBackBuffer();
+}

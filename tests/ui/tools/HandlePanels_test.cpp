@@ -2,7 +2,8 @@
 // overlay's handles over a picture.
 #include "ui/panels/PanelFixture.h"
 
-#include "support/PngWriter.h"
+#include "ui/panels/PanelShot.h"
+#include "tools/PanelTable.h"
 
 #include "app/model/BoolParameter.h"
 #include "app/model/DoubleParameter.h"
@@ -33,45 +34,29 @@
 
 namespace {
 
-enum Kind { kDouble, kPercent, kSigned, kLog, kInteger, kSwitch, kColor };
+using PanelTable::Row;
 
-struct Row {
-    const char* label;
-    const char* name;  // null: the label
-    Kind kind;
-    double min, max, def;
-    int decimals, positions;
-    double small, large;
-};
-
-struct Group {
-    int first, last, height;
-    const char* title;
-    int rowHeight = 17, valueWidth = 50, decimalOffset = 22;
-};
-
-struct PanelCase {
-    ToolId id;
-    const char* displayName;
-    const char* shortName;
-    std::vector<Row> rows;
-    std::vector<Group> groups;
+// A panel's table with the handles its image overlay shows.
+struct HandleCase {
+    PanelTable::PanelCase panel;
     int overlayKind;
     std::vector<int> handles;  // the parameter index of each handle component, -1 for none
 };
 
-Row D(const char* l, double a, double b, double d, int dec, int n, double s, double L) { return {l, nullptr, kDouble, a, b, d, dec, n, s, L}; }
-Row P(const char* l, double d, int dec) { return {l, nullptr, kPercent, 0, 100, d, dec, 101, 1, 5}; }
-Row S(const char* l, double d, int n = 1001) { return {l, nullptr, kSigned, -100, 100, d, 1, n, n == 201 ? 1.0 : 0.2, n == 201 ? 5.0 : 1.0}; }
-Row Lg(const char* l, double a, double b, double d, int n, double s, double L) { return {l, nullptr, kLog, a, b, d, 2, n, s, L}; }
-Row Sw(const char* name) { return {"", name, kSwitch, 0, 1, 0, 0, 2, 0, 0}; }
-Row Quality() { return {"Quality:", nullptr, kInteger, 1, 10, 3, 0, 10, 1, 10}; }
+Row D(const char* l, double a, double b, double d, int dec, int n, double s, double L) { return {l, l, PanelTable::kDouble, a, b, d, dec, "", n, s, L}; }
+Row P(const char* l, double d, int dec) { return {l, l, PanelTable::kPercent, 0, 100, d, dec, "%", 101, 1, 5}; }
+Row S(const char* l, double d, int n = 1001) {
+    return {l, l, PanelTable::kSigned, -100, 100, d, 1, "%", n, n == 201 ? 1.0 : 0.2, n == 201 ? 5.0 : 1.0};
+}
+Row Lg(const char* l, double a, double b, double d, int n, double s, double L) { return {l, l, PanelTable::kLog, a, b, d, 2, "%", n, s, L}; }
+Row Sw(const char* name) { return {"", name, PanelTable::kBool, 0, 1, 0, 0, "", 2, 0, 0}; }
+Row Quality() { return {"Quality:", "Quality:", PanelTable::kInteger, 1, 10, 3, 0, "", 10, 1, 10}; }
 std::vector<Row> Colour(const char* r, const char* g, const char* b, bool full, double dr, double dg, double db) {
     const double max = full ? 999.9 : 1, small = full ? 0.01 : 0.005;
     const int n = full ? 99991 : 201;
-    return {{r, "RedParam", kColor, 0, max, dr, 3, n, small, 5 * small},
-            {g, "GreenParam", kColor, 0, max, dg, 3, n, small, 5 * small},
-            {b, "BlueParam", kColor, 0, max, db, 3, n, small, 5 * small}};
+    return {{r, "RedParam", PanelTable::kColor, 0, max, dr, 3, "", n, small, 5 * small},
+            {g, "GreenParam", PanelTable::kColor, 0, max, dg, 3, "", n, small, 5 * small},
+            {b, "BlueParam", PanelTable::kColor, 0, max, db, 3, "", n, small, 5 * small}};
 }
 std::vector<Row> Join(std::vector<Row> a, const std::vector<Row>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -86,58 +71,58 @@ std::vector<Row> Spot(int centre, double spread, bool falloff) {
 std::vector<Row> Points() { return {S("X1:", 0), S("Y1:", -50), S("X2:", 0), S("Y2:", 50)}; }
 
 // Transcribed from the panel tables of the lens, curves, spot and line tools.
-const std::vector<PanelCase>& Panels() {
+const std::vector<HandleCase>& Panels() {
     static const Row stops = D("Stops:", -16, 16, 0, 2, 321, 0.1, 0.5);
     static const Row expComp = D("Exposure Compensation:", -16, 16, 0, 2, 321, 0.1, 0.5);
     static const Row falloff = D("Falloff:", 0, 1, 0.5, 3, 201, 0.005, 0.025);
     static const Row threshold = D("Threshold:", 0, 9.9, 0.9, 3, 991, 0.01, 0.05);
     static const Row softness = D("Threshold Softness:", 0, 1, 0.2, 2, 321, 0.003125, 0.015625);
-    static const std::vector<PanelCase> panels = {
-        {'anam', "Anamorphic Flare", "AnamorphFlr",
+    static const std::vector<HandleCase> panels = {
+        {{'anam', "Anamorphic Flare", "AnamorphFlr",
          Join(Join({Lg("Size:", 1, 500, 200, 360, 1.38997, 13.8997), threshold, softness, D("Boost:", -10, 10, 0, 2, 201, 0.1, 0.5),
-                    {"Reflection:", nullptr, kSwitch, 0, 1, 0, 0, 2, 0, 0}, D("Reflection Boost:", -10, 10, -2, 2, 201, 0.1, 0.5)},
+                    {"Reflection:", "Reflection:", PanelTable::kBool, 0, 1, 0, 0, "", 2, 0, 0}, D("Reflection Boost:", -10, 10, -2, 2, 201, 0.1, 0.5)},
                    Colour("", "", "", true, 0.001, 0.005, 2)),
               {Sw("ShowMask")}),
-         {{0, 5, 118, nullptr, 17, 55, 27}, {6, 8, 190, "Color"}}, 0, {}},
-        {'star', "Star Filter", "StarFilter",
+         {{0, 5, 118, nullptr, 55, 17, 27}, {6, 8, 190, "Color"}}}, 0, {}},
+        {{'star', "Star Filter", "StarFilter",
          Join(Join({Lg("Size:", 1, 200, 10, 307, 0.650327, 6.50327), threshold, softness, D("Boost:", -10, 10, 2, 2, 201, 0.1, 0.5),
                     D("Angle:", -180, 180, 45, 2, 3601, 0.1, 0.5)},
                    Colour("", "", "", true, 1, 1, 1)),
               {Sw("ShowMask")}),
-         {{0, 3, 80, nullptr, 16, 55, 27}, {4, 4, 68, "Angle"}, {5, 7, 190, "Color"}}, 0, {}},
-        {'strk', "Shutter Streak", "ShutterStrk",
+         {{0, 3, 80, nullptr, 55, 16, 27}, {4, 4, 68, "Angle"}, {5, 7, 190, "Color"}}}, 0, {}},
+        {{'strk', "Shutter Streak", "ShutterStrk",
          {Lg("Size:", 1, 500, 75, 360, 1.38997, 13.8997), D("Boost:", -10, 10, 1, 2, 201, 0.1, 0.5),
           D("Falloff:", -2, 2, 0, 2, 1001, 0.004, 0.02)},
-         {{0, 2, 67, nullptr}}, 0, {}},
-        {'pola', "Sky Filter", "SkyFilter", {P("Tint:", 50, 1), P("Strength:", 50, 1), expComp}, {{0, 2, 67, nullptr}}, 0, {}},
-        {'spex', "Spot Exposure", "SpotExposure",
+         {{0, 2, 67, nullptr}}}, 0, {}},
+        {{'pola', "Sky Filter", "SkyFilter", {P("Tint:", 50, 1), P("Strength:", 50, 1), expComp}, {{0, 2, 67, nullptr}}}, 0, {}},
+        {{'spex', "Spot Exposure", "SpotExposure",
          Join(Join(Join({stops}, Spot(1001, 0.5, true)), {P("Strength:", 100, 1)}), Colour("Red:", "Green:", "Blue:", false, 1, 1, 1)),
-         {{0, 0, 32, nullptr, 16}, {1, 5, 80, nullptr, 16}, {7, 9, 190, "Color Balance"}}, 1, {1, 2, 3, 4, -1}},
-        {'ssfl', "Spot Fill", "SpotFill",
+         {{0, 0, 32, nullptr, 50, 16}, {1, 5, 80, nullptr, 50, 16}, {7, 9, 190, "Color Balance"}}}, 1, {1, 2, 3, 4, -1}},
+        {{'ssfl', "Spot Fill", "SpotFill",
          Join(Join(Join({P("Fill:", 0, 2)}, Spot(1001, 0.5, true)), {P("Strength:", 100, 1)}),
               Colour("Red:", "Green:", "Blue:", false, 1, 1, 1)),
-         {{0, 0, 32, nullptr, 16}, {1, 5, 80, nullptr, 16}, {7, 9, 190, "Light Color"}}, 1, {1, 2, 3, 4, -1}},
-        {'spfi', "Spot Fill", "SpotFill",
+         {{0, 0, 32, nullptr, 50, 16}, {1, 5, 80, nullptr, 50, 16}, {7, 9, 190, "Light Color"}}}, 1, {1, 2, 3, 4, -1}},
+        {{'spfi', "Spot Fill", "SpotFill",
          Join(Join(Join({D("Shadow:", 0, 1, 0.4, 3, 201, 0.005, 0.025), D("Light Exposure:", -10, 10, 0, 2, 201, 0.1, 0.5)},
                         Spot(1001, 0.5, true)),
                    {P("Strength:", 100, 1)}),
               Colour("Red:", "Green:", "Blue:", true, 1, 1, 1)),
-         {{0, 1, 48, nullptr, 16}, {2, 6, 80, nullptr, 16}, {8, 10, 190, "Light Color"}}, 1, {2, 3, 4, 5, -1}},
-        {'vign', "Vignette", "Vignette",
+         {{0, 1, 48, nullptr, 50, 16}, {2, 6, 80, nullptr, 50, 16}, {8, 10, 190, "Light Color"}}}, 1, {2, 3, 4, 5, -1}},
+        {{'vign', "Vignette", "Vignette",
          Join(Join(Spot(1001, 1, true), {P("Strength:", 75, 1), expComp}), Colour("Red:", "Green:", "Blue:", true, 0, 0, 0)),
-         {{0, 6, 112, nullptr, 16}, {7, 9, 190, "Color"}}, 1, {0, 1, 2, 3, -1}},
-        {'edgs', "Edge Softness", "EdgeSoftness",
+         {{0, 6, 112, nullptr, 50, 16}, {7, 9, 190, "Color"}}}, 1, {0, 1, 2, 3, -1}},
+        {{'edgs', "Edge Softness", "EdgeSoftness",
          Join({Lg("Blur Size:", 0.1, 100, 3, 400, 0.250376, 2.50376), Quality()}, Spot(201, 0.5, false)),
-         {{0, 1, 48, nullptr, 16}, {2, 5, 64, nullptr, 16}}, 1, {2, 3, 4, 5, -1}},
-        {'grad', "Gradient", "Gradient",
+         {{0, 1, 48, nullptr, 50, 16}, {2, 5, 64, nullptr, 50, 16}}}, 1, {2, 3, 4, 5, -1}},
+        {{'grad', "Gradient", "Gradient",
          Join(Join(Points(), {falloff, P("Strength:", 100, 1), expComp}), Colour("Red:", "Green:", "Blue:", false, 0.5, 0.3, 0.05)),
-         {{0, 6, 96, nullptr, 16}, {7, 9, 190, "Color"}}, 2, {0, 1, 2, 3, -1}},
-        {'grex', "Grad Exposure", "GradExposure",
+         {{0, 6, 96, nullptr, 50, 16}, {7, 9, 190, "Color"}}}, 2, {0, 1, 2, 3, -1}},
+        {{'grex', "Grad Exposure", "GradExposure",
          Join(Join(Join({stops}, Points()), {falloff, P("Strength:", 100, 1)}), Colour("Red:", "Green:", "Blue:", false, 1, 1, 1)),
-         {{0, 0, 32, nullptr, 16}, {1, 5, 64, nullptr, 16}, {7, 9, 190, "Color Balance"}}, 2, {1, 2, 3, 4, -1}},
-        {'film', "Swing-Tilt", "SwingTilt",
+         {{0, 0, 32, nullptr, 50, 16}, {1, 5, 64, nullptr, 50, 16}, {7, 9, 190, "Color Balance"}}}, 2, {1, 2, 3, 4, -1}},
+        {{'film', "Swing-Tilt", "SwingTilt",
          Join(Join({Lg("Blur Size:", 0.1, 100, 5, 400, 0.250376, 2.50376), Quality()}, Points()), {S("Center:", 0)}),
-         {{0, 1, 48, nullptr, 16}, {2, 6, 80, nullptr, 16}}, 2, {2, 3, 4, 5, 6}},
+         {{0, 1, 48, nullptr, 50, 16}, {2, 6, 80, nullptr, 50, 16}}}, 2, {2, 3, 4, 5, 6}},
     };
     return panels;
 }
@@ -208,89 +193,16 @@ std::vector<std::string> BoundNames(ControlPane* group) {
 }  // namespace
 
 TEST(HandlePanels, EveryPanelMatchesItsTableAndItsGradingTool) {
-    for (const PanelCase& c : Panels()) {
-        SCOPED_TRACE(IdText(c.id));
-        auto tool = Make(c.id);
+    for (const HandleCase& c : Panels()) {
+        PanelTable::CheckPanel(c.panel);
+        SCOPED_TRACE(IdText(c.panel.id));
+        auto tool = Make(c.panel.id);
         ASSERT_NE(tool, nullptr);
-        EXPECT_TRUE(tool->HasPanel());
-        EXPECT_EQ(tool->DisplayName(), c.displayName);
-        EXPECT_EQ(tool->ShortName(), c.shortName);
-        std::unique_ptr<PipelineScope::ToolBase> grading(CreateTool(c.id));
-        ASSERT_NE(grading, nullptr);
-        ASSERT_EQ(tool->Count(), static_cast<int>(c.rows.size()));
-        EXPECT_EQ(tool->Count(), grading->ValueCount()) << "one panel row per grading value";
-        for (size_t i = 0; i < c.rows.size(); ++i) {
-            const Row& r = c.rows[i];
-            const int index = static_cast<int>(i);
-            SCOPED_TRACE(r.name ? r.name : r.label);
-            Parameter* p = tool->At(index);
-            ASSERT_NE(p, nullptr);
-            EXPECT_STREQ(p->Name(), r.name ? r.name : r.label);
-            if (r.kind != kColor && r.kind != kSwitch) {
-                EXPECT_STREQ(tool->ParameterLabel(index), r.label);
-            }
-            EXPECT_EQ(p->StepCount(), r.positions);
-            EXPECT_DOUBLE_EQ(tool->ValueAsDouble(index), r.def) << "starts at its default and publishes it as is";
-            if (r.kind == kSwitch) {
-                EXPECT_NE(dynamic_cast<BoolParameter*>(p), nullptr);
-                continue;
-            }
-            if (r.kind == kInteger) {
-                auto* q = dynamic_cast<IntegerParameter*>(p);
-                ASSERT_NE(q, nullptr);
-                int32_t v = 0;
-                q->GetMin(v);
-                EXPECT_EQ(v, 1);
-                q->GetMax(v);
-                EXPECT_EQ(v, 10);
-                q->GetSmallIncrement(v);
-                EXPECT_EQ(v, 1);
-                q->GetLargeIncrement(v);
-                EXPECT_EQ(v, 10);
-                continue;
-            }
-            auto* d = dynamic_cast<DoubleParameter*>(p);
-            ASSERT_NE(d, nullptr);
-            EXPECT_EQ(dynamic_cast<PercentParameter*>(p) != nullptr, r.kind == kPercent);
-            EXPECT_EQ(dynamic_cast<SignedPercentParameter*>(p) != nullptr, r.kind == kSigned);
-            EXPECT_EQ(dynamic_cast<LogParameter*>(p) != nullptr, r.kind == kLog);
-            EXPECT_EQ(dynamic_cast<LinearColorParameter*>(p) != nullptr, r.kind == kColor);
-            double v = 0;
-            d->GetMin(v);
-            EXPECT_DOUBLE_EQ(v, r.min);
-            d->GetMax(v);
-            EXPECT_DOUBLE_EQ(v, r.max);
-            d->GetDefault(v);
-            EXPECT_DOUBLE_EQ(v, r.def);
-            EXPECT_EQ(d->Decimals(), r.decimals);
-            EXPECT_STREQ(d->Label(), r.kind == kPercent || r.kind == kSigned || r.kind == kLog ? "%" : "");
-            // The tables print six digits of the logarithmic steps.
-            d->GetSmallIncrement(v);
-            EXPECT_NEAR(v, r.small, r.kind == kLog ? 1e-5 * r.small : 1e-9);
-            d->GetLargeIncrement(v);
-            EXPECT_NEAR(v, r.large, r.kind == kLog ? 1e-5 * r.large : 1e-9);
-        }
-        ASSERT_EQ(tool->GroupCount(), static_cast<int>(c.groups.size()));
-        for (size_t g = 0; g < c.groups.size(); ++g) {
-            SCOPED_TRACE(g);
-            const Group& e = c.groups[g];
-            ToolControl::GroupLayout layout;
-            tool->DescribeLayout(static_cast<int>(g), layout);
-            EXPECT_EQ(layout.first, e.first);
-            EXPECT_EQ(layout.last, e.last);
-            EXPECT_EQ(layout.height, e.height);
-            if (e.title) EXPECT_STREQ(layout.title, e.title);
-            else EXPECT_EQ(layout.title, nullptr);
-            EXPECT_EQ(layout.width, 200);
-            EXPECT_EQ(layout.rowHeight, e.rowHeight);
-            EXPECT_EQ(layout.valueWidth, e.valueWidth);
-            EXPECT_EQ(layout.decimalOffset, e.decimalOffset);
-        }
         EXPECT_EQ(tool->OverlayKind(), c.overlayKind);
         EXPECT_EQ(tool->HasImageOverlay(), c.overlayKind != 0);
         for (size_t k = 0; k < c.handles.size(); ++k)
             EXPECT_EQ(tool->OverlayParameter(static_cast<int>(k)), c.handles[k] < 0 ? nullptr : tool->At(c.handles[k])) << k;
-        EXPECT_EQ(tool->PreviewScale(), c.id == 'anam' || c.id == 'star' ? 4.0 : 1.0);
+        EXPECT_EQ(tool->PreviewScale(), c.panel.id == 'anam' || c.panel.id == 'star' ? 4.0 : 1.0);
         // A clone keeps the values and the kinds.
         std::unique_ptr<ToolControl> copy(tool->Clone());
         ASSERT_NE(copy, nullptr);
@@ -713,14 +625,7 @@ namespace {
 
 // The whole main panel drawn headless, cut to a window rectangle and written beside the tests.
 void Shoot(PanelFixture& f, const Rect& r, const std::string& name) {
-    const Rect whole = f.panel->GetRect();
-    ImageBuffer frame;
-    frame.Allocate(whole.Width(), whole.Height(), false);
-    f.panel->DrawTree({0, 0, whole.Width(), whole.Height()}, {0, 0}, frame);
-    std::vector<uint32_t> pixels;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) pixels.push_back(frame.PixelAt(x, y));
-    EXPECT_TRUE(TestSupport::WritePng(std::string(TOOL_PNG_DIR) + "/" + name + ".png", pixels, r.Width(), r.Height())) << name;
+    EXPECT_TRUE(TestSupport::WritePanelPng(*f.panel, r, std::string(TOOL_PNG_DIR) + "/" + name + ".png")) << name;
 }
 
 // A colourful ramp under the handles: red to the right, green downward, a little blue.

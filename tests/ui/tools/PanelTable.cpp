@@ -2,6 +2,7 @@
 
 #include "app/model/BoolParameter.h"
 #include "app/model/DoubleParameter.h"
+#include "app/model/IntegerParameter.h"
 #include "app/model/LinearColorParameter.h"
 #include "app/model/ListParameter.h"
 #include "app/model/LogParameter.h"
@@ -19,6 +20,21 @@
 namespace PanelTable {
 namespace {
 
+// The range and the steps of a row, whatever the parameter's value type.
+template <class Value, class P>
+void CheckLimits(P& p, const Row& r, double stepTolerance) {
+    Value v{};
+    p.GetMin(v);
+    EXPECT_DOUBLE_EQ(v, r.min);
+    p.GetMax(v);
+    EXPECT_DOUBLE_EQ(v, r.max);
+    p.GetSmallIncrement(v);
+    EXPECT_NEAR(v, r.small, stepTolerance * (r.kind == kLog ? r.small : 1.0));
+    p.GetLargeIncrement(v);
+    EXPECT_NEAR(v, r.large, stepTolerance * (r.kind == kLog ? r.large : 1.0));
+    EXPECT_EQ(p.StepCount(), r.positions);
+}
+
 void CheckNumericRow(const ToolControl& tool, int i, const Row& r) {
     auto* p = dynamic_cast<DoubleParameter*>(tool.At(i));
     ASSERT_NE(p, nullptr);
@@ -27,22 +43,21 @@ void CheckNumericRow(const ToolControl& tool, int i, const Row& r) {
     EXPECT_EQ(dynamic_cast<LogParameter*>(p) != nullptr, r.kind == kLog);
     auto* colour = dynamic_cast<LinearColorParameter*>(p);
     EXPECT_EQ(colour != nullptr, r.kind == kColor);
+    // The tables print six digits of the logarithmic steps.
+    CheckLimits<double>(*p, r, r.kind == kLog ? 1e-5 : 1e-9);
     double v = 0;
-    p->GetMin(v);
-    EXPECT_DOUBLE_EQ(v, r.min);
-    p->GetMax(v);
-    EXPECT_DOUBLE_EQ(v, r.max);
     p->GetDefault(v);
     EXPECT_DOUBLE_EQ(v, r.def);
     p->GetValue(v);
     EXPECT_DOUBLE_EQ(v, r.def) << "starts at its default";
     EXPECT_EQ(p->Decimals(), r.decimals);
     EXPECT_STREQ(p->Label(), r.unit);
-    EXPECT_EQ(p->StepCount(), r.positions);
-    p->GetSmallIncrement(v);
-    EXPECT_NEAR(v, r.small, 1e-9);
-    p->GetLargeIncrement(v);
-    EXPECT_NEAR(v, r.large, 1e-9);
+}
+
+void CheckIntegerRow(const ToolControl& tool, int i, const Row& r) {
+    auto* p = dynamic_cast<IntegerParameter*>(tool.At(i));
+    ASSERT_NE(p, nullptr);
+    CheckLimits<int32_t>(*p, r, 0.0);
 }
 
 }  // namespace
@@ -69,6 +84,8 @@ void CheckPanel(const PanelCase& c) {
         EXPECT_DOUBLE_EQ(tool->ValueAsDouble(index), r.def);
         if (r.kind == kBool) {
             EXPECT_NE(dynamic_cast<BoolParameter*>(tool->At(index)), nullptr);
+        } else if (r.kind == kInteger) {
+            CheckIntegerRow(*tool, index, r);
         } else if (r.kind == kList) {
             auto* list = dynamic_cast<ListParameter*>(tool->At(index));
             ASSERT_NE(list, nullptr);

@@ -7,7 +7,7 @@
 
 namespace PanelTable {
 
-enum Kind { kDouble, kPercent, kColor, kSigned, kLog, kBool, kList };
+enum Kind { kDouble, kPercent, kColor, kSigned, kLog, kBool, kList, kInteger };
 
 struct Row {
     const char* label;  // "" for colour components without a label
