@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/pipeline/ColorMatrix4.h"
 #include "core/pipeline/HostAccessGate.h"
@@ -358,7 +359,19 @@ public:
     CriticalSection queueLock;
     CriticalSection thumbnailPassLock;
 
+protected:
+    // Called by a processor render into the display image once the next picture is complete and
+    // not yet shown, before displayLock is taken for the swap.
+    virtual void DisplayFrameReady() {}
+
 private:
+    // What a processor render's picture before the strength blend was made from: the steps' tools
+    // with their state, and every setting of the Pipeline a step reads.
+    struct GradedInputs {
+        std::vector<const void*> objects;
+        std::vector<double> numbers;
+        bool operator==(const GradedInputs&) const = default;
+    };
     void SetSourceImageGL(const BufferDesc* src, bool remap, bool floatUpload, bool buildPreview, bool renderViews,
                           double sourceScale);
     void RenderChainGL(bool useProxy, bool toOutput, BufferDesc* dst);
@@ -405,4 +418,18 @@ private:
     std::atomic<double> pixelAspect_{1.0};
     std::unique_ptr<IOBase> input_, output_, preview_;
     std::atomic<uint32_t> changeMask_{0};
+    // The processor's next display picture, made outside displayLock and swapped in under it; render
+    // thread only (renderLock).
+    FloatBufferRGBA backDisplay_;
+    // The last whole display render's picture before the strength blend, while a look is shown, and
+    // what it was made from: a render that differs in the strength alone blends it again. Bumped
+    // whenever the processor's loaded frame may have changed.
+    FloatBufferRGBA gradedImage_;
+    GradedInputs gradedInputs_;
+    bool gradedValid_ = false;
+    uint64_t sourceSerial_ = 0;
+    void ForgetGraded() {
+        gradedValid_ = false;
+        ++sourceSerial_;
+    }
 };

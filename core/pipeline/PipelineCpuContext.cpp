@@ -21,5 +21,6 @@ void Pipeline::CpuContextDeleter::operator()(CpuContext* context) const { delete
 
 void Pipeline::ReleaseCpuContext() {
     CriticalSectionLock lock(renderLock);
+    ForgetGraded();
     cpuContext_.reset();
 }

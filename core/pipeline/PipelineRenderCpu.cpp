@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CpuRender/CpuRenderIntelF32.h"
@@ -107,6 +108,7 @@ bool Pipeline::SetSourceImageCPU(const BufferDesc* src, bool remap, bool buildPr
     const int32_t originX = context->tileOrigin.x, originY = context->tileOrigin.y;
     {
         CriticalSectionLock render(renderLock);
+        ForgetGraded();
         BufferDesc desc = *src;
         if (remap) RemapHostFormat(desc);
         if (region) {
@@ -133,6 +135,7 @@ bool Pipeline::LoadSourceTileCPU(const BufferDesc* src, FloatBufferRGBA& target)
     CpuContext* context = GetCpuContext();
     if (!src) return false;
     CriticalSectionLock render(renderLock);
+    ForgetGraded();
     BufferDesc desc = *src;
     RemapHostFormat(desc);
     if (desc.width != target.width || desc.height != target.height) return false;
@@ -148,11 +151,33 @@ namespace {
 
 // One step of the chain render: a tool, or one of the fixed operations around the look.
 struct ChainStep {
-    enum Kind { kTool, kDecodeSrgb, kEncodeSrgb, kStrength, kToLinear, kFreeBuffers };
+    enum Kind { kTool, kDecodeSrgb, kEncodeSrgb, kStrength, kToLinear, kFreeBuffers, kKeepGraded };
     Kind kind = kTool;
     PipelineScope::ToolBase* tool = nullptr;
     int32_t chainIndex = -1;  // for progress: the chain position the step ends
+    FloatBufferRGBA* keepInto = nullptr;  // kKeepGraded: a frame-sized image the current one is copied into
 };
+
+// The rectangle of a frame-sized image pair.
+KernelRegion RegionOf(FloatBufferRGBA* source, FloatBufferRGBA* destination, const PixelRect& rect) {
+    KernelRegion region;
+    region.source = source;
+    region.destination = destination;
+    region.x0 = rect.x0;
+    region.y0 = rect.y0;
+    region.x1 = rect.x1;
+    region.y1 = rect.y1;
+    return region;
+}
+
+// Exchanges two images' pixels; both allocate the same way.
+void SwapPixels(FloatBufferRGBA& a, FloatBufferRGBA& b) {
+    std::swap(a.pixels, b.pixels);
+    std::swap(a.width, b.width);
+    std::swap(a.height, b.height);
+    std::swap(a.rowBytes, b.rowBytes);
+    std::swap(a.ownedPixels, b.ownedPixels);
+}
 
 bool IsPointStep(const ChainStep& step) {
     return step.kind != ChainStep::kTool ? step.kind != ChainStep::kFreeBuffers : RendersPointByPoint(step.tool->toolId);
@@ -168,6 +193,10 @@ void RenderStep(Pipeline& pipeline, CpuContext& context, const ChainStep& step, 
         case ChainStep::kFreeBuffers:
             context.FreeTempBuffers();
             context.FreeExtraBuffers();
+            break;
+        case ChainStep::kKeepGraded:
+            // A band writes its own rows of the frame-sized image.
+            CpuRender::CopyBuffer(RegionOf(context.CurrentImage(), step.keepInto, context.frameRect), false);
             break;
     }
 }
@@ -277,6 +306,19 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     }
     renderScale = scale;
     ReportProgress(progress, 0.0);
+    // A display render of the whole frame into the whole display image is made in the back image,
+    // outside displayLock: readers wait for the swap only.
+    int32_t displayWidth = 0, displayHeight = 0;
+    if (!dst) {
+        CriticalSectionLock display(displayLock);
+        displayWidth = displayImage.width;
+        displayHeight = displayImage.height;
+    }
+    const FloatBufferRGBA& loaded = context->fullImage;
+    const bool wholeFrame = !useProxy && region.x0 == 0 && region.y0 == 0 && region.x1 == loaded.width &&
+                            region.y1 == loaded.height;
+    const bool backReady = !dst && wholeFrame && region.x1 == displayWidth && region.y1 == displayHeight &&
+                           backDisplay_.AllocatePixels(displayWidth, displayHeight, false);
 
     // The queued edits reach the chain, the bypass and the strength, never the input tool, so they
     // may apply before it renders; likewise the output and preview tools follow the input tool's
@@ -310,6 +352,48 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         IOBase* last = toOutput ? output_.get() : preview_.get();
         if (last && !last->bypassed) steps.push_back({ChainStep::kTool, last, -1});
     }
+    // While a look is shown, the picture before the strength blend is kept with what it was made
+    // from; a render that differs in the strength alone blends it again instead of grading anew.
+    // Anything a step reads that this cannot compare (a frame loading, animated noise, the steps after
+    // the blend) means a full render.
+    const bool lookShown = !masterBypass && count > 0;
+    const bool gradeable = lookShown && backReady && !stopped && !animatedNoise && !context->PendingInput() &&
+                           !(topLevelMask && !topLevelMask->bypassed) && linearOutput != 1;
+    std::optional<GradedInputs> inputs;
+    bool reblend = false;
+    if (gradeable) {
+        GradedInputs& in = inputs.emplace();
+        in.objects = {context, loaded.pixels};
+        in.numbers = {static_cast<double>(sourceSerial_), double(ioHidden), double(toOutput), double(linearSource),
+                      double(sourceChannelOrder), sourceGain, double(rowsAscending), PixelAspect(), double(noiseSeed),
+                      previewScale, gpuSourceScale, double(region.x1), double(region.y1)};
+        for (const ChainStep& step : steps) {
+            in.numbers.push_back(step.kind);
+            in.objects.push_back(step.tool);
+            if (!step.tool) continue;
+            const ToolBase& tool = *step.tool;
+            in.numbers.insert(in.numbers.end(), {double(tool.toolId), double(tool.flags), double(tool.bypassed),
+                                                 double(tool.shownParameter), double(tool.values.size())});
+            in.numbers.insert(in.numbers.end(), tool.values.begin(), tool.values.end());
+            if (const auto* io = dynamic_cast<const IOBase*>(&tool)) {
+                in.numbers.push_back(double(io->effectiveValues.size()));
+                in.numbers.insert(in.numbers.end(), io->effectiveValues.begin(), io->effectiveValues.end());
+            }
+        }
+        // Compared as numbers: a NaN never matches, and a full render follows.
+        reblend = gradedValid_ && in == gradedInputs_ && gradedImage_.width == region.x1 &&
+                  gradedImage_.height == region.y1;
+        if (!reblend) {
+            gradedValid_ = false;
+            if (gradedImage_.AllocatePixels(region.x1, region.y1, false))
+                steps.push_back({ChainStep::kKeepGraded, nullptr, -1, &gradedImage_});
+            else
+                inputs.reset();
+        }
+    } else if (!lookShown) {
+        gradedValid_ = false;
+        gradedImage_.FreePixels();
+    }
     // Below 1 the graded colour is mixed with the loaded source; 1 and above (and NaN) change nothing.
     if (lookStrength < 1.0) steps.push_back({ChainStep::kStrength, nullptr, -1});
     if (topLevelMask && !topLevelMask->bypassed) steps.push_back({ChainStep::kTool, topLevelMask.get(), -1});
@@ -323,9 +407,6 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     };
     // The output transfer folds into the last run's bands when the frame is the whole loaded image,
     // and the input conversion into the first run's when the render starts with one.
-    const FloatBufferRGBA& loaded = context->fullImage;
-    const bool wholeFrame = !useProxy && region.x0 == 0 && region.y0 == 0 && region.x1 == loaded.width &&
-                            region.y1 == loaded.height;
     const bool foldOutput = dst && dst->HoldsFrame() && wholeFrame;
     const bool foldInput = context->PendingInput() && wholeFrame && !stopped && IsPointStep(steps.front());
     // A render of point steps only, from a frame kept for it alone to the host frame, is one run
@@ -389,17 +470,37 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         progressAt(run.back().chainIndex);
         run.clear();
     };
-    for (const ChainStep& step : steps) {
-        if (!stopped && (IsPointStep(step) || (step.kind == ChainStep::kFreeBuffers && !run.empty()))) {
-            run.push_back(step);
-            continue;
+    bool prepared = false;
+    if (reblend) {
+        // As the strength step blends, from the kept picture straight into the back image.
+        const KernelRegion blend = RegionOf(&gradedImage_, &backDisplay_, region);
+        if (lookStrength < 1.0) {
+            const float keep = static_cast<float>(1.0 - lookStrength);
+            const float t[4] = {keep, keep, keep, 1.0f};
+            CpuRender::MulAddBlendBuffer(blend, nullptr, nullptr, &context->fullImage, t, nullptr);
+        } else {
+            CpuRender::CopyBuffer(blend, false);
         }
-        flush(false);
-        RenderStep(*this, *context, step, step.tool);
-        progressAt(step.chainIndex);
+        prepared = true;
+    } else {
+        for (const ChainStep& step : steps) {
+            if (!stopped && (IsPointStep(step) || (step.kind == ChainStep::kFreeBuffers && !run.empty()))) {
+                run.push_back(step);
+                continue;
+            }
+            flush(false);
+            RenderStep(*this, *context, step, step.tool);
+            progressAt(step.chainIndex);
+        }
+        flush(true);
+        if (inputs) {
+            gradedInputs_ = std::move(*inputs);
+            gradedValid_ = true;
+        }
+        prepared = backReady && context->CopyTo(backDisplay_, region);
     }
-    flush(true);
     ReportProgress(progress, 1.0);
+    if (prepared) DisplayFrameReady();
 
     CriticalSectionLock display(displayLock);
     if (outputDone) {
@@ -409,6 +510,12 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         if (!host) throw HostFramesGone();
         context->CopyAlpha();
         if (dst->UsableAsDestination()) context->GetOutputImage(*dst, region);
+    } else if (prepared && displayImage.width == backDisplay_.width && displayImage.height == backDisplay_.height) {
+        SwapPixels(displayImage, backDisplay_);
+    } else if (prepared) {
+        // The display was resized meanwhile: the picture goes where it would have been copied.
+        if (displayImage.EnsureSize(region.x1, region.y1, false))
+            CpuRender::CopyBuffer(RegionOf(&backDisplay_, &displayImage, region), false);
     } else {
         context->CopyTo(displayImage, region);
     }

@@ -185,6 +185,7 @@ void AddClone(Pending& pending, const Pipeline::ToolBase& tool) {
 
 bool Pipeline::RenderTiled(ProgressFn progress) {
     CriticalSectionLock render(renderLock);
+    ForgetGraded();  // the scratch passes use the processor's images
     CpuContext* context = GetCpuContext();
     // The frame leaves with its source's alpha, as on the whole-frame road.
     struct AlphaKept {
