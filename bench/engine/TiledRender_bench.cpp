@@ -3,19 +3,17 @@
 // doubling 8-bit and float frames.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "SleepingWorkersMain.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
 #include "engine/RenderEngine.h"
 #include "engine/ResizeFrame.h"
 #include "engine/TiledRenderContext.h"
 #include "lookfiles/PresetFile.h"
-#include "platform/imaging/ParallelRows.h"
 
 namespace {
 
@@ -131,18 +129,6 @@ BENCHMARK(Resize)
 
 }  // namespace
 
-// The engine renders in a host whose plug-in start-up lets idle worker threads sleep rather than
-// spin; the run time reads that policy as it loads, so the benchmark starts itself again with it
-// unless the caller chose one. Spinning workers on a busy machine cost the tiled phases, which fork
-// once per tile, many times what the render does.
-int main(int argc, char** argv) {
-    if (!std::getenv(Imaging::kWaitPolicyVariable)) {
-        setenv(Imaging::kWaitPolicyVariable, Imaging::kWaitPolicyValue, 1);
-        execv("/proc/self/exe", argv);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// The engine renders in a host whose plug-in start-up lets idle worker threads sleep; spinning workers
+// on a busy machine cost the tiled phases, which fork once per tile, many times what the render does.
+int main(int argc, char** argv) { return RunBenchmarksWithSleepingWorkers(argc, argv); }

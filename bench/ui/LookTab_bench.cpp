@@ -3,7 +3,6 @@
 // and a zoom or pan of a 4K picture until the window is repainted. Targets: one 60 Hz frame (16 ms)
 // for the edit, half of it (8 ms) for zoom and pan, as medians.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,9 +12,9 @@
 #include "GradingTools.h"
 #include "app/model/Parameter.h"
 #include "core/imaging/BufferDesc.h"
+#include "SleepingWorkersMain.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
-#include "platform/imaging/ParallelRows.h"
 #include "platform/window/HeadlessWindow.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/LookPane.h"
@@ -217,16 +216,5 @@ BENCHMARK(BM_Pan4K)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5
 
 }  // namespace
 
-// The program lets the render's idle worker threads sleep (see its main); the run time reads the
-// policy as it loads, so the benchmark starts itself again with it unless the caller chose one.
-int main(int argc, char** argv) {
-    if (!std::getenv(Imaging::kWaitPolicyVariable)) {
-        setenv(Imaging::kWaitPolicyVariable, Imaging::kWaitPolicyValue, 1);
-        execv("/proc/self/exe", argv);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// The program lets the render's idle worker threads sleep (see its main).
+int main(int argc, char** argv) { return RunBenchmarksWithSleepingWorkers(argc, argv); }

@@ -266,4 +266,13 @@ inline int CountNear(const Shot& shot, int x0, int y0, int x1, int y1, uint32_t 
     return n;
 }
 
+// The program's settings file under a configuration folder, written with the given lines.
+inline std::filesystem::path SettingsFile(const std::filesystem::path& config) {
+    return config / "Software" / "KestruneSoftware" / "RozuvodoreZU.conf";
+}
+inline void WriteSettings(const std::filesystem::path& config, const std::string& lines) {
+    std::filesystem::create_directories(SettingsFile(config).parent_path());
+    std::ofstream(SettingsFile(config)) << lines;
+}
+
 }  // namespace EditorProgramTest

@@ -65,8 +65,8 @@ TEST_F(EditorProgram, FifosDoNotHoldStartUpAndSigtermEndsItUnderAMessageBox) {
     const std::string program = folder + "/RozuvodoreZU";
     std::filesystem::copy_file(EDITOR_PROGRAM, program);
     ASSERT_EQ(mkfifo((folder + "/default.jpg").c_str(), 0600), 0);
-    std::filesystem::create_directories(dir_ / "config/Software/KestruneSoftware");
-    ASSERT_EQ(mkfifo((dir_ / "config/Software/KestruneSoftware/RozuvodoreZU.conf").c_str(), 0600), 0);
+    std::filesystem::create_directories(SettingsFile(dir_ / "config").parent_path());
+    ASSERT_EQ(mkfifo(SettingsFile(dir_ / "config").c_str(), 0600), 0);
 
     EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt", program);
     const ::Window window = WaitForWindow();
@@ -345,8 +345,7 @@ TEST_F(EditorProgram, TheLookLibraryAppliesSavesAndKeepsTheSession) {
 TEST_F(EditorProgram, TheIOTabsShowAndATrayDragInstallsAPanalogInput) {
     namespace fs = std::filesystem;
     const fs::path config = dir_ / "config";
-    fs::create_directories(config / "Software" / "KestruneSoftware");
-    std::ofstream(config / "Software" / "KestruneSoftware" / "RozuvodoreZU.conf") << "dword ShowIOTabs=1\n";
+    WriteSettings(config, "dword ShowIOTabs=1\n");
     EditorProcess editor(Environment(config), dir_ / "errors.txt");
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
@@ -610,7 +609,7 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     EXPECT_GT(DifferingPixels(shot, firstOpening, holdX - 15, holdY - 9, holdX + 15, holdY + 9), 5) << "the hold time shows 7";
     Xdo(window, "key --window " + id + " Escape");
     EXPECT_TRUE(Poll([&] { return capture() && shot.At(left + 10, top + 10) != kBackground; }, 10)) << "Escape closes it";
-    const std::string settings = ReadFile(dir_ / "config/Software/KestruneSoftware/RozuvodoreZU.conf");
+    const std::string settings = ReadFile(SettingsFile(dir_ / "config"));
     EXPECT_NE(settings.find("AutoShowSpeed"), std::string::npos) << settings;
     // Under the X server the typed digit joins the field's "3" (the headless test, whose double click
     // selects the text, stores exactly 71): 37 seconds are held to the range's 10, kept as 101 tenths.

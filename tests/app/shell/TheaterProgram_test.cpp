@@ -27,8 +27,7 @@ TEST_F(EditorProgram, TheLookTheaterPlaysPausesAndReturnsOrKeeps) {
     namespace fs = std::filesystem;
     const fs::path config = dir_ / "config";
     // Short times: 0.5 s fades, 2 s holds.
-    fs::create_directories(config / "Software" / "KestruneSoftware");
-    std::ofstream(config / "Software" / "KestruneSoftware" / "RozuvodoreZU.conf") << "dword AutoShowFade=10\ndword AutoShowSpeed=20\n";
+    WriteSettings(config, "dword AutoShowFade=10\ndword AutoShowSpeed=20\n");
     EditorProcess editor(Environment(config), dir_ / "errors.txt");
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
