@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -461,8 +462,10 @@ bool MainPanel::CoversRect(const Rect& rect) const {
 void MainPanel::UpdateTree() {
     if (Pipeline* pipeline = CurrentPipeline()) {
         bool any = false;
-        for (int bit : {Pipeline::kChangeResult, Pipeline::kChangeInputView, Pipeline::kChangeOutputView, Pipeline::kChangePreviewView})
+        const bool result = pipeline->TestAndClearChange(Pipeline::kChangeResult, true);
+        for (int bit : {Pipeline::kChangeInputView, Pipeline::kChangeOutputView, Pipeline::kChangePreviewView})
             any = pipeline->TestAndClearChange(bit, true) || any;
+        any = any || result;
         if (any) {
             const bool geometry = pipeline->TestAndClearChange(Pipeline::kChangeGeometry, true);
             if (geometry && lookPane_) lookPane_->fitImage = true;
@@ -474,12 +477,15 @@ void MainPanel::UpdateTree() {
                 }
             } else if (lookPane_) {
                 if (geometry) {
-                    // The sample picture may be the frame shown: the thumbnails follow it.
+                    // The sample picture may be the frame shown: the thumbnails follow it. A new
+                    // geometry clears the display, so the picture is taken again once a render ends.
                     lookPane_->RefreshSampleView();
+                    sampleAwaitsRender_ = true;
                     lookPane_->FitImageIfNeeded();
                     lookPane_->ApplyZoom();
                     SetNeedsUpdate(true);
                 } else {
+                    if (result && std::exchange(sampleAwaitsRender_, false)) lookPane_->RefreshSampleView();
                     lookPane_->SetImageNeedsUpdate(true);
                 }
                 if (lookPane_->IsGraphsPanelShown()) lookPane_->RefreshGraphs();

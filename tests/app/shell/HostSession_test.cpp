@@ -5,7 +5,9 @@
 #include "app/model/AppFeatureFlags.h"
 #include "app/model/HostMode.h"
 #include "app/model/Registry.h"
+#include "app/model/Preferences.h"
 #include "core/tools/ToolCatalogue.h"
+#include "lookfiles/SampleImage.h"
 #include "lookfiles/PresetFile.h"
 #include "platform/ipc/NamedEvent.h"
 #include "platform/ipc/SharedMemory.h"
@@ -380,6 +382,47 @@ TEST(HostSession, ALinearFrameIsEncodedForDisplay) {
         const int v = static_cast<int>(e.PixelAt(r.left + 16, r.top + 16) & 0xFF);
         return std::abs(v - 186) <= 3;
     })) << std::hex << e.PixelAt(e.Picture().left + 16, e.Picture().top + 16);
+    e.app.PostClose();
+    ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
+    e.app.ExitInstance();
+}
+
+// The mean of the sample picture's blue bytes.
+double SampleMean() {
+    const SampleImage::Image& sample = SampleImage::Instance().image;
+    if (!sample.pixels || sample.width <= 0 || sample.height <= 0) return 0.0;
+    double sum = 0.0;
+    for (int y = 0; y < sample.height; ++y)
+        for (int x = 0; x < sample.width; ++x) sum += sample.Row(y)[x].argb & 0xFF;
+    return sum / (static_cast<double>(sample.width) * sample.height);
+}
+
+TEST(HostSession, TheSamplePictureIsTakenAgainOnceTheNewFrameIsRendered) {
+    HeadlessEditor e;
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_EQ(Preferences::Instance().SampleLook, 0) << "the sample picture is the current frame";
+    Pipeline& pipeline = e.app.GetPipeline();
+    ASSERT_TRUE(e.PumpUntil([&] { return SampleMean() > 20.0; })) << "the start-up picture";
+    if (Panel(e)->CurrentTab() != MainPanel::kLookTab) Panel(e)->SwitchTab(MainPanel::kLookTab);
+    // A host frame of a new size: the display is cleared and laid out anew before its render ends,
+    // the lay-out pass seeing a view change with the geometry.
+    ASSERT_TRUE(pipeline.ResizeDisplayImage(320, 180));
+    pipeline.SetChangeBits(1u << Pipeline::kChangeInputView);
+    ASSERT_TRUE(e.PumpUntil([&] { return !pipeline.TestAndClearChange(Pipeline::kChangeGeometry, false); }, 10));
+    e.PumpUntil([] { return false; }, 1);  // the lay-out pass takes the sample of the cleared display
+    // The frame's render ends.
+    {
+        CriticalSectionLock hold(pipeline.displayLock);
+        for (int y = 0; y < pipeline.displayImage.height; ++y)
+            for (int x = 0; x < pipeline.displayImage.width; ++x) {
+                FloatPixelRGBA& p = pipeline.displayImage.Row(y)[x];
+                p.r = p.g = p.b = 0.8f;
+                p.a = 1.0f;
+            }
+    }
+    pipeline.SetChangeBits(1u << Pipeline::kChangeResult);
+    // Whichever render ends last fills the display; the sample is taken of it, not left black.
+    EXPECT_TRUE(e.PumpUntil([] { return SampleMean() > 20.0; }, 10)) << "the thumbnails show a rendered frame";
     e.app.PostClose();
     ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
     e.app.ExitInstance();
