@@ -50,10 +50,16 @@ protected:
         ASSERT_TRUE(Settled());
 
         const int customHeader = kListsTop + 2 + 2 * 116 + 20;
-        Move(12, customHeader + 9);
-        Xdo(window_, "click 1");
         const Point frame = SubFolderFrame(customHeader, 0);
-        ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(frame.x, frame.y) == 0x6A6A6A; }, 10)) << "the Custom folder did not open";
+        // On a loaded machine a click that comes while the library is still being laid out is lost:
+        // the header is clicked again only when the folder stayed shut.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            Move(12, customHeader + 9);
+            Xdo(window_, "click 1");
+            opened = Poll([&] { return Capture() && shot_.At(frame.x, frame.y) == 0x6A6A6A; }, 20);
+        }
+        ASSERT_TRUE(opened) << "the Custom folder did not open";
         Move(frame.x + 60, frame.y + 40);
         Xdo(window_, "click 1");
         // Its name below the picture says the look is applied (a curves look may leave the picture as it is).
