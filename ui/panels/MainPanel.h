@@ -159,6 +159,8 @@ private:
     void LeaveTrackballMode();
     void EnterTrackballMode();
     void ZoomStep(bool up);
+    // The window-context form stays reachable beside the main panel's own key handling.
+    using TopControlPane::KeyDown;
     bool KeyDown(int key, const ModifierKeys& keys);
     uint32_t DropTargetIn(const Rect& square, bool withTrash) const;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-class BitmapFont;
+struct BitmapFont;
 class ParameterOwner;
 class ScrollPane;
 class TabControl;

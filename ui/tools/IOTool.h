@@ -204,7 +204,7 @@ public:
     using GhostTool::GhostTool;
     void MouseUp(WindowContext* context, int x, int y) override;
     // Where the ghost flies and fades when a drop installed its tool.
-    void FadeOutTo(Point where, double opacity);
+    void FadeOutTo(Point where, double opacity) override;
     void OpacityAnimationFinished() override;
     void RectAnimationFinished() override;
     // Once let go, a ghost is only a picture flying home or fading: the pointer passes through it.

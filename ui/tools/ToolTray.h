@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/toolkit/ControlPane.h"
 
-class BitmapFont;
+struct BitmapFont;
 class ParameterOwner;
 class ScrollPane;
 class TabControl;
