@@ -11,6 +11,7 @@ packages=(
   locales
   libjpeg62-turbo-dev libtiff-dev
   libtiff-tools libjpeg-turbo-progs
+  xdotool imagemagick
 )
 
 missing=()
