@@ -434,8 +434,9 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
 
     // '`' selects the first tool: its panel with its title.
     Xdo(window, "mousemove --window " + id + " 700 " + std::to_string(row) + " key --window " + id + " grave");
-    if (!Poll([&] { return capture() && DifferingPixels(start, shot, panelLeft, panelBottom - 200, panelRight, panelBottom) > 500; }, 10))
-        GTEST_SKIP() << "the session's look was not restored at start-up, so there is no tool to select";
+    // No skip here: ctest would mark the whole program's run skipped, its failures included.
+    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(start, shot, panelLeft, panelBottom - 200, panelRight, panelBottom) > 500; }, 10))
+        << "no edit panel: the session's look was not restored at start-up, or '`' selected no tool";
     SaveShot(window, "tools_first_selected.png");
     const Shot exposure = shot;
     // Escape leaves the trackball mode; Right steps to the fill light, whose panel shows its colour wheel.

@@ -54,9 +54,9 @@ Row Quality() { return {"Quality:", "Quality:", PanelTable::kInteger, 1, 10, 3, 
 std::vector<Row> Colour(const char* r, const char* g, const char* b, bool full, double dr, double dg, double db) {
     const double max = full ? 999.9 : 1, small = full ? 0.01 : 0.005;
     const int n = full ? 99991 : 201;
-    return {{r, "RedParam", PanelTable::kColor, 0, max, dr, 3, "", n, small, 5 * small},
-            {g, "GreenParam", PanelTable::kColor, 0, max, dg, 3, "", n, small, 5 * small},
-            {b, "BlueParam", PanelTable::kColor, 0, max, db, 3, "", n, small, 5 * small}};
+    return {{r, "RedParam", PanelTable::kColor, 0, max, dr, 3, "", n, small, 5 * small, 0},
+            {g, "GreenParam", PanelTable::kColor, 0, max, dg, 3, "", n, small, 5 * small, 1},
+            {b, "BlueParam", PanelTable::kColor, 0, max, db, 3, "", n, small, 5 * small, 2}};
 }
 std::vector<Row> Join(std::vector<Row> a, const std::vector<Row>& b) {
     a.insert(a.end(), b.begin(), b.end());

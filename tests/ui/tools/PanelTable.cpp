@@ -43,6 +43,10 @@ void CheckNumericRow(const ToolControl& tool, int i, const Row& r) {
     EXPECT_EQ(dynamic_cast<LogParameter*>(p) != nullptr, r.kind == kLog);
     auto* colour = dynamic_cast<LinearColorParameter*>(p);
     EXPECT_EQ(colour != nullptr, r.kind == kColor);
+    if (colour) {
+        EXPECT_EQ(colour->Channel(), r.component);
+        EXPECT_EQ(colour->Mapped(), r.max > 1) << "full range follows the colour slider's curve";
+    }
     // The tables print six digits of the logarithmic steps.
     CheckLimits<double>(*p, r, r.kind == kLog ? 1e-5 : 1e-9);
     double v = 0;

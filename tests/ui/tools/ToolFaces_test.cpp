@@ -25,9 +25,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -469,6 +472,51 @@ TEST(GhostTool, APaletteItemFliesBackAChainToolOffTheChainIsDeletedAndGhostsAreF
     EXPECT_EQ(f.panel->ChildCount(), rootChildren) << "no ghost piles up in the root";
     CriticalSectionLock hold(f.pipeline.renderLock);
     EXPECT_EQ(f.pipeline.ToolCount(), 2);
+}
+
+// A chain tool moved to another place of the chain keeps every value: a kind without a panel keeps
+// its kind, and film grain the values past its panel.
+TEST(GhostTool, AToolMovedWithinTheChainKeepsItsKindAndEveryValue) {
+    PanelFixture f;
+    FreshLibrary(f);
+    std::map<ToolId, std::vector<double>> values;
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.ClearTools();
+        f.pipeline.AppendTool(CreateTool('expo'));
+        // Every value of the kind without a panel, and the grain's values past its twelve rows.
+        for (auto [id, first] : {std::pair<ToolId, size_t>{'cdl1', 0}, {'fgrn', 12}}) {
+            PipelineScope::ToolBase* tool = CreateTool(id);
+            for (size_t k = first; k < tool->values.size(); ++k) tool->values[k] = 0.5 + static_cast<double>(k) / 8;
+            values[id] = tool->values;
+            f.pipeline.AppendTool(tool);
+        }
+    }
+    f.panel->RebuildToolChain();
+    ToolChain* chain = f.Look().Chain();
+    ASSERT_EQ(chain->ToolCount(), 3);
+    f.Look().ChainView()->Show();
+    Rect view;
+    f.Look().ChainView()->GetWindowRect(view);
+    for (ToolId id : {ToolId('cdl1'), ToolId('fgrn')}) {
+        SCOPED_TRACE(std::string(reinterpret_cast<const char*>(&id), 4));
+        ToolControl* moved = nullptr;
+        for (int i = 0; i < chain->ToolCount(); ++i)
+            if (chain->ToolAt(i)->toolId == id) moved = chain->ToolAt(i);
+        ASSERT_NE(moved, nullptr);
+        GhostTool* ghost = DragAndRelease(f, moved, view.left + 600, view.top + 20);
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_TRUE(ghost->accepted);
+        FinishFades(f);
+        ASSERT_EQ(chain->ToolCount(), 3) << "the moved tool is back in the chain";
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        ASSERT_EQ(f.pipeline.ToolCount(), 3);
+        const PipelineScope::ToolBase* kept = nullptr;
+        for (int i = 0; i < f.pipeline.ToolCount(); ++i)
+            if (f.pipeline.ToolAt(i)->toolId == id) kept = f.pipeline.ToolAt(i);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->values, values[id]);
+    }
 }
 
 // ---- User tools
