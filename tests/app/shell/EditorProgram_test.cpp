@@ -58,7 +58,8 @@ TEST_F(EditorProgram, ASettingsFolderThatCannotBeWrittenShowsTheErrorAndFails) {
 
 // FIFOs in place of the settings file and of the start picture hold nothing up: the window comes,
 // and a box says the picture is missing. SIGTERM while the box is open ends the editor as a close
-// request does, with status 0.
+// request does, with status 0. The middle of the window is the view's grey before the box comes too:
+// the box is there once the window behind it is dimmed to half.
 TEST_F(EditorProgram, FifosDoNotHoldStartUpAndSigtermEndsItUnderAMessageBox) {
     const std::string folder = dir_ / "program";
     std::filesystem::create_directories(folder);
@@ -74,7 +75,8 @@ TEST_F(EditorProgram, FifosDoNotHoldStartUpAndSigtermEndsItUnderAMessageBox) {
     Shot shot;
     const bool boxShown = Poll([&] {
         return x11_.Capture(window, shot.pixels, shot.width, shot.height) &&
-               shot.At(shot.width / 2, shot.height / 2) == 0x2E2E2E;
+               shot.At(shot.width / 2, shot.height / 2) == kBackground &&
+               shot.At(5, kMenuRows + 5) == ((kBackground >> 1) & 0x7F7F7F);
     }, 30);
     ASSERT_TRUE(WritePng(SCREENSHOT_DIR "/editor_start_picture_missing.png", shot.pixels, shot.width, shot.height));
     ASSERT_TRUE(boxShown) << "no message box about the start picture; see editor_start_picture_missing.png";
