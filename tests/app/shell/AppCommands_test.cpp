@@ -90,10 +90,26 @@ TEST(AppCommands, TheSessionIsSavedAtCloseAndRestoredAtTheNextStart) {
         }
         first.Close();
     }
-    std::ifstream session(dir.Path() + "/data/Revivazero/CurrentSession.vu5", std::ios::binary);
+    const std::string sessionPath = dir.Path() + "/data/Revivazero/CurrentSession.vu5";
+    std::ifstream session(sessionPath, std::ios::binary);
     char signature[4] = {};
     session.read(signature, 4);
     EXPECT_EQ(std::string(signature, 4), "VU5p");
+    // Its icon is the chain's picture with the tool's face drawn in it, not an empty or flat image.
+    LookPreset::PresetFile::Image icon;
+    ASSERT_TRUE(LookPreset::PresetFile().LoadImage(XFileSpec(sessionPath), 'imag', &icon));
+    ASSERT_EQ(icon.height, 48);
+    int drawn = 0, darkest = 255, brightest = 0;
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            const uint32_t p = icon.Row(y)[x].argb;
+            if ((p >> 24) < 200) continue;
+            ++drawn;
+            darkest = std::min(darkest, static_cast<int>(p & 0xFF));
+            brightest = std::max(brightest, static_cast<int>(p & 0xFF));
+        }
+    EXPECT_GT(drawn, 200) << "the face's pixels";
+    EXPECT_GT(brightest - darkest, 60) << "icon, frame and tile, not a flat fill";
     {
         EditorIn second(dir.Path());
         std::vector<int32_t> selection;

@@ -445,18 +445,23 @@ TEST(GhostTool, APaletteItemFliesBackAChainToolOffTheChainIsDeletedAndGhostsAreF
     EXPECT_EQ(chain->ToolCount(), 2);
     FinishFades(f);
     EXPECT_EQ(f.panel->ChildCount(), rootChildren) << "the finished ghost is freed";
-    // A chain tool dropped off the chain: deleted, and the Pipeline's chain follows.
-    Rect chainRect;
-    chain->ToolAt(1)->GetWindowRect(chainRect);
+    // A chain tool dropped off the chain: deleted in one undo step, and the Pipeline's chain follows.
+    const int undoSteps = f.panel->UndoCount();
     ghost = DragAndRelease(f, chain->ToolAt(1), image.left + 40, image.top + 40);
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->dragState, 1);
     EXPECT_EQ(chain->ToolCount(), 1);
+    EXPECT_EQ(f.panel->UndoCount(), undoSteps + 1);
     {
         CriticalSectionLock hold(f.pipeline.renderLock);
         ASSERT_EQ(f.pipeline.ToolCount(), 1);
         EXPECT_EQ(f.pipeline.ToolAt(0)->toolId, static_cast<ToolId>('expo'));
     }
+    f.panel->Undo();
+    ASSERT_EQ(chain->ToolCount(), 2) << "one undo brings the tool back";
+    EXPECT_EQ(chain->ToolAt(1)->toolId, static_cast<ToolId>('dflr'));
+    f.panel->Redo();
+    ASSERT_EQ(chain->ToolCount(), 1);
     // A palette item dropped on the chain: a new tool at the end, the Pipeline with it. The compact
     // layout hides the chain view, and a hidden pane takes no drop: shown here as the full layout has it.
     f.Look().ChainView()->Show();
