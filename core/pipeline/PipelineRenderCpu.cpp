@@ -474,13 +474,10 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     if (reblend) {
         // As the strength step blends, from the kept picture straight into the back image.
         const KernelRegion blend = RegionOf(&gradedImage_, &backDisplay_, region);
-        if (lookStrength < 1.0) {
-            const float keep = static_cast<float>(1.0 - lookStrength);
-            const float t[4] = {keep, keep, keep, 1.0f};
-            CpuRender::MulAddBlendBuffer(blend, nullptr, nullptr, &context->fullImage, t, nullptr);
-        } else {
+        if (lookStrength < 1.0)
+            CpuContext::BlendRegion(blend, lookStrength, &context->fullImage);
+        else
             CpuRender::CopyBuffer(blend, false);
-        }
         prepared = true;
     } else {
         for (const ChainStep& step : steps) {

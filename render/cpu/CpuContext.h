@@ -126,6 +126,8 @@ public:
                    const FloatBufferRGBA* other);
     // current x amount + other x (1 - amount) in colour, other's alpha; other defaults to the base image.
     bool BlendWithBuffer(double amount, const FloatBufferRGBA* other);
+    // The same blend over a region the caller checked, source and destination its own.
+    static void BlendRegion(const KernelRegion& region, double amount, const FloatBufferRGBA* other);
     // current x image, all four channels.
     bool MulAddBlendWith(const FloatBufferRGBA* image);
     // Bilinear resize between two images; 1 when done, 0 when the rectangles do not fit their images.

@@ -339,10 +339,14 @@ bool CpuContext::BlendWithBuffer(double amount, const FloatBufferRGBA* other) {
     KernelRegion region;
     if (!BeginOp(region, true)) return false;
     if (!Covers(other, region)) return false;
+    BlendRegion(region, amount, other);
+    return true;
+}
+
+void CpuContext::BlendRegion(const KernelRegion& region, double amount, const FloatBufferRGBA* other) {
     const float keep = F(1.0 - amount);
     const float t[4] = {keep, keep, keep, 1.0f};
     CpuRender::MulAddBlendBuffer(region, nullptr, nullptr, other, t, nullptr);
-    return true;
 }
 
 bool CpuContext::MulAddBlendWith(const FloatBufferRGBA* image) {

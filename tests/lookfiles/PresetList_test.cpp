@@ -17,6 +17,7 @@
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleImage.h"
 #include "lookfiles/SampleLook.h"
+#include "support/LookFileWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +25,7 @@ namespace {
 
 using LookPreset::PresetFile;
 
-// A look file holding one exposure tool, optionally with a 2 x 2 icon.
-void WriteLook(const fs::path& path, double stops, bool icon = false) {
-    fs::create_directories(path.parent_path());
-    PipelineScope::ToolList tools;
-    tools.push_back(CreateTool('expo'));
-    tools[0]->values[0] = stops;
-    PresetFile::Image image;
-    if (icon) image.AllocatePixels(2, 2, false);
-    ASSERT_TRUE(PresetFile().Write(XFileSpec(path.string()), 1 | 2, tools, icon ? &image : nullptr, nullptr, nullptr,
-                                   nullptr, 0, 1.0));
-}
+using TestSupport::WriteExposureLook;
 
 struct ProcessorPipeline : Pipeline {
     ProcessorPipeline() { SetRenderMethod(1, false); }
@@ -74,14 +65,14 @@ TEST_F(PresetListTest, FoldersAndSessionFileAreSetUp) {
 }
 
 TEST_F(PresetListTest, HeadedLibraryListsSubFoldersWithLooksAndMergesCustom) {
-    WriteLook(Library() / "Top.vu5", 1.0, true);
-    WriteLook(Library() / "Basic" / "Warm.bak", 0.5);  // recognised by its header, titled Warm
-    WriteLook(Library() / "Basic" / "Cool.vu5", -0.5);
+    WriteExposureLook(Library() / "Top.vu5", 1.0, {.icon = true});
+    WriteExposureLook(Library() / "Basic" / "Warm.bak", 0.5);  // recognised by its header, titled Warm
+    WriteExposureLook(Library() / "Basic" / "Cool.vu5", -0.5);
     fs::create_directories(Library() / "Empty");
     WriteWholeFile((Library() / "Empty" / "notes.vu5").string(), {'n', 'o'});
-    WriteLook(Library() / "Custom" / "Mine.vu5", 2.0);
-    WriteLook(UserCustom() / "Yours.vu5", 3.0);
-    WriteLook(UserCustom() / "Theirs.vu5", 4.0);
+    WriteExposureLook(Library() / "Custom" / "Mine.vu5", 2.0);
+    WriteExposureLook(UserCustom() / "Yours.vu5", 3.0);
+    WriteExposureLook(UserCustom() / "Theirs.vu5", 4.0);
     // A custom tool file with the look extension is no look.
     WriteWholeFile((Library() / "Basic" / "Tool.vu5").string(), StreamBytes().Header('VU5t', 2).bytes);
     library.Reload();
@@ -120,18 +111,18 @@ TEST_F(PresetListTest, TopOnlyAndEmptyLibraries) {
     EXPECT_EQ(library.GetLookCount(), 0);
     EXPECT_EQ(library.GetCategoryCount(), 0);
     EXPECT_EQ(library.GetCategory(1), nullptr);
-    WriteLook(Library() / "A.vu5", 1.0);
-    WriteLook(Library() / "B.vu5", 2.0);
+    WriteExposureLook(Library() / "A.vu5", 1.0);
+    WriteExposureLook(Library() / "B.vu5", 2.0);
     library.Reload();
     EXPECT_EQ(library.GetLookCount(), 2);
     EXPECT_EQ(library.GetCategoryCount(), 0);
 }
 
 TEST_F(PresetListTest, SearchesByNameAndByFileAndTheSelectedName) {
-    WriteLook(Library() / "Warm.vu5", 1.0);
-    WriteLook(Library() / "Untitled Look.vu5", 1.0);
-    WriteLook(Library() / "Basic" / "Cool.vu5", 1.0);
-    WriteLook(Library() / "Custom" / "Warm.vu5", 1.0);
+    WriteExposureLook(Library() / "Warm.vu5", 1.0);
+    WriteExposureLook(Library() / "Untitled Look.vu5", 1.0);
+    WriteExposureLook(Library() / "Basic" / "Cool.vu5", 1.0);
+    WriteExposureLook(Library() / "Custom" / "Warm.vu5", 1.0);
     library.Reload();
     struct ByName {
         const char* category;
@@ -184,7 +175,7 @@ TEST_F(PresetListTest, SearchesByNameAndByFileAndTheSelectedName) {
 // A damaged look in the library is listed (its header is whole) or skipped, and its sample shows the
 // sample picture unchanged; nothing crashes.
 TEST_F(PresetListTest, DamagedLooksAreListedOrSkipped) {
-    WriteLook(Library() / "Good.vu5", 1.0, true);
+    WriteExposureLook(Library() / "Good.vu5", 1.0, {.icon = true});
     std::vector<uint8_t> whole = ReadWholeFile((Library() / "Good.vu5").string());
     for (size_t cut : {size_t{9}, size_t{30}, whole.size() - 3}) {
         whole.resize(std::max<size_t>(cut, 8));
@@ -211,7 +202,7 @@ TEST_F(PresetListTest, DamagedLooksAreListedOrSkipped) {
 // The thumbnail pass runs on its own thread as in the editor while the library reloads and refreshes
 // again and again; AddressSanitizer reports any sample look freed under the pass.
 TEST_F(PresetListTest, ReloadWhileThumbnailsRender) {
-    for (int i = 0; i < 6; ++i) WriteLook(Library() / (std::string("L").append(std::to_string(i)) + ".vu5"), 0.25 * i);
+    for (int i = 0; i < 6; ++i) WriteExposureLook(Library() / (std::string("L").append(std::to_string(i)) + ".vu5"), 0.25 * i);
     std::mutex m;
     std::condition_variable wake;
     bool requested = false, stop = false;
@@ -258,7 +249,7 @@ TEST_F(PresetListTest, ReloadWhileThumbnailsRender) {
 // A sample look refreshed while queued is queued twice; giving it up must leave no request behind,
 // or a later pass would render it after the Pipeline deleted it.
 TEST_F(PresetListTest, GivenUpSampleLooksLeaveNoRequestBehind) {
-    WriteLook(Library() / "A.vu5", 1.0);
+    WriteExposureLook(Library() / "A.vu5", 1.0);
     library.Reload();
     ASSERT_TRUE(library.GetSampleLook(0, 0)->RequestThumbnail());
     library.RefreshThumbnails();
@@ -269,7 +260,7 @@ TEST_F(PresetListTest, GivenUpSampleLooksLeaveNoRequestBehind) {
 }
 
 TEST_F(PresetListTest, SaveLookRecordsTheSelectedLooksName) {
-    WriteLook(Library() / "Basic" / "Cool.vu5", 1.0);
+    WriteExposureLook(Library() / "Basic" / "Cool.vu5", 1.0);
     library.Reload();
     {
         CriticalSectionLock lock(pipeline.renderLock);
@@ -301,7 +292,7 @@ TEST_F(PresetListTest, SaveLookRecordsTheSelectedLooksName) {
 // A save that fails half way (here the file size limit) leaves the look that was there, and nothing
 // beside it.
 TEST_F(PresetListTest, AFailedSaveLeavesTheOldLookWhole) {
-    WriteLook(Library() / "Keep.vu5", 1.0);
+    WriteExposureLook(Library() / "Keep.vu5", 1.0);
     const std::vector<uint8_t> before = ReadWholeFile((Library() / "Keep.vu5").string());
     PresetList::Image bigIcon;
     ASSERT_TRUE(bigIcon.AllocatePixels(200, 200, false));

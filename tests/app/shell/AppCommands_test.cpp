@@ -5,9 +5,9 @@
 #include "app/shell/AppCommands.h"
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/LookSelection.h"
-#include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
 #include "ui/panels/IOPanes.h"
+#include "support/LookFileWriter.h"
 #include "ui/tools/IOTool.h"
 
 #include <algorithm>
@@ -20,15 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One exposure tool at the given stops, with a recorded look name when one is given.
-void WriteLook(const fs::path& path, double stops, const char* name = nullptr, double strength = 1.0) {
-    fs::create_directories(path.parent_path());
-    PipelineScope::ToolList tools;
-    tools.push_back(CreateTool('expo'));
-    tools[0]->values[0] = stops;
-    ASSERT_TRUE(LookPreset::PresetFile().Write(XFileSpec(path.string()), 1, tools, nullptr, nullptr, nullptr, name,
-                                               name ? static_cast<int>(std::strlen(name)) : 0, strength));
-}
+using TestSupport::WriteExposureLook;
 
 // The editor started in the given user folders (the fixture's own are left unused), so that a second
 // start finds what the first one left.
@@ -71,7 +63,7 @@ TEST(AppCommands, TheSessionIsSavedAtCloseAndRestoredAtTheNextStart) {
         LookSelection::Current() = {};
         ASSERT_TRUE(first.e.app.InitInstance());
         ASSERT_TRUE(first.e.PumpUntil([&] { return first.e.app.ActiveView() && first.e.app.ActiveView()->MainPanel(); }));
-        WriteLook(dir.Path() + "/kept.vu5", 0.5);
+        WriteExposureLook(dir.Path() + "/kept.vu5", 0.5);
         ApplyLookFile(XFileSpec(dir.Path() + "/kept.vu5"));
         EXPECT_EQ(first.ToolCount(), 1);
         ASSERT_TRUE(first.Panel().GetLookPane()->SaveLookAs("Mine"));
@@ -176,7 +168,7 @@ TEST(AppCommands, RestoringTakesOnlyStoredValuesInTheirRange) {
 TEST(AppCommands, LoadingASessionIntoTheChain) {
     TestSupport::TempDir dir;
     EditorIn editor(dir.Path());
-    WriteLook(dir.Path() + "/data/Revivazero/Dovuz/Custom/Dawn.vu5", 0.25);
+    WriteExposureLook(dir.Path() + "/data/Revivazero/Dovuz/Custom/Dawn.vu5", 0.25);
     ASSERT_TRUE(editor.e.app.InitInstance());
     MainPanel& panel = editor.Panel();
     fs::create_directories(PresetList::ProgramCustomFolder);
@@ -184,14 +176,14 @@ TEST(AppCommands, LoadingASessionIntoTheChain) {
     int c = -1, i = -1;
     ASSERT_TRUE(PresetList::Instance().FindLookByName(nullptr, "Dawn", c, i));
 
-    WriteLook(dir.Path() + "/named.vu5", 0.75, "Dawn", 0.5);
+    WriteExposureLook(dir.Path() + "/named.vu5", 0.75, {.name = "Dawn", .strength = 0.5});
     EXPECT_TRUE(LoadSessionIntoChain(XFileSpec(dir.Path() + "/named.vu5"), true, true));
     EXPECT_EQ(LookSelection::Current().category, c);
     EXPECT_EQ(LookSelection::Current().index, i);
     EXPECT_EQ(editor.ShownName(), "Dawn");
     EXPECT_DOUBLE_EQ(panel.GetValueByName("Strength"), 50);
 
-    WriteLook(dir.Path() + "/plain.vu5", 0.1, nullptr, 1.0);
+    WriteExposureLook(dir.Path() + "/plain.vu5", 0.1);
     EXPECT_TRUE(LoadSessionIntoChain(XFileSpec(dir.Path() + "/plain.vu5"), true, true));
     EXPECT_EQ(LookSelection::Current().category, -1);
     EXPECT_EQ(editor.ShownName(), "");
@@ -228,7 +220,7 @@ TEST(AppCommands, TheEditHooksFollowTheActiveMainPanel) {
     panel.UpdateTree();  // the start-up's own commands (the session restore's) run first
     EXPECT_TRUE(IsLookTabActive());
     EXPECT_FALSE(CanDeleteSelection()) << "no tool selected";
-    WriteLook(dir.Path() + "/one.vu5", 0.5);
+    WriteExposureLook(dir.Path() + "/one.vu5", 0.5);
     ApplyLookFile(XFileSpec(dir.Path() + "/one.vu5"));
     ApplyLookFile(XFileSpec(dir.Path() + "/one.vu5"));
     EXPECT_EQ(panel.UndoCount(), 2);

@@ -7,6 +7,7 @@
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/CustomToolFile.h"
 #include "support/ImageFileFixtures.h"
+#include "support/LookFileWriter.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -111,6 +112,18 @@ struct Shot {
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
 };
 
+// xdotool and ImageMagick's import, as a tester at the desktop would use them.
+inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+inline void Xdo(::Window window, const std::string& what) {
+    Run("xdotool " + what + " >/dev/null 2>&1");
+    (void)window;
+}
+
+inline void SaveShot(::Window window, const std::string& name) {
+    Run("import -window " + std::to_string(window) + " " SCREENSHOT_DIR "/" + name + " >/dev/null 2>&1");
+}
+
 class EditorProgram : public testing::Test {
 protected:
     void SetUp() override {
@@ -133,21 +146,64 @@ protected:
         return window;
     }
 
+    // The editor started and its window found, which the members below then drive; false when no
+    // window came. The error file is named within the test's folder.
+    bool StartEditor() { return StartEditor(Environment(dir_ / "config")); }
+    bool StartEditor(const std::vector<std::pair<std::string, std::string>>& env, const std::string& errorFile = "errors.txt",
+                     const std::string& program = EDITOR_PROGRAM) {
+        errors_ = dir_ / errorFile;
+        editor_ = std::make_unique<EditorProcess>(env, errors_, program);
+        window_ = WaitForWindow();
+        id_ = std::to_string(window_);
+        return window_ != 0;
+    }
+    // What the running editor wrote to its error stream.
+    std::string Errors() const { return ReadFile(errors_); }
+
+    bool Capture() { return x11_.Capture(window_, shot_.pixels, shot_.width, shot_.height); }
+    void Key(const std::string& keys) { Xdo(window_, "key --window " + id_ + " " + keys); }
+    void Type(const std::string& what) { Xdo(window_, "type --window " + id_ + " " + what); }
+    // The pointer to a point of the window, then what xdotool does there in the same command.
+    void Pointer(int x, int y, const std::string& then) {
+        Xdo(window_, "mousemove --window " + id_ + " " + std::to_string(x) + " " + std::to_string(y) + (then.empty() ? "" : " " + then));
+    }
+    void Move(int x, int y) { Pointer(x, y, ""); }
+    void Click(int x, int y) { Pointer(x, y, "click 1"); }
+    void Shoot(const std::string& name) { SaveShot(window_, name); }
+    // The last capture as a PNG among the screenshots.
+    bool WriteShot(const std::string& name) { return WritePng(std::string(SCREENSHOT_DIR "/") + name, shot_.pixels, shot_.width, shot_.height); }
+    // A message box over the window within 30 seconds (its middle the panels' grey); the window is
+    // saved as the named screenshot either way.
+    bool MessageBoxShown(const std::string& screenshot) {
+        // The box's middle is the panel grey, as the view is before any box comes: the window behind
+        // it, dimmed or still unpainted, tells the two apart.
+        const bool shown = Poll([&] {
+            return Capture() && shot_.At(shot_.width / 2, shot_.height / 2) == kBackground &&
+                   shot_.At(5, kMenuRows + 5) != kBackground;
+        }, 30);
+        return WriteShot(screenshot) && shown;
+    }
+    // The close request and the exit status within the seconds, -1 when the editor did not end.
+    int Close(int seconds) {
+        x11_.RequestClose(window_);
+        return editor_->WaitExit(seconds);
+    }
+    // As Close for an edited look, which is untitled: closing asks first, and Enter answers OK.
+    int CloseEdited(int seconds) {
+        x11_.RequestClose(window_);
+        SleepMs(1500);
+        Key("Return");
+        return editor_->WaitExit(seconds);
+    }
+
     TempDir dir_;
     X11Client x11_;
+    std::unique_ptr<EditorProcess> editor_;
+    ::Window window_ = 0;
+    std::string id_;
+    std::string errors_;
+    Shot shot_;
 };
-
-// xdotool and ImageMagick's import, as a tester at the desktop would use them.
-inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-inline void Xdo(::Window window, const std::string& what) {
-    Run("xdotool " + what + " >/dev/null 2>&1");
-    (void)window;
-}
-
-inline void SaveShot(::Window window, const std::string& name) {
-    Run("import -window " + std::to_string(window) + " " SCREENSHOT_DIR "/" + name + " >/dev/null 2>&1");
-}
 
 // The run of non-background pixels along a row from x0 to x1: the picture and its frame.
 inline int PictureWidthOnRow(const Shot& shot, int y, int x0, int x1) {
@@ -205,14 +261,6 @@ inline int TextPixels(const Shot& shot, const Rect& r) {
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) n += ((shot.At(x, y) >> 8) & 255) > 150;
     return n;
-}
-
-inline void WriteExposureLook(const std::filesystem::path& path, double stops) {
-    std::filesystem::create_directories(path.parent_path());
-    PipelineScope::ToolList tools;
-    tools.push_back(CreateTool('expo'));
-    tools[0]->values[0] = stops;
-    ASSERT_TRUE(LookPreset::PresetFile().Write(XFileSpec(path.string()), 1, tools, nullptr, nullptr, nullptr, nullptr, 0, 1.0));
 }
 
 // Pixels of a region whose channels spread by more than 60: colour, not grey.

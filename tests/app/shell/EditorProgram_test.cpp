@@ -5,9 +5,7 @@
 using namespace EditorProgramTest;
 
 TEST_F(EditorProgram, ShowsTheGradedDefaultPictureAndClosesWithStatusZero) {
-    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt");
-    const ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << "no editor window appeared; its errors: " << ReadFile(dir_ / "errors.txt");
+    ASSERT_TRUE(StartEditor()) << "no editor window appeared; its errors: " << Errors();
 
     ImageBuffer expected;
     JpegReader reader;
@@ -15,45 +13,34 @@ TEST_F(EditorProgram, ShowsTheGradedDefaultPictureAndClosesWithStatusZero) {
     // The picture stands 1:1 in the middle of the image area, right of the 452-pixel side column and
     // between the menu bar with the 38-pixel top bar under it and the 56 pixels below, once the render
     // thread has taken it in.
-    Shot shot;
     int left = 0, top = 0;
     const bool shown = Poll([&] {
-        if (!x11_.Capture(window, shot.pixels, shot.width, shot.height)) return false;
-        left = 452 + (shot.width - 452 - expected.Width()) / 2;
-        top = kTopRows + (shot.height - kTopRows - 56 - expected.Height()) / 2;
+        if (!Capture()) return false;
+        left = 452 + (shot_.width - 452 - expected.Width()) / 2;
+        top = kTopRows + (shot_.height - kTopRows - 56 - expected.Height()) / 2;
         if (left < 0 || top < 0) return false;
         for (int y = 0; y < expected.Height(); y += 9)
             for (int x = 0; x < expected.Width(); x += 9)
                 for (int shift : {0, 8, 16})
-                    if (std::abs(static_cast<int>((shot.At(left + x, top + y) >> shift) & 255) -
+                    if (std::abs(static_cast<int>((shot_.At(left + x, top + y) >> shift) & 255) -
                                  static_cast<int>((expected.PixelAt(x, y) >> shift) & 255)) > 6)
                         return false;
         return true;
     }, 60);
-    ASSERT_TRUE(WritePng(SCREENSHOT_DIR "/editor_window.png", shot.pixels, shot.width, shot.height));
+    ASSERT_TRUE(WriteShot("editor_window.png"));
     ASSERT_TRUE(shown) << "the window does not show the picture; see editor_window.png";
-    EXPECT_EQ(shot.At(5, kMenuRows + 5), kBackground);
+    EXPECT_EQ(shot_.At(5, kMenuRows + 5), kBackground);
 
-    x11_.RequestClose(window);
-    EXPECT_EQ(editor.WaitExit(10), 0) << ReadFile(dir_ / "errors.txt");
+    EXPECT_EQ(Close(10), 0) << Errors();
 }
 
 TEST_F(EditorProgram, ASettingsFolderThatCannotBeWrittenShowsTheErrorAndFails) {
     const std::string blocker = dir_ / "blocker";
     std::ofstream(blocker) << "x";
-    EditorProcess editor(Environment(blocker + "/config"), dir_ / "errors.txt");
-    const ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
-    Shot shot;
-    const bool boxShown = Poll([&] {
-        return x11_.Capture(window, shot.pixels, shot.width, shot.height) &&
-               shot.At(shot.width / 2, shot.height / 2) == 0x2E2E2E;
-    }, 30);
-    ASSERT_TRUE(WritePng(SCREENSHOT_DIR "/editor_startup_error.png", shot.pixels, shot.width, shot.height));
-    ASSERT_TRUE(boxShown) << "no message box; see editor_startup_error.png";
+    ASSERT_TRUE(StartEditor(Environment(blocker + "/config"))) << Errors();
+    ASSERT_TRUE(MessageBoxShown("editor_startup_error.png")) << "no message box; see editor_startup_error.png";
 
-    x11_.RequestClose(window);  // dismisses the box; the program then closes by itself
-    EXPECT_EQ(editor.WaitExit(10), 1) << ReadFile(dir_ / "errors.txt");
+    EXPECT_EQ(Close(10), 1) << Errors();  // the request dismisses the box; the program then closes by itself
 }
 
 // FIFOs in place of the settings file and of the start picture hold nothing up: the window comes,
@@ -69,20 +56,13 @@ TEST_F(EditorProgram, FifosDoNotHoldStartUpAndSigtermEndsItUnderAMessageBox) {
     std::filesystem::create_directories(SettingsFile(dir_ / "config").parent_path());
     ASSERT_EQ(mkfifo(SettingsFile(dir_ / "config").c_str(), 0600), 0);
 
-    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt", program);
-    const ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << "no window: start-up waited on a FIFO; its errors: " << ReadFile(dir_ / "errors.txt");
-    Shot shot;
-    const bool boxShown = Poll([&] {
-        return x11_.Capture(window, shot.pixels, shot.width, shot.height) &&
-               shot.At(shot.width / 2, shot.height / 2) == kBackground &&
-               shot.At(5, kMenuRows + 5) == ((kBackground >> 1) & 0x7F7F7F);
-    }, 30);
-    ASSERT_TRUE(WritePng(SCREENSHOT_DIR "/editor_start_picture_missing.png", shot.pixels, shot.width, shot.height));
-    ASSERT_TRUE(boxShown) << "no message box about the start picture; see editor_start_picture_missing.png";
+    ASSERT_TRUE(StartEditor(Environment(dir_ / "config"), "errors.txt", program))
+        << "no window: start-up waited on a FIFO; its errors: " << Errors();
+    ASSERT_TRUE(MessageBoxShown("editor_start_picture_missing.png"))
+        << "no message box about the start picture; see editor_start_picture_missing.png";
 
-    editor.Signal(SIGTERM);
-    EXPECT_EQ(editor.WaitExit(10), 0) << "the editor did not end on SIGTERM: " << ReadFile(dir_ / "errors.txt");
+    editor_->Signal(SIGTERM);
+    EXPECT_EQ(editor_->WaitExit(10), 0) << "the editor did not end on SIGTERM: " << Errors();
 }
 
 TEST(EditorProgramWithoutDisplay, PrintsTheGenericErrorAndFails) {
@@ -99,98 +79,89 @@ TEST(EditorProgramWithoutDisplay, PrintsTheGenericErrorAndFails) {
 
 TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
     const std::string config = dir_ / "config";
-    auto editor = std::make_unique<EditorProcess>(Environment(config), dir_ / "errors.txt");
-    ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
-    const std::string id = std::to_string(window);
-    Shot shot;
+    ASSERT_TRUE(StartEditor(Environment(config))) << Errors();
     // The image area's middle row; the picture is 640 wide plus its frame at 100 %.
     const int row = kTopRows + (760 - kTopRows - 56) / 2, areaLeft = 452, areaRight = 1200;
-    auto width = [&] { return PictureWidthOnRow(shot, row, areaLeft, areaRight); };
-    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
-    ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 60)) << "width " << width();
-    SaveShot(window, "look_tab_start.png");
-    EXPECT_EQ(shot.At(300, 300), kTrayGrey) << "the look library's column";
-    EXPECT_EQ(PictureWidthOnRow(shot, row, areaLeft, areaLeft + 53), 0) << "centred: 53 pixels and the frame each side";
-    EXPECT_EQ(PictureWidthOnRow(shot, row, areaRight - 53, areaRight), 0);
-    Xdo(window, "mousemove --window " + id + " 600 300");
+    auto width = [&] { return PictureWidthOnRow(shot_, row, areaLeft, areaRight); };
+    ASSERT_TRUE(Poll([&] { return Capture() && width() == 642; }, 60)) << "width " << width();
+    Shoot("look_tab_start.png");
+    EXPECT_EQ(shot_.At(300, 300), kTrayGrey) << "the look library's column";
+    EXPECT_EQ(PictureWidthOnRow(shot_, row, areaLeft, areaLeft + 53), 0) << "centred: 53 pixels and the frame each side";
+    EXPECT_EQ(PictureWidthOnRow(shot_, row, areaRight - 53, areaRight), 0);
+    Move(600, 300);
 
     // '.' twice and ',' step the zoom by 10 %: 704 and 768 (more than the area's 748), back to 704.
-    Xdo(window, "key --window " + id + " period");
-    EXPECT_TRUE(Poll([&] { return capture() && width() == 706; }, 10)) << "110 %: " << width();
-    Xdo(window, "key --window " + id + " period");
+    Key("period");
+    EXPECT_TRUE(Poll([&] { return Capture() && width() == 706; }, 10)) << "110 %: " << width();
+    Key("period");
     // Larger than the area: the picture fills it but for what is left of one margin.
-    EXPECT_TRUE(Poll([&] { return capture() && width() > 720; }, 10)) << "120 %: " << width();
-    SaveShot(window, "look_tab_zoom_120.png");
-    Xdo(window, "key --window " + id + " comma");
-    EXPECT_TRUE(Poll([&] { return capture() && width() == 706; }, 10)) << "110 %: " << width();
-    Xdo(window, "key --window " + id + " comma");
-    ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 10)) << "100 %: " << width();
+    EXPECT_TRUE(Poll([&] { return Capture() && width() > 720; }, 10)) << "120 %: " << width();
+    Shoot("look_tab_zoom_120.png");
+    Key("comma");
+    EXPECT_TRUE(Poll([&] { return Capture() && width() == 706; }, 10)) << "110 %: " << width();
+    Key("comma");
+    ASSERT_TRUE(Poll([&] { return Capture() && width() == 642; }, 10)) << "100 %: " << width();
 
     // A wheel notch over the side column changes nothing; over the picture it zooms (114.9 %).
-    Xdo(window, "mousemove --window " + id + " 200 300 click 4");
+    Pointer(200, 300, "click 4");
     SleepMs(300);
-    ASSERT_TRUE(capture());
+    ASSERT_TRUE(Capture());
     EXPECT_EQ(width(), 642) << "the wheel over the side column";
-    Xdo(window, "mousemove --window " + id + " 826 370 click 4");
+    Pointer(826, 370, "click 4");
     // 735 pixels and the margins: more than the area, so the pointer's anchor decides what shows.
-    EXPECT_TRUE(Poll([&] { return capture() && width() > 720; }, 10)) << "one notch: " << width();
-    SaveShot(window, "look_tab_wheel.png");
-    Xdo(window, "mousemove --window " + id + " 826 370 click 5");
-    ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 10)) << width();
+    EXPECT_TRUE(Poll([&] { return Capture() && width() > 720; }, 10)) << "one notch: " << width();
+    Shoot("look_tab_wheel.png");
+    Pointer(826, 370, "click 5");
+    ASSERT_TRUE(Poll([&] { return Capture() && width() == 642; }, 10)) << width();
 
     // The read-out under a dark point of the sky and a bright one on the rocket differ.
     const int infoLeft = static_cast<int>(1200 * 0.43), infoTop = kMenuRows + 9;
-    Xdo(window, "mousemove --window " + id + " 520 170");
+    Move(520, 170);
     SleepMs(400);
-    ASSERT_TRUE(capture());
-    const Shot dark = shot;
-    Xdo(window, "mousemove --window " + id + " 826 420");
+    ASSERT_TRUE(Capture());
+    const Shot dark = shot_;
+    Move(826, 420);
     SleepMs(400);
-    ASSERT_TRUE(capture());
-    SaveShot(window, "look_tab_readout_bright.png");
+    ASSERT_TRUE(Capture());
+    Shoot("look_tab_readout_bright.png");
     int differing = 0;
     for (int y = infoTop; y < infoTop + 16; ++y)
-        for (int x = infoLeft; x < infoLeft + 156; ++x) differing += dark.At(x, y) != shot.At(x, y);
+        for (int x = infoLeft; x < infoLeft + 156; ++x) differing += dark.At(x, y) != shot_.At(x, y);
     EXPECT_GT(differing, 20) << "the read-out did not change";
 
     // Shift-click zooms in at the point: 125 %, with the clicked point of the picture staying put.
-    const double before = MeanLuma(shot, 816, 410, 836, 430);
-    Xdo(window, "mousemove --window " + id + " 826 420 keydown shift click 1 keyup shift");
-    EXPECT_TRUE(Poll([&] { return capture() && width() > 720; }, 10)) << "125 %: " << width();
-    SaveShot(window, "look_tab_shift_click.png");
-    EXPECT_NEAR(MeanLuma(shot, 816, 410, 836, 430), before, 40) << "the point under the pointer moved away";
+    const double before = MeanLuma(shot_, 816, 410, 836, 430);
+    Pointer(826, 420, "keydown shift click 1 keyup shift");
+    EXPECT_TRUE(Poll([&] { return Capture() && width() > 720; }, 10)) << "125 %: " << width();
+    Shoot("look_tab_shift_click.png");
+    EXPECT_NEAR(MeanLuma(shot_, 816, 410, 836, 430), before, 40) << "the point under the pointer moved away";
 
     // The lamp switches the master bypass: red while the look applies, dark while bypassed.
     const int lampX = 1200 - 180 - 6, lampY = 760 - 50 - 3;
-    ASSERT_TRUE(capture());
-    EXPECT_EQ(shot.At(lampX, lampY), 0xFF0000u);
-    Xdo(window, "mousemove --window " + id + " " + std::to_string(lampX) + " " + std::to_string(lampY) + " click 1");
-    EXPECT_TRUE(Poll([&] { return capture() && shot.At(lampX, lampY) == 0x000000u; }, 10));
-    SaveShot(window, "look_tab_bypassed.png");
-    Xdo(window, "click 1");
-    EXPECT_TRUE(Poll([&] { return capture() && shot.At(lampX, lampY) == 0xFF0000u; }, 10));
+    ASSERT_TRUE(Capture());
+    EXPECT_EQ(shot_.At(lampX, lampY), 0xFF0000u);
+    Click(lampX, lampY);
+    EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(lampX, lampY) == 0x000000u; }, 10));
+    Shoot("look_tab_bypassed.png");
+    Xdo(window_, "click 1");
+    EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(lampX, lampY) == 0xFF0000u; }, 10));
 
     // The Help switch shows the strip in the lower left corner, and the setting survives a restart.
     const int stripY = 760 - 120 + 8;
-    Xdo(window, "mousemove --window " + id + " 911 " + std::to_string(kMenuRows + 17) + " click 1");
-    EXPECT_TRUE(Poll([&] { return capture() && shot.At(100, stripY) != kTrayGrey; }, 10));
-    SaveShot(window, "look_tab_help.png");
-    x11_.RequestClose(window);
-    EXPECT_EQ(editor->WaitExit(10), 0) << ReadFile(dir_ / "errors.txt");
-    editor = std::make_unique<EditorProcess>(Environment(config), dir_ / "errors2.txt");
-    window = WaitForWindow();
-    ASSERT_NE(window, 0u);
-    EXPECT_TRUE(Poll([&] { return capture() && shot.At(100, stripY) != kTrayGrey && shot.At(100, 300) == kTrayGrey; }, 20))
+    Click(911, kMenuRows + 17);
+    EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(100, stripY) != kTrayGrey; }, 10));
+    Shoot("look_tab_help.png");
+    EXPECT_EQ(Close(10), 0) << Errors();
+    ASSERT_TRUE(StartEditor(Environment(config), "errors2.txt"));
+    EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(100, stripY) != kTrayGrey && shot_.At(100, 300) == kTrayGrey; }, 20))
         << "the help strip after the restart";
-    SaveShot(window, "look_tab_help_restarted.png");
+    Shoot("look_tab_help_restarted.png");
 
     // A narrower window gives the narrower side column: 312 pixels below 1100.
-    Xdo(window, "windowsize " + std::to_string(window) + " 1000 700");
-    EXPECT_TRUE(Poll([&] { return capture() && shot.width == 1000 && shot.At(305, 300) != kBackground && shot.At(320, 300) == kBackground; }, 10));
-    SaveShot(window, "look_tab_narrow.png");
-    x11_.RequestClose(window);
-    EXPECT_EQ(editor->WaitExit(10), 0) << ReadFile(dir_ / "errors2.txt");
+    Xdo(window_, "windowsize " + id_ + " 1000 700");
+    EXPECT_TRUE(Poll([&] { return Capture() && shot_.width == 1000 && shot_.At(305, 300) != kBackground && shot_.At(320, 300) == kBackground; }, 10));
+    Shoot("look_tab_narrow.png");
+    EXPECT_EQ(Close(10), 0) << Errors();
 }
 
 // Damaged and hostile library files in the user's folders: the program starts, shows its window,
@@ -216,12 +187,9 @@ TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
     good.values = {1.5};
     ASSERT_TRUE(CustomToolFile().Write(XFileSpec((tools / "Good.g5t").string()), good, nullptr));
     const auto goodSize = fs::file_size(tools / "Good.g5t");
-    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt");
-    const ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << "no editor window appeared; its errors: " << ReadFile(dir_ / "errors.txt");
+    ASSERT_TRUE(StartEditor()) << "no editor window appeared; its errors: " << Errors();
     EXPECT_TRUE(fs::is_directory(data / "Revivazero" / "Custom Tools" / "Post"));
-    x11_.RequestClose(window);
-    EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+    EXPECT_EQ(Close(20), 0) << Errors();
     for (const auto& entry : fs::recursive_directory_iterator(dir_.Path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.find("Escape"), std::string::npos) << entry.path();
@@ -247,99 +215,89 @@ TEST_F(EditorProgram, TheLookLibraryAppliesSavesAndKeepsTheSession) {
     // join the library's "Custom" folder.
     fs::create_directories(fs::path(EDITOR_PROGRAM).parent_path() / "Dovuz" / "Custom");
     const std::string config = dir_ / "config";
-    auto editor = std::make_unique<EditorProcess>(Environment(config), dir_ / "errors.txt");
-    ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
-    std::string id = std::to_string(window);
-    Shot shot;
-    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
+    ASSERT_TRUE(StartEditor(Environment(config))) << Errors();
     const Rect picture{700, 250, 1000, 450}, name{462, 760 - 45, 700, 760 - 27};
 
     // The four looks of the top folder drawn on the sample picture, each its own.
     auto thumbnailsDiffer = [&] {
         for (int a = 0; a < 4; ++a)
             for (int b = a + 1; b < 4; ++b)
-                if (Distance(Mean(shot, TopThumbnail(a)), Mean(shot, TopThumbnail(b))) < 4) return false;
+                if (Distance(Mean(shot_, TopThumbnail(a)), Mean(shot_, TopThumbnail(b))) < 4) return false;
         return true;
     };
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(Poll([&] { return capture() && thumbnailsDiffer(); }, 30)) << "the thumbnails are not drawn apart";
+    ASSERT_TRUE(Poll([&] { return Capture() && thumbnailsDiffer(); }, 30)) << "the thumbnails are not drawn apart";
     std::printf("[ INFO     ] thumbnails drawn %.1f s after the window appeared\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    SaveShot(window, "library_thumbnails.png");
-    const MeanColour ungraded = Mean(shot, picture);
-    EXPECT_EQ(TextPixels(shot, name), 0) << "no look selected yet";
+    Shoot("library_thumbnails.png");
+    const MeanColour ungraded = Mean(shot_, picture);
+    EXPECT_EQ(TextPixels(shot_, name), 0) << "no look selected yet";
 
     // "Low Key" (the third look): the picture darkens and the name shows.
     const Rect lowKey = TopThumbnail(2);
-    Xdo(window, "mousemove --window " + id + " " + std::to_string(lowKey.left + 60) + " " + std::to_string(lowKey.top + 40) + " click 1");
-    EXPECT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, picture), ungraded) > 20 && TextPixels(shot, name) > 10; }, 20));
-    SaveShot(window, "library_applied.png");
-    const MeanColour graded = Mean(shot, picture);
+    Click(lowKey.left + 60, lowKey.top + 40);
+    EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) > 20 && TextPixels(shot_, name) > 10; }, 20));
+    Shoot("library_applied.png");
+    const MeanColour graded = Mean(shot_, picture);
 
     // Strength 0, typed into the scrubber: the ungraded picture again.
-    Xdo(window, "mousemove --window " + id + " 985 724 click --repeat 2 --delay 60 1");
+    Pointer(985, 724, "click --repeat 2 --delay 60 1");
     SleepMs(300);
-    Xdo(window, "type --window " + id + " 0");
-    Xdo(window, "key --window " + id + " Return");
-    EXPECT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, picture), ungraded) < 3; }, 20))
-        << Distance(Mean(shot, picture), ungraded) << " from the ungraded picture, " << Distance(graded, ungraded) << " graded";
-    SaveShot(window, "library_strength_zero.png");
-    Xdo(window, "mousemove --window " + id + " 985 724 click --repeat 2 --delay 60 1");
+    Type("0");
+    Key("Return");
+    EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) < 3; }, 20))
+        << Distance(Mean(shot_, picture), ungraded) << " from the ungraded picture, " << Distance(graded, ungraded) << " graded";
+    Shoot("library_strength_zero.png");
+    Pointer(985, 724, "click --repeat 2 --delay 60 1");
     SleepMs(300);
-    Xdo(window, "type --window " + id + " 100");
-    Xdo(window, "key --window " + id + " Return");
-    ASSERT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, picture), graded) < 3; }, 20));
+    Type("100");
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), graded) < 3; }, 20));
 
     // The folders below the top one: Black and White, then Custom. Open Custom.
     const int customHeader = kListsTop + 2 + 2 * 116 + 20;
-    Xdo(window, "mousemove --window " + id + " 12 " + std::to_string(customHeader + 9) + " click 1");
+    Click(12, customHeader + 9);
     const Point firstFrame = SubFolderFrame(customHeader, 0), secondFrame = SubFolderFrame(customHeader, 1);
-    ASSERT_TRUE(Poll([&] { return capture() && shot.At(firstFrame.x, firstFrame.y) == 0x6A6A6A && shot.At(secondFrame.x, secondFrame.y) == 0x6A6A6A; }, 10))
+    ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(firstFrame.x, firstFrame.y) == 0x6A6A6A && shot_.At(secondFrame.x, secondFrame.y) == 0x6A6A6A; }, 10))
         << "the Custom folder did not open";
-    SaveShot(window, "library_custom_open.png");
+    Shoot("library_custom_open.png");
 
     // The damaged look ("Broken", first): a message, and the picture and name stay.
-    const MeanColour before = Mean(shot, picture);
+    const MeanColour before = Mean(shot_, picture);
     const Rect box{500, 330, 700, 430};
-    const MeanColour underBox = Mean(shot, box);
-    Xdo(window, "mousemove --window " + id + " " + std::to_string(firstFrame.x + 60) + " " + std::to_string(firstFrame.y + 40) + " click 1");
-    EXPECT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, box), underBox) > 10; }, 10)) << "no message";
-    SaveShot(window, "library_damaged_message.png");
-    Xdo(window, "key --window " + id + " Return");
-    EXPECT_TRUE(Poll([&] { return capture() && Distance(Mean(shot, box), underBox) < 2; }, 10)) << "the message stayed";
+    const MeanColour underBox = Mean(shot_, box);
+    Click(firstFrame.x + 60, firstFrame.y + 40);
+    EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, box), underBox) > 10; }, 10)) << "no message";
+    Shoot("library_damaged_message.png");
+    Key("Return");
+    EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, box), underBox) < 2; }, 10)) << "the message stayed";
     SleepMs(500);
-    ASSERT_TRUE(capture());
-    EXPECT_LT(Distance(Mean(shot, picture), before), 2) << "the damaged look changed the picture";
-    EXPECT_GT(TextPixels(shot, name), 10);
+    ASSERT_TRUE(Capture());
+    EXPECT_LT(Distance(Mean(shot_, picture), before), 2) << "the damaged look changed the picture";
+    EXPECT_GT(TextPixels(shot_, name), 10);
 
     // A typed name saves the look into the user's custom folder; it joins the open Custom folder.
-    Xdo(window, "mousemove --window " + id + " 480 " + std::to_string(name.top + 8) + " click 1");
+    Click(480, name.top + 8);
     SleepMs(300);
-    Xdo(window, "type --window " + id + " --delay 40 'Kept Look'");
-    Xdo(window, "key --window " + id + " Return");
+    Type("--delay 40 'Kept Look'");
+    Key("Return");
     const Point thirdFrame = SubFolderFrame(customHeader, 2);
-    EXPECT_TRUE(Poll([&] { return fs::exists(custom / "Kept Look.vu5") && capture() && shot.At(thirdFrame.x, thirdFrame.y) == 0x6A6A6A; }, 20))
+    EXPECT_TRUE(Poll([&] { return fs::exists(custom / "Kept Look.vu5") && Capture() && shot_.At(thirdFrame.x, thirdFrame.y) == 0x6A6A6A; }, 20))
         << "the saved look is not in the library";
-    SaveShot(window, "library_saved.png");
+    Shoot("library_saved.png");
 
     // Closing writes the session: a look file.
-    x11_.RequestClose(window);
-    ASSERT_EQ(editor->WaitExit(30), 0) << ReadFile(dir_ / "errors.txt");
+    ASSERT_EQ(Close(30), 0) << Errors();
     EXPECT_EQ(ReadFile(dir_ / "data/Revivazero/CurrentSession.vu5").substr(0, 4), "VU5p");
 
     // The next start: the same look, its name, Custom still open with the saved look in it.
-    editor = std::make_unique<EditorProcess>(Environment(config), dir_ / "errors2.txt");
-    window = WaitForWindow();
-    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors2.txt");
-    id = std::to_string(window);
+    ASSERT_TRUE(StartEditor(Environment(config), "errors2.txt")) << Errors();
     EXPECT_TRUE(Poll([&] {
-        return capture() && Distance(Mean(shot, picture), graded) < 3 && TextPixels(shot, name) > 10 &&
-               shot.At(thirdFrame.x, thirdFrame.y) == 0x6A6A6A;
-    }, 40)) << Distance(Mean(shot, picture), graded);
-    SaveShot(window, "library_restarted.png");
-    x11_.RequestClose(window);
-    EXPECT_EQ(editor->WaitExit(30), 0) << ReadFile(dir_ / "errors2.txt");
+        return Capture() && Distance(Mean(shot_, picture), graded) < 3 && TextPixels(shot_, name) > 10 &&
+               shot_.At(thirdFrame.x, thirdFrame.y) == 0x6A6A6A;
+    }, 40)) << Distance(Mean(shot_, picture), graded);
+    Shoot("library_restarted.png");
+    EXPECT_EQ(Close(30), 0) << Errors();
 }
 
 // With "ShowIOTabs" on the tab strip shows; the Input tab shows the Video input's face, and a
@@ -348,58 +306,51 @@ TEST_F(EditorProgram, TheIOTabsShowAndATrayDragInstallsAPanalogInput) {
     namespace fs = std::filesystem;
     const fs::path config = dir_ / "config";
     WriteSettings(config, "dword ShowIOTabs=1\n");
-    EditorProcess editor(Environment(config), dir_ / "errors.txt");
-    const ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
-    const std::string id = std::to_string(window);
-    Shot shot;
-    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
-    auto move = [&](int x, int y) { Xdo(window, "mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y)); };
+    ASSERT_TRUE(StartEditor(Environment(config))) << Errors();
     // The pane starts below the menu bar and the tab strip; the tool's face stands 59 above its bottom.
     const int paneTop = kMenuRows + 20;
-    ASSERT_TRUE(Poll([&] { return capture() && shot.width == 1200; }, 60));
-    const int faceTop = shot.height - 59 - 132;
+    ASSERT_TRUE(Poll([&] { return Capture() && shot_.width == 1200; }, 60));
+    const int faceTop = shot_.height - 59 - 132;
     // The face's family icon: the Video monitor's bezel, the Panalog camera's body.
     const int bezelX = 20 + 10 + 40, bezelY = faceTop + 10 + 16;
     const int bodyX = 20 + 10 + 16, bodyY = faceTop + 10 + 64;
     SleepMs(500);
-    SaveShot(window, "io_tabs_look.png");
+    Shoot("io_tabs_look.png");
 
-    move(48, kMenuRows + 10);
-    Xdo(window, "click 1");
-    ASSERT_TRUE(Poll([&] { return capture() && shot.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << "the Input tab shows the Video input";
-    SaveShot(window, "io_tabs_input.png");
+    Move(48, kMenuRows + 10);
+    Xdo(window_, "click 1");
+    ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << "the Input tab shows the Video input";
+    Shoot("io_tabs_input.png");
 
     // Resting at the pane's right edge beside the tray slides it in.
     for (int i = 0; i < 6; ++i) {
-        move(1195 - i % 2, paneTop + 150 + i % 2);
+        Move(1195 - i % 2, paneTop + 150 + i % 2);
         SleepMs(120);
     }
     const int cellX = 1200 - 232 + 122 + 50, cellY = paneTop + 4 + 30 + 60;
-    ASSERT_TRUE(Poll([&] { return capture() && shot.At(cellX, cellY) != kBackground; }, 10)) << "the tray slid in";
+    ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(cellX, cellY) != kBackground; }, 10)) << "the tray slid in";
     SleepMs(300);
-    SaveShot(window, "io_tabs_tray.png");
-    move(cellX, cellY);
-    Xdo(window, "mousedown 1");
+    Shoot("io_tabs_tray.png");
+    Move(cellX, cellY);
+    Xdo(window_, "mousedown 1");
     for (int step = 1; step <= 10; ++step) {
-        move(cellX - 60 * step, cellY + 20 * step);
+        Move(cellX - 60 * step, cellY + 20 * step);
         SleepMs(40);
     }
     SleepMs(200);
-    Xdo(window, "mouseup 1");
-    EXPECT_TRUE(Poll([&] { return capture() && shot.At(bodyX, bodyY) == 0xC8BCD4; }, 20)) << "the Panalog input is installed";
+    Xdo(window_, "mouseup 1");
+    EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(bodyX, bodyY) == 0xC8BCD4; }, 20)) << "the Panalog input is installed";
     SleepMs(400);
-    SaveShot(window, "io_tabs_panalog.png");
+    Shoot("io_tabs_panalog.png");
     // The Output and Preview tabs show the Video output and monitor, each with its link toggle.
     for (const auto& [x, name] : {std::pair{333, "io_tabs_output.png"}, std::pair{238, "io_tabs_preview.png"}}) {
-        move(x, kMenuRows + 10);
-        Xdo(window, "click 1");
-        EXPECT_TRUE(Poll([&] { return capture() && shot.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << name;
+        Move(x, kMenuRows + 10);
+        Xdo(window_, "click 1");
+        EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << name;
         SleepMs(400);
-        SaveShot(window, name);
+        Shoot(name);
     }
-    x11_.RequestClose(window);
-    EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+    EXPECT_EQ(Close(20), 0) << Errors();
 }
 
 // The session holds a look of three tools (exposure, fill light, shoulder); the tools are selected,
@@ -418,84 +369,75 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
         for (PipelineScope::ToolBase* tool : tools) delete tool;
         ASSERT_TRUE(written);
     }
-    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt");
-    const ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
-    const std::string id = std::to_string(window);
-    Shot shot;
-    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
+    ASSERT_TRUE(StartEditor()) << Errors();
     const int row = kTopRows + (760 - kTopRows - 56) / 2;
-    ASSERT_TRUE(Poll([&] { return capture() && PictureWidthOnRow(shot, row, 452, 1000) > 0; }, 60));
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, row, 452, 1000) > 0; }, 60));
     SleepMs(1500);
-    ASSERT_TRUE(capture());
-    const Shot start = shot;
+    ASSERT_TRUE(Capture());
+    const Shot start = shot_;
     // The edit panel stands at the look pane's lower right: 200 wide, its foot 60 above the bottom.
     const int panelLeft = 1000, panelRight = 1200, panelBottom = 760 - 60;
     // A part of the picture the panel never covers.
     const int px0 = 560, py0 = 260, px1 = 700, py1 = 400;
 
     // '`' selects the first tool: its panel with its title.
-    Xdo(window, "mousemove --window " + id + " 700 " + std::to_string(row) + " key --window " + id + " grave");
+    Pointer(700, row, "key --window " + id_ + " grave");
     // No skip here: ctest would mark the whole program's run skipped, its failures included.
-    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(start, shot, panelLeft, panelBottom - 200, panelRight, panelBottom) > 500; }, 10))
+    ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(start, shot_, panelLeft, panelBottom - 200, panelRight, panelBottom) > 500; }, 10))
         << "no edit panel: the session's look was not restored at start-up, or '`' selected no tool";
-    SaveShot(window, "tools_first_selected.png");
-    const Shot exposure = shot;
+    Shoot("tools_first_selected.png");
+    const Shot exposure = shot_;
     // Escape leaves the trackball mode; Right steps to the fill light, whose panel shows its colour wheel.
-    Xdo(window, "key --window " + id + " Escape");
+    Key("Escape");
     SleepMs(300);
-    Xdo(window, "key --window " + id + " Right");
+    Key("Right");
     // Below the picture, where the fill light's colour wheel stands.
     const int wheelTop = 600;
-    EXPECT_TRUE(Poll([&] { return capture() && ColourfulPixels(shot, panelLeft, wheelTop, panelRight, panelBottom) > 1000; }, 10))
+    EXPECT_TRUE(Poll([&] { return Capture() && ColourfulPixels(shot_, panelLeft, wheelTop, panelRight, panelBottom) > 1000; }, 10))
         << "no colour wheel";
-    SaveShot(window, "tools_fill_light.png");
-    EXPECT_GT(DifferingPixels(exposure, shot, panelLeft, panelBottom - 200, panelRight, panelBottom - 170), 20)
+    Shoot("tools_fill_light.png");
+    EXPECT_GT(DifferingPixels(exposure, shot_, panelLeft, panelBottom - 200, panelRight, panelBottom - 170), 20)
         << "the title did not change";
-    Xdo(window, "key --window " + id + " Right");
-    EXPECT_TRUE(Poll([&] { return capture() && ColourfulPixels(shot, panelLeft, wheelTop, panelRight, panelBottom) < 100; }, 10))
+    Key("Right");
+    EXPECT_TRUE(Poll([&] { return Capture() && ColourfulPixels(shot_, panelLeft, wheelTop, panelRight, panelBottom) < 100; }, 10))
         << "the shoulder has no wheel";
-    SaveShot(window, "tools_shoulder.png");
-    Xdo(window, "key --window " + id + " Left");
+    Shoot("tools_shoulder.png");
+    Key("Left");
     SleepMs(300);
-    Xdo(window, "key --window " + id + " Left");
+    Key("Left");
     // The title band of the first tool's panel again.
-    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(exposure, shot, panelLeft, panelBottom - 200, panelRight, panelBottom - 175) < 20; }, 10))
+    ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(exposure, shot_, panelLeft, panelBottom - 200, panelRight, panelBottom - 175) < 20; }, 10))
         << "back on the first tool";
 
     // Dragging the first row's value field to the right raises the stops: the picture brightens.
-    const double before = MeanLuma(shot, px0, py0, px1, py1);
+    const double before = MeanLuma(shot_, px0, py0, px1, py1);
     const int fieldY = panelBottom - 200 + 30 + 16 + 8, fieldX = panelLeft + 135;
-    Xdo(window, "mousemove --window " + id + " " + std::to_string(fieldX) + " " + std::to_string(fieldY));
+    Move(fieldX, fieldY);
     SleepMs(200);
-    Xdo(window, "mousedown 1");
+    Xdo(window_, "mousedown 1");
     SleepMs(200);
     for (int step = 0; step < 8; ++step) {
-        Xdo(window, "mousemove_relative 5 0");
+        Xdo(window_, "mousemove_relative 5 0");
         SleepMs(60);
     }
-    Xdo(window, "mouseup 1");
-    EXPECT_TRUE(Poll([&] { return capture() && MeanLuma(shot, px0, py0, px1, py1) > before + 15; }, 15))
-        << "before " << before << ", now " << MeanLuma(shot, px0, py0, px1, py1);
-    SaveShot(window, "tools_exposure_raised.png");
-    const double raised = MeanLuma(shot, px0, py0, px1, py1);
+    Xdo(window_, "mouseup 1");
+    EXPECT_TRUE(Poll([&] { return Capture() && MeanLuma(shot_, px0, py0, px1, py1) > before + 15; }, 15))
+        << "before " << before << ", now " << MeanLuma(shot_, px0, py0, px1, py1);
+    Shoot("tools_exposure_raised.png");
+    const double raised = MeanLuma(shot_, px0, py0, px1, py1);
 
     // Delete removes the tool: the raise goes with it.
-    Xdo(window, "mousemove --window " + id + " 700 " + std::to_string(row) + " key --window " + id + " Delete");
-    EXPECT_TRUE(Poll([&] { return capture() && MeanLuma(shot, px0, py0, px1, py1) < raised - 15; }, 15));
-    SaveShot(window, "tools_deleted.png");
+    Pointer(700, row, "key --window " + id_ + " Delete");
+    EXPECT_TRUE(Poll([&] { return Capture() && MeanLuma(shot_, px0, py0, px1, py1) < raised - 15; }, 15));
+    Shoot("tools_deleted.png");
     // Escape closes the panel; the picture stays as it is.
-    const Shot deleted = shot;
-    Xdo(window, "key --window " + id + " Escape");
+    const Shot deleted = shot_;
+    Key("Escape");
     SleepMs(800);
-    ASSERT_TRUE(capture());
-    SaveShot(window, "tools_closed.png");
-    EXPECT_LT(DifferingPixels(deleted, shot, px0, py0, px1, py1), 10) << "the picture changed";
-    // The edited look is untitled: closing asks first, and Enter answers OK.
-    x11_.RequestClose(window);
-    SleepMs(1500);
-    Xdo(window, "key --window " + id + " Return");
-    EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+    ASSERT_TRUE(Capture());
+    Shoot("tools_closed.png");
+    EXPECT_LT(DifferingPixels(deleted, shot_, px0, py0, px1, py1), 10) << "the picture changed";
+    EXPECT_EQ(CloseEdited(20), 0) << Errors();
 }
 
 // The menu bar and its commands as a user reaches them: the File menu by a click and by Alt+F with
@@ -509,109 +451,120 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     WriteBytes(jpeg, MakeJpeg(rocket.width, rocket.height, JpegLayout::kBaseline, std::cref(rocket), 92));
     ASSERT_TRUE(MakeTiff(tiff, retina.width, retina.height, TiffLayout{}, std::cref(retina)));
 
-    EditorProcess editor(Environment(dir_ / "config"), dir_ / "errors.txt");
-    const ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
-    const std::string id = std::to_string(window);
-    Shot shot;
-    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
+    ASSERT_TRUE(StartEditor()) << Errors();
     const int row = kTopRows + (760 - kTopRows - 56) / 2;
-    auto width = [&] { return PictureWidthOnRow(shot, row, 452, 1200); };
-    ASSERT_TRUE(Poll([&] { return capture() && width() == 642; }, 60)) << "width " << width();
+    auto width = [&] { return PictureWidthOnRow(shot_, row, 452, 1200); };
+    ASSERT_TRUE(Poll([&] { return Capture() && width() == 642; }, 60)) << "width " << width();
     // The library's thumbnails arrive one by one: the start is the column once they have all come.
-    Shot settled = shot;
+    Shot settled = shot_;
     ASSERT_TRUE(Poll([&] {
         SleepMs(500);
         const Shot before = settled;
-        if (!capture()) return false;
-        settled = shot;
-        return DifferingPixels(shot, before, 0, 21, 150, 200) == 0;
+        if (!Capture()) return false;
+        settled = shot_;
+        return DifferingPixels(shot_, before, 0, 21, 150, 200) == 0;
     }, 30));
-    const Shot start = shot;
+    const Shot start = shot_;
 
     // The File menu on a click of its title: "Open Look File..." (the fourth item) is grey, "Open
     // Image File..." above it is not.
-    Xdo(window, "mousemove --window " + id + " 14 10 click 1");
-    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(shot, start, 0, 21, 150, 200) > 500; }, 10));
-    SaveShot(window, "menu_file_clicked.png");
-    EXPECT_GT(CountNear(shot, 24, 64, 140, 82, 0x7A7A7A, 30), 20) << "Open Look File is grey";
-    EXPECT_EQ(CountNear(shot, 24, 64, 140, 82, 0xE6E6E6, 30), 0);
-    EXPECT_GT(CountNear(shot, 24, 46, 140, 64, 0xE6E6E6, 30), 20) << "Open Image File is not";
-    Xdo(window, "key --window " + id + " Escape");
-    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(shot, start, 0, 21, 150, 200) < 50; }, 10));
-    Xdo(window, "key --window " + id + " alt+f");
-    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(shot, start, 0, 21, 150, 200) > 500; }, 10)) << "Alt+F";
-    SaveShot(window, "menu_file_alt_f.png");
-    Xdo(window, "key --window " + id + " Escape");
-    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(shot, start, 0, 21, 150, 200) < 50; }, 10));
+    Click(14, 10);
+    ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(shot_, start, 0, 21, 150, 200) > 500; }, 10));
+    Shoot("menu_file_clicked.png");
+    EXPECT_GT(CountNear(shot_, 24, 64, 140, 82, 0x7A7A7A, 30), 20) << "Open Look File is grey";
+    EXPECT_EQ(CountNear(shot_, 24, 64, 140, 82, 0xE6E6E6, 30), 0);
+    EXPECT_GT(CountNear(shot_, 24, 46, 140, 64, 0xE6E6E6, 30), 20) << "Open Image File is not";
+    Key("Escape");
+    ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(shot_, start, 0, 21, 150, 200) < 50; }, 10));
+    Key("alt+f");
+    ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(shot_, start, 0, 21, 150, 200) > 500; }, 10)) << "Alt+F";
+    Shoot("menu_file_alt_f.png");
+    Key("Escape");
+    ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(shot_, start, 0, 21, 150, 200) < 50; }, 10));
 
     // Ctrl+O, a typed path and Enter: the TIFF, then the JPEG; the picture takes each one's width.
     for (const auto& [path, pictureWidth] : {std::pair{tiff, retina.width}, std::pair{jpeg, rocket.width}}) {
-        Xdo(window, "key --window " + id + " ctrl+o");
+        Key("ctrl+o");
         SleepMs(600);
-        Xdo(window, "type --window " + id + " --delay 5 '" + path + "'");
-        Xdo(window, "key --window " + id + " Return");
-        EXPECT_TRUE(Poll([&] { return capture() && width() == pictureWidth + 2; }, 20)) << path << ": " << width();
+        Type("--delay 5 '" + path + "'");
+        Key("Return");
+        EXPECT_TRUE(Poll([&] { return Capture() && width() == pictureWidth + 2; }, 20)) << path << ": " << width();
     }
-    SaveShot(window, "menu_opened_jpeg.png");
+    Shoot("menu_opened_jpeg.png");
 
     // Ctrl+S proposes rocket_out.jpg beside it; Enter writes a file djpeg reads.
-    Xdo(window, "key --window " + id + " ctrl+s");
+    Key("ctrl+s");
     SleepMs(600);
-    SaveShot(window, "menu_save_dialog.png");
-    Xdo(window, "key --window " + id + " Return");
+    Shoot("menu_save_dialog.png");
+    Key("Return");
     const std::string saved = dir_ / "rocket_out.jpg";
-    ASSERT_TRUE(Poll([&] { return std::filesystem::exists(saved); }, 20)) << ReadFile(dir_ / "errors.txt");
+    ASSERT_TRUE(Poll([&] { return std::filesystem::exists(saved); }, 20)) << Errors();
     SleepMs(300);
     EXPECT_TRUE(::Run("djpeg -outfile /dev/null '" + saved + "'")) << "djpeg cannot read " << saved;
 
     // The strength to 0 by typing into its field; Ctrl+Z brings the 100 back, Ctrl+Shift+Z the 0.
-    ASSERT_TRUE(capture());
-    const Shot full = shot;
+    ASSERT_TRUE(Capture());
+    const Shot full = shot_;
     const int fieldX = 1200 - 185 - 25, fieldY = 760 - 28 - 8;
-    Xdo(window, "mousemove --window " + id + " " + std::to_string(fieldX) + " " + std::to_string(fieldY) + " click --repeat 2 1");
+    Pointer(fieldX, fieldY, "click --repeat 2 1");
     SleepMs(300);
-    Xdo(window, "key --window " + id + " ctrl+a");
-    Xdo(window, "type --window " + id + " 0");
-    Xdo(window, "key --window " + id + " Return");
-    Xdo(window, "mousemove --window " + id + " 600 300");
-    auto strengthShown = [&](const Shot& like) { return DifferingPixels(shot, like, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) == 0; };
-    ASSERT_TRUE(Poll([&] { return capture() && DifferingPixels(shot, full, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) > 10; }, 10));
-    SaveShot(window, "menu_strength_zero.png");
-    const Shot zero = shot;
-    Xdo(window, "key --window " + id + " ctrl+z");
-    EXPECT_TRUE(Poll([&] { return capture() && strengthShown(full); }, 10)) << "Ctrl+Z";
-    SaveShot(window, "menu_strength_undone.png");
-    Xdo(window, "key --window " + id + " ctrl+shift+z");
-    EXPECT_TRUE(Poll([&] { return capture() && strengthShown(zero); }, 10)) << "Ctrl+Shift+Z";
+    Key("ctrl+a");
+    Type("0");
+    Key("Return");
+    Move(600, 300);
+    auto strengthShown = [&](const Shot& like) { return DifferingPixels(shot_, like, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) == 0; };
+    ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(shot_, full, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) > 10; }, 10));
+    // The field changes first as the 0 is typed, then again as Enter formats it: the zero to come back
+    // to is the field once it stays the same.
+    ASSERT_TRUE(Poll([&] {
+        const Shot before = shot_;
+        SleepMs(500);
+        return Capture() && DifferingPixels(shot_, before, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) == 0 &&
+               DifferingPixels(shot_, full, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) > 10;
+    }, 10));
+    Shoot("menu_strength_zero.png");
+    const Shot zero = shot_;
+    // Undo and redo wait while an edit is still queued for the render thread, so on a loaded machine a
+    // key can come too early: it is pressed again only while the field still shows the old value.
+    auto pressUntilShown = [&](const char* keys, const Shot& like) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            Key(keys);
+            if (Poll([&] { return Capture() && strengthShown(like); }, 4)) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(pressUntilShown("ctrl+z", full)) << "Ctrl+Z";
+    Shoot("menu_strength_undone.png");
+    EXPECT_TRUE(pressUntilShown("ctrl+shift+z", zero)) << "Ctrl+Shift+Z";
+    Shoot("menu_strength_redone.png");
 
     // The preferences: File, Preferences...; the hold time typed as 7 seconds and OK.
     const int left = (1200 - 535) / 2, top = (760 - 323 + 20) / 2;
     auto openPreferences = [&] {
-        Xdo(window, "mousemove --window " + id + " 14 10 click 1");
+        Click(14, 10);
         SleepMs(400);
-        Xdo(window, "mousemove --window " + id + " 40 141 click 1");
-        return Poll([&] { return capture() && shot.At(left + 10, top + 10) == kBackground && shot.At(left - 1, top + 100) != kBackground; }, 10);
+        Click(40, 141);
+        return Poll([&] { return Capture() && shot_.At(left + 10, top + 10) == kBackground && shot_.At(left - 1, top + 100) != kBackground; }, 10);
     };
     ASSERT_TRUE(openPreferences());
-    SaveShot(window, "preferences_open.png");
+    Shoot("preferences_open.png");
     // With the render-method row the hold time is the third row, else the second.
-    const bool renderRow = CountNear(shot, left + 302, top + 147, left + 380, top + 163, 0xFFFFFF, 120) > 10;
+    const bool renderRow = CountNear(shot_, left + 302, top + 147, left + 380, top + 163, 0xFFFFFF, 120) > 10;
     const int holdX = left + 283, holdY = top + (renderRow ? 130 : 100);
-    const Shot firstOpening = shot;
-    Xdo(window, "mousemove --window " + id + " " + std::to_string(holdX) + " " + std::to_string(holdY) + " click --repeat 2 1");
+    const Shot firstOpening = shot_;
+    Pointer(holdX, holdY, "click --repeat 2 1");
     SleepMs(300);
-    Xdo(window, "type --window " + id + " 7");
+    Type("7");
     // The first Enter ends the typing, the second is the dialog's OK.
-    Xdo(window, "key --window " + id + " Return");
+    Key("Return");
     SleepMs(200);
-    Xdo(window, "key --window " + id + " Return");
-    ASSERT_TRUE(Poll([&] { return capture() && shot.At(left + 10, top + 10) != kBackground; }, 10)) << "OK closes the dialog";
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(left + 10, top + 10) != kBackground; }, 10)) << "OK closes the dialog";
     ASSERT_TRUE(openPreferences());
-    SaveShot(window, "preferences_reopened.png");
-    EXPECT_GT(DifferingPixels(shot, firstOpening, holdX - 15, holdY - 9, holdX + 15, holdY + 9), 5) << "the hold time shows 7";
-    Xdo(window, "key --window " + id + " Escape");
-    EXPECT_TRUE(Poll([&] { return capture() && shot.At(left + 10, top + 10) != kBackground; }, 10)) << "Escape closes it";
+    Shoot("preferences_reopened.png");
+    EXPECT_GT(DifferingPixels(shot_, firstOpening, holdX - 15, holdY - 9, holdX + 15, holdY + 9), 5) << "the hold time shows 7";
+    Key("Escape");
+    EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(left + 10, top + 10) != kBackground; }, 10)) << "Escape closes it";
     const std::string settings = ReadFile(SettingsFile(dir_ / "config"));
     EXPECT_NE(settings.find("AutoShowSpeed"), std::string::npos) << settings;
     // Under the X server the typed digit joins the field's "3" (the headless test, whose double click
@@ -622,16 +575,15 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
 
     // The about box from the Help menu's first item; its picture and the version; Escape closes it.
     const int boxLeft = (1200 - 570) / 2, boxTop = (760 - 270) / 2;
-    Xdo(window, "mousemove --window " + id + " 85 10 click 1");
+    Click(85, 10);
     SleepMs(400);
-    Xdo(window, "mousemove --window " + id + " 110 30 click 1");
-    EXPECT_TRUE(Poll([&] { return capture() && CountNear(shot, boxLeft + 116, boxTop + 112, boxLeft + 126, boxTop + 122, 0x26A0AC, 40) > 50; }, 10))
+    Click(110, 30);
+    EXPECT_TRUE(Poll([&] { return Capture() && CountNear(shot_, boxLeft + 116, boxTop + 112, boxLeft + 126, boxTop + 122, 0x26A0AC, 40) > 50; }, 10))
         << "the about picture";
-    SaveShot(window, "about_box.png");
-    EXPECT_GT(CountNear(shot, boxLeft + 160, boxTop + 200, boxLeft + 230, boxTop + 215, 0xE6E6E6, 40), 10) << "the version";
-    Xdo(window, "key --window " + id + " Escape");
-    EXPECT_TRUE(Poll([&] { return capture() && CountNear(shot, boxLeft + 116, boxTop + 112, boxLeft + 126, boxTop + 122, 0x26A0AC, 40) < 50; }, 10));
+    Shoot("about_box.png");
+    EXPECT_GT(CountNear(shot_, boxLeft + 160, boxTop + 200, boxLeft + 230, boxTop + 215, 0xE6E6E6, 40), 10) << "the version";
+    Key("Escape");
+    EXPECT_TRUE(Poll([&] { return Capture() && CountNear(shot_, boxLeft + 116, boxTop + 112, boxLeft + 126, boxTop + 122, 0x26A0AC, 40) < 50; }, 10));
 
-    x11_.RequestClose(window);
-    EXPECT_EQ(editor.WaitExit(10), 0) << ReadFile(dir_ / "errors.txt");
+    EXPECT_EQ(Close(10), 0) << Errors();
 }

@@ -32,20 +32,11 @@ protected:
     // library's Custom folder and its tool selected as a user does it: '`' then Escape.
     void StartWith(ToolId id, const std::vector<std::pair<int, double>>& values, const std::string& name) {
         const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
-        fs::create_directories(custom);
-        {
-            PipelineScope::ToolList tools;
-            tools.push_back(CreateTool(id));
-            for (const auto& [index, value] : values) tools[0]->values[static_cast<size_t>(index)] = value;
-            ASSERT_TRUE(LookPreset::PresetFile().Write(XFileSpec((custom / (name + ".vu5")).string()), 1, tools, nullptr, nullptr,
-                                                       nullptr, nullptr, 0, 1.0));
-        }
+        WriteLook(custom / (name + ".vu5"), {.tools = {{id, values}}});
+        if (HasFatalFailure()) return;
         // The program's own custom folder, which the user's custom looks join.
         fs::create_directories(fs::path(EDITOR_PROGRAM).parent_path() / "Dovuz" / "Custom");
-        editor_ = std::make_unique<EditorProcess>(Environment(dir_ / "config"), dir_ / "errors.txt");
-        window_ = WaitForWindow();
-        ASSERT_NE(window_, 0u) << ReadFile(dir_ / "errors.txt");
-        id_ = std::to_string(window_);
+        ASSERT_TRUE(StartEditor()) << Errors();
         ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, kCentre.y, 452, 1200) == 642; }, 60));
         ASSERT_TRUE(Settled());
 
@@ -68,9 +59,9 @@ protected:
         ASSERT_TRUE(Settled());
         const Shot applied = shot_;
         Move(kCentre.x, kCentre.y);
-        Xdo(window_, "key --window " + id_ + " grave");
+        Key("grave");
         SleepMs(300);
-        Xdo(window_, "key --window " + id_ + " Escape");
+        Key("Escape");
         ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(applied, shot_, kPanelLeft, 300, kPanelRight, kPanelBottom) > 500; }, 10))
             << "no edit panel: the tool is not selected";
         ASSERT_TRUE(Settled());
@@ -78,14 +69,8 @@ protected:
 
     void TearDown() override {
         if (!editor_) return;
-        // An edited look is untitled: closing asks first, and Enter answers OK.
-        x11_.RequestClose(window_);
-        SleepMs(1500);
-        Xdo(window_, "key --window " + id_ + " Return");
-        EXPECT_EQ(editor_->WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+        EXPECT_EQ(CloseEdited(20), 0) << Errors();
     }
-
-    bool Capture() { return x11_.Capture(window_, shot_.pixels, shot_.width, shot_.height); }
 
     // The picture and the edit panel unchanged over half a second: the render has arrived.
     bool Settled() {
@@ -96,8 +81,6 @@ protected:
             return Capture() && DifferingPixels(before, shot_, kPicture.left, kPicture.top, kPanelRight, kPanelBottom) == 0;
         }, 30);
     }
-
-    void Move(int x, int y) { Xdo(window_, "mousemove --window " + id_ + " " + std::to_string(x) + " " + std::to_string(y)); }
 
     // A press, the pointer moved in steps of at most 5 pixels, a release.
     void Drag(Point from, Point to) {
@@ -114,14 +97,9 @@ protected:
         Xdo(window_, "mouseup 1");
     }
 
-    void Save(const std::string& name) { ASSERT_TRUE(WritePng(std::string(SCREENSHOT_DIR "/") + name, shot_.pixels, shot_.width, shot_.height)); }
+    void Save(const std::string& name) { ASSERT_TRUE(WriteShot(name)); }
 
     int GoldNear(Point c, int reach) { return CountNear(shot_, c.x - reach, c.y - reach, c.x + reach + 1, c.y + reach + 1, kGold, 24); }
-
-    std::unique_ptr<EditorProcess> editor_;
-    ::Window window_ = 0;
-    std::string id_;
-    Shot shot_;
 };
 
 }  // namespace
@@ -287,13 +265,13 @@ TEST_F(HandlesProgram, ACurvePointDraggedUpBrightensAndGreenMovesOnlyGreen) {
     // The trackball ('`', then the pointer moved up) edits the first row, green's contrast since the
     // switch: green changes, red and blue stay to the pixel.
     const Shot greenUp = shot_;
-    Xdo(window_, "key --window " + id_ + " grave");
+    Key("grave");
     SleepMs(300);
     for (int i = 0; i < 20; ++i) {
         Xdo(window_, "mousemove_relative -- 0 -5");
         SleepMs(40);
     }
-    Xdo(window_, "key --window " + id_ + " Escape");
+    Key("Escape");
     ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(greenUp, shot_, picture.left, picture.top, picture.right, picture.bottom) > 1000; }, 20))
         << "the trackball changed nothing";
     ASSERT_TRUE(Settled());

@@ -43,14 +43,12 @@ TEST_F(EditorProgram, RenderWorkersSleepUnlessTheUserChoseTheirWaitPolicy) {
     for (const Case& c : {Case{"", "PASSIVE"}, Case{"ACTIVE", "ACTIVE"}}) {
         auto env = Environment(dir_ / "config");
         env.emplace_back("OMP_WAIT_POLICY", c.given);  // empty: unset
-        EditorProcess editor(env, dir_ / "errors.txt");
-        const ::Window window = WaitForWindow();
-        ASSERT_NE(window, 0u) << "no editor window appeared; its errors: " << ReadFile(dir_ / "errors.txt");
-        const int pid = WindowPid(window);
+        ASSERT_TRUE(StartEditor(env)) << "no editor window appeared; its errors: " << Errors();
+        const int pid = WindowPid(window_);
         ASSERT_GT(pid, 0) << "the window names no process";
         EXPECT_EQ(EnvironmentOf(pid, "OMP_WAIT_POLICY"), c.running) << "given \"" << c.given << "\"";
-        x11_.RequestClose(window);
-        EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+        EXPECT_EQ(Close(20), 0) << Errors();
         ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") == 0; }, 10)) << "the window stayed after the exit";
+        editor_.reset();
     }
 }

@@ -28,100 +28,93 @@ TEST_F(EditorProgram, TheLookTheaterPlaysPausesAndReturnsOrKeeps) {
     const fs::path config = dir_ / "config";
     // Short times: 0.5 s fades, 2 s holds.
     WriteSettings(config, "dword AutoShowFade=10\ndword AutoShowSpeed=20\n");
-    EditorProcess editor(Environment(config), dir_ / "errors.txt");
-    const ::Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << ReadFile(dir_ / "errors.txt");
-    const std::string id = std::to_string(window);
-    Shot shot;
-    auto capture = [&] { return x11_.Capture(window, shot.pixels, shot.width, shot.height); };
-    auto key = [&](const char* name) { Xdo(window, "key --window " + id + " " + name); };
-    auto clickView = [&] { Xdo(window, "mousemove --window " + id + " 207 " + std::to_string(kToggle.top + 8) + " click 1"); };
+    ASSERT_TRUE(StartEditor(Environment(config))) << Errors();
+    auto clickView = [&] { Click(207, kToggle.top + 8); };
 
     // The start picture, steady: two captures a second apart alike.
     Shot before;
     ASSERT_TRUE(Poll([&] {
-        if (!capture() || Covered(shot)) return false;
-        before = shot;
+        if (!Capture() || Covered(shot_)) return false;
+        before = shot_;
         SleepMs(1000);
-        return capture() && Differing(shot, before, kPicture) == 0;
+        return Capture() && Differing(shot_, before, kPicture) == 0;
     }, 60)) << "no steady picture";
-    SaveShot(window, "theater_before.png");
-    const Shot viewLabel = shot;
+    Shoot("theater_before.png");
+    const Shot viewLabel = shot_;
 
     // The cover fades in: the picture's place turns the panels' grey.
     clickView();
-    ASSERT_TRUE(Poll([&] { return capture() && Covered(shot); }, 20)) << "no cover";
-    SaveShot(window, "theater_cover.png");
-    EXPECT_GT(Differing(shot, viewLabel, kToggle), 0) << "the toggle shows it is on";
+    ASSERT_TRUE(Poll([&] { return Capture() && Covered(shot_); }, 20)) << "no cover";
+    Shoot("theater_cover.png");
+    EXPECT_GT(Differing(shot_, viewLabel, kToggle), 0) << "the toggle shows it is on";
 
     // It uncovers the first look with its name.
     Shot first;
     ASSERT_TRUE(Poll([&] {
-        if (!capture() || Covered(shot) || TextPixels(shot, kName) < 10) return false;
-        first = shot;
-        return Differing(shot, before, kPicture) > Area(kPicture) / 2;
+        if (!Capture() || Covered(shot_) || TextPixels(shot_, kName) < 10) return false;
+        first = shot_;
+        return Differing(shot_, before, kPicture) > Area(kPicture) / 2;
     }, 20)) << "no look after the cover";
-    SaveShot(window, "theater_first.png");
+    Shoot("theater_first.png");
 
     // After the hold the next look comes, with another name. (The hold's length is the in-process
     // tests' business, on their own clock: screenshots under a loaded machine come late.)
-    ASSERT_TRUE(Poll([&] { return capture() && Covered(shot); }, 20)) << "no fade-out after the hold";
-    ASSERT_TRUE(Poll([&] { return capture() && !Covered(shot) && TextPixels(shot, kName) >= 10 && Differing(shot, first, kName) > 0; }, 20))
+    ASSERT_TRUE(Poll([&] { return Capture() && Covered(shot_); }, 20)) << "no fade-out after the hold";
+    ASSERT_TRUE(Poll([&] { return Capture() && !Covered(shot_) && TextPixels(shot_, kName) >= 10 && Differing(shot_, first, kName) > 0; }, 20))
         << "no second look";
     // Let its fade-in end, then pause.
     SleepMs(700);
-    key("space");
+    Key("space");
     SleepMs(400);
-    ASSERT_TRUE(capture());
-    const Shot paused = shot;
-    SaveShot(window, "theater_paused.png");
+    ASSERT_TRUE(Capture());
+    const Shot paused = shot_;
+    Shoot("theater_paused.png");
     EXPECT_GT(Differing(paused, first, kToggle), 0) << "the toggle reads Paused";
     SleepMs(4000);
-    ASSERT_TRUE(capture());
-    EXPECT_EQ(Differing(shot, paused, kPicture), 0) << "nothing moves while paused";
-    EXPECT_EQ(Differing(shot, paused, kName), 0);
-    key("space");
-    EXPECT_TRUE(Poll([&] { return capture() && Differing(shot, first, kToggle) == 0; }, 10)) << "the toggle reads View again";
+    ASSERT_TRUE(Capture());
+    EXPECT_EQ(Differing(shot_, paused, kPicture), 0) << "nothing moves while paused";
+    EXPECT_EQ(Differing(shot_, paused, kName), 0);
+    Key("space");
+    EXPECT_TRUE(Poll([&] { return Capture() && Differing(shot_, first, kToggle) == 0; }, 10)) << "the toggle reads View again";
 
     // Escape: the picture and the name area exactly as before the start.
-    key("Escape");
+    Key("Escape");
     EXPECT_TRUE(Poll([&] {
-        return capture() && Differing(shot, before, kPicture) == 0 && Differing(shot, before, kName) == 0 &&
-               Differing(shot, before, kToggle) == 0;
+        return Capture() && Differing(shot_, before, kPicture) == 0 && Differing(shot_, before, kName) == 0 &&
+               Differing(shot_, before, kToggle) == 0;
     }, 20)) << "the picture did not come back";
-    SaveShot(window, "theater_escaped.png");
+    Shoot("theater_escaped.png");
 
     // Enter while a look holds: that look stays, with its name, and the theater stops.
     clickView();
     Shot shown;
     ASSERT_TRUE(Poll([&] {
-        if (!capture() || Covered(shot) || TextPixels(shot, kName) < 10 || Differing(shot, before, kPicture) < Area(kPicture) / 2)
+        if (!Capture() || Covered(shot_) || TextPixels(shot_, kName) < 10 || Differing(shot_, before, kPicture) < Area(kPicture) / 2)
             return false;
-        shown = shot;
+        shown = shot_;
         SleepMs(700);  // the fade-in ends; the hold is longer
-        return capture() && Differing(shot, shown, kPicture) == 0;
+        return Capture() && Differing(shot_, shown, kPicture) == 0;
     }, 30)) << "no look held";
-    shown = shot;
-    key("Return");
+    shown = shot_;
+    Key("Return");
     SleepMs(4000);  // longer than a hold and a fade: a running theater would have moved on
-    ASSERT_TRUE(capture());
-    SaveShot(window, "theater_kept.png");
-    EXPECT_EQ(Differing(shot, shown, kPicture), 0) << "the shown look is kept";
-    EXPECT_EQ(Differing(shot, shown, kName), 0);
-    EXPECT_EQ(Differing(shot, before, kToggle), 0) << "the toggle is off";
+    ASSERT_TRUE(Capture());
+    Shoot("theater_kept.png");
+    EXPECT_EQ(Differing(shot_, shown, kPicture), 0) << "the shown look is kept";
+    EXPECT_EQ(Differing(shot_, shown, kName), 0);
+    EXPECT_EQ(Differing(shot_, before, kToggle), 0) << "the toggle is off";
 
     // The folder menu lists "All Dovuz" and the library's folders; choosing one plays only it.
     const Rect below{80, kMenuRows + 26, 300, kMenuRows + 140};
-    const int textBefore = TextPixels(shot, below);
-    Xdo(window, "mousemove --window " + id + " 130 " + std::to_string(kMenuRows + 17) + " click 1");
-    EXPECT_TRUE(Poll([&] { return capture() && TextPixels(shot, below) > textBefore + 100; }, 10)) << "no folder menu";
-    SaveShot(window, "theater_folders.png");
+    const int textBefore = TextPixels(shot_, below);
+    Click(130, kMenuRows + 17);
+    EXPECT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, below) > textBefore + 100; }, 10)) << "no folder menu";
+    Shoot("theater_folders.png");
     const Rect caption{81, kMenuRows + 10, 179, kMenuRows + 24};
-    Xdo(window, "mousemove --window " + id + " 194 " + std::to_string(kMenuRows + 67) + " click 1");  // "Film", the third
-    EXPECT_TRUE(Poll([&] { return capture() && TextPixels(shot, below) < textBefore + 20 && Differing(shot, before, caption) > 0; }, 10))
+    Click(194, kMenuRows + 67);  // "Film", the third
+    EXPECT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, below) < textBefore + 20 && Differing(shot_, before, caption) > 0; }, 10))
         << "the menu did not close on the chosen folder";
-    SaveShot(window, "theater_folder_chosen.png");
-    x11_.RequestClose(window);
+    Shoot("theater_folder_chosen.png");
     // An untitled look would ask before closing; the kept look is the library's.
-    EXPECT_EQ(editor.WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
+    EXPECT_EQ(Close(20), 0) << Errors();
 }

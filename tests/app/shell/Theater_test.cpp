@@ -1,10 +1,9 @@
 // The look theater in the headless editor: the program's end while the theater shows a look keeps
 // the user's look as the session, not the shown one.
 #include "EditorFixture.h"
-#include "core/tools/ToolCatalogue.h"
 #include "lookfiles/LookSelection.h"
-#include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
+#include "support/LookFileWriter.h"
 #include "ui/panels/MainPanel.h"
 
 #include <filesystem>
@@ -13,13 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteLook(const fs::path& path, double stops) {
-    fs::create_directories(path.parent_path());
-    PipelineScope::ToolList tools;
-    tools.push_back(CreateTool('expo'));
-    tools[0]->values[0] = stops;
-    ASSERT_TRUE(LookPreset::PresetFile().Write(XFileSpec(path.string()), 1, tools, nullptr, nullptr, nullptr, nullptr, 0, 1.0));
-}
+using TestSupport::WriteExposureLook;
 
 double FirstExposure(Pipeline& pipeline) {
     CriticalSectionLock hold(pipeline.renderLock);
@@ -40,9 +33,9 @@ TEST(Theater, ClosingWhileItRunsKeepsTheLookFromBeforeItAsTheSession) {
     TestSupport::TempDir dir;
     fs::create_directories(dir.Path() + "/data");
     const fs::path library = fs::path(dir.Path()) / "program";
-    WriteLook(library / "Dovuz" / "Dark.vu5", -1.0);
-    WriteLook(library / "Dovuz" / "Darker.vu5", -2.0);
-    WriteLook(dir.Path() + "/mine.vu5", 0.5);
+    WriteExposureLook(library / "Dovuz" / "Dark.vu5", -1.0);
+    WriteExposureLook(library / "Dovuz" / "Darker.vu5", -2.0);
+    WriteExposureLook(dir.Path() + "/mine.vu5", 0.5);
     LookSelection::Current() = {};
     {
         HeadlessEditor e;

@@ -20,14 +20,6 @@ const Rect kEditPanel{1000, kTopRows, 1200, kHeight - 60};
 // The help strip in the lower left corner.
 const Rect kHelpStrip{4, kHeight - 120, 452, kHeight - 4};
 
-void WriteLook(const fs::path& path, ToolId id, std::vector<std::pair<int, double>> values) {
-    fs::create_directories(path.parent_path());
-    PipelineScope::ToolList tools;
-    tools.push_back(CreateTool(id));
-    for (auto [index, value] : values) tools[0]->values[static_cast<size_t>(index)] = value;
-    ASSERT_TRUE(LookPreset::PresetFile().Write(XFileSpec(path.string()), 1, tools, nullptr, nullptr, nullptr, nullptr, 0, 1.0));
-}
-
 struct Spread {
     MeanColour mean;
     double green = 0;  // the standard deviation of green
@@ -75,28 +67,20 @@ protected:
         EditorProgram::SetUp();
         if (IsSkipped()) return;
         const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
-        WriteLook(custom / "A Lift Gamma Gain.vu5", 'lggn', {});
-        WriteLook(custom / "B Saturation.vu5", 'satu', {});
+        WriteLook(custom / "A Lift Gamma Gain.vu5", {.tools = {{'lggn', {}}}});
+        WriteLook(custom / "B Saturation.vu5", {.tools = {{'satu', {}}}});
         // The grain as the palette gives it, amount 0.
-        WriteLook(custom / "C Film Grain.vu5", 'fgrn',
-                  {{0, 1.0}, {1, 0.0}, {3, 0.15}, {5, 0.5}, {6, 10.0}, {7, 10.0}, {8, 10.0}, {9, 1.0}, {10, 1.0}, {11, 1.0}});
+        WriteLook(custom / "C Film Grain.vu5",
+                  {.tools = {{'fgrn', {{0, 1.0}, {1, 0.0}, {3, 0.15}, {5, 0.5}, {6, 10.0}, {7, 10.0}, {8, 10.0}, {9, 1.0}, {10, 1.0}, {11, 1.0}}}}});
         // The program's own custom folder, as the first custom save makes it: the user's looks join it.
         fs::create_directories(fs::path(EDITOR_PROGRAM).parent_path() / "Dovuz" / "Custom");
     }
 
     bool Start() {
-        editor_ = std::make_unique<EditorProcess>(Environment(dir_ / "config"), dir_ / "errors.txt");
-        window_ = WaitForWindow();
-        if (!window_) return false;
-        id_ = std::to_string(window_);
+        if (!StartEditor()) return false;
         const int row = kTopRows + (kHeight - kTopRows - 56) / 2;
         return Poll([&] { return Capture() && PictureWidthOnRow(shot_, row, 452, kWidth) > 0; }, 60);
     }
-
-    bool Capture() { return x11_.Capture(window_, shot_.pixels, shot_.width, shot_.height); }
-    void Move(int x, int y) { Xdo(window_, "mousemove --window " + id_ + " " + std::to_string(x) + " " + std::to_string(y)); }
-    void Key(const std::string& key) { Xdo(window_, "key --window " + id_ + " " + key); }
-    void Shoot(const std::string& name) { SaveShot(window_, name); }
 
     // Opens the library's Custom folder and applies its look k; true once the look's name shows.
     bool ApplyCustomLook(int k) {
@@ -144,17 +128,7 @@ protected:
         }, 10);
     }
 
-    void Close() {
-        x11_.RequestClose(window_);
-        SleepMs(1500);
-        Key("Return");  // an edited look asks before closing
-        EXPECT_EQ(editor_->WaitExit(20), 0) << ReadFile(dir_ / "errors.txt");
-    }
-
-    std::unique_ptr<EditorProcess> editor_;
-    ::Window window_ = 0;
-    std::string id_;
-    Shot shot_;
+    void Finish() { EXPECT_EQ(CloseEdited(20), 0) << Errors(); }
 };
 
 }  // namespace
@@ -162,7 +136,7 @@ protected:
 // Lift/gamma/gain in trackball mode: Tab moves the focus frame to the lift wheel, 60 pixels of pointer
 // travel tint the picture, Enter ends the mode and one undo gives back the picture as it was.
 TEST_F(ToolPanelsProgram, LiftGammaGainFollowsTheTrackballAndOneUndoRestoresThePicture) {
-    ASSERT_TRUE(Start()) << ReadFile(dir_ / "errors.txt");
+    ASSERT_TRUE(Start()) << Errors();
     ASSERT_TRUE(ApplyCustomLook(0)) << "the look was not applied";
     Move(700, 300);
     Settle();
@@ -195,7 +169,7 @@ TEST_F(ToolPanelsProgram, LiftGammaGainFollowsTheTrackballAndOneUndoRestoresTheP
     EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, kPicture), before) < 1.5; }, 15))
         << "the undo left the picture at " << Distance(Mean(shot_, kPicture), before) << " from where it was";
     Shoot("program_lggn_undone.png");
-    Close();
+    Finish();
 }
 
 // Saturation typed down to 0 greys the picture; with the help switch on, the row under the pointer
@@ -210,7 +184,7 @@ TEST_F(ToolPanelsProgram, SaturationZeroIsGreyAndTheRowsExplainThemselves) {
             XFileSpec((fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom" / "A Bypassed Saturation.vu5").string()), 1,
             tools, nullptr, nullptr, nullptr, nullptr, 0, 1.0));
     }
-    ASSERT_TRUE(Start()) << ReadFile(dir_ / "errors.txt");
+    ASSERT_TRUE(Start()) << Errors();
     ASSERT_TRUE(ApplyCustomLook(2)) << "the look was not applied";
     Move(700, 300);
     Key("grave");
@@ -225,7 +199,7 @@ TEST_F(ToolPanelsProgram, SaturationZeroIsGreyAndTheRowsExplainThemselves) {
     Xdo(window_, "click --repeat 2 --delay 60 1");
     SleepMs(300);
     Key("ctrl+a");
-    Xdo(window_, "type --window " + id_ + " 0");
+    Type("0");
     Key("Return");
     Move(700, 300);
     EXPECT_TRUE(Poll([&] { return Capture() && WorstChroma(shot_, kPicture) <= 3; }, 15))
@@ -269,19 +243,19 @@ TEST_F(ToolPanelsProgram, SaturationZeroIsGreyAndTheRowsExplainThemselves) {
     const Rect body{kHelpStrip.left, kHelpStrip.top + 20, kHelpStrip.right, kHelpStrip.bottom};
     EXPECT_LT(TextPixels(shot_, body), TextPixels(exposureRow, body) / 2)
         << "the description still shows: " << TextPixels(shot_, body) << " against " << TextPixels(exposureRow, body);
-    Close();
+    Finish();
 }
 
 // Raising the grain amount raises the spread of a flat grey picture.
 TEST_F(ToolPanelsProgram, FilmGrainRaisesTheSpreadOfAFlatPatch) {
     const std::string flat = dir_ / "flat.jpg";
     WriteBytes(flat, MakeJpeg(320, 240, JpegLayout::kBaseline, [](int, int) { return Rgba{118, 118, 118, 255}; }));
-    ASSERT_TRUE(Start()) << ReadFile(dir_ / "errors.txt");
+    ASSERT_TRUE(Start()) << Errors();
     ASSERT_TRUE(ApplyCustomLook(2)) << "the look was not applied";
     const int row = kTopRows + (kHeight - kTopRows - 56) / 2;
     Key("ctrl+o");
     SleepMs(600);
-    Xdo(window_, "type --window " + id_ + " --delay 5 '" + flat + "'");
+    Type("--delay 5 '" + flat + "'");
     Key("Return");
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, row, 452, kWidth) == 322; }, 20))
         << PictureWidthOnRow(shot_, row, 452, kWidth);
@@ -303,12 +277,12 @@ TEST_F(ToolPanelsProgram, FilmGrainRaisesTheSpreadOfAFlatPatch) {
     Xdo(window_, "click --repeat 2 --delay 60 1");
     SleepMs(300);
     Key("ctrl+a");
-    Xdo(window_, "type --window " + id_ + " 60");
+    Type("60");
     Key("Return");
     Move(700, 300);
     EXPECT_TRUE(Poll([&] { return Capture() && Measure(shot_, patch).green > none.green + 3; }, 15))
         << none.green << " -> " << Measure(shot_, patch).green;
     Shoot("program_fgrn_60.png");
     EXPECT_NEAR(Measure(shot_, patch).mean.g, none.mean.g, 12) << "grain, not a brightness change";
-    Close();
+    Finish();
 }

@@ -4,11 +4,10 @@
 
 #include "app/model/ListParameter.h"
 #include "app/model/Preferences.h"
-#include "core/tools/ToolCatalogue.h"
 #include "lookfiles/LookSelection.h"
-#include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleImage.h"
+#include "support/LookFileWriter.h"
 #include "ui/panels/AutoShow.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/ButtonControl.h"
@@ -24,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Pos = std::pair<int, int>;  // category, look
+using TestSupport::WriteExposureLook;
 
 // The library: two looks at the top ("Top0", "Top1" at +0.0, +0.1 stops), three in "Cool" and two
 // in "Warm" (-0.1 stops apart), so that every look has its own exposure. The clock is the window's.
@@ -36,10 +36,10 @@ struct TheaterFixture {
     TheaterFixture() {
         LookSelection::Current() = {};
         fs::create_directories(folders.Dir() / "data");
-        Write(Top() / "Top0.vu5", 0.0);
-        Write(Top() / "Top1.vu5", 0.1);
-        for (int i = 0; i < 3; ++i) Write(Top() / "Cool" / ("Cool" + std::to_string(i) + ".vu5"), -1.0 - 0.1 * i);
-        for (int i = 0; i < 2; ++i) Write(Top() / "Warm" / ("Warm" + std::to_string(i) + ".vu5"), 1.0 + 0.1 * i);
+        WriteExposureLook(Top() / "Top0.vu5", 0.0);
+        WriteExposureLook(Top() / "Top1.vu5", 0.1);
+        for (int i = 0; i < 3; ++i) WriteExposureLook(Top() / "Cool" / ("Cool" + std::to_string(i) + ".vu5"), -1.0 - 0.1 * i);
+        for (int i = 0; i < 2; ++i) WriteExposureLook(Top() / "Warm" / ("Warm" + std::to_string(i) + ".vu5"), 1.0 + 0.1 * i);
         SampleImage::Instance().SetProgramFolder(program.Path());
         SampleImage::Instance().Load(false);
         PresetList::Instance().InitFolders(program.Path(), folders.Dir() / "data");
@@ -56,13 +56,6 @@ struct TheaterFixture {
         PresetList::Instance().Clear();
         LookSelection::Current() = {};
         Preferences::Instance() = saved;
-    }
-    static void Write(const fs::path& path, double stops) {
-        fs::create_directories(path.parent_path());
-        PipelineScope::ToolList tools;
-        tools.push_back(CreateTool('expo'));
-        tools[0]->values[0] = stops;
-        ASSERT_TRUE(LookPreset::PresetFile().Write(XFileSpec(path.string()), 1, tools, nullptr, nullptr, nullptr, nullptr, 0, 1.0));
     }
     fs::path Top() const { return fs::path(program.Path()) / "Dovuz"; }
     MainPanel& Panel() { return *f->panel; }

@@ -11,6 +11,7 @@
 #include "lookfiles/SampleImage.h"
 #include "lookfiles/SampleLook.h"
 #include "PanelShot.h"
+#include "support/LookFileWriter.h"
 #include "ui/panels/PresetTray.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
@@ -28,14 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A look file holding one exposure tool at the given stops.
-void WriteLook(const fs::path& path, double stops) {
-    fs::create_directories(path.parent_path());
-    PipelineScope::ToolList tools;
-    tools.push_back(CreateTool('expo'));
-    tools[0]->values[0] = stops;
-    ASSERT_TRUE(LookPreset::PresetFile().Write(XFileSpec(path.string()), 1, tools, nullptr, nullptr, nullptr, nullptr, 0, 1.0));
-}
+using TestSupport::WriteExposureLook;
 
 // The library in a program folder of its own: four looks at the top, and the sub-folders asked for
 // with three looks each. The panel is made after the library, as at start-up.
@@ -47,9 +41,9 @@ struct TrayFixture {
     explicit TrayFixture(std::vector<std::string> subFolders = {"Cool", "Warm"}, int width = 1200, bool make = true) {
         LookSelection::Current() = {};
         fs::create_directories(folders.Dir() / "data");
-        for (int i = 0; i < 4; ++i) WriteLook(Top() / ("Top" + std::to_string(i) + ".vu5"), 0.1 * i);
+        for (int i = 0; i < 4; ++i) WriteExposureLook(Top() / ("Top" + std::to_string(i) + ".vu5"), 0.1 * i);
         for (const std::string& sub : subFolders)
-            for (int i = 0; i < 3; ++i) WriteLook(Top() / sub / (sub + std::to_string(i) + ".vu5"), -0.1 * i);
+            for (int i = 0; i < 3; ++i) WriteExposureLook(Top() / sub / (sub + std::to_string(i) + ".vu5"), -0.1 * i);
         if (make) Make(width);
     }
     ~TrayFixture() {
@@ -204,7 +198,7 @@ TEST(PresetTray, FoldingIsKeptInTheSettingsAcrossReloadsAndRestarts) {
     ReadRegistryIntArray("LookSubDir", stored);
     EXPECT_EQ(stored, (std::vector<int32_t>{1, 1, 0}));
     // A folder that appears (a first custom look) leaves the others as the user left them.
-    WriteLook(t.Top() / "Black" / "Ink.vu5", 0.0);
+    WriteExposureLook(t.Top() / "Black" / "Ink.vu5", 0.0);
     t.Make();
     ASSERT_EQ(t.List(1).Name(), "Black");
     EXPECT_FALSE(t.List(2).Expanded()) << "a stored list of another length folds all at start-up";

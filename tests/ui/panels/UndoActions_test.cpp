@@ -4,8 +4,8 @@
 #include "app/model/Parameter.h"
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
-#include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
+#include "support/LookFileWriter.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
@@ -125,12 +125,8 @@ Point CentreOf(ControlPane* pane) {
 }
 
 std::string WriteLookFile(PanelFixture& f) {
-    PipelineScope::ToolList tools;
-    for (ToolId id : {'shol', 'expo'}) tools.push_back(CreateTool(id));
-    tools[1]->values[0] = -1.25;
     const std::string path = f.folders->Dir() / "Cool.vu5";
-    LookPreset::PresetFile file;
-    EXPECT_TRUE(file.Write(XFileSpec(path), LookPreset::PresetFile::kTools, tools, nullptr, nullptr, nullptr, "Cool", 4, 1.0));
+    TestSupport::WriteLook(path, {.tools = {{'shol', {}}, {'expo', {{0, -1.25}}}}, .name = "Cool"});
     return path;
 }
 
