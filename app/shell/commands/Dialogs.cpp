@@ -2,7 +2,7 @@
 
 #include "app/model/TextCatalog.h"
 #include "app/shell/art/SplashPictures.h"
-#include "engine/SharedControlBlock.h"
+#include "app/shell/HostLink.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/PrefsPanel.h"
 #include "ui/toolkit/Fonts.h"
@@ -58,9 +58,7 @@ int CPrefsPanelDialog::DoModal(AppFrame::Application& app, PreferenceEffects* ef
 
 // ---- About
 
-uint32_t HostFeatureWord(const SharedControlBlock* mappedBlock) {
-    return mappedBlock ? SharedControlBlock::Load(mappedBlock->featureWord) : 0;
-}
+uint32_t HostFeatureWord(const HostLink& link) { return link.Load(&SharedControlBlock::featureWord); }
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+class HostLink;
 class PreferenceEffects;
 class PrefsPanel;
 class TopControlPane;
-struct SharedControlBlock;
 
 // The confirmation before quitting: "Exit" or Cancel, in its unsaved-look form or its
 // files-remaining form.
@@ -43,7 +43,7 @@ private:
 };
 
 // The word the host wrote at offset 44 of the control block; 0 when the block is not mapped.
-uint32_t HostFeatureWord(const SharedControlBlock* mappedBlock);
+uint32_t HostFeatureWord(const HostLink& link);
 
 // The about box: a borderless 570 x 270 title picture with the program's version, closed by Escape,
 // Enter or a left click. The host's feature word 15 shows the alternate picture.

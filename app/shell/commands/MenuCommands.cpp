@@ -168,8 +168,7 @@ void MenuCommands::ShowPreferences() {
 }
 
 void MenuCommands::ShowAbout() {
-    // The control block comes with the host link; until it is mapped the default picture shows.
-    CSplashDialog about(HostFeatureWord(nullptr));
+    CSplashDialog about(HostFeatureWord(app_.Link()));
     about.DoModal(app_);
 }
 

@@ -6,6 +6,7 @@
 #include "app/model/HostMode.h"
 #include "app/model/Registry.h"
 #include "app/model/Preferences.h"
+#include "app/shell/commands/Dialogs.h"
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/SampleImage.h"
 #include "lookfiles/PresetFile.h"
@@ -339,6 +340,22 @@ TEST(HostSession, AHostWhoseProcessEndedIsNotWaitedFor) {
     ASSERT_TRUE(e.app.InitInstance());
     EXPECT_FALSE(e.app.HostWaiting()) << "a dead host's id is no host";
     EXPECT_FALSE(IsHostMode());
+    e.app.PostClose();
+    ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
+    e.app.ExitInstance();
+}
+
+// The about box shows the alternate picture when the host wrote 15 into its feature word; without a
+// mapped block the word reads 0.
+TEST(HostSession, TheAboutBoxTakesTheHostsFeatureWord) {
+    HeadlessEditor e;
+    FakeHost host(0);
+    host.Store(&Block::featureWord, 15);
+    EXPECT_EQ(HostFeatureWord(e.app.Link()), 0u) << "not mapped before start-up";
+    ASSERT_TRUE(e.app.InitInstance());
+    EXPECT_EQ(HostFeatureWord(e.app.Link()), 15u);
+    EXPECT_EQ(CSplashDialog(HostFeatureWord(e.app.Link())).PictureId(), 1002);
+    host.Store(&Block::featureWord, 0);
     e.app.PostClose();
     ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
     e.app.ExitInstance();

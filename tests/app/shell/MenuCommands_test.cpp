@@ -266,7 +266,6 @@ TEST(MenuCommands, TheAboutBoxShowsItsPictureAndTheVersion) {
     EXPECT_EQ(CSplashDialog(0).PictureId(), 1001);
     EXPECT_EQ(CSplashDialog(14).PictureId(), 1001);
     EXPECT_EQ(CSplashDialog(15).PictureId(), 1002);
-    EXPECT_EQ(HostFeatureWord(nullptr), 0u);
     std::vector<uint32_t> accents;
     for (uint32_t word : {0u, 15u}) {
         CSplashDialog about(word);
