@@ -509,8 +509,8 @@ void RefreshActiveView() {
 
 void SetMainWindowTitle() {
     DUrirudADEdu* app = DUrirudADEdu::Instance();
-    if (!app || !app->MainWindow() || !app->MainWindow()->Window() || !app->DocTemplate()) return;
-    app->MainWindow()->Window()->SetTitle(app->DocTemplate()->Title());
+    if (!app || !app->MainWindow() || !app->MainWindow()->Window()) return;
+    app->MainWindow()->Window()->SetTitle(DUrirudADEdu::kMainWindowTitle);
 }
 
 void ProcessNextQueuedImage(bool saveFirst) {

@@ -23,6 +23,8 @@ class DUrirudADEdu : public AppFrame::Application {
 public:
     // The document strings: window title, document name, file extension and type names.
     static constexpr const char* kDocumentStrings = "Revivazero\n\nRevivazero\n\n.vu5\nVU5.Document\nVU5.Document";
+    // The main window's title from the moment the look pane stands.
+    static constexpr const char* kMainWindowTitle = "Revivazero (Radivaro)";
 
     explicit DUrirudADEdu(AppFrame::WindowFactory windowFactory);
     ~DUrirudADEdu() override;
@@ -141,7 +143,7 @@ private:
 MainPanel* GetActiveMainPanel();
 // Refreshes the active main panel's look pane and repaints its view at once.
 void RefreshActiveView();
-// The main window's caption becomes the program's title text.
+// The main window's caption becomes kMainWindowTitle.
 void SetMainWindowTitle();
 
 // The main panel's file-queue buttons: Save (saveFirst) and Cancel.

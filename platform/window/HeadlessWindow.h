@@ -21,6 +21,7 @@ public:
     int ClientHeight() const override { return frame_.Height(); }
     void Show(bool show) override { shown_ = show; }
     void SetTitle(const std::string& title) override { title_ = title; }
+    const std::string& Title() const { return title_; }
 
     void StartTimer(int periodMs) override;
     void StopTimer() override { timerPeriod_ = 0; }

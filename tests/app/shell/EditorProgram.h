@@ -41,6 +41,8 @@ inline constexpr uint32_t kBackground = 0x2E2E2E;  // the panels' grey
 inline constexpr uint32_t kTrayGrey = 0x1B1B1B;    // the look library's column: its body over the panel grey
 // The menu bar above the view, and with it the look pane's top bar.
 inline constexpr int kMenuRows = 20;
+// The main window's title once its look pane stands; before that it has the frame's own, "Revivazero".
+inline constexpr const char* kProgramTitle = "Revivazero (Radivaro)";
 inline constexpr int kTopRows = kMenuRows + 38;
 
 // The editor in a child process with the given environment changes; its error stream goes to a file.
@@ -140,9 +142,10 @@ protected:
                 {"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
     }
 
-    ::Window WaitForWindow() {
+    // The program's title once its look pane stands; before that the frame's own.
+    ::Window WaitForWindow(const std::string& title = kProgramTitle) {
         ::Window window = 0;
-        Poll([&] { return (window = x11_.FindWindow("Revivazero")) != 0; }, 60);
+        Poll([&] { return (window = x11_.FindWindow(title)) != 0; }, 60);
         return window;
     }
 
@@ -150,10 +153,10 @@ protected:
     // window came. The error file is named within the test's folder.
     bool StartEditor() { return StartEditor(Environment(dir_ / "config")); }
     bool StartEditor(const std::vector<std::pair<std::string, std::string>>& env, const std::string& errorFile = "errors.txt",
-                     const std::string& program = EDITOR_PROGRAM) {
+                     const std::string& program = EDITOR_PROGRAM, const std::string& title = kProgramTitle) {
         errors_ = dir_ / errorFile;
         editor_ = std::make_unique<EditorProcess>(env, errors_, program);
-        window_ = WaitForWindow();
+        window_ = WaitForWindow(title);
         id_ = std::to_string(window_);
         return window_ != 0;
     }

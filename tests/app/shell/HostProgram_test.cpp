@@ -127,7 +127,7 @@ protected:
     }
     ::Window WaitForWindow() {
         ::Window window = 0;
-        Poll([&] { return (window = x11_.FindWindow("Revivazero")) != 0; }, 90);
+        Poll([&] { return (window = x11_.FindWindow("Revivazero (Radivaro)")) != 0; }, 90);
         return window;
     }
     bool Capture(::Window window) { return x11_.Capture(window, shot_, width_, height_); }
@@ -259,7 +259,7 @@ TEST_F(HostProgram, EditConfirmCancelAndExitWithTheRealEditor) {
 
     // Hidden after the hand-back; shown again for the next frame. Escape cancels: 0, and the look
     // the host holds stays the edited one.
-    EXPECT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") == 0; }, 10)) << "the window stays up after OK";
+    EXPECT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero (Radivaro)") == 0; }, 10)) << "the window stays up after OK";
     auto second = Session(frame.Desc(), edited, 0);
     const ::Window again = WaitForWindow();
     ASSERT_NE(again, 0u);
@@ -286,14 +286,14 @@ TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
     // The window shows before start-up ends; the editor names itself in the block at its end.
     int editor = 0;
     ASSERT_TRUE(Poll([&] { return (editor = EditorInBlock()) > 0; }, 60));
-    ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") != 0; }, 30));
+    ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero (Radivaro)") != 0; }, 30));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     kill(editor, SIGKILL);
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_EQ(first.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the host hangs on a dead editor";
     EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
     EXPECT_NE(first.get(), 1);
-    ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") == 0; }, 10)) << "the killed editor's window stays";
+    ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero (Radivaro)") == 0; }, 10)) << "the killed editor's window stays";
 
     // A new editor takes the next session.
     auto second = Session(frame.Desc(), look, 0);
@@ -410,5 +410,5 @@ TEST_F(HostProgram, CancelAfterAnEditLeavesTheHostsLook) {
         ASSERT_EQ(engine_.GetSessionData(kept.data(), static_cast<int>(kept.size())), 1);
     }
     EXPECT_EQ(kept, held) << "a cancelled session stores nothing";
-    EXPECT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") == 0; }, 10)) << "the window stays up after Cancel";
+    EXPECT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero (Radivaro)") == 0; }, 10)) << "the window stays up after Cancel";
 }

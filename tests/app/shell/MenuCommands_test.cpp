@@ -65,6 +65,7 @@ TEST(MenuCommands, TheMenuBarOpensAndSavesPicturesThroughTheFileDialog) {
     ASSERT_EQ(e.app.PendingErrorCode(), 0) << e.app.PendingErrorText();
     AppFrame::MenuBar* bar = e.app.MainWindow()->GetMenuBar();
     ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(e.window->Title(), "Revivazero (Radivaro)") << "the title once the look pane stands";
     ASSERT_TRUE(e.PumpUntil([&] { return e.Picture().Width() == 640 && !e.app.GetRenderThread().FrameIntake(); }));
 
     Chord(*e.window, VK::Menu, 'F');

@@ -48,7 +48,7 @@ TEST_F(EditorProgram, RenderWorkersSleepUnlessTheUserChoseTheirWaitPolicy) {
         ASSERT_GT(pid, 0) << "the window names no process";
         EXPECT_EQ(EnvironmentOf(pid, "OMP_WAIT_POLICY"), c.running) << "given \"" << c.given << "\"";
         EXPECT_EQ(Close(20), 0) << Errors();
-        ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero") == 0; }, 10)) << "the window stayed after the exit";
+        ASSERT_TRUE(Poll([&] { return x11_.FindWindow(kProgramTitle) == 0; }, 10)) << "the window stayed after the exit";
         editor_.reset();
     }
 }
