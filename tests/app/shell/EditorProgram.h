@@ -172,6 +172,18 @@ protected:
     }
     void Move(int x, int y) { Pointer(x, y, ""); }
     void Click(int x, int y) { Pointer(x, y, "click 1"); }
+    // A press at (x, y), eight moves of dx pixels across, and the release: a scrubber's drag.
+    void DragAcross(int x, int y, int dx) {
+        Move(x, y);
+        SleepMs(200);
+        Xdo(window_, "mousedown 1");
+        SleepMs(200);
+        for (int step = 0; step < 8; ++step) {
+            Xdo(window_, "mousemove_relative -- " + std::to_string(dx) + " 0");
+            SleepMs(60);
+        }
+        Xdo(window_, "mouseup 1");
+    }
     void Shoot(const std::string& name) { SaveShot(window_, name); }
     // The last capture as a PNG among the screenshots.
     bool WriteShot(const std::string& name) { return WritePng(std::string(SCREENSHOT_DIR "/") + name, shot_.pixels, shot_.width, shot_.height); }

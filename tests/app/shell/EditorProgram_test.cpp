@@ -37,7 +37,8 @@ TEST_F(EditorProgram, ShowsTheGradedDefaultPictureAndClosesWithStatusZero) {
 TEST_F(EditorProgram, ASettingsFolderThatCannotBeWrittenShowsTheErrorAndFails) {
     const std::string blocker = dir_ / "blocker";
     std::ofstream(blocker) << "x";
-    ASSERT_TRUE(StartEditor(Environment(blocker + "/config"))) << Errors();
+    // Start-up stops before the look pane stands: the window keeps the frame's title.
+    ASSERT_TRUE(StartEditor(Environment(blocker + "/config"), "errors.txt", EDITOR_PROGRAM, "Revivazero")) << Errors();
     ASSERT_TRUE(MessageBoxShown("editor_startup_error.png")) << "no message box; see editor_startup_error.png";
 
     EXPECT_EQ(Close(10), 1) << Errors();  // the request dismisses the box; the program then closes by itself
@@ -412,15 +413,7 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
     // Dragging the first row's value field to the right raises the stops: the picture brightens.
     const double before = MeanLuma(shot_, px0, py0, px1, py1);
     const int fieldY = panelBottom - 200 + 30 + 16 + 8, fieldX = panelLeft + 135;
-    Move(fieldX, fieldY);
-    SleepMs(200);
-    Xdo(window_, "mousedown 1");
-    SleepMs(200);
-    for (int step = 0; step < 8; ++step) {
-        Xdo(window_, "mousemove_relative 5 0");
-        SleepMs(60);
-    }
-    Xdo(window_, "mouseup 1");
+    DragAcross(fieldX, fieldY, 5);
     EXPECT_TRUE(Poll([&] { return Capture() && MeanLuma(shot_, px0, py0, px1, py1) > before + 15; }, 15))
         << "before " << before << ", now " << MeanLuma(shot_, px0, py0, px1, py1);
     Shoot("tools_exposure_raised.png");
@@ -437,6 +430,11 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
     ASSERT_TRUE(Capture());
     Shoot("tools_closed.png");
     EXPECT_LT(DifferingPixels(deleted, shot_, px0, py0, px1, py1), 10) << "the picture changed";
+    // One Ctrl+Z brings the deleted tool back with its raise.
+    Key("ctrl+z");
+    EXPECT_TRUE(Poll([&] { return Capture() && std::abs(MeanLuma(shot_, px0, py0, px1, py1) - raised) < 3; }, 15))
+        << "raised " << raised << ", now " << MeanLuma(shot_, px0, py0, px1, py1);
+    Shoot("tools_delete_undone.png");
     EXPECT_EQ(CloseEdited(20), 0) << Errors();
 }
 
@@ -483,7 +481,10 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(shot_, start, 0, 21, 150, 200) < 50; }, 10));
 
     // Ctrl+O, a typed path and Enter: the TIFF, then the JPEG; the picture takes each one's width.
-    for (const auto& [path, pictureWidth] : {std::pair{tiff, retina.width}, std::pair{jpeg, rocket.width}}) {
+    for (const auto& opened : {std::pair{tiff, retina.width}, std::pair{jpeg, rocket.width}}) {
+        // Named apart from the pair: clang 14 lets no lambda capture a structured binding.
+        const std::string& path = opened.first;
+        const int pictureWidth = opened.second;
         Key("ctrl+o");
         SleepMs(600);
         Type("--delay 5 '" + path + "'");
@@ -502,9 +503,20 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     SleepMs(300);
     EXPECT_TRUE(::Run("djpeg -outfile /dev/null '" + saved + "'")) << "djpeg cannot read " << saved;
 
-    // The strength to 0 by typing into its field; Ctrl+Z brings the 100 back, Ctrl+Shift+Z the 0.
+    // "Low Key" from the library grades the picture; the strength to 0 typed into its field takes the
+    // grade away, Ctrl+Z brings the graded picture and the 100 back, Ctrl+Shift+Z the 0.
+    // The middle of the picture, which stands centred right of the 452-pixel column.
+    const int middle = 452 + (1200 - 452) / 2;
+    const Rect picture{middle - 80, row - 50, middle + 80, row + 50};
+    ASSERT_TRUE(Capture());
+    const MeanColour ungraded = Mean(shot_, picture);
+    const Rect lowKey = TopThumbnail(2);
+    Click(lowKey.left + 60, lowKey.top + 40);
+    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) > 20; }, 20)) << "the look did not apply";
+    SleepMs(300);
     ASSERT_TRUE(Capture());
     const Shot full = shot_;
+    const MeanColour graded = Mean(shot_, picture);
     const int fieldX = 1200 - 185 - 25, fieldY = 760 - 28 - 8;
     Pointer(fieldX, fieldY, "click --repeat 2 1");
     SleepMs(300);
@@ -522,20 +534,22 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
         return Capture() && DifferingPixels(shot_, before, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) == 0 &&
                DifferingPixels(shot_, full, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) > 10;
     }, 10));
+    EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) < 3; }, 20)) << "strength 0 is ungraded";
     Shoot("menu_strength_zero.png");
     const Shot zero = shot_;
     // Undo and redo wait while an edit is still queued for the render thread, so on a loaded machine a
     // key can come too early: it is pressed again only while the field still shows the old value.
-    auto pressUntilShown = [&](const char* keys, const Shot& like) {
+    auto pressUntilShown = [&](const char* keys, const Shot& like, const MeanColour& colour) {
         for (int attempt = 0; attempt < 4; ++attempt) {
             Key(keys);
-            if (Poll([&] { return Capture() && strengthShown(like); }, 4)) return true;
+            if (Poll([&] { return Capture() && strengthShown(like) && Distance(Mean(shot_, picture), colour) < 3; }, 4)) return true;
         }
         return false;
     };
-    EXPECT_TRUE(pressUntilShown("ctrl+z", full)) << "Ctrl+Z";
+    EXPECT_TRUE(pressUntilShown("ctrl+z", full, graded)) << "Ctrl+Z: " << Distance(Mean(shot_, picture), graded) << " from the graded picture";
     Shoot("menu_strength_undone.png");
-    EXPECT_TRUE(pressUntilShown("ctrl+shift+z", zero)) << "Ctrl+Shift+Z";
+    EXPECT_TRUE(pressUntilShown("ctrl+shift+z", zero, ungraded))
+        << "Ctrl+Shift+Z: " << Distance(Mean(shot_, picture), ungraded) << " from the ungraded picture";
     Shoot("menu_strength_redone.png");
 
     // The preferences: File, Preferences...; the hold time typed as 7 seconds and OK.
@@ -560,18 +574,27 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     SleepMs(200);
     Key("Return");
     ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(left + 10, top + 10) != kBackground; }, 10)) << "OK closes the dialog";
-    ASSERT_TRUE(openPreferences());
-    Shoot("preferences_reopened.png");
-    EXPECT_GT(DifferingPixels(shot_, firstOpening, holdX - 15, holdY - 9, holdX + 15, holdY + 9), 5) << "the hold time shows 7";
-    Key("Escape");
-    EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(left + 10, top + 10) != kBackground; }, 10)) << "Escape closes it";
-    const std::string settings = ReadFile(SettingsFile(dir_ / "config"));
-    EXPECT_NE(settings.find("AutoShowSpeed"), std::string::npos) << settings;
+    auto storedHoldTime = [&] {
+        const std::string settings = ReadFile(SettingsFile(dir_ / "config"));
+        const size_t at = settings.find("AutoShowSpeed=");
+        return at == std::string::npos ? 0 : std::atoi(settings.c_str() + at + 14);
+    };
     // Under the X server the typed digit joins the field's "3" (the headless test, whose double click
     // selects the text, stores exactly 71): 37 seconds are held to the range's 10, kept as 101 tenths.
-    const size_t at = settings.find("AutoShowSpeed=");
-    const int stored = at == std::string::npos ? 0 : std::atoi(settings.c_str() + at + 14);
-    EXPECT_TRUE(stored == 71 || stored == 101) << "whole seconds kept as tenths plus one: " << settings;
+    const int stored = storedHoldTime();
+    EXPECT_TRUE(stored == 71 || stored == 101) << "whole seconds kept as tenths plus one: " << stored;
+    ASSERT_TRUE(openPreferences());
+    Shoot("preferences_reopened.png");
+    const Shot reopened = shot_;
+    EXPECT_GT(DifferingPixels(shot_, firstOpening, holdX - 15, holdY - 9, holdX + 15, holdY + 9), 5) << "the hold time shows 7";
+    // Another hold time, dragged down on its field, then Escape: the dialog closes and stores nothing.
+    DragAcross(holdX, holdY, -5);
+    EXPECT_TRUE(Poll([&] { return Capture() && DifferingPixels(shot_, reopened, holdX - 15, holdY - 9, holdX + 15, holdY + 9) > 5; }, 10))
+        << "the hold time did not change";
+    Shoot("preferences_changed.png");
+    Key("Escape");
+    EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(left + 10, top + 10) != kBackground; }, 10)) << "Escape closes it";
+    EXPECT_EQ(storedHoldTime(), stored) << "Escape stored the change";
 
     // The about box from the Help menu's first item; its picture and the version; Escape closes it.
     const int boxLeft = (1200 - 570) / 2, boxTop = (760 - 270) / 2;
