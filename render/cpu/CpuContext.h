@@ -335,6 +335,7 @@ private:
         int32_t levels = 0;          // the largest code
         std::vector<float> values;  // code k at 8 k: the four loaded samples, then their decodes
         float step = 0.0f;          // every loaded sample is float(k) * step; 0 where not
+        std::vector<float> shared;  // code k's decode, where every channel's is the same; else empty
     };
     CodeTable codeTable_;
     // Notes what LoadImage put into fullImage.
