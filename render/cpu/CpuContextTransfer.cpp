@@ -59,18 +59,18 @@ void WriteFrame(const KernelRegion& region, const BufferDesc& desc, Carry carry,
 }
 
 // Integer frames take values clamped to 0..1; the four-channel 8-bit conversion clamps as it rounds,
-// to the same codes.
+// to the same codes, so a region nothing reads after needs no clamp of its own.
 bool ClampsFirst(const BufferDesc& desc, Carry carry) { return carry == Carry::Integer && BytesPerPixel(desc.format) != 4; }
 
-// The descriptor's gain, order and clamp on the region, then the region into the descriptor at the
-// same place.
-void Deliver(const KernelRegion& region, const BufferDesc& desc, Carry carry) {
+// The descriptor's gain, order and clamp on the region (the clamp only where needed when the region
+// is discarded after), then the region into the descriptor at the same place.
+void Deliver(const KernelRegion& region, const BufferDesc& desc, Carry carry, bool discarded) {
     if (desc.gain != 1.0f) {
         const float m[4] = {desc.gain, desc.gain, desc.gain, 1.0f};
         CpuRender::MulVec(region, m);
     }
     if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
-    if (ClampsFirst(desc, carry)) CpuRender::Saturate(region, 0.0f, 1.0f);
+    if (discarded ? ClampsFirst(desc, carry) : carry == Carry::Integer) CpuRender::Saturate(region, 0.0f, 1.0f);
     WriteFrame(region, desc, carry, region.x0, region.y0);
 }
 
@@ -231,7 +231,7 @@ bool CpuContext::SetInputRegion(const BufferDesc& desc, int originX, int originY
     return LoadImage(desc, fullImage, &source, nullptr, false);
 }
 
-bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect) {
+bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect, bool discarded) {
     try {
         Kernels();
         if (!CheckDescriptor(desc)) return false;
@@ -249,7 +249,7 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
         CutToDelivery(region, outputRect, desc);
         if (!region.IsValid()) return true;
 
-        Deliver(region, desc, carry);
+        Deliver(region, desc, carry, discarded);
         return true;
     } catch (...) {
         return false;
@@ -276,7 +276,7 @@ bool CpuContext::GetOutputImageFrom(const FloatBufferRGBA& image, const BufferDe
             CpuRender::CopyBuffer(region, false);
             region.source = copy;
         }
-        Deliver(region, desc, carry);
+        Deliver(region, desc, carry, true);
         ReleaseBuffer(copy);
         return true;
     } catch (...) {

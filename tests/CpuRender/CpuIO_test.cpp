@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -12,6 +14,7 @@
 
 #include "core/tools/PanalogDecodeTable.h"
 #include "platform/imaging/CpuFeatures.h"
+#include "platform/imaging/RowOps.h"
 #include "tests/support/KernelTestImages.h"
 
 namespace {
@@ -434,6 +437,46 @@ TEST(DecodeLoadedCodes, EveryBuildMatchesTheLookUpSampleBySample) {
                     }
                 }
             }
+    }
+}
+
+// The 8-bit conversions in every vector build, over every code and hostile samples in rows long
+// enough for the vector loops and their tails: the load gives code * 0.003921569f bit for bit, and the
+// delivery gives each sample the code RoundToCode gives it, which is also the code of the sample
+// clamped to 0..1 first (so the delivery needs no clamp pass).
+TEST(EightBitCodes, EveryBuildLoadsAndRoundsAsTheScalarFormulas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::vector<float> samples = {nan, -nan, inf, -inf, -0.0f, -1e-30f, 1e-40f, 1.0000001f, 7.0f, -3.0f, 0.999f, 1e-8f};
+    for (int k = 0; k < 256; ++k)
+        for (const float at : {0.0f, 0.5f, 0.49999f, 0.50001f}) samples.push_back((static_cast<float>(k) + at) / 255.0f);
+    std::vector<uint8_t> codes(4 * 256 + 7);
+    for (size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    for (const size_t length : {size_t{0}, size_t{5}, size_t{16}, size_t{35}, codes.size()}) {
+        for (int build = 0; build < 3; ++build) {
+            Imaging::SetWideVectors(build > 0);
+            Imaging::SetWidestVectors(build > 1);
+            const std::string where = "build " + std::to_string(build) + ", " + std::to_string(length) + " samples";
+            std::vector<float> loaded(length, -7.0f);
+            CodesToSamples8(codes.data(), loaded.data(), static_cast<int>(length));
+            for (size_t i = 0; i < length; ++i) {
+                const float want = codes[i] * 0.003921569f;
+                EXPECT_EQ(0, std::memcmp(&loaded[i], &want, sizeof want)) << where << ", code " << int(codes[i]);
+            }
+            for (size_t from = 0; from < samples.size(); from += length > 0 ? length : samples.size()) {
+                const size_t n = std::min(length, samples.size() - from);
+                std::vector<uint8_t> got(n + 1, 0xCD);
+                SamplesToCodes8(samples.data() + from, got.data(), static_cast<int>(n));
+                for (size_t i = 0; i < n; ++i) {
+                    const float v = samples[from + i];
+                    const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+                    EXPECT_EQ(got[i], Imaging::RoundToCode<uint8_t>(v * 255.0f, 255.0f)) << where << ", sample " << v;
+                    EXPECT_EQ(got[i], Imaging::RoundToCode<uint8_t>(clamped * 255.0f, 255.0f)) << where << ", sample " << v;
+                }
+                EXPECT_EQ(got[n], 0xCD) << where << ": wrote past the row";
+            }
+            Imaging::SetWideVectors(true);
+            Imaging::SetWidestVectors(true);
+        }
     }
 }
 
