@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "CpuRender/CpuWeights.h"
 #include "CpuRender/CpuWeightsVector.h"
@@ -53,6 +55,25 @@ struct Shape : ShapeTable {
     }
 };
 
+// The table for a knee. Each thread keeps the last few it made, since a band run asks again for
+// every band and tool, and building one costs as much as shaping a few thousand pixels.
+const ShapeTable& ShapeFor(float knee) {
+    constexpr int kKept = 4;  // the spatial tools of one look
+    struct Kept {
+        uint32_t knee[kKept] = {};
+        std::optional<Shape> shape[kKept];
+        int next = 0;
+    };
+    thread_local Kept kept;
+    const auto bits = std::bit_cast<uint32_t>(knee);
+    for (int i = 0; i < kKept; ++i)
+        if (kept.shape[i] && kept.knee[i] == bits) return *kept.shape[i];
+    const int slot = kept.next;
+    kept.next = (slot + 1) % kKept;
+    kept.knee[slot] = bits;
+    return kept.shape[slot].emplace(knee);
+}
+
 LinearParams Linear(float sx, float sy, float ex, float ey, float a) {
     LinearParams g{sx, sy, 0.0f, 0.0f, 0.0f, a};
     double ddx = static_cast<double>(ex - sx) * a, ddy = static_cast<double>(ey - sy);
@@ -79,7 +100,7 @@ void Run(WeightKernel<Params> widest, WeightKernel<Params> wide, WeightKernel<Pa
          const Params& g, float knee, float strength, const float values[4]) {
     const KernelRegion r = Inside(region, region.source);
     if (!r.IsValid()) return;
-    const Shape shape(knee);
+    const ShapeTable& shape = ShapeFor(knee);
     const WeightKernel<Params> kernel = Imaging::UseWidestVectors() ? widest : Imaging::UseWideVectors() ? wide : narrow;
     kernel(r, g, shape, strength, values);
 }
@@ -87,8 +108,7 @@ void Run(WeightKernel<Params> widest, WeightKernel<Params> wide, WeightKernel<Pa
 }  // namespace
 
 void ShapeCurve(const float* weights, int count, float knee, float* shaped) {
-    const Shape shape(knee);
-    CpuWeightsVector::sse4::Shape(shape, weights, count, shaped);
+    CpuWeightsVector::sse4::Shape(ShapeFor(knee), weights, count, shaped);
 }
 
 void GradMul(const KernelRegion& region, float x0, float y0, float x1, float y1, float aspect, float shape,

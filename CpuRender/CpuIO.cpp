@@ -11,7 +11,10 @@ void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad
 void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly);
 void CineonOutput(const KernelRegion& region, const CineonLog& log);
 void CineonInput(const KernelRegion& region, const CineonLog& log);
-bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step);
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step,
+                       const float* shared);
+void CodesToSamples8(const uint8_t* in, float* out, int count);
+void SamplesToCodes8(const float* in, uint8_t* out, int count);
 }  // namespace CpuIOVector::avx2
 
 // The AVX-512 build (CpuIOAvx512.cpp).
@@ -20,7 +23,10 @@ void ToLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad
 void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRoad road, bool colourOnly);
 void CineonOutput(const KernelRegion& region, const CineonLog& log);
 void CineonInput(const KernelRegion& region, const CineonLog& log);
-bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step);
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step,
+                       const float* shared);
+void CodesToSamples8(const uint8_t* in, float* out, int count);
+void SamplesToCodes8(const float* in, uint8_t* out, int count);
 }  // namespace CpuIOVector::avx512
 
 namespace {
@@ -57,10 +63,23 @@ void FromLinear(const KernelRegion& region, const VideoEncoding& enc, TransferRo
     else CpuIOVector::sse4::FromLinear(region, enc, road, colourOnly);
 }
 
-bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step) {
-    if (Imaging::UseWidestVectors()) return CpuIOVector::avx512::DecodeLoadedCodes(in, out, samples, table, levels, step);
-    if (Imaging::UseWideVectors()) return CpuIOVector::avx2::DecodeLoadedCodes(in, out, samples, table, levels, step);
-    return CpuIOVector::sse4::DecodeLoadedCodes(in, out, samples, table, levels, step);
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step,
+                       const float* shared) {
+    if (Imaging::UseWidestVectors()) return CpuIOVector::avx512::DecodeLoadedCodes(in, out, samples, table, levels, step, shared);
+    if (Imaging::UseWideVectors()) return CpuIOVector::avx2::DecodeLoadedCodes(in, out, samples, table, levels, step, shared);
+    return CpuIOVector::sse4::DecodeLoadedCodes(in, out, samples, table, levels, step, shared);
+}
+
+void CodesToSamples8(const uint8_t* in, float* out, int count) {
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::CodesToSamples8(in, out, count);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::CodesToSamples8(in, out, count);
+    else CpuIOVector::sse4::CodesToSamples8(in, out, count);
+}
+
+void SamplesToCodes8(const float* in, uint8_t* out, int count) {
+    if (Imaging::UseWidestVectors()) CpuIOVector::avx512::SamplesToCodes8(in, out, count);
+    else if (Imaging::UseWideVectors()) CpuIOVector::avx2::SamplesToCodes8(in, out, count);
+    else CpuIOVector::sse4::SamplesToCodes8(in, out, count);
 }
 
 PowPieces::PowPieces(float p) {

@@ -49,8 +49,17 @@ struct PowPieces {
 // (levels + 1 codes): the loaded value of each channel, then its decode. Writes each of the samples'
 // decode (any sample of a row, four per pixel, the first red); false when a sample is not its code's
 // loaded value bit for bit, when the caller must decode the samples anew. A step other than 0 says
-// every loaded value is float(k) * step, which then stands for the table's loaded values.
-bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step);
+// every loaded value is float(k) * step, which then stands for the table's loaded values. shared,
+// when given, holds each code's decode once (levels + 1 floats): the caller's word that every
+// channel's decode is that one, so 8-bit codes decode from registers.
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step,
+                       const float* shared = nullptr);
+
+// Four-channel 8-bit codes to samples as the format's load makes them (code * 0.003921569f), and
+// samples back to codes as RoundToCode(s * 255, 255) gives them: NaN and below 0 give 0, above 1 give
+// 255, so the delivery needs no clamp before it.
+void CodesToSamples8(const uint8_t* in, float* out, int count);
+void SamplesToCodes8(const float* in, uint8_t* out, int count);
 
 // Cineon printing density at 0.002 per code value on the 0..1023 scale.
 struct CineonLog {

@@ -12,6 +12,7 @@
 #include "CpuRender/CpuIO.h"
 #include "CpuRender/KernelFrame.h"
 #include "platform/imaging/ParallelRows.h"
+#include "platform/imaging/RowOps.h"
 
 #define RZ_BUILD_AVX512 1
 #if defined(__clang__)

@@ -12,6 +12,7 @@
 
 #include "CpuRender/CpuIO.h"
 #include "CpuRender/PixelLoop.h"
+#include "platform/imaging/RowOps.h"
 #include "platform/imaging/VecMath.h"
 
 namespace CpuIOVector {
@@ -290,11 +291,45 @@ inline bool DecodeCodeSamples(const float* in, float* out, int from, int samples
     return codes;
 }
 
-bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step) {
+#if defined(RZ_VEC_AVX512)
+// Entry k of 256 held in sixteen registers, for k in [0, 256): a two-register permute for each
+// 32 entries, then the three high bits of k pick among the eight. Cheaper than a gather on AMD cores.
+RZ_VEC_INLINE __m512 Lookup256(const __m512 (&t)[16], __m512i k) {
+    __m512 p[8];
+    for (int j = 0; j < 8; ++j) p[j] = _mm512_permutex2var_ps(t[2 * j], k, t[2 * j + 1]);
+    for (int bit = 5, n = 8; bit < 8; ++bit, n /= 2) {
+        const __mmask16 high = _mm512_test_epi32_mask(k, _mm512_set1_epi32(1 << bit));
+        for (int j = 0; j < n / 2; ++j) p[j] = _mm512_mask_blend_ps(high, p[2 * j], p[2 * j + 1]);
+    }
+    return p[0];
+}
+#endif
+
+bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step,
+                       const float* shared) {
     const auto scale = static_cast<float>(levels);
     int i = 0;
     bool codes = true;
 #if defined(RZ_VEC_AVX512)
+    if (levels == 255 && step != 0.0f && shared) {
+        // The loaded values are k times the step, and the decode is every channel's: the table sits
+        // in registers.
+        __m512 t[16];
+        for (int j = 0; j < 16; ++j) t[j] = _mm512_loadu_ps(shared + 16 * j);
+        const __m512 vScale = _mm512_set1_ps(scale), half = _mm512_set1_ps(0.5f), zero = _mm512_setzero_ps();
+        const __m512 top = _mm512_set1_ps(scale + 1.0f), vStep = _mm512_set1_ps(step);
+        __mmask16 all = 0xffff;
+        for (; i + 16 <= samples; i += 16) {
+            const __m512 v = _mm512_loadu_ps(in + i);
+            const __m512 at = _mm512_add_ps(_mm512_mul_ps(v, vScale), half);
+            const __mmask16 inside = _mm512_cmp_ps_mask(at, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(at, top, _CMP_LT_OQ);
+            const __m512i k = _mm512_maskz_mov_epi32(inside, _mm512_cvttps_epi32(at));
+            const __m512i loaded = _mm512_castps_si512(_mm512_mul_ps(_mm512_cvtepi32_ps(k), vStep));
+            all &= _mm512_cmpeq_epi32_mask(loaded, _mm512_castps_si512(v));
+            _mm512_storeu_ps(out + i, Lookup256(t, k));
+        }
+        return DecodeCodeSamples(in, out, i, samples, table, scale) && all == 0xffff;
+    }
     // Sixteen samples, four whole pixels, at a time: both entries gathered, the match kept as a mask.
     const __m512 vScale = _mm512_set1_ps(scale), half = _mm512_set1_ps(0.5f), zero = _mm512_setzero_ps();
     const __m512 top = _mm512_set1_ps(scale + 1.0f), vStep = _mm512_set1_ps(step);
@@ -333,7 +368,49 @@ bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* ta
 #else
     (void)step;
 #endif
+    (void)shared;
     return DecodeCodeSamples(in, out, i, samples, table, scale) && codes;
+}
+
+void CodesToSamples8(const uint8_t* in, float* out, int count) {
+    int i = 0;
+#if defined(RZ_VEC_AVX512)
+    const __m512 step = _mm512_set1_ps(0.003921569f);
+    for (; i + 16 <= count; i += 16)
+        _mm512_storeu_ps(out + i, _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)))), step));
+#else
+    const __m128 step = _mm_set1_ps(0.003921569f);
+    for (; i + 4 <= count; i += 4) {
+        int32_t four;
+        std::memcpy(&four, in + i, sizeof four);
+        _mm_storeu_ps(out + i, _mm_mul_ps(_mm_cvtepi32_ps(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(four))), step));
+    }
+#endif
+    for (; i < count; ++i) out[i] = in[i] * 0.003921569f;
+}
+
+// Sixteen samples at a time: the maximum with 0 first turns NaN to 0, and the conversion rounds half to
+// even as nearbyint does.
+void SamplesToCodes8(const float* in, uint8_t* out, int count) {
+    int i = 0;
+#if defined(RZ_VEC_AVX512)
+    const __m512 scale = _mm512_set1_ps(255.0f), zero = _mm512_setzero_ps();
+    for (; i + 16 <= count; i += 16) {
+        const __m512 v = _mm512_min_ps(_mm512_max_ps(_mm512_mul_ps(_mm512_loadu_ps(in + i), scale), zero), scale);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm512_cvtepi32_epi8(_mm512_cvtps_epi32(v)));
+    }
+#else
+    const __m128 scale = _mm_set1_ps(255.0f), zero = _mm_setzero_ps();
+    const auto codes = [&](const float* p) {
+        return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(p), scale), zero), scale));
+    };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i low = _mm_packus_epi32(codes(in + i), codes(in + i + 4));
+        const __m128i high = _mm_packus_epi32(codes(in + i + 8), codes(in + i + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) out[i] = RoundToCode<uint8_t>(in[i] * 255.0f, 255.0f);
 }
 
 namespace {

@@ -29,6 +29,19 @@ void MulVec(const KernelRegion& region, const float m[4]) {
     CpuPixels::MapPixels(region, [=](Vf s) __attribute__((always_inline)) { return s * vm; });
 }
 
+// Alpha from the source over the destination's colour, whole pixels written; nothing where both are
+// one image.
+void CopyAlpha(const KernelRegion& region) {
+    const Vm alpha = VSet4(0.0f, 0.0f, 0.0f, 1.0f) == 1.0f;
+    CpuPixels::MapRows(region, [alpha](int, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
+        using namespace CpuPixels;
+        if (s == d) return;
+        int x = 0;
+        for (; x + kGroup <= width; x += kGroup) StorePair(d + x, VSelect(alpha, LoadPair(s + x), LoadPair(d + x)));
+        if (x < width) StorePart(d + x, VSelect(alpha, LoadPart(s + x, width - x), LoadPart(d + x, width - x)), width - x);
+    });
+}
+
 // The sums in the dot-product instruction's order ((p0 + p1) + (p2 + p3)), p = (R, G, B, 1) w, in
 // R, G, B with alpha 0.
 void DotProduct(const KernelRegion& region, const float w[4]) {

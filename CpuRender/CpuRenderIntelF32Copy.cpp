@@ -1,9 +1,8 @@
 // Transfers between float images and host frames; channel moves and fills.
-#include <smmintrin.h>
-
 #include <algorithm>
 #include <cstdint>
 
+#include "CpuRender/CpuIO.h"
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "CpuRender/KernelLoop.h"
 #include "core/imaging/BufferDesc.h"
@@ -18,22 +17,6 @@ struct FrameRow {
     uint8_t* bytes = nullptr;  // descriptor pixel paired with image column x
     int x = 0, count = 0;      // image columns x .. x + count - 1
 };
-
-// Samples to 8-bit codes as RoundToCode(s * 255, 255) gives them, sixteen at a time: the maximum
-// with 0 first turns NaN to 0, and the conversion rounds half to even as nearbyint does.
-void SamplesToCodes8(const float* s, uint8_t* out, int count) {
-    const __m128 scale = _mm_set1_ps(255.0f), zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
-    const auto codes = [&](const float* p) {
-        return _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(p), scale), zero), top));
-    };
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m128i low = _mm_packus_epi32(codes(s + i), codes(s + i + 4));
-        const __m128i high = _mm_packus_epi32(codes(s + i + 8), codes(s + i + 12));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
-    }
-    for (; i < count; ++i) out[i] = Imaging::RoundToCode<uint8_t>(s[i] * 255.0f, 255.0f);
-}
 
 // Pairing of image rows and columns with the descriptor. Columns that would fall outside the
 // descriptor's width are dropped, so a wrong position can never write outside the host frame.
@@ -159,10 +142,7 @@ void ConvertToInt(const KernelRegion& region, const BufferDesc& d, int posX, int
                 }
                 break;
             }
-            case 4: {
-                SamplesToCodes8(s, fr.bytes, 4 * n);
-                break;
-            }
+            case 4: ::SamplesToCodes8(s, fr.bytes, 4 * n); break;
             case 8:
                 r.source->ReadRow16(reinterpret_cast<uint16_t*>(fr.bytes), fr.x, y, n);
                 break;
@@ -210,11 +190,7 @@ void ConvertFromInt(const KernelRegion& region, const BufferDesc& d, int posX, i
                 }
                 break;
             }
-            case 4: {
-                const uint8_t* in = fr.bytes;
-                for (int i = 0; i < 4 * n; ++i) dst[i] = in[i] * 0.003921569f;
-                break;
-            }
+            case 4: ::CodesToSamples8(fr.bytes, dst, 4 * n); break;
             case 8: {
                 const auto* in = reinterpret_cast<const uint16_t*>(fr.bytes);
                 for (int i = 0; i < 4 * n; ++i) dst[i] = in[i] * 1.5259022e-05f;
@@ -243,24 +219,6 @@ void Swizzle(const KernelRegion& region, int order) {
         case 3: run([](V4 v) { return __builtin_shufflevector(v, v, 3, 0, 1, 2); }); break;
         default: CopyBuffer(r, false); break;
     }
-}
-
-void CopyAlpha(const KernelRegion& region) {
-    const KernelRegion r = Inside(region, region.source);
-    ForRows(r, [&](int y) {
-        const float* s = SrcRow(r, y);
-        float* d = DstRow(r, y);
-        const int n = r.Width();
-        if (s == d) return;
-        // Whole pixels blended, four at a time: the destination's colour is written back as it was.
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-            for (int k = 0; k < 4; ++k) {
-                float* p = d + 4 * (i + k);
-                _mm_storeu_ps(p, _mm_blend_ps(_mm_loadu_ps(p), _mm_loadu_ps(s + 4 * (i + k)), 0x8));
-            }
-        for (; i < n; ++i) d[4 * i + 3] = s[4 * i + 3];
-    });
 }
 
 void CopyBuffer(const KernelRegion& region, bool alphaOne) {

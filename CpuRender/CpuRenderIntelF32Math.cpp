@@ -13,6 +13,7 @@ namespace CpuMathVector::avx2 {
 void PowVec(const KernelRegion& region, const float e[4]);
 void Contrast(const KernelRegion& region, const float g[4], float pivot, float scale);
 void MulVec(const KernelRegion& region, const float m[4]);
+void CopyAlpha(const KernelRegion& region);
 void DotProduct(const KernelRegion& region, const float w[4]);
 void MulMat(const KernelRegion& region, const float m[16]);
 void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b, const FloatBufferRGBA* c,
@@ -25,6 +26,7 @@ namespace CpuMathVector::avx512 {
 void PowVec(const KernelRegion& region, const float e[4]);
 void Contrast(const KernelRegion& region, const float g[4], float pivot, float scale);
 void MulVec(const KernelRegion& region, const float m[4]);
+void CopyAlpha(const KernelRegion& region);
 void DotProduct(const KernelRegion& region, const float w[4]);
 void MulMat(const KernelRegion& region, const float m[16]);
 void MulAddBlendBuffer(const KernelRegion& region, const FloatBufferRGBA* m, const FloatBufferRGBA* b, const FloatBufferRGBA* c,
@@ -70,6 +72,13 @@ void MapPixelsWith(const KernelRegion& r, const FloatBufferRGBA* a, const FloatB
 }
 
 }  // namespace
+
+void CopyAlpha(const KernelRegion& region) {
+    const KernelRegion r = Inside(region, region.source);
+    if (Imaging::UseWidestVectors()) CpuMathVector::avx512::CopyAlpha(r);
+    else if (Imaging::UseWideVectors()) CpuMathVector::avx2::CopyAlpha(r);
+    else CpuMathVector::sse4::CopyAlpha(r);
+}
 
 void MulVec(const KernelRegion& region, const float m[4]) {
     const KernelRegion r = Inside(region, region.source);

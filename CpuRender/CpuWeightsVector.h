@@ -41,11 +41,15 @@ constexpr int kLanes = 4 * CpuPixels::kGroup;
 RZ_VEC_INLINE Vf Columns(int x) {
     return Vf{_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)))};
 }
-// The table's entries i and i + 1 for integral i in [0, kSteps).
+// The table's entries i and i + 1 for integral i in [0, kSteps). Both come in one 64-bit element:
+// half the gathered elements of two float gathers, and each element costs on AMD cores.
 RZ_VEC_INLINE void Entries(const float* table, Vf i, Vf& a, Vf& b) {
     const __m512i n = _mm512_cvtps_epi32(i.v);
-    a = Vf{_mm512_i32gather_ps(n, table, 4)};
-    b = Vf{_mm512_i32gather_ps(n, table + 1, 4)};
+    const __m512i low = _mm512_i32gather_epi64(_mm512_castsi512_si256(n), table, 4);
+    const __m512i high = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(n, 1), table, 4);
+    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    a = Vf{_mm512_castsi512_ps(_mm512_permutex2var_epi32(low, even, high))};
+    b = Vf{_mm512_castsi512_ps(_mm512_permutex2var_epi32(low, _mm512_add_epi32(even, _mm512_set1_epi32(1)), high))};
 }
 // Each of the kGroup weights at w spread over its pixel's four channels.
 RZ_VEC_INLINE Vf Spread(const float* w) {
@@ -58,8 +62,13 @@ RZ_VEC_INLINE Vf Columns(int x) {
 }
 RZ_VEC_INLINE void Entries(const float* table, Vf i, Vf& a, Vf& b) {
     const __m256i n = _mm256_cvtps_epi32(i.v);
-    a = Vf{_mm256_i32gather_ps(table, n, 4)};
-    b = Vf{_mm256_i32gather_ps(table + 1, n, 4)};
+    const auto* base = reinterpret_cast<const long long*>(table);
+    const __m256 low = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(n), 4));
+    const __m256 high = _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_extracti128_si256(n, 1), 4));
+    // Pairs (a0 b0 a1 b1 | a2 b2 a3 b3) and the next four: split, then the 64-bit quarters in order.
+    const __m256 evens = _mm256_shuffle_ps(low, high, 0x88), odds = _mm256_shuffle_ps(low, high, 0xdd);
+    a = Vf{_mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(evens), 0xd8))};
+    b = Vf{_mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(odds), 0xd8))};
 }
 RZ_VEC_INLINE Vf Spread(const float* w) { return Vf{_mm256_setr_m128(_mm_set1_ps(w[0]), _mm_set1_ps(w[1]))}; }
 #else

@@ -246,7 +246,7 @@ void RenderBand(CpuContext& band, int worker, void* userData) {
             CpuRender::CopyAlpha(alpha);
         }
         if (!host) enterHost();
-        band.GetOutputImage(*run->output, run->outputRect);
+        band.GetOutputImage(*run->output, run->outputRect, true);
     }
 }
 

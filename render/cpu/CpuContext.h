@@ -170,7 +170,10 @@ public:
     bool SetInputRegion(const BufferDesc& desc, int originX, int originY);
     bool LoadImage(const BufferDesc& desc, FloatBufferRGBA& target, const PixelRect* sourceRect,
                    const PixelRect* targetRect, bool allocate);
-    bool GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect);
+    // The current image into the host frame; the image then carries the descriptor's gain, order and
+    // clamp. Where nothing reads it after (discarded), the four-channel 8-bit delivery clamps as it
+    // rounds instead, leaving the image unclamped: the same codes without a clamp pass.
+    bool GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect, bool discarded = false);
     // As GetOutputImage on a frame just begun on image (which is not changed): a frame held outside
     // the context is delivered without a copy into fullImage.
     bool GetOutputImageFrom(const FloatBufferRGBA& image, const BufferDesc& desc, const PixelRect& outputRect);
@@ -337,6 +340,7 @@ private:
         int32_t levels = 0;          // the largest code
         std::vector<float> values;  // code k at 8 k: the four loaded samples, then their decodes
         float step = 0.0f;          // every loaded sample is float(k) * step; 0 where not
+        std::vector<float> shared;  // code k's decode, where every channel's is the same; else empty
     };
     CodeTable codeTable_;
     // Notes what LoadImage put into fullImage.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "CpuRender/CpuBlur.h"
@@ -190,6 +191,15 @@ bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& en
                     if (std::bit_cast<uint32_t>(codeTable_.values[static_cast<size_t>(k) * 8 + c]) !=
                         std::bit_cast<uint32_t>(static_cast<float>(k) * step))
                         codeTable_.step = 0.0f;
+            // One decode for every channel lets the kernel keep an 8-bit table in registers.
+            std::vector<float> shared(static_cast<size_t>(count));
+            bool same = true;
+            for (int32_t k = 0; k < count; ++k) {
+                const float* decode = &codeTable_.values[static_cast<size_t>(k) * 8 + 4];
+                shared[static_cast<size_t>(k)] = decode[0];
+                for (int c = 1; c < 4; ++c) same &= std::bit_cast<uint32_t>(decode[c]) == std::bit_cast<uint32_t>(decode[0]);
+            }
+            codeTable_.shared = same ? std::move(shared) : std::vector<float>{};
             codeTable_.format = loadedCodes_;
             codeTable_.enc = enc;
             codeTable_.levels = levels;
@@ -200,7 +210,8 @@ bool CpuContext::DecodeCodes(const KernelRegion& region, const VideoEncoding& en
     }
     const float* table = codeTable_.values.data();
     CpuPixels::MapRows(region, [&](int y, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
-        const bool codes = ::DecodeLoadedCodes(&s->r, &d->r, 4 * width, table, levels, codeTable_.step);
+        const bool codes = ::DecodeLoadedCodes(&s->r, &d->r, 4 * width, table, levels, codeTable_.step,
+                                               codeTable_.shared.empty() ? nullptr : codeTable_.shared.data());
         // A row holding anything but the loaded codes (something wrote the loaded image since) is
         // decoded as any row is.
         if (!codes) {

@@ -46,7 +46,8 @@ void CutToDelivery(KernelRegion& r, const PixelRect& outputRect, const BufferDes
 }
 
 // The region into the descriptor by its format; image (x, y) goes to descriptor
-// (x + posX - region.x0, y + posY - region.y0). Integer frames must be clamped to 0..1 first.
+// (x + posX - region.x0, y + posY - region.y0). Integer frames must be clamped to 0..1 first
+// (ClampsFirst).
 void WriteFrame(const KernelRegion& region, const BufferDesc& desc, Carry carry, int posX, int posY) {
     switch (carry) {
         case Carry::Integer: CpuRender::ConvertToInt(region, desc, posX, posY); break;
@@ -57,15 +58,19 @@ void WriteFrame(const KernelRegion& region, const BufferDesc& desc, Carry carry,
     }
 }
 
-// The descriptor's gain, order and clamp on the region, then the region into the descriptor at the
-// same place.
-void Deliver(const KernelRegion& region, const BufferDesc& desc, Carry carry) {
+// Integer frames take values clamped to 0..1; the four-channel 8-bit conversion clamps as it rounds,
+// to the same codes, so a region nothing reads after needs no clamp of its own.
+bool ClampsFirst(const BufferDesc& desc, Carry carry) { return carry == Carry::Integer && BytesPerPixel(desc.format) != 4; }
+
+// The descriptor's gain, order and clamp on the region (the clamp only where needed when the region
+// is discarded after), then the region into the descriptor at the same place.
+void Deliver(const KernelRegion& region, const BufferDesc& desc, Carry carry, bool discarded) {
     if (desc.gain != 1.0f) {
         const float m[4] = {desc.gain, desc.gain, desc.gain, 1.0f};
         CpuRender::MulVec(region, m);
     }
     if (desc.channelOrder != 0) CpuRender::Swizzle(region, desc.channelOrder);
-    if (carry == Carry::Integer) CpuRender::Saturate(region, 0.0f, 1.0f);
+    if (discarded ? ClampsFirst(desc, carry) : carry == Carry::Integer) CpuRender::Saturate(region, 0.0f, 1.0f);
     WriteFrame(region, desc, carry, region.x0, region.y0);
 }
 
@@ -226,7 +231,7 @@ bool CpuContext::SetInputRegion(const BufferDesc& desc, int originX, int originY
     return LoadImage(desc, fullImage, &source, nullptr, false);
 }
 
-bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect) {
+bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputRect, bool discarded) {
     try {
         Kernels();
         if (!CheckDescriptor(desc)) return false;
@@ -244,7 +249,7 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
         CutToDelivery(region, outputRect, desc);
         if (!region.IsValid()) return true;
 
-        Deliver(region, desc, carry);
+        Deliver(region, desc, carry, discarded);
         return true;
     } catch (...) {
         return false;
@@ -264,14 +269,14 @@ bool CpuContext::GetOutputImageFrom(const FloatBufferRGBA& image, const BufferDe
         CutToDelivery(region, outputRect, desc);
         if (!region.IsValid()) return true;
         // Only a gain, an order or a clamp needs a copy of its own to work on.
-        if (desc.gain != 1.0f || desc.channelOrder != 0 || carry == Carry::Integer) {
+        if (desc.gain != 1.0f || desc.channelOrder != 0 || ClampsFirst(desc, carry)) {
             copy = AcquireBuffer(image.width, image.height);
             if (!copy) return false;
             region.destination = copy;
             CpuRender::CopyBuffer(region, false);
             region.source = copy;
         }
-        Deliver(region, desc, carry);
+        Deliver(region, desc, carry, true);
         ReleaseBuffer(copy);
         return true;
     } catch (...) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CpuRender/CpuWeights.h"
@@ -132,6 +134,23 @@ TEST(CpuBlurWeights, ShapeCurveIsWithinItsStatedAccuracyEverywhere) {
         EXPECT_EQ(shaped[0], 0.0f);
         EXPECT_EQ(shaped[1], 1.0f);
         EXPECT_NEAR(shaped[2], kk, 1e-6);
+    }
+}
+
+// Each thread keeps the tables of the last few knees it shaped with: a knee asked again, while kept
+// and after others pushed it out, shapes the bytes it shaped the first time.
+TEST(CpuBlurWeights, KeptShapeTablesShapeAsFreshOnes) {
+    std::vector<float> w(300);
+    for (size_t i = 0; i < w.size(); ++i) w[i] = static_cast<float>(i) / 299.0f;
+    std::vector<std::pair<float, std::vector<float>>> first;
+    for (float k : {0.3f, 0.7f, 0.3f, 0.001f, 0.5f, 0.9f, 0.2f, 0.3f, 0.7f, 0.0f, 0.3f, 0.9f}) {
+        std::vector<float> shaped(w.size());
+        CpuRender::ShapeCurve(w.data(), static_cast<int>(w.size()), k, shaped.data());
+        const auto seen = std::find_if(first.begin(), first.end(), [k](const auto& f) { return f.first == k; });
+        if (seen == first.end())
+            first.emplace_back(k, shaped);
+        else
+            EXPECT_EQ(0, std::memcmp(seen->second.data(), shaped.data(), shaped.size() * sizeof(float))) << "knee " << k;
     }
 }
 

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/tools/PanalogDecodeTable.h"
 #include "platform/imaging/CpuFeatures.h"
+#include "platform/imaging/RowOps.h"
 #include "tests/support/KernelTestImages.h"
 
 namespace {
@@ -370,54 +374,108 @@ TEST(VideoTransfer, TheQuickPowerKeepsItsStatedBound) {
 namespace {
 
 // The table decode of loaded codes gives, in every vector build, the entries and the match a sample
-// by sample look-up gives: codes of a table with a step and one without, values between codes, -0,
+// by sample look-up gives: codes of a table with a step and one without, with a decode per channel
+// and one all channels share (handed over as such), every code in turn, values between codes, -0,
 // NaN, infinities and values past the last code, in rows of any length.
 TEST(DecodeLoadedCodes, EveryBuildMatchesTheLookUpSampleBySample) {
     std::mt19937 random(7);
     for (const int32_t levels : {255, 65535}) {
         const float step = levels == 255 ? 0.003921569f : 1.5259022e-05f;
-        for (const bool uniform : {true, false}) {
-            std::vector<float> table(static_cast<size_t>(levels + 1) * 8);
-            for (int32_t k = 0; k <= levels; ++k)
-                for (int c = 0; c < 4; ++c) {
-                    // Without a step, alpha loads as 1 whatever its code (as three-channel formats do).
-                    table[static_cast<size_t>(k) * 8 + c] = !uniform && c == 3 ? 1.0f : static_cast<float>(k) * step;
-                    table[static_cast<size_t>(k) * 8 + 4 + c] = static_cast<float>(k) * 0.5f + static_cast<float>(c);
-                }
-            const float noCode[] = {-0.0f, 0.123456f, std::numeric_limits<float>::quiet_NaN(),
-                                    std::numeric_limits<float>::infinity(), -1.0f, 2.0f};
-            for (const int samples : {0, 3, 16, 37, 200}) {
-                for (const bool allCodes : {true, false}) {
-                    std::vector<float> in(static_cast<size_t>(samples));
-                    for (int i = 0; i < samples; ++i)
-                        in[static_cast<size_t>(i)] = table[static_cast<size_t>(random() % (levels + 1)) * 8 + (i & 3)];
-                    if (!allCodes && samples > 0) in[random() % samples] = noCode[random() % std::size(noCode)];
-                    // The look-up as the scalar road does it.
-                    std::vector<float> want(in.size());
-                    bool wantCodes = true;
-                    for (int i = 0; i < samples; ++i) {
-                        const float v = in[static_cast<size_t>(i)];
-                        const float at = v * static_cast<float>(levels) + 0.5f;
-                        const int32_t k = at >= 0.0f && at < static_cast<float>(levels) + 1.0f ? static_cast<int32_t>(at) : 0;
-                        wantCodes &= std::memcmp(&table[static_cast<size_t>(k) * 8 + (i & 3)], &v, 4) == 0;
-                        want[static_cast<size_t>(i)] = table[static_cast<size_t>(k) * 8 + 4 + (i & 3)];
+        for (const bool uniform : {true, false})
+            for (const bool sharedDecode : {false, true}) {
+                std::vector<float> table(static_cast<size_t>(levels + 1) * 8), shared(static_cast<size_t>(levels + 1));
+                for (int32_t k = 0; k <= levels; ++k) {
+                    // Decodes far from the codes and from each other: a wrong entry shows.
+                    shared[static_cast<size_t>(k)] = static_cast<float>(k) * 0.5f + 0.25f;
+                    for (int c = 0; c < 4; ++c) {
+                        // Without a step, alpha loads as 1 whatever its code (as three-channel formats do).
+                        table[static_cast<size_t>(k) * 8 + c] = !uniform && c == 3 ? 1.0f : static_cast<float>(k) * step;
+                        table[static_cast<size_t>(k) * 8 + 4 + c] =
+                            sharedDecode ? shared[static_cast<size_t>(k)] : static_cast<float>(k) * 0.5f + static_cast<float>(c);
                     }
-                    for (int build = 0; build < 3; ++build) {
-                        Imaging::SetWideVectors(build > 0);
-                        Imaging::SetWidestVectors(build > 1);
-                        std::vector<float> got(in.size(), -7.0f);
-                        const bool codes = DecodeLoadedCodes(in.data(), got.data(), samples, table.data(), levels, uniform ? step : 0.0f);
-                        Imaging::SetWideVectors(true);
-                        Imaging::SetWidestVectors(true);
-                        EXPECT_EQ(codes, wantCodes) << "build " << build << ", " << samples << " samples";
-                        if (allCodes) {
-                            EXPECT_TRUE(codes) << "build " << build << ", " << samples << " samples";
+                }
+                const float noCode[] = {-0.0f, 0.123456f, std::numeric_limits<float>::quiet_NaN(),
+                                        std::numeric_limits<float>::infinity(), -1.0f, 2.0f};
+                // Rows of random codes; then every code of an 8-bit table once per channel, with a tail.
+                std::vector<int> lengths = {0, 3, 16, 37, 200};
+                if (levels == 255) lengths.push_back(4 * 256 + 7);
+                for (const int samples : lengths) {
+                    const bool everyCode = samples > 200;
+                    for (const bool allCodes : {true, false}) {
+                        std::vector<float> in(static_cast<size_t>(samples));
+                        for (int i = 0; i < samples; ++i) {
+                            const int k = everyCode ? (i / 4) % (levels + 1) : static_cast<int>(random() % (levels + 1));
+                            in[static_cast<size_t>(i)] = table[static_cast<size_t>(k) * 8 + (i & 3)];
                         }
-                        EXPECT_TRUE(want.empty() || std::memcmp(got.data(), want.data(), want.size() * sizeof(float)) == 0)
-                            << "build " << build << ", levels " << levels << ", " << samples << " samples";
+                        if (!allCodes && samples > 0) in[random() % samples] = noCode[random() % std::size(noCode)];
+                        // The look-up as the scalar road does it.
+                        std::vector<float> want(in.size());
+                        bool wantCodes = true;
+                        for (int i = 0; i < samples; ++i) {
+                            const float v = in[static_cast<size_t>(i)];
+                            const float at = v * static_cast<float>(levels) + 0.5f;
+                            const int32_t k = at >= 0.0f && at < static_cast<float>(levels) + 1.0f ? static_cast<int32_t>(at) : 0;
+                            wantCodes &= std::memcmp(&table[static_cast<size_t>(k) * 8 + (i & 3)], &v, 4) == 0;
+                            want[static_cast<size_t>(i)] = table[static_cast<size_t>(k) * 8 + 4 + (i & 3)];
+                        }
+                        for (int build = 0; build < 3; ++build) {
+                            Imaging::SetWideVectors(build > 0);
+                            Imaging::SetWidestVectors(build > 1);
+                            std::vector<float> got(in.size(), -7.0f);
+                            const bool codes = DecodeLoadedCodes(in.data(), got.data(), samples, table.data(), levels,
+                                                                 uniform ? step : 0.0f, sharedDecode ? shared.data() : nullptr);
+                            Imaging::SetWideVectors(true);
+                            Imaging::SetWidestVectors(true);
+                            const std::string where = "build " + std::to_string(build) + ", levels " + std::to_string(levels) +
+                                                      ", " + std::to_string(samples) + " samples" + (sharedDecode ? ", shared" : "");
+                            EXPECT_EQ(codes, wantCodes) << where;
+                            if (allCodes) {
+                                EXPECT_TRUE(codes) << where;
+                            }
+                            EXPECT_TRUE(want.empty() || std::memcmp(got.data(), want.data(), want.size() * sizeof(float)) == 0) << where;
+                        }
                     }
                 }
             }
+    }
+}
+
+// The 8-bit conversions in every vector build, over every code and hostile samples in rows long
+// enough for the vector loops and their tails: the load gives code * 0.003921569f bit for bit, and the
+// delivery gives each sample the code RoundToCode gives it, which is also the code of the sample
+// clamped to 0..1 first (so the delivery needs no clamp pass).
+TEST(EightBitCodes, EveryBuildLoadsAndRoundsAsTheScalarFormulas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::vector<float> samples = {nan, -nan, inf, -inf, -0.0f, -1e-30f, 1e-40f, 1.0000001f, 7.0f, -3.0f, 0.999f, 1e-8f};
+    for (int k = 0; k < 256; ++k)
+        for (const float at : {0.0f, 0.5f, 0.49999f, 0.50001f}) samples.push_back((static_cast<float>(k) + at) / 255.0f);
+    std::vector<uint8_t> codes(4 * 256 + 7);
+    for (size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    for (const size_t length : {size_t{0}, size_t{5}, size_t{16}, size_t{35}, codes.size()}) {
+        for (int build = 0; build < 3; ++build) {
+            Imaging::SetWideVectors(build > 0);
+            Imaging::SetWidestVectors(build > 1);
+            const std::string where = "build " + std::to_string(build) + ", " + std::to_string(length) + " samples";
+            std::vector<float> loaded(length, -7.0f);
+            CodesToSamples8(codes.data(), loaded.data(), static_cast<int>(length));
+            for (size_t i = 0; i < length; ++i) {
+                const float want = codes[i] * 0.003921569f;
+                EXPECT_EQ(0, std::memcmp(&loaded[i], &want, sizeof want)) << where << ", code " << int(codes[i]);
+            }
+            for (size_t from = 0; from < samples.size(); from += length > 0 ? length : samples.size()) {
+                const size_t n = std::min(length, samples.size() - from);
+                std::vector<uint8_t> got(n + 1, 0xCD);
+                SamplesToCodes8(samples.data() + from, got.data(), static_cast<int>(n));
+                for (size_t i = 0; i < n; ++i) {
+                    const float v = samples[from + i];
+                    const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+                    EXPECT_EQ(got[i], Imaging::RoundToCode<uint8_t>(v * 255.0f, 255.0f)) << where << ", sample " << v;
+                    EXPECT_EQ(got[i], Imaging::RoundToCode<uint8_t>(clamped * 255.0f, 255.0f)) << where << ", sample " << v;
+                }
+                EXPECT_EQ(got[n], 0xCD) << where << ": wrote past the row";
+            }
+            Imaging::SetWideVectors(true);
+            Imaging::SetWidestVectors(true);
         }
     }
 }
