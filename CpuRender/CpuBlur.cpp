@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CpuRender/KernelLoop.h"
 
@@ -57,14 +58,16 @@ inline V4 Keep(V4 filtered, V4 source) {
     if constexpr (AlphaOnly) return kAlphaLane ? filtered : source;
     return filtered;
 }
-// One line of n pixels, step floats apart. The forward pass writes the destination and the
-// backward pass adds to it; both read only the line, whose end samples stand in for what lies
-// beyond. The line is filtered less its first sample, which is added back at the end: the filter's
-// gain is 1, so this changes nothing in exact arithmetic, but with a large sigma the recursion
-// amplifies rounding by about 1/alpha^2, and a flat line must stay flat. The term on the previous
-// output goes last, to keep the loop's dependency chain short.
+// One line of n pixels, step floats apart. The forward pass writes f (fstep floats apart) and the
+// backward pass adds it into the destination; both read only the line, whose end samples stand in
+// for what lies beyond. f is the destination itself, or a scratch line when the destination is the
+// source: each sample is read before its place is written. The line is filtered less its first
+// sample, which is added back at the end: the filter's gain is 1, so this changes nothing in exact
+// arithmetic, but with a large sigma the recursion amplifies rounding by about 1/alpha^2, and a flat
+// line must stay flat. The term on the previous output goes last, to keep the loop's dependency
+// chain short.
 template <bool AlphaOnly>
-void RecursiveLine(const float* s, float* d, int n, long step, const Recursive& coefficients) {
+void RecursiveLine(const float* s, float* d, float* f, int n, long step, long fstep, const Recursive& coefficients) {
     // A local copy: the stores through d could otherwise alias the coefficients and force reloads.
     const Recursive c = coefficients;
     const V4 base = Load(s);
@@ -72,7 +75,7 @@ void RecursiveLine(const float* s, float* d, int n, long step, const Recursive& 
     for (int i = 0; i < n; ++i) {
         const V4 raw = Load(s + i * step), x = raw - base;
         const V4 y = (c.a0 * x + c.a1 * xp - c.b2 * yb) - c.b1 * yp;
-        Store(d + i * step, Keep<AlphaOnly>(y, raw));
+        Store(f + i * fstep, Keep<AlphaOnly>(y, raw));
         xp = x;
         yb = yp;
         yp = y;
@@ -80,19 +83,32 @@ void RecursiveLine(const float* s, float* d, int n, long step, const Recursive& 
     V4 xn = Load(s + (n - 1) * step) - base, xa = xn, yn = c.coefn * xn, ya = yn;
     for (int i = n - 1; i >= 0; --i) {
         const V4 y = (c.a2 * xn + c.a3 * xa - c.b2 * ya) - c.b1 * yn;
-        const V4 forward = Load(d + i * step);
+        const V4 forward = Load(f + i * fstep), next = Load(s + i * step) - base;
         Store(d + i * step, Keep<AlphaOnly>((forward + y) + base, forward));
         xa = xn;
-        xn = Load(s + i * step) - base;
+        xn = next;
         ya = yn;
         yn = y;
     }
 }
 
+// A thread's scratch floats for in-place filtering, kept for its next pass.
+float* Scratch(size_t floats) {
+    thread_local std::vector<float> scratch;
+    if (scratch.size() < floats) scratch.resize(floats);
+    return scratch.data();
+}
+
 template <bool AlphaOnly>
 void RecursiveX(const KernelRegion& region, const Recursive& c) {
     const KernelRegion r = Inside(region, region.source);
-    ForRows(r, [&](int y) { RecursiveLine<AlphaOnly>(SrcRow(r, y), DstRow(r, y), r.Width(), 4, c); });
+    if (!r.IsValid()) return;
+    const bool inPlace = r.source == r.destination;
+    Imaging::ParallelRows(r.y0, r.y1, [&](int yBegin, int yEnd) {
+        float* line = inPlace ? Scratch(4 * static_cast<size_t>(r.Width())) : nullptr;
+        for (int y = yBegin; y < yEnd; ++y)
+            RecursiveLine<AlphaOnly>(SrcRow(r, y), DstRow(r, y), inPlace ? line : DstRow(r, y), r.Width(), 4, 4, c);
+    }, r.Width());
 }
 
 // Columns go in strips of kStrip pixels walked down and up together; the strip's columns are
@@ -110,9 +126,12 @@ inline void Prefetch(const float* s, const float* d) {
     __builtin_prefetch(d + 16, 1);
 }
 
+// The forward walk writes the destination, or a scratch strip of w pixels a row when the
+// destination is the source; the backward walk reads each sample before its place is written.
 template <bool AlphaOnly>
-void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coefficients) {
+void RecursiveStrip(const KernelRegion& r, int x, int w, float* scratch, const Recursive& coefficients) {
     const Recursive c = coefficients;
+    const auto forwardRow = [&](int y) { return scratch ? scratch + 4L * kStrip * (y - r.y0) : ImageRow(*r.destination, y, x); };
     V4 base[kStrip], xp[kStrip], yp[kStrip], yb[kStrip];
     {
         const float* s = ImageRow(*r.source, r.y0, x);
@@ -123,12 +142,12 @@ void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coeffi
     }
     for (int y = r.y0; y < r.y1; ++y) {
         const float* s = ImageRow(*r.source, y, x);
-        float* d = ImageRow(*r.destination, y, x);
-        if (y + kAhead < r.y1) Prefetch(ImageRow(*r.source, y + kAhead, x), ImageRow(*r.destination, y + kAhead, x));
+        float* f = forwardRow(y);
+        if (y + kAhead < r.y1) Prefetch(ImageRow(*r.source, y + kAhead, x), forwardRow(y + kAhead));
         for (int k = 0; k < w; ++k) {
             const V4 raw = Load(s + 4 * k), in = raw - base[k];
             const V4 out = (c.a0 * in + c.a1 * xp[k] - c.b2 * yb[k]) - c.b1 * yp[k];
-            Store(d + 4 * k, Keep<AlphaOnly>(out, raw));
+            Store(f + 4 * k, Keep<AlphaOnly>(out, raw));
             xp[k] = in;
             yb[k] = yp[k];
             yp[k] = out;
@@ -144,14 +163,15 @@ void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coeffi
     }
     for (int y = r.y1 - 1; y >= r.y0; --y) {
         const float* s = ImageRow(*r.source, y, x);
+        const float* f = forwardRow(y);
         float* d = ImageRow(*r.destination, y, x);
         if (y - kAhead >= r.y0) Prefetch(ImageRow(*r.source, y - kAhead, x), ImageRow(*r.destination, y - kAhead, x));
         for (int k = 0; k < w; ++k) {
             const V4 out = (c.a2 * xn[k] + c.a3 * xa[k] - c.b2 * ya[k]) - c.b1 * yn[k];
-            const V4 forward = Load(d + 4 * k);
+            const V4 forward = Load(f + 4 * k), next = Load(s + 4 * k) - base[k];
             Store(d + 4 * k, Keep<AlphaOnly>((forward + out) + base[k], forward));
             xa[k] = xn[k];
-            xn[k] = Load(s + 4 * k) - base[k];
+            xn[k] = next;
             ya[k] = yn[k];
             yn[k] = out;
         }
@@ -163,10 +183,12 @@ void RecursiveY(const KernelRegion& region, const Recursive& c) {
     const KernelRegion r = Inside(region, region.source);
     if (!r.IsValid()) return;
     const int strips = (r.Width() + kStrip - 1) / kStrip;
+    const bool inPlace = r.source == r.destination;
     Imaging::ParallelRows(0, strips, [&](int begin, int end) {
+        float* scratch = inPlace ? Scratch(4 * static_cast<size_t>(kStrip) * static_cast<size_t>(r.Height())) : nullptr;
         for (int i = begin; i < end; ++i) {
             const int x = r.x0 + i * kStrip;
-            RecursiveStrip<AlphaOnly>(r, x, std::min(kStrip, r.x1 - x), c);
+            RecursiveStrip<AlphaOnly>(r, x, std::min(kStrip, r.x1 - x), scratch, c);
         }
     });
 }
