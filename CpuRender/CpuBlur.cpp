@@ -58,37 +58,50 @@ inline V4 Keep(V4 filtered, V4 source) {
     if constexpr (AlphaOnly) return kAlphaLane ? filtered : source;
     return filtered;
 }
-// One line of n pixels, step floats apart. The forward pass writes f (fstep floats apart) and the
-// backward pass adds it into the destination; both read only the line, whose end samples stand in
-// for what lies beyond. f is the destination itself, or a scratch line when the destination is the
-// source: each sample is read before its place is written. The line is filtered less its first
-// sample, which is added back at the end: the filter's gain is 1, so this changes nothing in exact
-// arithmetic, but with a large sigma the recursion amplifies rounding by about 1/alpha^2, and a flat
-// line must stay flat. The term on the previous output goes last, to keep the loop's dependency
-// chain short.
-template <bool AlphaOnly>
-void RecursiveLine(const float* s, float* d, float* f, int n, long step, long fstep, const Recursive& coefficients) {
+// K lines of n pixels each, step floats apart, filtered side by side: their recursions are
+// independent chains, so K of them keep the processor busy where one waits on its own latency. The
+// forward pass writes f (fstep floats apart) and the backward pass adds it into the destination;
+// both read only the line, whose end samples stand in for what lies beyond. f is the destination
+// itself, or a scratch line when the destination is the source: each sample is read before its
+// place is written. A line is filtered less its first sample, which is added back at the end: the
+// filter's gain is 1, so this changes nothing in exact arithmetic, but with a large sigma the
+// recursion amplifies rounding by about 1/alpha^2, and a flat line must stay flat. The term on the
+// previous output goes last, to keep the loop's dependency chain short.
+template <bool AlphaOnly, int K>
+void RecursiveLines(const float* const* s, float* const* d, float* const* f, int n, long step, long fstep,
+                    const Recursive& coefficients) {
     // A local copy: the stores through d could otherwise alias the coefficients and force reloads.
     const Recursive c = coefficients;
-    const V4 base = Load(s);
-    V4 xp{}, yp{}, yb{};
-    for (int i = 0; i < n; ++i) {
-        const V4 raw = Load(s + i * step), x = raw - base;
-        const V4 y = (c.a0 * x + c.a1 * xp - c.b2 * yb) - c.b1 * yp;
-        Store(f + i * fstep, Keep<AlphaOnly>(y, raw));
-        xp = x;
-        yb = yp;
-        yp = y;
+    V4 base[K], xp[K], yp[K], yb[K];
+    for (int k = 0; k < K; ++k) {
+        base[k] = Load(s[k]);
+        xp[k] = yp[k] = yb[k] = V4{};
     }
-    V4 xn = Load(s + (n - 1) * step) - base, xa = xn, yn = c.coefn * xn, ya = yn;
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < K; ++k) {
+            const V4 raw = Load(s[k] + i * step), x = raw - base[k];
+            const V4 y = (c.a0 * x + c.a1 * xp[k] - c.b2 * yb[k]) - c.b1 * yp[k];
+            Store(f[k] + i * fstep, Keep<AlphaOnly>(y, raw));
+            xp[k] = x;
+            yb[k] = yp[k];
+            yp[k] = y;
+        }
+    }
+    V4 xn[K], xa[K], yn[K], ya[K];
+    for (int k = 0; k < K; ++k) {
+        xn[k] = xa[k] = Load(s[k] + (n - 1) * step) - base[k];
+        yn[k] = ya[k] = c.coefn * xn[k];
+    }
     for (int i = n - 1; i >= 0; --i) {
-        const V4 y = (c.a2 * xn + c.a3 * xa - c.b2 * ya) - c.b1 * yn;
-        const V4 forward = Load(f + i * fstep), next = Load(s + i * step) - base;
-        Store(d + i * step, Keep<AlphaOnly>((forward + y) + base, forward));
-        xa = xn;
-        xn = next;
-        ya = yn;
-        yn = y;
+        for (int k = 0; k < K; ++k) {
+            const V4 y = (c.a2 * xn[k] + c.a3 * xa[k] - c.b2 * ya[k]) - c.b1 * yn[k];
+            const V4 forward = Load(f[k] + i * fstep), next = Load(s[k] + i * step) - base[k];
+            Store(d[k] + i * step, Keep<AlphaOnly>((forward + y) + base[k], forward));
+            xa[k] = xn[k];
+            xn[k] = next;
+            ya[k] = yn[k];
+            yn[k] = y;
+        }
     }
 }
 
@@ -99,16 +112,36 @@ float* Scratch(size_t floats) {
     return scratch.data();
 }
 
+// Rows a thread filters side by side.
+constexpr int kRowsAtOnce = 4;
+
 template <bool AlphaOnly>
 void RecursiveX(const KernelRegion& region, const Recursive& c) {
     const KernelRegion r = Inside(region, region.source);
     if (!r.IsValid()) return;
     const bool inPlace = r.source == r.destination;
+    const int n = r.Width();
     Imaging::ParallelRows(r.y0, r.y1, [&](int yBegin, int yEnd) {
-        float* line = inPlace ? Scratch(4 * static_cast<size_t>(r.Width())) : nullptr;
-        for (int y = yBegin; y < yEnd; ++y)
-            RecursiveLine<AlphaOnly>(SrcRow(r, y), DstRow(r, y), inPlace ? line : DstRow(r, y), r.Width(), 4, 4, c);
-    }, r.Width());
+        float* scratch = inPlace ? Scratch(4 * static_cast<size_t>(kRowsAtOnce) * static_cast<size_t>(n)) : nullptr;
+        const float* s[kRowsAtOnce];
+        float *d[kRowsAtOnce], *f[kRowsAtOnce];
+        const auto lines = [&](int y, int count) {
+            for (int k = 0; k < count; ++k) {
+                s[k] = SrcRow(r, y + k);
+                d[k] = DstRow(r, y + k);
+                f[k] = inPlace ? scratch + 4L * n * k : d[k];
+            }
+        };
+        int y = yBegin;
+        for (; y + kRowsAtOnce <= yEnd; y += kRowsAtOnce) {
+            lines(y, kRowsAtOnce);
+            RecursiveLines<AlphaOnly, kRowsAtOnce>(s, d, f, n, 4, 4, c);
+        }
+        for (; y < yEnd; ++y) {
+            lines(y, 1);
+            RecursiveLines<AlphaOnly, 1>(s, d, f, n, 4, 4, c);
+        }
+    }, n);
 }
 
 // Columns go in strips of kStrip pixels walked down and up together; the strip's columns are

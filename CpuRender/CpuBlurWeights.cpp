@@ -125,19 +125,32 @@ void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, c
     const float shadowGain = shadowAmount / so, invHigh = 1.0f / (1.0f - hp);
     const V4 amp{amplitude[0], amplitude[1], amplitude[2], 1.0f};
     const __m128 kLow = _mm_set1_ps(-64.0f), kHigh = _mm_set1_ps(64.0f);
+    // The exponent of one pixel, from its picture value e and grain value at g.
+    const auto exponent = [&](V4 e, const float* g) {
+        const float lum = 0.2126f * e[0] + 0.7152f * e[1] + 0.0722f * e[2];
+        const float l = std::min(std::max(1.0f - (so - lum) * shadowGain, 0.0f), 1.0f);
+        const float o = std::min(std::max(1.0f - (lum - hp) * invHigh, 0.0f), 1.0f);
+        const float q = std::min(std::max(highlightAmount * o * o * o + (1.0f - highlightAmount), 0.0f), 1.0f);
+        // At most 2^64 either way: a finite picture stays finite however strong the grain.
+        return _mm_min_ps(_mm_max_ps(static_cast<__m128>(Load(g) * amp * (l * l * q)), kLow), kHigh);
+    };
     ForRows(r, [&](int y) {
         const float* s = SrcRow(r, y);
         const float* g = ImageRow(*grain, y, r.x0);
         float* d = DstRow(r, y);
         const int n = r.Width();
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+        // Two pixels share one exponential; each pixel is read before its place is written.
+        for (; i + 2 <= n; i += 2) {
+            const V4 e0 = Load(s + 4 * i), e1 = Load(s + 4 * i + 4);
+            const __m128 k0 = exponent(e0, g + 4 * i), k1 = exponent(e1, g + 4 * i + 4);
+            const Imaging::Vf p = Imaging::Exp2(Imaging::Vf{k0, k1});
+            Store(d + 4 * i, e0 * static_cast<V4>(p.lo));
+            Store(d + 4 * i + 4, e1 * static_cast<V4>(p.hi));
+        }
+        for (; i < n; ++i) {
             const V4 e = Load(s + 4 * i);
-            const float lum = 0.2126f * e[0] + 0.7152f * e[1] + 0.0722f * e[2];
-            const float l = std::min(std::max(1.0f - (so - lum) * shadowGain, 0.0f), 1.0f);
-            const float o = std::min(std::max(1.0f - (lum - hp) * invHigh, 0.0f), 1.0f);
-            const float q = std::min(std::max(highlightAmount * o * o * o + (1.0f - highlightAmount), 0.0f), 1.0f);
-            // At most 2^64 either way: a finite picture stays finite however strong the grain.
-            const __m128 k = _mm_min_ps(_mm_max_ps(static_cast<__m128>(Load(g + 4 * i) * amp * (l * l * q)), kLow), kHigh);
+            const __m128 k = exponent(e, g + 4 * i);
             Store(d + 4 * i, e * static_cast<V4>(Imaging::Exp2(Imaging::Vf{k, k}).lo));
         }
     });
