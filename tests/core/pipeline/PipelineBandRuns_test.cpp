@@ -159,7 +159,7 @@ TEST(PipelineBandRuns, BandsGiveTheWholeFrameBytes) {
 // with a whole-image tool after the first run, and rows starting off a pixel's alignment under a
 // strength and a top mask (both read the loaded rows again). A frame that serves its render only
 // gives the same result, also rendered into itself; the loaded image is then held whole only when a
-// whole-image tool needed it (diffusion after the first run needs only the rows of a float frame).
+// whole-image tool needed it (diffusion needs only the rows of a float frame).
 TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
     std::mt19937 random(77);
     const int width = 300;
@@ -230,10 +230,10 @@ TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
             if (!accepted[0]) continue;
             ASSERT_EQ(loaded[0].size(), size_t{16} * width * height);
             EXPECT_TRUE(loaded[0] == loaded[1]) << "the loaded image differs";
-            // Diffusion after the first run reads only its own images: float rows that need no
-            // conversion are then read where they lie, and the frame is never held whole.
-            EXPECT_EQ(held[2], wholeTool && !(variant == 3 && readInPlace));
-            EXPECT_EQ(readInPlace, format == kFormatRGBAFloat && variant != 1 && offset == 0);
+            // Diffusion after the input tool's run reads only its own images: float rows that need
+            // no conversion are then read where they lie, and the frame is never held whole.
+            EXPECT_EQ(held[2], wholeTool && !readInPlace);
+            EXPECT_EQ(readInPlace, format == kFormatRGBAFloat && variant != 1);
             if (held[2]) {
                 EXPECT_TRUE(loaded[0] == loaded[2]) << "the loaded image differs when it served the render only";
             }
@@ -303,7 +303,9 @@ TEST(PipelineBandRuns, WholeImageToolsBetweenRunsGiveTheBytesOfTheWholeLoad) {
                     p.Render(false, true, &out.desc);
                     Imaging::SetThreadCount(0);
                     EXPECT_EQ(std::memcmp(out.samples.data(), expected.samples.data(), out.samples.size() * sizeof(float)), 0);
-                    if (format == kFormatRGBAFloat && !recipe.topMask) EXPECT_FALSE(p.GetCpuContext()->HasImage());
+                    if (format == kFormatRGBAFloat && !recipe.topMask) {
+                        EXPECT_FALSE(p.GetCpuContext()->HasImage()) << "the float frame was held whole";
+                    }
                 }
             }
         }
