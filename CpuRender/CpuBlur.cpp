@@ -121,7 +121,7 @@ void RecursiveX(const KernelRegion& region, const Recursive& c) {
     if (!r.IsValid()) return;
     const bool inPlace = r.source == r.destination;
     const int n = r.Width();
-    Imaging::ParallelRows(r.y0, r.y1, [&](int yBegin, int yEnd) {
+    Imaging::ParallelChunks(r.y0, r.y1, kRowsAtOnce, [&](int yBegin, int yEnd) {
         float* scratch = inPlace ? Scratch(4 * static_cast<size_t>(kRowsAtOnce) * static_cast<size_t>(n)) : nullptr;
         const float* s[kRowsAtOnce];
         float *d[kRowsAtOnce], *f[kRowsAtOnce];
@@ -217,7 +217,7 @@ void RecursiveY(const KernelRegion& region, const Recursive& c) {
     if (!r.IsValid()) return;
     const int strips = (r.Width() + kStrip - 1) / kStrip;
     const bool inPlace = r.source == r.destination;
-    Imaging::ParallelRows(0, strips, [&](int begin, int end) {
+    Imaging::ParallelChunks(0, strips, 1, [&](int begin, int end) {
         float* scratch = inPlace ? Scratch(4 * static_cast<size_t>(kStrip) * static_cast<size_t>(r.Height())) : nullptr;
         for (int i = begin; i < end; ++i) {
             const int x = r.x0 + i * kStrip;
