@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CpuRender/KernelLoop.h"
 
@@ -57,42 +58,90 @@ inline V4 Keep(V4 filtered, V4 source) {
     if constexpr (AlphaOnly) return kAlphaLane ? filtered : source;
     return filtered;
 }
-// One line of n pixels, step floats apart. The forward pass writes the destination and the
-// backward pass adds to it; both read only the line, whose end samples stand in for what lies
-// beyond. The line is filtered less its first sample, which is added back at the end: the filter's
-// gain is 1, so this changes nothing in exact arithmetic, but with a large sigma the recursion
-// amplifies rounding by about 1/alpha^2, and a flat line must stay flat. The term on the previous
-// output goes last, to keep the loop's dependency chain short.
-template <bool AlphaOnly>
-void RecursiveLine(const float* s, float* d, int n, long step, const Recursive& coefficients) {
+// K lines of n pixels each, step floats apart, filtered side by side: their recursions are
+// independent chains, so K of them keep the processor busy where one waits on its own latency. The
+// forward pass writes f (fstep floats apart) and the backward pass adds it into the destination;
+// both read only the line, whose end samples stand in for what lies beyond. f is the destination
+// itself, or a scratch line when the destination is the source: each sample is read before its
+// place is written. A line is filtered less its first sample, which is added back at the end: the
+// filter's gain is 1, so this changes nothing in exact arithmetic, but with a large sigma the
+// recursion amplifies rounding by about 1/alpha^2, and a flat line must stay flat. The term on the
+// previous output goes last, to keep the loop's dependency chain short.
+template <bool AlphaOnly, int K>
+void RecursiveLines(const float* const* s, float* const* d, float* const* f, int n, long step, long fstep,
+                    const Recursive& coefficients) {
     // A local copy: the stores through d could otherwise alias the coefficients and force reloads.
     const Recursive c = coefficients;
-    const V4 base = Load(s);
-    V4 xp{}, yp{}, yb{};
-    for (int i = 0; i < n; ++i) {
-        const V4 raw = Load(s + i * step), x = raw - base;
-        const V4 y = (c.a0 * x + c.a1 * xp - c.b2 * yb) - c.b1 * yp;
-        Store(d + i * step, Keep<AlphaOnly>(y, raw));
-        xp = x;
-        yb = yp;
-        yp = y;
+    V4 base[K], xp[K], yp[K], yb[K];
+    for (int k = 0; k < K; ++k) {
+        base[k] = Load(s[k]);
+        xp[k] = yp[k] = yb[k] = V4{};
     }
-    V4 xn = Load(s + (n - 1) * step) - base, xa = xn, yn = c.coefn * xn, ya = yn;
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < K; ++k) {
+            const V4 raw = Load(s[k] + i * step), x = raw - base[k];
+            const V4 y = (c.a0 * x + c.a1 * xp[k] - c.b2 * yb[k]) - c.b1 * yp[k];
+            Store(f[k] + i * fstep, Keep<AlphaOnly>(y, raw));
+            xp[k] = x;
+            yb[k] = yp[k];
+            yp[k] = y;
+        }
+    }
+    V4 xn[K], xa[K], yn[K], ya[K];
+    for (int k = 0; k < K; ++k) {
+        xn[k] = xa[k] = Load(s[k] + (n - 1) * step) - base[k];
+        yn[k] = ya[k] = c.coefn * xn[k];
+    }
     for (int i = n - 1; i >= 0; --i) {
-        const V4 y = (c.a2 * xn + c.a3 * xa - c.b2 * ya) - c.b1 * yn;
-        const V4 forward = Load(d + i * step);
-        Store(d + i * step, Keep<AlphaOnly>((forward + y) + base, forward));
-        xa = xn;
-        xn = Load(s + i * step) - base;
-        ya = yn;
-        yn = y;
+        for (int k = 0; k < K; ++k) {
+            const V4 y = (c.a2 * xn[k] + c.a3 * xa[k] - c.b2 * ya[k]) - c.b1 * yn[k];
+            const V4 forward = Load(f[k] + i * fstep), next = Load(s[k] + i * step) - base[k];
+            Store(d[k] + i * step, Keep<AlphaOnly>((forward + y) + base[k], forward));
+            xa[k] = xn[k];
+            xn[k] = next;
+            ya[k] = yn[k];
+            yn[k] = y;
+        }
     }
 }
+
+// A thread's scratch floats for in-place filtering, kept for its next pass.
+float* Scratch(size_t floats) {
+    thread_local std::vector<float> scratch;
+    if (scratch.size() < floats) scratch.resize(floats);
+    return scratch.data();
+}
+
+// Rows a thread filters side by side.
+constexpr int kRowsAtOnce = 4;
 
 template <bool AlphaOnly>
 void RecursiveX(const KernelRegion& region, const Recursive& c) {
     const KernelRegion r = Inside(region, region.source);
-    ForRows(r, [&](int y) { RecursiveLine<AlphaOnly>(SrcRow(r, y), DstRow(r, y), r.Width(), 4, c); });
+    if (!r.IsValid()) return;
+    const bool inPlace = r.source == r.destination;
+    const int n = r.Width();
+    Imaging::ParallelChunks(r.y0, r.y1, kRowsAtOnce, [&](int yBegin, int yEnd) {
+        float* scratch = inPlace ? Scratch(4 * static_cast<size_t>(kRowsAtOnce) * static_cast<size_t>(n)) : nullptr;
+        const float* s[kRowsAtOnce];
+        float *d[kRowsAtOnce], *f[kRowsAtOnce];
+        const auto lines = [&](int y, int count) {
+            for (int k = 0; k < count; ++k) {
+                s[k] = SrcRow(r, y + k);
+                d[k] = DstRow(r, y + k);
+                f[k] = inPlace ? scratch + 4L * n * k : d[k];
+            }
+        };
+        int y = yBegin;
+        for (; y + kRowsAtOnce <= yEnd; y += kRowsAtOnce) {
+            lines(y, kRowsAtOnce);
+            RecursiveLines<AlphaOnly, kRowsAtOnce>(s, d, f, n, 4, 4, c);
+        }
+        for (; y < yEnd; ++y) {
+            lines(y, 1);
+            RecursiveLines<AlphaOnly, 1>(s, d, f, n, 4, 4, c);
+        }
+    }, n);
 }
 
 // Columns go in strips of kStrip pixels walked down and up together; the strip's columns are
@@ -110,9 +159,12 @@ inline void Prefetch(const float* s, const float* d) {
     __builtin_prefetch(d + 16, 1);
 }
 
+// The forward walk writes the destination, or a scratch strip of w pixels a row when the
+// destination is the source; the backward walk reads each sample before its place is written.
 template <bool AlphaOnly>
-void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coefficients) {
+void RecursiveStrip(const KernelRegion& r, int x, int w, float* scratch, const Recursive& coefficients) {
     const Recursive c = coefficients;
+    const auto forwardRow = [&](int y) { return scratch ? scratch + 4L * kStrip * (y - r.y0) : ImageRow(*r.destination, y, x); };
     V4 base[kStrip], xp[kStrip], yp[kStrip], yb[kStrip];
     {
         const float* s = ImageRow(*r.source, r.y0, x);
@@ -123,12 +175,12 @@ void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coeffi
     }
     for (int y = r.y0; y < r.y1; ++y) {
         const float* s = ImageRow(*r.source, y, x);
-        float* d = ImageRow(*r.destination, y, x);
-        if (y + kAhead < r.y1) Prefetch(ImageRow(*r.source, y + kAhead, x), ImageRow(*r.destination, y + kAhead, x));
+        float* f = forwardRow(y);
+        if (y + kAhead < r.y1) Prefetch(ImageRow(*r.source, y + kAhead, x), forwardRow(y + kAhead));
         for (int k = 0; k < w; ++k) {
             const V4 raw = Load(s + 4 * k), in = raw - base[k];
             const V4 out = (c.a0 * in + c.a1 * xp[k] - c.b2 * yb[k]) - c.b1 * yp[k];
-            Store(d + 4 * k, Keep<AlphaOnly>(out, raw));
+            Store(f + 4 * k, Keep<AlphaOnly>(out, raw));
             xp[k] = in;
             yb[k] = yp[k];
             yp[k] = out;
@@ -144,14 +196,15 @@ void RecursiveStrip(const KernelRegion& r, int x, int w, const Recursive& coeffi
     }
     for (int y = r.y1 - 1; y >= r.y0; --y) {
         const float* s = ImageRow(*r.source, y, x);
+        const float* f = forwardRow(y);
         float* d = ImageRow(*r.destination, y, x);
         if (y - kAhead >= r.y0) Prefetch(ImageRow(*r.source, y - kAhead, x), ImageRow(*r.destination, y - kAhead, x));
         for (int k = 0; k < w; ++k) {
             const V4 out = (c.a2 * xn[k] + c.a3 * xa[k] - c.b2 * ya[k]) - c.b1 * yn[k];
-            const V4 forward = Load(d + 4 * k);
+            const V4 forward = Load(f + 4 * k), next = Load(s + 4 * k) - base[k];
             Store(d + 4 * k, Keep<AlphaOnly>((forward + out) + base[k], forward));
             xa[k] = xn[k];
-            xn[k] = Load(s + 4 * k) - base[k];
+            xn[k] = next;
             ya[k] = yn[k];
             yn[k] = out;
         }
@@ -163,10 +216,12 @@ void RecursiveY(const KernelRegion& region, const Recursive& c) {
     const KernelRegion r = Inside(region, region.source);
     if (!r.IsValid()) return;
     const int strips = (r.Width() + kStrip - 1) / kStrip;
-    Imaging::ParallelRows(0, strips, [&](int begin, int end) {
+    const bool inPlace = r.source == r.destination;
+    Imaging::ParallelChunks(0, strips, 1, [&](int begin, int end) {
+        float* scratch = inPlace ? Scratch(4 * static_cast<size_t>(kStrip) * static_cast<size_t>(r.Height())) : nullptr;
         for (int i = begin; i < end; ++i) {
             const int x = r.x0 + i * kStrip;
-            RecursiveStrip<AlphaOnly>(r, x, std::min(kStrip, r.x1 - x), c);
+            RecursiveStrip<AlphaOnly>(r, x, std::min(kStrip, r.x1 - x), scratch, c);
         }
     });
 }

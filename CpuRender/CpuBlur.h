@@ -1,7 +1,8 @@
 #pragma once
 // Blur and downsampling kernels over float RGBA images. The X routines filter along rows, the Y
-// routines along columns; a 2-D blur is one of each into separate images. Source and destination
-// must differ. Results do not depend on the thread count.
+// routines along columns; a 2-D blur is one of each. Source and destination must differ, except for
+// the recursive filters, which may work in place (a scratch line or column strip per thread) and
+// give the same bytes there. Results do not depend on the thread count.
 
 #include "CpuRender/KernelFrame.h"
 
@@ -12,6 +13,8 @@ namespace CpuRender {
 // max(sigma - 2, 1), which reads only the rectangle.
 void RecursiveGaussianX(const KernelRegion& r, double sigma);
 void RecursiveGaussianY(const KernelRegion& r, double sigma);
+// Whether RecursiveGaussianX and Y of that sigma may work in place.
+inline bool RecursiveGaussianInPlace(double sigma) { return sigma >= 3.0; }
 
 // Recursive Gaussian with one sigma per channel (each at least 0.1); reads only the rectangle.
 void BlurVecX(const KernelRegion& r, const float sigma[4]);

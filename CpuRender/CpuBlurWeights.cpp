@@ -145,19 +145,56 @@ void FilmGrain(const KernelRegion& region, const FloatBufferRGBA* grain, bool, c
     const float shadowGain = shadowAmount / so, invHigh = 1.0f / (1.0f - hp);
     const V4 amp{amplitude[0], amplitude[1], amplitude[2], 1.0f};
     const __m128 kLow = _mm_set1_ps(-64.0f), kHigh = _mm_set1_ps(64.0f);
+    // The exponent of one pixel, from its picture value e and grain value at g.
+    const auto exponent = [&](V4 e, const float* g) {
+        const float lum = 0.2126f * e[0] + 0.7152f * e[1] + 0.0722f * e[2];
+        const float l = std::min(std::max(1.0f - (so - lum) * shadowGain, 0.0f), 1.0f);
+        const float o = std::min(std::max(1.0f - (lum - hp) * invHigh, 0.0f), 1.0f);
+        const float q = std::min(std::max(highlightAmount * o * o * o + (1.0f - highlightAmount), 0.0f), 1.0f);
+        // At most 2^64 either way: a finite picture stays finite however strong the grain.
+        return _mm_min_ps(_mm_max_ps(static_cast<__m128>(Load(g) * amp * (l * l * q)), kLow), kHigh);
+    };
     ForRows(r, [&](int y) {
         const float* s = SrcRow(r, y);
         const float* g = ImageRow(*grain, y, r.x0);
         float* d = DstRow(r, y);
         const int n = r.Width();
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+        // Four pixels side by side, their weights lane by lane with the operations above in their
+        // order (max(lo, x) and min(hi, x) keep a NaN as std::max and std::min do); two pixels
+        // share one exponential. Each pixel is read before its place is written.
+        for (; i + 4 <= n; i += 4) {
+            __m128 e[4] = {static_cast<__m128>(Load(s + 4 * i)), static_cast<__m128>(Load(s + 4 * i + 4)),
+                           static_cast<__m128>(Load(s + 4 * i + 8)), static_cast<__m128>(Load(s + 4 * i + 12))};
+            __m128 red = e[0], green = e[1], blue = e[2], alpha = e[3];
+            _MM_TRANSPOSE4_PS(red, green, blue, alpha);
+            const V4 lum = 0.2126f * static_cast<V4>(red) + 0.7152f * static_cast<V4>(green) + 0.0722f * static_cast<V4>(blue);
+            const auto unit = [](V4 x) {
+                return static_cast<V4>(_mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), static_cast<__m128>(x))));
+            };
+            const V4 l = unit(1.0f - (so - lum) * shadowGain);
+            const V4 o = unit(1.0f - (lum - hp) * invHigh);
+            const V4 q = unit(highlightAmount * o * o * o + (1.0f - highlightAmount));
+            const V4 w = l * l * q;
+            __m128 k[4];
+            for (int m = 0; m < 4; ++m)
+                k[m] = _mm_min_ps(_mm_max_ps(static_cast<__m128>(Load(g + 4 * (i + m)) * amp * w[m]), kLow), kHigh);
+            const Imaging::Vf p0 = Imaging::Exp2(Imaging::Vf{k[0], k[1]}), p1 = Imaging::Exp2(Imaging::Vf{k[2], k[3]});
+            Store(d + 4 * i, static_cast<V4>(e[0]) * static_cast<V4>(p0.lo));
+            Store(d + 4 * i + 4, static_cast<V4>(e[1]) * static_cast<V4>(p0.hi));
+            Store(d + 4 * i + 8, static_cast<V4>(e[2]) * static_cast<V4>(p1.lo));
+            Store(d + 4 * i + 12, static_cast<V4>(e[3]) * static_cast<V4>(p1.hi));
+        }
+        for (; i + 2 <= n; i += 2) {
+            const V4 e0 = Load(s + 4 * i), e1 = Load(s + 4 * i + 4);
+            const __m128 k0 = exponent(e0, g + 4 * i), k1 = exponent(e1, g + 4 * i + 4);
+            const Imaging::Vf p = Imaging::Exp2(Imaging::Vf{k0, k1});
+            Store(d + 4 * i, e0 * static_cast<V4>(p.lo));
+            Store(d + 4 * i + 4, e1 * static_cast<V4>(p.hi));
+        }
+        for (; i < n; ++i) {
             const V4 e = Load(s + 4 * i);
-            const float lum = 0.2126f * e[0] + 0.7152f * e[1] + 0.0722f * e[2];
-            const float l = std::min(std::max(1.0f - (so - lum) * shadowGain, 0.0f), 1.0f);
-            const float o = std::min(std::max(1.0f - (lum - hp) * invHigh, 0.0f), 1.0f);
-            const float q = std::min(std::max(highlightAmount * o * o * o + (1.0f - highlightAmount), 0.0f), 1.0f);
-            // At most 2^64 either way: a finite picture stays finite however strong the grain.
-            const __m128 k = _mm_min_ps(_mm_max_ps(static_cast<__m128>(Load(g + 4 * i) * amp * (l * l * q)), kLow), kHigh);
+            const __m128 k = exponent(e, g + 4 * i);
             Store(d + 4 * i, e * static_cast<V4>(Imaging::Exp2(Imaging::Vf{k, k}).lo));
         }
     });

@@ -79,6 +79,12 @@ struct BufferDesc {
                static_cast<size_t>(BytesPerPixel());
     }
 
+    // Whether any byte of this frame lies in the other (both hold their frames).
+    bool SharesBytesWith(const BufferDesc& other) const {
+        const auto begin = reinterpret_cast<uintptr_t>(pixels), otherBegin = reinterpret_cast<uintptr_t>(other.pixels);
+        return begin < otherBegin + other.SpanBytes() && otherBegin < begin + SpanBytes();
+    }
+
     // The processor path writes only into a destination with a size and either pixels with a
     // stride or a texture.
     bool UsableAsDestination() const { return width != 0 && height != 0 && ((pixels && stride != 0) || texture != 0); }

@@ -416,6 +416,16 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
                              std::all_of(steps.begin(), steps.end(), [](const ChainStep& step) {
                                  return IsPointStep(step) || step.kind == ChainStep::kFreeBuffers;
                              });
+    // Whole-image steps that read only the image they are given leave the loaded frame to the
+    // runs between them: a frame kept for this render alone, whose rows the bands can read where the
+    // host holds them, is then never held whole, and every run reads it under its own host access.
+    // A frame the result lands on stays on the road that loads it first.
+    const bool hostFrame = !passThrough && foldInput && foldOutput && !context->PendingInputKept() &&
+                           context->ReadsPendingInPlace() && !context->PendingInput()->SharesBytesWith(*dst) &&
+                           std::all_of(steps.begin(), steps.end(), [](const ChainStep& step) {
+                               return IsPointStep(step) || step.kind == ChainStep::kFreeBuffers ||
+                                      (step.kind == ChainStep::kTool && ReadsOnlyCurrentImage(step.tool->toolId));
+                           });
     const auto loadWhole = [&] {
         if (!context->PendingInput()) return;
         HostAccessGate::Access host(hostFrames_);
@@ -446,15 +456,19 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         bool banded = false;
         const bool through = passThrough && last;
         // Bands that load their rows into the loaded frame need its storage.
-        if (work.input && !through && !context->ReserveInputImage()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+        if (work.input && !through && !hostFrame && !context->ReserveInputImage())
+            throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+        const CpuContext::BandInput input = through      ? CpuContext::BandInput::kPassThrough
+                                            : hostFrame ? CpuContext::BandInput::kHostFrame
+                                                        : CpuContext::BandInput::kLoaded;
         if (!bandSteps.empty() && context->CanRenderBands()) {
             if (last && foldOutput) {
                 // Each band's write into the host frame holds an access on hostFrames_ instead of
                 // displayLock, so a host that stops waiting need not wait for the whole run.
                 work.output = dst;
-                banded = outputDone = context->RenderBands(workers, &RenderBand, &work, through, dst);
+                banded = outputDone = context->RenderBands(workers, &RenderBand, &work, input, dst);
             } else {
-                banded = context->RenderBands(workers, &RenderBand, &work);
+                banded = context->RenderBands(workers, &RenderBand, &work, input);
             }
         }
         if (!banded) {
@@ -463,7 +477,7 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         } else {
             if (through)
                 context->ForgetInput();
-            else if (work.input)
+            else if (work.input && !hostFrame)
                 context->InputLoaded();
             if (freeAfter) RenderStep(*this, *context, {ChainStep::kFreeBuffers, nullptr, -1}, nullptr);
         }

@@ -17,6 +17,10 @@ static_assert(std::is_sorted(std::begin(kWholePictureTools), std::end(kWholePict
 constexpr ToolId kImageKeepingTools[] = {'intr', 'msk2'};
 static_assert(std::is_sorted(std::begin(kImageKeepingTools), std::end(kImageKeepingTools)));
 
+// Whole-image tools that read the image they are given and nothing of the loaded frame.
+constexpr ToolId kCurrentImageTools[] = {'diff', 'fgrn'};
+static_assert(std::is_sorted(std::begin(kCurrentImageTools), std::end(kCurrentImageTools)));
+
 }  // namespace
 
 bool TileabilityTable(ToolId id) {
@@ -29,4 +33,8 @@ bool RendersOnPieces(ToolId id) {
 
 bool RendersPointByPoint(ToolId id) {
     return RendersOnPieces(id) && !std::binary_search(std::begin(kImageKeepingTools), std::end(kImageKeepingTools), id);
+}
+
+bool ReadsOnlyCurrentImage(ToolId id) {
+    return std::binary_search(std::begin(kCurrentImageTools), std::end(kCurrentImageTools), id);
 }

@@ -18,3 +18,8 @@ bool RendersOnPieces(ToolId id);
 // whole frame, to the byte. Tileable tools that blur inside (the keyer, pop, test), mirror the frame
 // or keep images for later tools (intermediate, mask 2 reading them) are not point tools.
 bool RendersPointByPoint(ToolId id);
+
+// Whether a whole-image tool reads only the image it is given (what it blurs and what it lays the
+// result over), never the loaded frame: a render through such tools may read that frame's rows where
+// the host holds them instead of holding it whole.
+bool ReadsOnlyCurrentImage(ToolId id);

@@ -2,6 +2,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #if defined(__SANITIZE_THREAD__)
 #include <thread>
@@ -93,6 +94,28 @@ void ParallelRows(int y0, int y1, RowsFn&& rows, int64_t pixelsPerRow = 0) {
         const int begin = y0 + static_cast<int>(int64_t{count} * t / n);
         const int end = y0 + static_cast<int>(int64_t{count} * (t + 1) / n);
         if (begin < end) rows(begin, end);
+    });
+}
+
+// As ParallelRows, in blocks of `chunk` rows that go to whichever thread is free: a thread the
+// system holds back takes fewer, instead of the others waiting for its share. For passes whose
+// blocks cost alike and need no streaming order.
+template <class RowsFn>
+void ParallelChunks(int y0, int y1, int chunk, RowsFn&& rows, int64_t pixelsPerRow = 0) {
+    const int count = y1 - y0;
+    if (count <= 0) return;
+    chunk = std::max(chunk, 1);
+    const int chunks = (count + chunk - 1) / chunk;
+    int threads = std::min({ThreadCount(), std::max(1, count / kMinRowsPerThread), chunks});
+    if (pixelsPerRow > 0) threads = ThreadsForWork(pixelsPerRow * count, threads);
+    if (threads <= 1 || InParallel()) {
+        rows(y0, y1);
+        return;
+    }
+    std::atomic<int> next{0};
+    RunWorkers(threads, [&](int, int) {
+        for (int c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;)
+            rows(y0 + c * chunk, std::min(y0 + (c + 1) * chunk, y1));
     });
 }
 

@@ -239,8 +239,14 @@ public:
     // unchanged is read where it lies instead: the band's loaded image is then the host's rows. Then
     // too, when given, the host frame the bands hand their results to takes the band's first result
     // itself if the write would copy it unchanged and it shares no byte with the loaded frame.
-    bool RenderBands(int workers, BandRender render, void* userData, bool passThrough = false,
+    // hostFrame, for every run of a render whose other steps never read the loaded frame: the bands
+    // read the waiting frame's rows where the host holds them (ReadsPendingInPlace), which is never
+    // held whole, and the frame stays waiting until the render is done.
+    enum class BandInput { kLoaded, kPassThrough, kHostFrame };
+    bool RenderBands(int workers, BandRender render, void* userData, BandInput input = BandInput::kLoaded,
                      const BufferDesc* output = nullptr);
+    // Whether the waiting frame's load would copy its rows unchanged: they may serve as its image.
+    bool ReadsPendingInPlace() const { return inputPending_ && !pendingFromLinear_ && CopiesUnchanged(pendingInput_); }
     // Rows of one band for this frame width.
     int BandRows() const;
 
@@ -322,7 +328,7 @@ private:
     // Band mode: pooled buffers hold rows [bandTop_, bandTop_ + bandCapacity_) of a frame.
     bool banded_ = false;
     int32_t bandTop_ = 0, bandBottom_ = 0, bandCapacity_ = 0;
-    FloatBufferRGBA runImage_;  // band mode: a view of the run's image, written in place
+    FloatBufferRGBA_IPP runImage_;  // band mode: a view of the run's image, written in place
     FloatBufferRGBA_IPP inputRows_;  // band mode: the band's loaded rows in a pass-through run
     bool hostRows_ = false;          // band mode: fullImage views the host frame, never written
     FloatBufferRGBA_IPP hostOutput_;  // band mode: a view of the host frame the band delivers to

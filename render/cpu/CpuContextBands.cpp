@@ -41,17 +41,6 @@ void ViewOf(FloatBufferRGBA& view, const BufferDesc& frame) {
     view.rowBytes = static_cast<int32_t>(frame.RowBytes());
 }
 
-// Whether any byte of one frame lies in the other (both hold their frames).
-bool Overlap(const BufferDesc& a, const BufferDesc& b) {
-    const auto span = [](const BufferDesc& d) {
-        const auto begin = reinterpret_cast<uintptr_t>(d.pixels);
-        return std::pair{begin, begin + d.SpanBytes()};
-    };
-    const auto [a0, a1] = span(a);
-    const auto [b0, b1] = span(b);
-    return a0 < b1 && b0 < a1;
-}
-
 // The first exception of the band workers: once one is caught the others take no further band, and
 // it is thrown again on the calling thread when every worker has ended.
 struct FirstBandError {
@@ -129,25 +118,27 @@ bool CpuContext::CanRenderBands() const {
     return !banded_ && !IsTempOrExtra(currentSource_) && !IsTempOrExtra(currentDestination_);
 }
 
-bool CpuContext::RenderBands(int workers, BandRender render, void* userData, bool passThrough, const BufferDesc* output) {
+bool CpuContext::RenderBands(int workers, BandRender render, void* userData, BandInput input, const BufferDesc* output) {
     Kernels();
     if (!CanRenderBands()) return false;
     const bool started = currentSource_ != nullptr;
+    const bool passThrough = input == BandInput::kPassThrough, fromHost = input == BandInput::kHostFrame;
     if (passThrough && (started || proxyMode_)) return false;
+    if (fromHost && (proxyMode_ || !ReadsPendingInPlace())) return false;
     FloatBufferRGBA* image = ReadImage();
-    // A pass-through run never reads the loaded frame whole, which may have no storage yet.
-    if ((!passThrough && !image->pixels) || image->width < frameRect.x1 || image->height < frameRect.y1 ||
+    // Runs that never read the loaded frame whole may find it without storage.
+    const bool loadedUnread = passThrough || (fromHost && !started);
+    if ((!loadedUnread && !image->pixels) || image->width < frameRect.x1 || image->height < frameRect.y1 ||
         frameRect.x0 >= frameRect.x1 || frameRect.y0 >= frameRect.y1)
         return false;
     workers = std::max(workers, 1);
     const int32_t bandRows = BandRows();
-    const BufferDesc* hostRows =
-        passThrough && inputPending_ && !pendingFromLinear_ && CopiesUnchanged(pendingInput_) ? &pendingInput_ : nullptr;
+    const BufferDesc* hostRows = (passThrough || fromHost) && ReadsPendingInPlace() ? &pendingInput_ : nullptr;
     // The steps after the first read the loaded rows again (a strength, the alpha), so a result may
     // only land where they are not.
-    const BufferDesc* hostOutput = hostRows && output && output->HoldsFrame() && CopiesUnchanged(*output) &&
+    const BufferDesc* hostOutput = passThrough && hostRows && output && output->HoldsFrame() && CopiesUnchanged(*output) &&
                                            output->width == image->width && output->height == image->height &&
-                                           !Overlap(*output, *hostRows)
+                                           !output->SharesBytesWith(*hostRows)
                                        ? output
                                        : nullptr;
     try {
@@ -187,7 +178,7 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, boo
                     band.BeginBand(*this, nullptr, false, y0, y1, bandRows, true, hostRows, hostOutput);
                     render(band, worker, userData);
                 } else {
-                    band.BeginBand(*this, target, started, y0, y1, bandRows);
+                    band.BeginBand(*this, target, started, y0, y1, bandRows, fromHost, hostRows);
                     render(band, worker, userData);
                     band.FinishBand(*target);
                 }
@@ -317,6 +308,11 @@ void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA* target, boo
         // next operation may work in place on it.
         ViewOf(runImage_, *target);
         currentSource_ = currentDestination_ = &runImage_;
+    } else if (target) {
+        // The band's first operation writes the run's image itself (AcquireBandBuffer).
+        ViewOf(runImage_, *target);
+    } else {
+        DropView(runImage_);
     }
 }
 
@@ -348,10 +344,12 @@ void CpuContext::EndBands() {
 
 FloatBufferRGBA_IPP* CpuContext::AcquireBandBuffer(int width, int height) {
     // The band's first operation writes straight into the host frame; a step's own buffers and
-    // later results stay in the pool, which no one releases the host frame into.
-    if (hostOutput_.pixels && currentSource_ == &fullImage && !currentDestination_ && width == hostOutput_.width &&
-        height == hostOutput_.height)
+    // later results stay in the pool, which no one releases the host frame (nor the run's image) into.
+    const bool firstOperation = currentSource_ == BaseImage() && !currentDestination_;
+    if (hostOutput_.pixels && firstOperation && width == hostOutput_.width && height == hostOutput_.height)
         return &hostOutput_;
+    // Likewise into the run's image when the run starts the frame: no band copy is left to make.
+    if (runImage_.pixels && firstOperation && width == runImage_.width && height == runImage_.height) return &runImage_;
     FloatBufferRGBA_IPP* band = TakePooled(width, bandCapacity_);
     if (!band) return nullptr;
     // Row y of the frame lands on row y - bandTop_ of the storage; rows outside the band are never

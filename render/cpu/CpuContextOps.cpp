@@ -273,12 +273,13 @@ bool CpuContext::RecursiveGaussian(double size, bool skipY, bool skipX) {
         double sigma = fullImage.width * BlurFraction(size);
         if (proxyMode_ && proxyScale != 1.0) sigma = 1.0 + sigma / proxyScale;
         KernelRegion region;
+        const bool inPlace = CpuRender::RecursiveGaussianInPlace(sigma);
         if (!skipY) {
-            if (!BeginOp(region, false)) return false;
+            if (!BeginOp(region, inPlace)) return false;
             CpuRender::RecursiveGaussianY(region, sigma);
         }
         if (!skipX) {
-            if (!BeginOp(region, false)) return false;
+            if (!BeginOp(region, inPlace)) return false;
             CpuRender::RecursiveGaussianX(region, sigma);
         }
         return true;

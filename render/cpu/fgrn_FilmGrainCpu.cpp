@@ -33,14 +33,14 @@ void ApplyGrain(const KernelRegion& region, const FloatBufferRGBA& grain, const 
                          s.highlightPoint);
 }
 
-// The current image becomes seeded noise, softened with a radius per channel. A blur that cannot
-// have its buffer is left out.
+// The current image becomes seeded noise, softened with a radius per channel, in place where the
+// image may be written. A blur that cannot have its buffer is left out.
 void SoftNoise(CpuContext& context, int32_t seed, bool colorGrain, float q, const float radius[4]) {
     const KernelRegion noise = PointTool::OpenStepOrThrow(context);
     CpuRender::GrainNoise(*noise.destination, seed, colorGrain, q);
     KernelRegion region;
-    if (PointTool::OpenStep(context, region, false)) CpuRender::BlurVecX(region, radius);
-    if (PointTool::OpenStep(context, region, false)) CpuRender::BlurVecY(region, radius);
+    if (PointTool::OpenStep(context, region)) CpuRender::BlurVecX(region, radius);
+    if (PointTool::OpenStep(context, region)) CpuRender::BlurVecY(region, radius);
 }
 
 // Each band gets the grain of its part of the whole frame's noise, scaled up.
@@ -74,7 +74,8 @@ void FilmGrain::RenderCpu(Pipeline& pipeline, CpuContext& context) {
     try {
         input = context.KeepCurrentImage();
         SoftNoise(context, seed, Value(0) != 0.0, static_cast<float>(q), radius);
-        KernelRegion region = PointTool::OpenStepOrThrow(context, false);
+        // The grained picture lands on the grain itself: each pixel is read before it is written.
+        KernelRegion region = PointTool::OpenStepOrThrow(context);
         const FloatBufferRGBA* grain = region.source;
         region.source = input;
         ApplyGrain(region, *grain, s, radius);

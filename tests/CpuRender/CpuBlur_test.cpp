@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/imaging/ParallelRows.h"
 #include "tests/support/FloatImages.h"
 
 namespace {
@@ -174,6 +175,49 @@ TEST(Blur, YRoutinesAreTheXRoutinesOnTheTransposedImage) {
         p.y(TransposedRegion(&srcT, &yT, r));
         Transpose(yT, y);
         EXPECT_TRUE(SameBits(x, y)) << p.name;
+    }
+}
+
+// The recursive filters worked in place (a scratch line or column strip per thread) give the bytes
+// of the same filter into another image, inside the rectangle and out of it: sizes from one pixel to
+// many column strips, rectangles short of the image, sigmas per lane, any thread count.
+TEST(Blur, RecursiveFiltersInPlaceGiveTheBytesOfTheirRunIntoAnotherImage) {
+    const float sig[4] = {0.7f, 3.0f, 9.0f, 40.0f};
+    struct Filter {
+        std::string name;
+        std::function<void(const KernelRegion&)> run;
+    };
+    std::vector<Filter> filters = {
+        {"BlurVecX", [&](auto& r) { CpuRender::BlurVecX(r, sig); }},
+        {"BlurVecY", [&](auto& r) { CpuRender::BlurVecY(r, sig); }},
+        {"BlurAlphaX", [](auto& r) { CpuRender::BlurAlphaX(r, 6.0f); }},
+        {"BlurAlphaY", [](auto& r) { CpuRender::BlurAlphaY(r, 6.0f); }},
+    };
+    for (double s : {3.0, 8.0, 150.0}) {
+        ASSERT_TRUE(CpuRender::RecursiveGaussianInPlace(s));
+        filters.push_back({"RecursiveGaussianX " + std::to_string(s), [=](auto& r) { CpuRender::RecursiveGaussianX(r, s); }});
+        filters.push_back({"RecursiveGaussianY " + std::to_string(s), [=](auto& r) { CpuRender::RecursiveGaussianY(r, s); }});
+    }
+    EXPECT_FALSE(CpuRender::RecursiveGaussianInPlace(2.9));
+    struct Shape {
+        int w, h, x0, y0, x1, y1;
+    };
+    static constexpr Shape kShapes[] = {{1, 1, 0, 0, 1, 1}, {13, 1, 0, 0, 13, 1}, {1, 29, 0, 0, 1, 29},
+                                        {37, 23, 0, 0, 37, 23}, {61, 45, 5, 3, 58, 40}, {300, 70, 0, 9, 300, 70}};
+    for (const Shape& shape : kShapes) {
+        FloatBufferRGBA_IPP src, apart, inPlace;
+        FillNoise(src, shape.w, shape.h, static_cast<uint32_t>(shape.w * 7 + shape.h));
+        for (const Filter& f : filters) {
+            for (int threads : {1, 3, 8}) {
+                Imaging::SetThreadCount(threads);
+                CopyImage(src, apart);
+                CopyImage(src, inPlace);
+                f.run(Region(&src, &apart, shape.x0, shape.y0, shape.x1, shape.y1));
+                f.run(Region(&inPlace, &inPlace, shape.x0, shape.y0, shape.x1, shape.y1));
+                Imaging::SetThreadCount(0);
+                EXPECT_TRUE(SameBits(apart, inPlace)) << f.name << " on " << shape.w << "x" << shape.h << ", " << threads << " threads";
+            }
+        }
     }
 }
 

@@ -159,7 +159,7 @@ TEST(PipelineBandRuns, BandsGiveTheWholeFrameBytes) {
 // with a whole-image tool after the first run, and rows starting off a pixel's alignment under a
 // strength and a top mask (both read the loaded rows again). A frame that serves its render only
 // gives the same result, also rendered into itself; the loaded image is then held whole only when a
-// whole-image tool needed it.
+// whole-image tool needed it (diffusion needs only the rows of a float frame).
 TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
     std::mt19937 random(77);
     const int width = 300;
@@ -203,11 +203,12 @@ TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
             constexpr int kRoads = 3;
             std::vector<uint8_t> loaded[kRoads];
             std::vector<float> result[kRoads];
-            bool accepted[kRoads] = {}, held[kRoads] = {};
+            bool accepted[kRoads] = {}, held[kRoads] = {}, readInPlace = false;
             Imaging::SetThreadCount(2);
             for (int road = 0; road < kRoads; ++road) {
                 accepted[road] = p.SetSourceImageCPU(&source, true, false, false, false, road > 0, road < 2);
                 if (!accepted[road]) continue;
+                if (road == 2) readInPlace = p.GetCpuContext()->ReadsPendingInPlace();
                 Frame out(width, height, nullptr);
                 p.Render(false, true, &out.desc);
                 result[road] = out.samples;
@@ -229,8 +230,11 @@ TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
             if (!accepted[0]) continue;
             ASSERT_EQ(loaded[0].size(), size_t{16} * width * height);
             EXPECT_TRUE(loaded[0] == loaded[1]) << "the loaded image differs";
-            EXPECT_EQ(held[2], wholeTool);
-            if (wholeTool) {
+            // Diffusion after the input tool's run reads only its own images: float rows that need
+            // no conversion are then read where they lie, and the frame is never held whole.
+            EXPECT_EQ(held[2], wholeTool && !readInPlace);
+            EXPECT_EQ(readInPlace, format == kFormatRGBAFloat && variant != 1);
+            if (held[2]) {
                 EXPECT_TRUE(loaded[0] == loaded[2]) << "the loaded image differs when it served the render only";
             }
             for (int road = 1; road < kRoads; ++road)
@@ -250,6 +254,60 @@ TEST(PipelineBandRuns, TheFirstRunConvertsTheHostFrameAsTheWholeLoadDoes) {
             Imaging::SetThreadCount(0);
             EXPECT_TRUE(inPlace == beside) << "the frame rendered into itself differs";
             EXPECT_FALSE(beside == bytes) << "the render changes the frame";
+        }
+    }
+}
+
+// Looks of point tools with diffusion and grain between them, from frames that serve their render
+// only, give the bytes of the same frame loaded whole before the render: float frames whose rows
+// the bands read where the host holds them (never held whole), and 8-bit ones the bands convert;
+// blurs short and long, a strength and a top mask now and then (both read the loaded rows again),
+// widths of one band to many, any thread count.
+TEST(PipelineBandRuns, WholeImageToolsBetweenRunsGiveTheBytesOfTheWholeLoad) {
+    std::vector<ToolId> point;
+    for (const ToolKind& kind : ToolCatalogue())
+        if (RendersPointByPoint(kind.id)) point.push_back(kind.id);
+    std::mt19937 random(41);
+    for (int width : {96, 700, 1500}) {
+        const int bandRows = static_cast<int>(std::clamp<long>(Imaging::SecondLevelCacheBytes() / (32L * width), 8, 1024));
+        const int height = 2 * bandRows + 5;
+        for (int look = 0; look < 3; ++look) {
+            Look recipe;
+            recipe.tools = {point[random() % point.size()]};
+            const int count = 2 + static_cast<int>(random() % 5);
+            for (int i = 0; i < count; ++i)
+                recipe.tools.push_back(random() % 2 ? point[random() % point.size()] : random() % 2 ? 'diff' : 'fgrn');
+            recipe.tools.push_back(random() % 2 ? 'diff' : 'fgrn');
+            recipe.tools.push_back(point[random() % point.size()]);
+            recipe.strength = random() % 3 == 0 ? 0.6 : 1.0;
+            recipe.topMask = random() % 4 == 0;
+            LookPipeline p(recipe, random);
+            std::uniform_real_distribution<double> blurSize(0.2, 40.0);
+            for (int32_t i = 0; i < p.ToolCount(); ++i)
+                if (p.ToolAt(i)->toolId == 'diff') p.ToolAt(i)->values[0] = blurSize(random);
+            std::string tools;
+            for (ToolId id : recipe.tools) tools += ToolIdText(id) + " ";
+            for (int32_t format : {kFormatRGBAFloat, kFormatRGBA8}) {
+                Frame source(width, height, &random);
+                source.desc.format = format;
+                for (int threads : {1, 8, 3}) {
+                    SCOPED_TRACE(testing::Message() << width << "x" << height << ", format " << format << ", " << threads
+                                                    << " threads, look " << tools << "strength " << recipe.strength
+                                                    << (recipe.topMask ? ", top mask" : ""));
+                    Frame expected(width, height, nullptr), out(width, height, nullptr);
+                    expected.desc.format = out.desc.format = format;
+                    Imaging::SetThreadCount(threads);
+                    ASSERT_TRUE(p.SetSourceImageCPU(&source.desc, true, false, false, false));
+                    p.Render(false, true, &expected.desc);
+                    ASSERT_TRUE(p.SetSourceImageCPU(&source.desc, true, false, false, false, true, false));
+                    p.Render(false, true, &out.desc);
+                    Imaging::SetThreadCount(0);
+                    EXPECT_EQ(std::memcmp(out.samples.data(), expected.samples.data(), out.samples.size() * sizeof(float)), 0);
+                    if (format == kFormatRGBAFloat && !recipe.topMask) {
+                        EXPECT_FALSE(p.GetCpuContext()->HasImage()) << "the float frame was held whole";
+                    }
+                }
+            }
         }
     }
 }

@@ -75,6 +75,51 @@ TEST_F(RunTimeThreads, RowsSplitOnlyWhereEachThreadHasItsShare) {
     }
 }
 
+// Blocks handed to whichever thread is free cover the range once, each of the chunk's rows but the
+// last, short one; a region too small to pay for waking threads stays whole on the calling thread.
+TEST_F(RunTimeThreads, ChunksCoverTheRangeOnceInBlocksOfTheirSize) {
+    struct Case {
+        const char* what;
+        int y0, y1, chunk;
+        int64_t pixelsPerRow;
+        bool whole;
+    } cases[] = {
+        {"no rows", 0, 0, 4, 0, true},
+        {"a 256 x 256 frame", 0, 256, 4, 256, true},
+        {"a 1920 x 1080 frame in fours", 0, 1080, 4, 1920, false},
+        {"strips with a short last one", 3, 484, 1, 0, false},
+        {"chunks longer than the range", 0, 1000, 4096, 0, true},
+        {"a short last chunk", 10, 1011, 8, 3840, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<Call> calls;
+        std::mutex lock;
+        Imaging::ParallelChunks(c.y0, c.y1, c.chunk, [&](int begin, int end) {
+            std::lock_guard<std::mutex> hold(lock);
+            calls.push_back({begin, end, std::this_thread::get_id()});
+        }, c.pixelsPerRow);
+        std::sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.begin < b.begin; });
+        if (c.y1 <= c.y0) {
+            EXPECT_TRUE(calls.empty()) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(calls.empty()) << c.what;
+        EXPECT_EQ(calls.front().begin, c.y0) << c.what;
+        EXPECT_EQ(calls.back().end, c.y1) << c.what;
+        if (c.whole) {
+            EXPECT_EQ(calls.size(), 1u) << c.what;
+            EXPECT_EQ(calls[0].thread, std::this_thread::get_id()) << c.what;
+            continue;
+        }
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (i + 1 < calls.size()) {
+                EXPECT_EQ(calls[i].end - calls[i].begin, c.chunk) << c.what << " block " << i;
+                EXPECT_EQ(calls[i + 1].begin, calls[i].end) << c.what << " block " << i;
+            }
+        }
+    }
+}
+
 TEST_F(RunTimeThreads, WorkersNeverForkAgainAndATestCountReachesSmallFrames) {
     std::vector<std::vector<Call>> inner(8);
     Imaging::RunWorkers(2, [&](int worker, int) { inner[static_cast<size_t>(worker)] = Calls(0, 1080, 1920); });
