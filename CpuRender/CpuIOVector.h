@@ -305,6 +305,15 @@ RZ_VEC_INLINE __m512 Lookup256(const __m512 (&t)[16], __m512i k) {
 }
 #endif
 
+#if defined(RZ_VEC_AVX512)
+// The nearest code k of each sample, 0 where the sample lies outside the codes.
+inline __m512i NearestCode(__m512 v, __m512 scale, __m512 top) {
+    const __m512 at = _mm512_add_ps(_mm512_mul_ps(v, scale), _mm512_set1_ps(0.5f));
+    const __mmask16 inside = _mm512_cmp_ps_mask(at, _mm512_setzero_ps(), _CMP_GE_OQ) & _mm512_cmp_ps_mask(at, top, _CMP_LT_OQ);
+    return _mm512_maskz_mov_epi32(inside, _mm512_cvttps_epi32(at));
+}
+#endif
+
 bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* table, int32_t levels, float step,
                        const float* shared) {
     const auto scale = static_cast<float>(levels);
@@ -316,14 +325,11 @@ bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* ta
         // in registers.
         __m512 t[16];
         for (int j = 0; j < 16; ++j) t[j] = _mm512_loadu_ps(shared + 16 * j);
-        const __m512 vScale = _mm512_set1_ps(scale), half = _mm512_set1_ps(0.5f), zero = _mm512_setzero_ps();
-        const __m512 top = _mm512_set1_ps(scale + 1.0f), vStep = _mm512_set1_ps(step);
+        const __m512 vScale = _mm512_set1_ps(scale), top = _mm512_set1_ps(scale + 1.0f), vStep = _mm512_set1_ps(step);
         __mmask16 all = 0xffff;
         for (; i + 16 <= samples; i += 16) {
             const __m512 v = _mm512_loadu_ps(in + i);
-            const __m512 at = _mm512_add_ps(_mm512_mul_ps(v, vScale), half);
-            const __mmask16 inside = _mm512_cmp_ps_mask(at, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(at, top, _CMP_LT_OQ);
-            const __m512i k = _mm512_maskz_mov_epi32(inside, _mm512_cvttps_epi32(at));
+            const __m512i k = NearestCode(v, vScale, top);
             const __m512i loaded = _mm512_castps_si512(_mm512_mul_ps(_mm512_cvtepi32_ps(k), vStep));
             all &= _mm512_cmpeq_epi32_mask(loaded, _mm512_castps_si512(v));
             _mm512_storeu_ps(out + i, Lookup256(t, k));
@@ -331,15 +337,12 @@ bool DecodeLoadedCodes(const float* in, float* out, int samples, const float* ta
         return DecodeCodeSamples(in, out, i, samples, table, scale) && all == 0xffff;
     }
     // Sixteen samples, four whole pixels, at a time: both entries gathered, the match kept as a mask.
-    const __m512 vScale = _mm512_set1_ps(scale), half = _mm512_set1_ps(0.5f), zero = _mm512_setzero_ps();
-    const __m512 top = _mm512_set1_ps(scale + 1.0f), vStep = _mm512_set1_ps(step);
+    const __m512 vScale = _mm512_set1_ps(scale), top = _mm512_set1_ps(scale + 1.0f), vStep = _mm512_set1_ps(step);
     const __m512i channel = _mm512_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);
     __mmask16 all = 0xffff;
     for (; i + 16 <= samples; i += 16) {
         const __m512 v = _mm512_loadu_ps(in + i);
-        const __m512 at = _mm512_add_ps(_mm512_mul_ps(v, vScale), half);
-        const __mmask16 inside = _mm512_cmp_ps_mask(at, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(at, top, _CMP_LT_OQ);
-        const __m512i k = _mm512_maskz_mov_epi32(inside, _mm512_cvttps_epi32(at));
+        const __m512i k = NearestCode(v, vScale, top);
         const __m512i index = _mm512_add_epi32(_mm512_slli_epi32(k, 3), channel);
         // Codes loaded as k times one step need no table to be recognised.
         const __m512i loaded = step != 0.0f ? _mm512_castps_si512(_mm512_mul_ps(_mm512_cvtepi32_ps(k), vStep))
