@@ -38,6 +38,18 @@ struct PixelRect {
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
+// The rectangle of an image pair.
+inline KernelRegion RegionOf(FloatBufferRGBA* source, FloatBufferRGBA* destination, const PixelRect& rect) {
+    KernelRegion region;
+    region.source = source;
+    region.destination = destination;
+    region.x0 = rect.x0;
+    region.y0 = rect.y0;
+    region.x1 = rect.x1;
+    region.y1 = rect.y1;
+    return region;
+}
+
 // The kernel object of a CPU context: the processor level the routines choose their paths by.
 class CpuKernels {
 public:

@@ -158,18 +158,6 @@ struct ChainStep {
     FloatBufferRGBA* keepInto = nullptr;  // kKeepGraded: a frame-sized image the current one is copied into
 };
 
-// The rectangle of a frame-sized image pair.
-KernelRegion RegionOf(FloatBufferRGBA* source, FloatBufferRGBA* destination, const PixelRect& rect) {
-    KernelRegion region;
-    region.source = source;
-    region.destination = destination;
-    region.x0 = rect.x0;
-    region.y0 = rect.y0;
-    region.x1 = rect.x1;
-    region.y1 = rect.y1;
-    return region;
-}
-
 // Exchanges two images' pixels; both allocate the same way.
 void SwapPixels(FloatBufferRGBA& a, FloatBufferRGBA& b) {
     std::swap(a.pixels, b.pixels);

@@ -222,12 +222,7 @@ bool CpuContext::BeginOp(KernelRegion& r, bool inPlace) {
 }
 
 bool CpuContext::CurrentRegion(KernelRegion& r) const {
-    r.source = currentSource_;
-    r.destination = currentDestination_;
-    r.x0 = frameRect.x0;
-    r.y0 = frameRect.y0;
-    r.x1 = frameRect.x1;
-    r.y1 = frameRect.y1;
+    r = RegionOf(currentSource_, currentDestination_, frameRect);
     return r.IsValid();
 }
 

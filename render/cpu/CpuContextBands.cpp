@@ -319,14 +319,7 @@ void CpuContext::BeginBand(const CpuContext& owner, FloatBufferRGBA* target, boo
 void CpuContext::FinishBand(FloatBufferRGBA& target) {
     FloatBufferRGBA* result = ReadImage();
     if (result == &runImage_) return;
-    KernelRegion region;
-    region.source = result;
-    region.destination = &target;
-    region.x0 = frameRect.x0;
-    region.y0 = frameRect.y0;
-    region.x1 = frameRect.x1;
-    region.y1 = frameRect.y1;
-    CpuRender::CopyBuffer(region, false);
+    CpuRender::CopyBuffer(RegionOf(result, &target, frameRect), false);
 }
 
 void CpuContext::EndBands() {

@@ -399,12 +399,8 @@ void CpuContext::CopyInto(FloatBufferRGBA* target) {
     if (!target) return;
     FloatBufferRGBA* source = ReadImage();
     if (!target->EnsureSize(frameRect.x1, frameRect.y1, true)) return;
-    KernelRegion region;
-    region.source = source;
-    region.destination = target;
-    region.x0 = frameRect.x0;
-    region.y0 = frameRect.y0;
-    region.x1 = std::min(frameRect.x1, source->width);
-    region.y1 = std::min(frameRect.y1, source->height);
+    KernelRegion region = RegionOf(source, target, frameRect);
+    region.x1 = std::min(region.x1, source->width);
+    region.y1 = std::min(region.y1, source->height);
     CpuRender::CopyBuffer(region, false);
 }
