@@ -84,7 +84,7 @@ struct BusyThreads {
 };
 
 // Arguments: format, width, height, threads (0: all), busy threads beside, chain tools.
-void RenderFrame(benchmark::State& state) {
+void RenderFrameTo(benchmark::State& state, bool largePages) {
     const int32_t format = static_cast<int32_t>(state.range(0));
     const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
     // The run time's own count, as a host's OMP_NUM_THREADS sets it (a forced count would lift the
@@ -93,7 +93,7 @@ void RenderFrame(benchmark::State& state) {
     if (state.range(3) > 0) omp_set_num_threads(static_cast<int>(state.range(3)));
     RenderEngine engine;
     const std::vector<uint8_t> look = Look(static_cast<int>(state.range(5)));
-    HostFrames host(format, width, height);
+    HostFrames host(format, width, height, largePages);
     BusyThreads busy(static_cast<int>(state.range(4)));
     int frame = 0;
     // The first frame sizes the engine's buffers and touches the host's: not a steady frame.
@@ -102,11 +102,16 @@ void RenderFrame(benchmark::State& state) {
     for (auto _ : state) {
         const int result = engine.RenderFrame(&host.s, &host.d, look.data(), static_cast<int>(look.size()), kPluginFlags, frame++);
         if (result != 0) state.SkipWithError("RenderFrame failed");
-        benchmark::DoNotOptimize(host.dst.data());
+        benchmark::DoNotOptimize(host.d.pixels);
     }
     omp_set_num_threads(defaultThreads);
     state.SetItemsProcessed(state.iterations() * width * height);
 }
+
+void RenderFrame(benchmark::State& state) { RenderFrameTo(state, false); }
+// The work images of a whole-image look lie in the destination frame, and a column walk over small
+// pages misses the translation caches on every row: the same render into a frame on large pages.
+void RenderFrameLargePages(benchmark::State& state) { RenderFrameTo(state, true); }
 
 // Parallel copies of the host frame (the fourth argument, ten when absent), source to destination
 // and back.
@@ -238,6 +243,8 @@ BENCHMARK(InitMemory)->Arg(0)->Arg(1)->ArgNames({"flags"})->Iterations(1)->Unit(
 BENCHMARK(TenCopies)->Args({kFormatRGBAFloat, 3840, 2160, 1})->ArgNames({"format", "w", "h", "copies"})
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RenderFrame)->Args({kFormatRGBAFloat, 3840, 2160, 0, 0, -1})
+    ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderFrameLargePages)->Args({kFormatRGBAFloat, 3840, 2160, 0, 0, -1})
     ->ArgNames({"format", "w", "h", "threads", "busy", "tools"})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PeakMemory)->Args({kFormatRGBAFloat, 3840, 2160, 8})->Args({kFormatRGBA8, 3840, 2160, 8})
     ->Args({kFormatRGBAFloat, 3840, 2160, -1})

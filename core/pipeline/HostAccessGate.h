@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
 
+#include "platform/ExceptionInfo.h"
+
 // Lets the steps of a render a host stopped waiting for keep off the host's frames, without making
 // the steps wait for each other. A step registers, then looks at the block; the block is set, then
 // waits until no step is registered. With sequentially consistent order either the step sees the
@@ -45,3 +47,8 @@ private:
     std::atomic<int> active_{0};
     std::atomic<bool> blocked_{false};
 };
+
+// The host stopped waiting for this render and may have freed its frames: the render ends here.
+inline App::ExceptionInfo HostFramesGone() {
+    return App::ExceptionInfo(App::ExceptionInfo::kResource, "render abandoned: the host frames are no longer ours");
+}

@@ -39,11 +39,6 @@ void ReportProgress(Pipeline::ProgressFn progress, double fraction) {
     if (progress) progress(fraction);
 }
 
-// The host stopped waiting for this render and may have freed its frames: the render ends here.
-App::ExceptionInfo HostFramesGone() {
-    return App::ExceptionInfo(App::ExceptionInfo::kResource, "render abandoned: the host frames are no longer ours");
-}
-
 }  // namespace
 
 // ---- Dispatch
@@ -420,6 +415,22 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         if (!host) throw HostFramesGone();
         if (!context->CompleteInputLoad()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
     };
+    // Such a render holds none of the source; with the host frame the result lands on lent for
+    // its work images, it holds one frame of its own fewer again. A step over the whole frame may
+    // then write host memory: each holds an access for its whole length.
+    struct LentFrameGuard {
+        CpuContext* context;
+        ~LentFrameGuard() { context->ReturnLentFrame(); }
+    } lentGuard{context};
+    const bool lent = hostFrame && context->LendFrame(*dst, hostFrames_);
+    const auto wholeStep = [&](const ChainStep& step) {
+        std::optional<HostAccessGate::Access> host;
+        if (lent) {
+            host.emplace(hostFrames_);
+            if (!*host) throw HostFramesGone();
+        }
+        RenderStep(*this, *context, step, step.tool);
+    };
     if (!foldInput) loadWhole();
     bool outputDone = false;
     const auto flush = [&](bool last) {
@@ -461,7 +472,7 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
         }
         if (!banded) {
             loadWhole();
-            for (const ChainStep& step : run) RenderStep(*this, *context, step, step.tool);
+            for (const ChainStep& step : run) wholeStep(step);
         } else {
             if (through)
                 context->ForgetInput();
@@ -488,7 +499,7 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
                 continue;
             }
             flush(false);
-            RenderStep(*this, *context, step, step.tool);
+            wholeStep(step);
             progressAt(step.chainIndex);
         }
         flush(true);

@@ -79,6 +79,13 @@ FloatBufferRGBA_IPP* CpuContext::TakePooled(int width, int height) {
     auto match = std::find_if(free_.begin(), free_.end(), [&](const auto& b) {
         return b->width == width && b->height == height;
     });
+    // The lent frame stands in for a buffer the pool would have to make; a free one of the pool's
+    // goes first, since the pool's are on large pages and the host's may not be (column walks
+    // over small pages miss the translation caches on every row).
+    if (match == free_.end() && lent_.pixels && !lentInUse_ && width == lent_.width && height == lent_.height) {
+        lentInUse_ = true;
+        return &lent_;
+    }
     if (match == free_.end() && !free_.empty() && (!banded_ || free_.size() >= kMaxBandPool)) match = free_.end() - 1;
     if (match != free_.end()) {
         buffer = std::move(*match);
@@ -103,6 +110,7 @@ FloatBufferRGBA_IPP* CpuContext::TakePooled(int width, int height) {
 
 void CpuContext::ReleaseBuffer(FloatBufferRGBA* buffer) {
     if (!buffer) return;
+    if (buffer == &lent_) lentInUse_ = false;
     auto it = std::find_if(inUse_.begin(), inUse_.end(), [&](const auto& b) { return b.get() == buffer; });
     if (it != inUse_.end()) {
         std::unique_ptr<FloatBufferRGBA_IPP> owned = std::move(*it);
@@ -128,6 +136,7 @@ void CpuContext::ReleaseBuffer(FloatBufferRGBA* buffer) {
 
 void CpuContext::ResetOperationState() {
     while (!inUse_.empty()) ReleaseBuffer(inUse_.back().get());
+    lentInUse_ = false;
     currentSource_ = currentDestination_ = nullptr;
     std::fill(std::begin(temp_), std::end(temp_), nullptr);
     tempCount_ = 0;
@@ -160,7 +169,10 @@ FloatBufferRGBA* CpuContext::KeepCurrentImage() {
     FreeTempBuffers();
     FloatBufferRGBA* current = ReadImage();
     const auto pooled = std::find_if(inUse_.begin(), inUse_.end(), [&](const auto& b) { return b.get() == current; });
-    if (pooled != inUse_.end()) temp_[tempCount_++] = pooled->get();
+    if (pooled != inUse_.end())
+        temp_[tempCount_++] = pooled->get();
+    else if (current == &lent_)
+        temp_[tempCount_++] = &lent_;
     return current;
 }
 

@@ -7,6 +7,7 @@
 #include "CpuRender/KernelFrame.h"
 #include "core/imaging/VirtualImageBuffer.h"
 #include "core/tools/ToolBase.h"
+#include "core/pipeline/HostAccessGate.h"
 #include "core/pipeline/MessageQueue.h"
 
 #include "core/imaging/BufferDesc.h"
@@ -250,6 +251,15 @@ public:
     // Rows of one band for this frame width.
     int BandRows() const;
 
+    // A host frame the result is delivered to unchanged, of the frame's size, may hold the render's
+    // work images until ReturnLentFrame: a buffer of its size is handed out in its memory first, so
+    // the render holds one frame of its own fewer. That memory is never freed here; a band run
+    // writes it under an access on gate, and the caller keeps every other step under one too. False,
+    // lending nothing, for a frame of another kind, or one sharing bytes with the waiting frame.
+    bool LendFrame(const BufferDesc& frame, HostAccessGate& gate);
+    // Forgets the lent frame wherever it is in use, without touching its pixels.
+    void ReturnLentFrame();
+
     // A piece of a whole image held outside the context (a scratch image's memory tile): its rows
     // packed, placed at (x, y) of the whole image.
     struct ImagePiece {
@@ -334,6 +344,11 @@ private:
     FloatBufferRGBA_IPP hostOutput_;  // band mode: a view of the host frame the band delivers to
     std::vector<std::unique_ptr<CpuContext>> bandContexts_;
     int32_t poolWidth_ = 0, poolHeight_ = 0;  // the frame size the pooled buffers were made for
+    // A view of the lent host frame (no pixels when none is lent), whether it is handed out, and
+    // the gate its writers hold.
+    FloatBufferRGBA_IPP lent_;
+    bool lentInUse_ = false;
+    HostAccessGate* lentGate_ = nullptr;
 
     // The integer format the loaded image was converted from whole, with no gain or channel order,
     // and unchanged since (kNoCodes: none): each sample is then one of the format's codes, and a

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,12 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, Ban
                     band.BeginBand(*this, nullptr, false, y0, y1, bandRows, true, hostRows, hostOutput);
                     render(band, worker, userData);
                 } else {
+                    // A lent frame is the host's: its band is written under the host's access.
+                    std::optional<HostAccessGate::Access> host;
+                    if (target == &lent_) {
+                        host.emplace(*lentGate_);
+                        if (!*host) throw HostFramesGone();
+                    }
                     band.BeginBand(*this, target, started, y0, y1, bandRows, fromHost, hostRows);
                     render(band, worker, userData);
                     band.FinishBand(*target);
@@ -191,6 +198,22 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, Ban
     GatherBandErrors(workers);
     firstError.Rethrow();
     return true;
+}
+
+bool CpuContext::LendFrame(const BufferDesc& frame, HostAccessGate& gate) {
+    ReturnLentFrame();
+    if (proxyMode_ || !frame.HoldsFrame() || !CopiesUnchanged(frame) || frame.width != fullImage.width ||
+        frame.height != fullImage.height || (inputPending_ && frame.SharesBytesWith(pendingInput_)))
+        return false;
+    ViewOf(lent_, frame);
+    lentGate_ = &gate;
+    return true;
+}
+
+void CpuContext::ReturnLentFrame() {
+    if (lentInUse_) ReleaseBuffer(&lent_);
+    lent_.FreePixels();  // a buffer that was resized owns storage of its own
+    lentGate_ = nullptr;
 }
 
 bool CpuContext::RenderPiecesInPlace(const std::vector<ImagePiece>& pieces, int32_t wholeWidth, int32_t wholeHeight,

@@ -246,6 +246,10 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
             region.source = region.destination;
         }
         if (region.destination == &hostOutput_) return true;  // the result is in the host frame already
+        // Likewise a result made in the lent frame, which is this one.
+        if (CopiesUnchanged(desc) && region.destination->pixels == desc.pixels &&
+            region.destination->rowBytes == desc.RowBytes())
+            return true;
         CutToDelivery(region, outputRect, desc);
         if (!region.IsValid()) return true;
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <latch>
 #include <memory>
@@ -17,11 +18,12 @@
 #include "platform/ExceptionInfo.h"
 #include "platform/imaging/CpuFeatures.h"
 #include "platform/imaging/ParallelRows.h"
+#include "render/cpu/CpuContext.h"
 
 namespace {
 
 // A point step that holds the render in its first band until the test lets it go; it leaves the
-// band as it found it.
+// band as it found it. As a whole-image step (a diffusion's id), it doubles the picture once let go.
 struct Parking {
     std::latch parked{1}, released{1};
     std::atomic<bool> first{true};
@@ -29,13 +31,15 @@ struct Parking {
 
 class ParkingTool : public PipelineScope::ToolBase {
 public:
-    explicit ParkingTool(std::shared_ptr<Parking> parking) : ToolBase('expo', 0, 0), parking_(std::move(parking)) {}
-    ToolBase* Clone() const override { return new ParkingTool(parking_); }
+    explicit ParkingTool(std::shared_ptr<Parking> parking, ToolId id = 'expo')
+        : ToolBase(id, 0, 0), parking_(std::move(parking)) {}
+    ToolBase* Clone() const override { return new ParkingTool(parking_, toolId); }
     void BuildGpuProgram(Pipeline&) override {}
-    void RenderCpu(Pipeline&, CpuContext&) override {
+    void RenderCpu(Pipeline&, CpuContext& context) override {
         if (!parking_->first.exchange(false)) return;
         parking_->parked.count_down();
         parking_->released.wait();
+        if (toolId != 'expo') context.MulScalar(2.0);
     }
 
 private:
@@ -66,6 +70,10 @@ public:
     // Any read or write of the frame faults from here on, as a freed frame's might.
     void Revoke() { ASSERT_EQ(mprotect(memory_, bytes_, PROT_NONE), 0); }
     void Restore() { ASSERT_EQ(mprotect(memory_, bytes_, PROT_READ | PROT_WRITE), 0); }
+    std::vector<float> Samples() const {
+        const auto* samples = static_cast<const float*>(memory_);
+        return {samples, samples + static_cast<size_t>(desc.width) * desc.height * 4};
+    }
     // Samples from row firstRow on that are not value.
     size_t CountOther(float value, int firstRow = 0) const {
         const auto* samples = static_cast<const float*>(memory_);
@@ -96,19 +104,22 @@ struct BlockCase {
     bool outputBypassed;  // with wholeAfter, the result goes to the host whole after the last step
     bool blockFirst;      // blocked before the render, which starts with a whole-image tool: nothing parks
     float gain;           // the source's: other than 1, its rows are copied into the bands
-    bool readsInPlace;    // the parked band reads the host's rows in its steps: the block waits for it
+    bool readsInPlace;    // the parked step touches host memory: the block waits for it
+    bool parksWhole;      // the parked step is a whole-image one after the first run
 };
 
 }  // namespace
 
 TEST(PipelineHostBlock, NoHostMemoryIsTouchedOnceTheBlockHasReturned) {
     static constexpr BlockCase kCases[] = {
-        {"frame for this render only, read in place by the bands", false, 3, false, false, false, 1.0f, true},
-        {"frame for this render only, copied into the bands", false, 3, false, false, false, 0.5f, false},
-        {"kept frame, banded to the host", true, 3, false, false, false, 1.0f, false},
-        {"first run loading the frame band by band", false, 3, true, false, false, 1.0f, false},
-        {"kept frame, whole-frame write to the host", true, 1, true, true, false, 1.0f, false},
-        {"blocked before a whole-image first step loads the frame", true, 2, false, false, true, 1.0f, false},
+        {"frame for this render only, read in place by the bands", false, 3, false, false, false, 1.0f, true, false},
+        {"frame for this render only, copied into the bands", false, 3, false, false, false, 0.5f, false, false},
+        {"kept frame, banded to the host", true, 3, false, false, false, 1.0f, false, false},
+        {"first run loading the frame band by band", false, 3, true, false, false, 1.0f, false, false},
+        {"kept frame, whole-frame write to the host", true, 1, true, true, false, 1.0f, false, false},
+        {"blocked before a whole-image first step loads the frame", true, 2, false, false, true, 1.0f, false, false},
+        // Its work images lie in the destination: the block waits for the whole-image step writing it.
+        {"frame read in place, a whole-image step in the destination", false, 2, false, false, false, 1.0f, true, true},
     };
     constexpr int kWidth = 64;
     // One worker: the parked band is the render's only one in flight.
@@ -125,13 +136,15 @@ TEST(PipelineHostBlock, NoHostMemoryIsTouchedOnceTheBlockHasReturned) {
         {
             CriticalSectionLock hold(p.renderLock);
             if (c.blockFirst) p.AppendTool(CreateTool('flip'));
-            p.AppendTool(new ParkingTool(parking));
+            if (c.parksWhole) p.AppendTool(CreateTool('expo'));
+            p.AppendTool(new ParkingTool(parking, c.parksWhole ? 'diff' : 'expo'));
             if (c.wholeAfter) p.AppendTool(CreateTool('flip'));
             p.OutputTool()->bypassed = c.outputBypassed;
         }
         ASSERT_TRUE(p.SetSourceImageCPU(&source.desc, true, false, false, false, true, c.keepSource));
 
         bool threw = false;
+        std::vector<float> writtenBeforeBlock;
         if (c.blockFirst) {
             p.BlockHostWrites(true);
             source.Revoke();
@@ -158,9 +171,12 @@ TEST(PipelineHostBlock, NoHostMemoryIsTouchedOnceTheBlockHasReturned) {
                     blockReturned = true;
                 });
                 while (!p.HostFrames().Blocked()) std::this_thread::yield();
-                EXPECT_FALSE(blockReturned) << "the block waits for the band reading the host's rows";
+                // A block that did not wait would have returned by now.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                EXPECT_FALSE(blockReturned) << "the block waits for the step touching host memory";
                 parking->released.count_down();
                 blocker.join();
+                if (c.parksWhole) writtenBeforeBlock = destination.Samples();
             } else {
                 // The parked band has read its rows and is between host accesses: the block returns now.
                 p.BlockHostWrites(true);
@@ -176,7 +192,10 @@ TEST(PipelineHostBlock, NoHostMemoryIsTouchedOnceTheBlockHasReturned) {
         source.Restore();
         destination.Restore();
         EXPECT_TRUE(threw) << "an abandoned render reports failure";
-        EXPECT_EQ(destination.CountOther(kSentinel, c.readsInPlace ? BandRows(kWidth) : 0), 0u);
+        if (c.parksWhole)
+            EXPECT_EQ(destination.Samples(), writtenBeforeBlock);
+        else
+            EXPECT_EQ(destination.CountOther(kSentinel, c.readsInPlace ? BandRows(kWidth) : 0), 0u);
 
         // The next frame renders as ever once the host lifts the block.
         p.BlockHostWrites(false);

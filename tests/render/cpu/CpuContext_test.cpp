@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "CpuRender/CpuRenderIntelF32.h"
 
 #include "platform/imaging/ParallelRows.h"
 #include "tests/support/FloatImages.h"
@@ -153,6 +156,53 @@ TEST(CpuContext, KeptImageStaysUnchangedUntilFreed) {
     ASSERT_TRUE(ctx.BeginOp(r4, true));
     EXPECT_EQ(r4.source, current);
     EXPECT_EQ(r4.destination, current);
+}
+
+// A lent host frame stands in for the first frame-sized buffer, is kept like any other, is handed
+// out once at a time, and goes back to the host with its pixels as the last operation left them.
+TEST(CpuContext, ALentFrameServesAsAWorkImageAndIsNeverFreed) {
+    CpuContext ctx;
+    FillNoise(ctx.fullImage, 6, 4);
+    std::vector<float> host(6 * 4 * 4, -1.0f);
+    BufferDesc frame;
+    frame.format = kFormatRGBAFloat;
+    frame.pixels = host.data();
+    frame.width = 6;
+    frame.height = 4;
+    frame.stride = 6;
+    HostAccessGate gate;
+    BufferDesc small = frame;
+    small.width = 5;
+    BufferDesc scaled = frame;
+    scaled.gain = 2.0f;
+    EXPECT_FALSE(ctx.LendFrame(small, gate)) << "another size";
+    EXPECT_FALSE(ctx.LendFrame(scaled, gate)) << "a delivery that changes the samples";
+    ASSERT_TRUE(ctx.LendFrame(frame, gate));
+    ctx.BeginFrame(false);
+    KernelRegion r1, r2, r3;
+    ASSERT_TRUE(ctx.BeginOp(r1, true));
+    EXPECT_EQ(r1.destination->pixels, frame.pixels) << "the first buffer is the lent frame";
+    CpuRender::CopyBuffer(r1, false);
+    const FloatBufferRGBA* kept = ctx.KeepCurrentImage();
+    ASSERT_TRUE(ctx.BeginOp(r2, true));
+    EXPECT_NE(r2.destination->pixels, frame.pixels) << "kept, so not written";
+    CpuRender::CopyBuffer(r2, false);
+    r2.destination->Row(0)[0].r = 5.0f;
+    ctx.FreeTempBuffers();
+    ASSERT_TRUE(ctx.BeginOp(r3, false));
+    EXPECT_EQ(r3.source, r2.destination);
+    EXPECT_EQ(r3.destination, kept) << "freed, the lent frame is handed out again";
+    CpuRender::CopyBuffer(r3, false);
+    EXPECT_EQ(host[0], 5.0f);
+    // Delivered to the frame it lies in, the result is already there.
+    EXPECT_TRUE(ctx.GetOutputImage(frame, {0, 0, 6, 4}));
+    ctx.ReturnLentFrame();
+    EXPECT_EQ(host[0], 5.0f);
+    EXPECT_EQ(host[4], ctx.fullImage.Row(0)[1].r);
+    ctx.BeginFrame(false);
+    KernelRegion r4;
+    ASSERT_TRUE(ctx.BeginOp(r4, true));
+    EXPECT_NE(r4.destination->pixels, frame.pixels) << "returned, the frame is the host's alone";
 }
 
 TEST(CpuContext, ErrorRingKeepsTheNewestEightMessages) {
