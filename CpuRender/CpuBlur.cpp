@@ -145,7 +145,7 @@ void RecursiveX(const KernelRegion& region, const Recursive& c) {
 }
 
 // Columns go in strips of kStrip pixels walked down and up together; the strip's columns are
-// independent chains. Narrow enough that a strip of a 4K frame (source and destination, 2160 rows)
+// independent chains. Narrow enough that a strip of a 4K frame (source and scratch, 2160 rows)
 // stays in a core's L2 cache between the forward and the backward walk, which then reads no memory.
 constexpr int kStrip = 8;
 
@@ -159,12 +159,14 @@ inline void Prefetch(const float* s, const float* d) {
     __builtin_prefetch(d + 16, 1);
 }
 
-// The forward walk writes the destination, or a scratch strip of w pixels a row when the
-// destination is the source; the backward walk reads each sample before its place is written.
+// The forward walk writes a scratch strip of w pixels a row, which stays in the cache, so the
+// destination (which may be the source: the backward walk reads each sample before its place is
+// written) is walked once. On small pages, as a host's frame may lie on, every row of a walk is a
+// miss in the translation caches.
 template <bool AlphaOnly>
 void RecursiveStrip(const KernelRegion& r, int x, int w, float* scratch, const Recursive& coefficients) {
     const Recursive c = coefficients;
-    const auto forwardRow = [&](int y) { return scratch ? scratch + 4L * kStrip * (y - r.y0) : ImageRow(*r.destination, y, x); };
+    const auto forwardRow = [&](int y) { return scratch + 4L * kStrip * (y - r.y0); };
     V4 base[kStrip], xp[kStrip], yp[kStrip], yb[kStrip];
     {
         const float* s = ImageRow(*r.source, r.y0, x);
@@ -216,9 +218,8 @@ void RecursiveY(const KernelRegion& region, const Recursive& c) {
     const KernelRegion r = Inside(region, region.source);
     if (!r.IsValid()) return;
     const int strips = (r.Width() + kStrip - 1) / kStrip;
-    const bool inPlace = r.source == r.destination;
     Imaging::ParallelChunks(0, strips, 1, [&](int begin, int end) {
-        float* scratch = inPlace ? Scratch(4 * static_cast<size_t>(kStrip) * static_cast<size_t>(r.Height())) : nullptr;
+        float* scratch = Scratch(4 * static_cast<size_t>(kStrip) * static_cast<size_t>(r.Height()));
         for (int i = begin; i < end; ++i) {
             const int x = r.x0 + i * kStrip;
             RecursiveStrip<AlphaOnly>(r, x, std::min(kStrip, r.x1 - x), scratch, c);
