@@ -303,9 +303,7 @@ RZ_VEC_INLINE __m512 Lookup256(const __m512 (&t)[16], __m512i k) {
     }
     return p[0];
 }
-#endif
 
-#if defined(RZ_VEC_AVX512)
 // The nearest code k of each sample, 0 where the sample lies outside the codes.
 inline __m512i NearestCode(__m512 v, __m512 scale, __m512 top) {
     const __m512 at = _mm512_add_ps(_mm512_mul_ps(v, scale), _mm512_set1_ps(0.5f));

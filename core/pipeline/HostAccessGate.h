@@ -3,6 +3,11 @@
 
 #include "platform/ExceptionInfo.h"
 
+// The host stopped waiting for this render and may have freed its frames: the render ends here.
+inline App::ExceptionInfo HostFramesGone() {
+    return App::ExceptionInfo(App::ExceptionInfo::kResource, "render abandoned: the host frames are no longer ours");
+}
+
 // Lets the steps of a render a host stopped waiting for keep off the host's frames, without making
 // the steps wait for each other. A step registers, then looks at the block; the block is set, then
 // waits until no step is registered. With sequentially consistent order either the step sees the
@@ -23,6 +28,14 @@ public:
     private:
         HostAccessGate& gate_;
         bool open_;
+    };
+
+    // An access a step cannot go on without: HostFramesGone once the gate is blocked.
+    class RequiredAccess : public Access {
+    public:
+        explicit RequiredAccess(HostAccessGate& gate) : Access(gate) {
+            if (!*this) throw HostFramesGone();
+        }
     };
 
     // Returns once every step that was touching host memory has finished.
@@ -47,8 +60,3 @@ private:
     std::atomic<int> active_{0};
     std::atomic<bool> blocked_{false};
 };
-
-// The host stopped waiting for this render and may have freed its frames: the render ends here.
-inline App::ExceptionInfo HostFramesGone() {
-    return App::ExceptionInfo(App::ExceptionInfo::kResource, "render abandoned: the host frames are no longer ours");
-}

@@ -201,11 +201,8 @@ struct BandRun {
 void RenderBand(CpuContext& band, int worker, void* userData) {
     const auto* run = static_cast<const BandRun*>(userData);
     const std::vector<ChainStep>& steps = *run->steps;
-    std::optional<HostAccessGate::Access> host;
-    const auto enterHost = [&] {
-        host.emplace(run->pipeline->HostFrames());
-        if (!*host) throw HostFramesGone();
-    };
+    std::optional<HostAccessGate::RequiredAccess> host;
+    const auto enterHost = [&] { host.emplace(run->pipeline->HostFrames()); };
     if (run->input) {
         enterHost();
         if (!band.LoadInputRows(*run->input, run->inputFromLinear, band.frameRect.y0, band.frameRect.y1))
@@ -411,8 +408,7 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
                            });
     const auto loadWhole = [&] {
         if (!context->PendingInput()) return;
-        HostAccessGate::Access host(hostFrames_);
-        if (!host) throw HostFramesGone();
+        const HostAccessGate::RequiredAccess host(hostFrames_);
         if (!context->CompleteInputLoad()) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
     };
     // Such a render holds none of the source; with the host frame the result lands on lent for
@@ -424,11 +420,8 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     } lentGuard{context};
     const bool lent = hostFrame && context->LendFrame(*dst, hostFrames_);
     const auto wholeStep = [&](const ChainStep& step) {
-        std::optional<HostAccessGate::Access> host;
-        if (lent) {
-            host.emplace(hostFrames_);
-            if (!*host) throw HostFramesGone();
-        }
+        std::optional<HostAccessGate::RequiredAccess> host;
+        if (lent) host.emplace(hostFrames_);
         RenderStep(*this, *context, step, step.tool);
     };
     if (!foldInput) loadWhole();
@@ -516,8 +509,7 @@ void Pipeline::RenderChainCPU(bool useProxy, bool toOutput, BufferDesc* dst, Pro
     if (outputDone) {
         // The bands have written the host frame.
     } else if (dst) {
-        HostAccessGate::Access host(hostFrames_);
-        if (!host) throw HostFramesGone();
+        const HostAccessGate::RequiredAccess host(hostFrames_);
         context->CopyAlpha();
         if (dst->UsableAsDestination()) context->GetOutputImage(*dst, region);
     } else if (prepared && displayImage.width == backDisplay_.width && displayImage.height == backDisplay_.height) {

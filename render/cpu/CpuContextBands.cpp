@@ -180,11 +180,8 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, Ban
                     render(band, worker, userData);
                 } else {
                     // A lent frame is the host's: its band is written under the host's access.
-                    std::optional<HostAccessGate::Access> host;
-                    if (target == &lent_) {
-                        host.emplace(*lentGate_);
-                        if (!*host) throw HostFramesGone();
-                    }
+                    std::optional<HostAccessGate::RequiredAccess> host;
+                    if (target == &lent_) host.emplace(*lentGate_);
                     band.BeginBand(*this, target, started, y0, y1, bandRows, fromHost, hostRows);
                     render(band, worker, userData);
                     band.FinishBand(*target);

@@ -245,8 +245,7 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
             CpuRender::CopyBuffer(region, false);
             region.source = region.destination;
         }
-        if (region.destination == &hostOutput_) return true;  // the result is in the host frame already
-        // Likewise a result made in the lent frame, which is this one.
+        // A result made in the host frame itself (a band's first result, a lent frame) is there already.
         if (CopiesUnchanged(desc) && region.destination->pixels == desc.pixels &&
             region.destination->rowBytes == desc.RowBytes())
             return true;
