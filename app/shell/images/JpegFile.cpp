@@ -2,6 +2,7 @@
 
 #include "app/shell/images/JpegWriter.h"
 #include "app/shell/images/ReplacementFile.h"
+#include "platform/imaging/RowOps.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -61,13 +62,8 @@ void JpegTermDestination(j_compress_ptr info) {
     JpegFlush(info, sizeof codec.buffer - codec.destination.free_in_buffer);
 }
 
-// v x 255 in single precision, clamped, truncated toward zero.
-JSAMPLE ToByte(float v) {
-    const float scaled = v * 255.0f;
-    if (!(scaled > 0.0f)) return 0;
-    if (scaled > 255.0f) return 255;
-    return static_cast<JSAMPLE>(scaled);
-}
+// Rounded as the engine's integer writes round, so an unchanged picture saves its own codes.
+JSAMPLE ToByte(float v) { return Imaging::RoundToCode<JSAMPLE>(v * 255.0f, 255.0f); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/shell/images/ReplacementFile.h"
 #include "app/shell/images/TiffMessages.h"
+#include "platform/imaging/RowOps.h"
 
 #include <cstring>
 #include <vector>
@@ -10,14 +11,9 @@
 
 namespace {
 
-// v x scale in single precision, clamped to [0, scale], truncated toward zero.
+// Rounded as the engine's integer writes round, so an unchanged picture saves its own codes.
 template <class Sample>
-Sample ToInteger(float v, float scale) {
-    const float scaled = v * scale;
-    if (!(scaled > 0.0f)) return 0;
-    if (scaled > scale) return static_cast<Sample>(scale);
-    return static_cast<Sample>(scaled);
-}
+Sample ToInteger(float v, float scale) { return Imaging::RoundToCode<Sample>(v * scale, scale); }
 
 float ToUnit(float v) { return !(v > 0.0f) ? 0.0f : v > 1.0f ? 1.0f : v; }
 

@@ -3,9 +3,11 @@
 #include "app/shell/images/ImageFiles.h"
 #include "app/shell/images/JpegReader.h"
 #include "support/ImageFileFixtures.h"
+#include "support/Photographs.h"
 #include "ui/toolkit/ImageBuffer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 using namespace TestSupport;
@@ -137,8 +139,9 @@ TEST(EditorImageFiles, SavesOnlyInTheFormatTheNameSays) {
         ASSERT_TRUE(tif) << name;
         uint8_t row[16 * 3];
         ASSERT_EQ(TIFFReadScanline(tif, row, 0, 0), 1);
-        EXPECT_EQ(row[0], 127);
-        EXPECT_EQ(row[1], 63);
+        // 127.5 and 63.75 round to nearest, as the screen and the engine do.
+        EXPECT_EQ(row[0], 128);
+        EXPECT_EQ(row[1], 64);
         EXPECT_EQ(row[2], 255);
         TIFFClose(tif);
     }
@@ -146,7 +149,7 @@ TEST(EditorImageFiles, SavesOnlyInTheFormatTheNameSays) {
     JpegReader reader;
     ASSERT_TRUE(reader.ReadFile(e.dir / "out.jpg", back));
     EXPECT_EQ(back.Width(), 16);
-    EXPECT_NEAR(static_cast<int>((back.PixelAt(4, 4) >> 16) & 255), 127, 3);
+    EXPECT_NEAR(static_cast<int>((back.PixelAt(4, 4) >> 16) & 255), 128, 3);
 
     // Nothing rendered yet: an error, and the old file stays.
     {
@@ -238,6 +241,47 @@ TEST(EditorImageFiles, ARunningEditorOpensAndSavesAPicture) {
         EXPECT_NEAR(static_cast<int>((got >> 8) & 255), want.g, 6) << p.first << "," << p.second;
         EXPECT_NEAR(static_cast<int>(got & 255), want.b, 6) << p.first << "," << p.second;
     }
+    e.app.ExitInstance();
+}
+
+// A photograph opened and saved as TIFF under the empty look keeps its own codes, every sample.
+TEST(EditorImageFiles, AnUngradedPhotographSavesItsOwnCodes) {
+    ImageEditor e;
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_EQ(e.app.PendingErrorCode(), 0) << e.app.PendingErrorText();
+    FloatBufferRGBA photo;
+    ASSERT_TRUE(Photographs::Load("rocket_crop.ppm", photo));
+    const int w = photo.width, h = photo.height;
+    const auto code = [&](int x, int y) {
+        const FloatPixelRGBA& p = photo.Row(y)[x];
+        return Rgba{static_cast<uint8_t>(std::lround(p.r * 255)), static_cast<uint8_t>(std::lround(p.g * 255)),
+                    static_cast<uint8_t>(std::lround(p.b * 255)), 255};
+    };
+    const std::string in = e.dir / "photo.tif", out = e.dir / "saved.tif";
+    ASSERT_TRUE(MakeTiff(in, w, h, {}, code));
+    ASSERT_TRUE(e.PumpUntil([&] {
+        const DIvazevAVAzer* view = e.app.ActiveView();
+        return view && view->MainPanel() && !e.app.GetRenderThread().FrameIntake() && e.Picture().Width() > 0;
+    }));
+    e.app.LoadImageFile(in, true);
+    ASSERT_TRUE(e.PumpUntil([&] {
+        return e.Picture().Width() == w && e.Picture().Height() == h && !e.app.GetRenderThread().FrameIntake();
+    }, 20));
+    e.PumpUntil([] { return false; }, 1);
+
+    e.app.SaveImageFile(0, out);
+    ImageBuffer back;
+    ImageReadInfo info;
+    ASSERT_EQ(ReadImageFile(out, back, {}, info), ImageReadResult::kLoaded);
+    ASSERT_EQ(back.Width(), w);
+    ASSERT_EQ(back.Height(), h);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgba want = code(x, y);
+            differing += (back.PixelAt(x, y) & 0xFFFFFF) != (uint32_t{want.r} << 16 | uint32_t{want.g} << 8 | want.b);
+        }
+    EXPECT_EQ(differing, 0) << "of " << w * h << " pixels";
     e.app.ExitInstance();
 }
 

@@ -29,8 +29,8 @@ size_t FilesIn(const std::string& folder) {
 
 }  // namespace
 
-// Floats become bytes as v x 255 in single precision, clamped and truncated: -0.5, 0.5 and 1.7
-// give 0, 127 and 255; the file reads back with libjpeg (and with djpeg where installed).
+// Floats become bytes as v x 255 in single precision, clamped and rounded to nearest as the engine
+// writes them: -0.5, 0.5 and 1.7 give 0, 128 and 255; the file reads back with libjpeg (and with djpeg where installed).
 TEST(JpegFile, WritesTheDisplayImageThatReadsBack) {
     TempDir dir;
     FloatBufferRGBA image;
@@ -46,7 +46,7 @@ TEST(JpegFile, WritesTheDisplayImageThatReadsBack) {
     ASSERT_EQ(back.Width(), 32);
     ASSERT_EQ(back.Height(), 8);
     EXPECT_EQ(back.PixelAt(3, 3) & 0xFFFFFF, 0x000000u);
-    EXPECT_EQ(back.PixelAt(11, 3) & 0xFFFFFF, 0x7F7F7Fu);
+    EXPECT_EQ(back.PixelAt(11, 3) & 0xFFFFFF, 0x808080u);
     EXPECT_EQ(back.PixelAt(19, 3) & 0xFFFFFF, 0xFFFFFFu);
     const uint32_t colour = back.PixelAt(28, 4);
     EXPECT_NEAR(static_cast<int>((colour >> 16) & 255), 204, 6);
@@ -60,7 +60,7 @@ TEST(JpegFile, WritesTheDisplayImageThatReadsBack) {
     ASSERT_EQ(status, 0);
     ASSERT_EQ(ppm.rfind("P6\n32 8\n255\n", 0), 0u) << ppm.substr(0, 20);
     const size_t pixels = ppm.size() - 32 * 8 * 3;
-    EXPECT_EQ(static_cast<uint8_t>(ppm[pixels + (3 * 32 + 11) * 3]), 127);
+    EXPECT_EQ(static_cast<uint8_t>(ppm[pixels + (3 * 32 + 11) * 3]), 128);
 }
 
 // A write that fails (missing folder, a full disk) leaves the target as it was and no stray file.

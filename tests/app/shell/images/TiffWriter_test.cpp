@@ -47,8 +47,8 @@ TEST(TiffWriter, EachKindWritesItsSamples) {
         int kind;
         uint16_t bits, format;
         double want[3];
-    } cases[] = {{kTiff8Bit, 8, SAMPLEFORMAT_UINT, {0, 127, 255}},
-                 {kTiff16Bit, 16, SAMPLEFORMAT_UINT, {0, 32767, 65535}},
+    } cases[] = {{kTiff8Bit, 8, SAMPLEFORMAT_UINT, {0, 128, 255}},  // rounded to nearest, ties to even
+                 {kTiff16Bit, 16, SAMPLEFORMAT_UINT, {0, 32768, 65535}},
                  {kTiffFloat, 32, SAMPLEFORMAT_IEEEFP, {0.0, 0.5, 1.0}}};
     for (const auto& c : cases) {
         const std::string path = dir / ("out" + std::to_string(c.kind) + ".tif");
@@ -76,7 +76,7 @@ TEST(TiffWriter, EachKindWritesItsSamples) {
         }
         ASSERT_EQ(TIFFReadScanline(file.tif, row.data(), 1, 0), 1);
         if (c.kind == kTiff8Bit) {
-            EXPECT_EQ(row[0], 63);  // the second row stays second
+            EXPECT_EQ(row[0], 64);  // the second row stays second
         }
     }
 
