@@ -1,16 +1,24 @@
 #pragma once
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/ExceptionInfo.h"
 
 // A fixed ring of fixed-size records with one writer and any number of readers, each reader on its
 // own thread with its own cursor. Nobody waits and nothing is locked: Push copies one record and
 // moves the write position, never looking at a reader; a reader that falls a whole ring behind loses
-// records.
+// records, unless the records are keyed (T has a uint64_t Key() const): each record then sets the
+// state its key names, and the writer keeps the last record it overwrote of each key, which a lapped
+// reader takes before the ring's records. So a lapped reader still ends with every key's latest value:
+// no edit is lost, whatever the burst.
 //
 // Thread safety without a lock: each slot carries a stamp (the record's push number, odd while the
 // writer is filling it) and its words are atomics, so a reader that the writer laps in the middle of
@@ -21,6 +29,9 @@
 template <class T>
 class MessageQueue {
     static_assert(std::is_trivially_copyable_v<T>, "records are copied word by word");
+    static constexpr bool kKeyed = requires(const T& t) {
+        { t.Key() } -> std::convertible_to<uint64_t>;
+    };
 
 public:
     class Reader;
@@ -38,6 +49,11 @@ public:
         slots_ = nullptr;
         capacity_ = 0;
         pushed_.store(0, std::memory_order_relaxed);
+        {
+            std::lock_guard<std::mutex> hold(evictedLock_);
+            evicted_.clear();
+            evictedNumber_.clear();
+        }
         if (n <= 0) return;
         slots_ = new (std::nothrow) Slot[static_cast<size_t>(n)];
         if (!slots_) throw App::ExceptionInfo{App::ExceptionInfo::kResource};
@@ -49,7 +65,22 @@ public:
     void Push(const T& record) {
         if (!slots_) return;
         const uint64_t count = pushed_.load(std::memory_order_relaxed);
-        slots_[count % static_cast<uint64_t>(capacity_)].Store(record, count + 1);
+        Slot& slot = slots_[count % static_cast<uint64_t>(capacity_)];
+        if constexpr (kKeyed) {
+            // Kept before the slot is overwritten: a reader that finds the record gone finds it here.
+            T old;
+            const uint64_t capacity = static_cast<uint64_t>(capacity_);
+            if (count >= capacity && slot.Load(count - capacity + 1, old)) {
+                std::lock_guard<std::mutex> hold(evictedLock_);
+                const auto [at, added] = evictedNumber_.try_emplace(old.Key(), count - capacity);
+                if (!added) {
+                    evicted_.erase(at->second);
+                    at->second = count - capacity;
+                }
+                evicted_.emplace(count - capacity, old);
+            }
+        }
+        slot.Store(record, count + 1);
         pushed_.store(count + 1, std::memory_order_release);
     }
 
@@ -88,14 +119,26 @@ private:
 
     uint64_t Pushed() const { return pushed_.load(std::memory_order_acquire); }
 
+    // Appends, in push order, the overwritten records of push numbers from..to-1 that are still
+    // their key's last overwritten one (an earlier one of a key is superseded by a later one).
+    void TakeOverwritten(uint64_t from, uint64_t to, std::deque<T>& out) const {
+        std::lock_guard<std::mutex> hold(evictedLock_);
+        for (auto at = evicted_.lower_bound(from); at != evicted_.end() && at->first < to; ++at) out.push_back(at->second);
+    }
+
     Slot* slots_ = nullptr;
     int capacity_ = 0;
     std::atomic<uint64_t> pushed_{0};  // pushes since the capacity was set; write index = pushed % capacity
+    // Keyed records only: per key, the push number and record last overwritten in the ring.
+    mutable std::mutex evictedLock_;
+    std::map<uint64_t, T> evicted_;                        // by push number
+    std::unordered_map<uint64_t, uint64_t> evictedNumber_;  // key to its push number in evicted_
 };
 
 // One consumer's cursor. It reads, in push order, what was pushed since it was made or last skipped.
 // When the writer lapped it, it sees the newest ring's worth of records: the writer never waits for
-// it, and the latest edits (the ones the user sees) are never the ones dropped.
+// it, and the latest edits (the ones the user sees) are never the ones dropped. Of keyed records it
+// first sees the last overwritten one of each key it missed.
 template <class T>
 class MessageQueue<T>::Reader {
 public:
@@ -107,9 +150,20 @@ public:
         const uint64_t capacity = static_cast<uint64_t>(queue_->capacity_);
         for (;;) {
             const uint64_t pushed = queue_->Pushed();
-            if (pushed < read_) read_ = pushed;  // the capacity was set again since
+            if (pushed < read_) {  // the capacity was set again since
+                read_ = pushed;
+                overwritten_.clear();
+            }
             const uint64_t pending = pushed - read_;
-            if (pending > capacity) read_ = pushed - capacity;  // lapped by the writer
+            if (pending > capacity) {  // lapped by the writer
+                if constexpr (kKeyed) queue_->TakeOverwritten(read_, pushed - capacity, overwritten_);
+                read_ = pushed - capacity;
+            }
+            if (!overwritten_.empty()) {
+                out = overwritten_.front();
+                overwritten_.pop_front();
+                return true;
+            }
             if (read_ == pushed) return false;
             if (queue_->slots_[read_ % capacity].Load(read_ + 1, out)) {
                 ++read_;
@@ -119,13 +173,17 @@ public:
         }
     }
 
-    void SkipAll() { read_ = queue_ ? queue_->Pushed() : 0; }
+    void SkipAll() {
+        read_ = queue_ ? queue_->Pushed() : 0;
+        overwritten_.clear();
+    }
     // The next read is the record pushed right after the mark (a PushCount): what came before is
     // skipped, what came after is read (again, if it was read already and is still in the ring).
     void ReadFrom(uint64_t mark) {
         if (!queue_) return;
         const uint64_t pushed = queue_->Pushed();
         read_ = mark > pushed ? pushed : mark;  // beyond: the capacity was set again since
+        overwritten_.clear();
     }
 
     // Next slot to read; equal to the queue's write index when everything has been read.
@@ -137,4 +195,5 @@ public:
 private:
     const MessageQueue* queue_ = nullptr;
     uint64_t read_ = 0;  // push count up to which this reader has read
+    std::deque<T> overwritten_;  // keyed records taken back after a lap, read before read_
 };

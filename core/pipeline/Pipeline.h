@@ -34,6 +34,8 @@ public:
         int32_t toolIndex = 0;
         int32_t paramIndex = 0;
         double value = 0.0;
+        // A record sets what its tool and parameter name: the queue keeps the last of each.
+        uint64_t Key() const { return uint64_t{static_cast<uint32_t>(toolIndex)} << 32 | static_cast<uint32_t>(paramIndex); }
     };
     // Command codes (paramIndex) and the tool index that addresses the look strength.
     static constexpr int32_t kSetBypass = -1;  // a negative tool index: the master bypass

@@ -45,8 +45,9 @@ TEST(MessageQueue, ReadersKeepTheirOwnPlaceAndWrapWithTheWriter) {
     EXPECT_EQ(q.WriteIndex(), 2);
     EXPECT_EQ(Drain(late), (std::vector<int>{5, 6})) << "across the end of the ring";
     EXPECT_EQ(late.ReadIndex(), q.WriteIndex());
-    // Five behind on a ring of four: the newest four; exactly a whole ring behind: all of it.
-    EXPECT_EQ(Drain(early), (std::vector<int>{3, 4, 5, 6}));
+    // Five behind on a ring of four: the record the writer overwrote comes back first (it is the
+    // last of its key); exactly a whole ring behind: all of it.
+    EXPECT_EQ(Drain(early), (std::vector<int>{2, 3, 4, 5, 6}));
     for (int i = 7; i <= 10; ++i) q.Push({i, 0, 0.0});
     EXPECT_EQ(Drain(late), (std::vector<int>{7, 8, 9, 10}));
 
@@ -60,8 +61,8 @@ TEST(MessageQueue, ReadersKeepTheirOwnPlaceAndWrapWithTheWriter) {
 }
 
 // One writer, one reader, a ring small enough that the writer laps the reader again and again: every
-// record read must be whole (its three fields agree) and in push order. How many arrive is up to the
-// scheduler: a reader a whole ring behind loses them by design. Run under ThreadSanitizer too.
+// record read must be whole (its three fields agree) and in push order, and as every record has a key
+// of its own, every one arrives, however often the reader is lapped. Run under ThreadSanitizer too.
 TEST(MessageQueue, WriterAndReaderThreadsNeverTearARecord) {
     for (int capacity : {4, 500}) {
         Queue q;
@@ -74,7 +75,7 @@ TEST(MessageQueue, WriterAndReaderThreadsNeverTearARecord) {
             for (int i = 1; i <= kPushes; ++i) q.Push({i, -i, i * 0.25});
             writerDone = true;
         });
-        int last = 0, torn = 0, disorder = 0;
+        int last = 0, torn = 0, disorder = 0, received = 0;
         readerReady = true;
         for (;;) {
             const bool done = writerDone;  // read before the final drain, so nothing is missed
@@ -82,11 +83,13 @@ TEST(MessageQueue, WriterAndReaderThreadsNeverTearARecord) {
                 if (c.paramIndex != -c.toolIndex || c.value != c.toolIndex * 0.25) ++torn;
                 if (c.toolIndex <= last) ++disorder;
                 last = c.toolIndex;
+                ++received;
             }
             if (done) break;
         }
         writer.join();
         EXPECT_EQ(torn, 0) << capacity;
         EXPECT_EQ(disorder, 0) << capacity;
+        EXPECT_EQ(received, kPushes) << capacity;
     }
 }

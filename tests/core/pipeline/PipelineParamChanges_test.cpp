@@ -111,3 +111,14 @@ TEST(ParamChanges, ALappedReaderAppliesTheNewestRing) {
     EXPECT_EQ(f.p.ToolAt(0)->values[0], 499.0) << "the last record for index 0";
     EXPECT_EQ(f.p.ToolAt(0)->values[1], 500.0) << "the last record for index 1";
 }
+
+// One edit followed by a burst longer than the ring (a colour drag sends three records a motion):
+// the edit is applied, as its panel shows it.
+TEST(ParamChanges, ABurstNeverLosesAnEdit) {
+    ChainFixture f(1);
+    f.Push({0, 1, 0.25});
+    for (int i = 0; i < 600; ++i) f.Push({0, 0, 1.0 + i});
+    f.p.ApplyParamChanges();
+    EXPECT_EQ(f.p.ToolAt(0)->values[1], 0.25);
+    EXPECT_EQ(f.p.ToolAt(0)->values[0], 600.0);
+}
