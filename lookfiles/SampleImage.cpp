@@ -56,11 +56,13 @@ void SampleImage::SetReaders(PictureReader jpeg, PictureReader tiff) {
     tiff_ = std::move(tiff);
 }
 
-bool SampleImage::FromDisplayImage(Image& working) {
+bool SampleImage::FromSourceView(Image& working) {
     if (!Pipeline::Exists()) return false;
     Pipeline& pipeline = Pipeline::Instance();
     CriticalSectionLock lock(pipeline.displayLock);
-    const FloatBufferRGBA& display = pipeline.displayImage;
+    // The source as the input tool decodes it, before the chain: each thumbnail then shows what its
+    // look gives on this picture, whatever look is applied now.
+    const FloatBufferRGBA& display = pipeline.viewImages[Pipeline::kInputView];
     if (!display.pixels || display.width < kWidth || display.height < kFallbackHeight) return false;
     // The render thread's thumbnail pass renders square pixels; the frame shown keeps its aspect.
     const double wide = std::floor(display.width * pipeline.StoredPixelAspect());
@@ -165,7 +167,7 @@ void SampleImage::Fit(const Image& source) {
 void SampleImage::Load(bool currentFrame) {
     currentFrame_ = currentFrame;
     Image working;
-    const bool found = (currentFrame && FromDisplayImage(working)) || FromFiles(working);
+    const bool found = (currentFrame && FromSourceView(working)) || FromFiles(working);
     if (found && working.width >= 1 && working.height >= 1) Fit(working);
     if (!image.pixels || image.width <= 0 || image.height <= 0) {
         image.AllocatePixels(kWidth, kFallbackHeight, false);  // zeroed: black, alpha 0

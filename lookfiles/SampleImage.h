@@ -9,7 +9,7 @@ namespace SampleLook {
 class Builder;
 }
 
-// The picture the look library shows every look on: 120 pixels wide, made from the frame on show or
+// The picture the look library shows every look on: 120 pixels wide, made from the ungraded frame or
 // from a sample file beside the program (sample.jpg, sample.tif or sample.raw), else a black 120 x 90
 // stand-in. Used on the user-interface thread.
 class SampleImage {
@@ -35,8 +35,8 @@ public:
     // The folder of the sample files; the program's own folder when never set.
     void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
 
-    // Rebuilds the picture: from the Pipeline's display image when currentFrame is asked for and that
-    // image is at least 120 x 90, else from the first sample file that exists. A file that cannot
+    // Rebuilds the picture: from the Pipeline's input view (the ungraded source) when currentFrame is
+    // asked for and that view is at least 120 x 90, else from the first sample file that exists. A file that cannot
     // be decoded gives the fallback (or keeps the picture already held); it never throws.
     void Load(bool currentFrame);
     // A new sample look for the look file (null: an empty look), its thumbnail a copy of the picture.
@@ -47,7 +47,7 @@ public:
     bool CopyTo(Image& target) const;
 
 private:
-    bool FromDisplayImage(Image& working);
+    bool FromSourceView(Image& working);
     bool FromFiles(Image& working);
     // Halves a source 240 or more wide, then fits it to 120 wide.
     void Fit(const Image& source);

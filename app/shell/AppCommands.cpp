@@ -7,7 +7,6 @@
 #include "lookfiles/LookSelection.h"
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
-#include "lookfiles/SampleImage.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/IOPanes.h"
 #include "ui/panels/LookPane.h"
@@ -75,12 +74,6 @@ bool IsLookTabActive() {
 void SetInputPaneValue(double value) {
     MainPanel* panel = GetActiveMainPanel();
     if (InputPane* input = panel ? panel->PaneOfTab(MainPanel::kInputTab) : nullptr) input->SetSelectedParameterValue(value);
-}
-
-void RefreshSampleView() {
-    if (LookPane* look = ActiveLookPane()) return look->RefreshSampleView();
-    SampleImage::Instance().Load(Preferences::Instance().SampleLook == 0);
-    PresetList::Instance().RefreshThumbnails();
 }
 
 int SaveCurrentLook(const XFileSpec& location) { return SaveCurrentLookWithOptions(location, false, true); }

@@ -17,9 +17,6 @@ bool IsLookTabActive();
 // Shows the value in the input pane's selected parameter (the input tool's pixel aspect); nothing
 // without a panel or an input pane.
 void SetInputPaneValue(double value);
-// Reloads the sample picture and every thumbnail from it, then the preset tray (without a panel,
-// the first two only).
-void RefreshSampleView();
 
 // Writes the current look, with the chain's picture as its icon, into the library at location
 // (".vu5" added) under the selected look's name; the library reloads. 1 written, 0 not (or no panel).

@@ -79,6 +79,8 @@ TEST(SampleImage, RawPixelsAreOpaqueInFileOrder) {
     EXPECT_EQ(sample.image.Row(89)[119].argb, 0xFF000000u);
 }
 
+// The current frame is the ungraded source (the input view): the graded display image, black here,
+// never shows in the sample.
 TEST(SampleImage, CurrentFrameIsHalvedByTheShownSize) {
     TempFolder folder;
     Pipeline pipeline;
@@ -90,9 +92,14 @@ TEST(SampleImage, CurrentFrameIsHalvedByTheShownSize) {
     for (const Case& c : cases) {
         {
             CriticalSectionLock lock(pipeline.displayLock);
+            FloatBufferRGBA& source = pipeline.viewImages[Pipeline::kInputView];
+            ASSERT_TRUE(source.AllocatePixels(c.w, c.h, false));
             ASSERT_TRUE(pipeline.displayImage.AllocatePixels(c.w, c.h, false));
             for (int y = 0; y < c.h; ++y)
-                for (int x = 0; x < c.w; ++x) pipeline.displayImage.Row(y)[x] = {0.5f, 0.25f, 1.0f, 1.0f};
+                for (int x = 0; x < c.w; ++x) {
+                    source.Row(y)[x] = {0.5f, 0.25f, 1.0f, 1.0f};
+                    pipeline.displayImage.Row(y)[x] = {0.0f, 0.0f, 0.0f, 1.0f};
+                }
         }
         pipeline.SetPixelAspect(c.aspect);
         SampleImage sample;

@@ -461,11 +461,14 @@ bool MainPanel::CoversRect(const Rect& rect) const {
 
 void MainPanel::UpdateTree() {
     if (Pipeline* pipeline = CurrentPipeline()) {
-        bool any = false;
         const bool result = pipeline->TestAndClearChange(Pipeline::kChangeResult, true);
-        for (int bit : {Pipeline::kChangeInputView, Pipeline::kChangeOutputView, Pipeline::kChangePreviewView})
+        // A new input view is a new source picture (or a new decode of it): the library's thumbnails
+        // show each look on it, so they follow it, and only it.
+        const bool source = pipeline->TestAndClearChange(Pipeline::kChangeInputView, true);
+        bool any = result || source;
+        for (int bit : {Pipeline::kChangeOutputView, Pipeline::kChangePreviewView})
             any = pipeline->TestAndClearChange(bit, true) || any;
-        any = any || result;
+        if (source && lookPane_) lookPane_->RefreshSampleView();
         if (any) {
             const bool geometry = pipeline->TestAndClearChange(Pipeline::kChangeGeometry, true);
             if (geometry && lookPane_) lookPane_->fitImage = true;
@@ -477,15 +480,10 @@ void MainPanel::UpdateTree() {
                 }
             } else if (lookPane_) {
                 if (geometry) {
-                    // The sample picture may be the frame shown: the thumbnails follow it. A new
-                    // geometry clears the display, so the picture is taken again once a render ends.
-                    lookPane_->RefreshSampleView();
-                    sampleAwaitsRender_ = true;
                     lookPane_->FitImageIfNeeded();
                     lookPane_->ApplyZoom();
                     SetNeedsUpdate(true);
                 } else {
-                    if (result && std::exchange(sampleAwaitsRender_, false)) lookPane_->RefreshSampleView();
                     lookPane_->SetImageNeedsUpdate(true);
                 }
                 if (lookPane_->IsGraphsPanelShown()) lookPane_->RefreshGraphs();

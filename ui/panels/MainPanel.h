@@ -176,7 +176,6 @@ private:
     std::list<std::unique_ptr<Action>> redo_;  // newest first
     std::deque<std::unique_ptr<Command>> commands_;
     bool trackball_ = false;
-    bool sampleAwaitsRender_ = false;  // the sample picture was taken of a display not yet rendered
     std::string lastMessage_;
 };
 
