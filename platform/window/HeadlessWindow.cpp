@@ -9,11 +9,11 @@ namespace Platform {
 HeadlessWindow::HeadlessWindow(int width, int height) { frame_.Resize(width, height); }
 
 bool HeadlessWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
-    if (!queue_.empty()) {
+    while (!queue_.empty()) {
         event = queue_.front();
         queue_.pop_front();
         live_.Track(event);
-        return true;
+        if (live_.Deliverable(event)) return true;
     }
     const uint32_t wait = static_cast<uint32_t>(std::max(0, timeoutMs));
     if (timerPeriod_ > 0 && static_cast<int32_t>(nextTimer_ - now_) <= static_cast<int32_t>(wait)) {

@@ -16,6 +16,7 @@ public:
 
     bool WaitEvent(WindowEvent& event, int timeoutMs) override;
     void Inject(const ScriptStep& step) override;
+    void ClaimKeyPresses() override { live_.ClaimKeyPresses(); }
 
     int ClientWidth() const override { return frame_.Width(); }
     int ClientHeight() const override { return frame_.Height(); }

@@ -125,6 +125,34 @@ void LiveInput::Track(const WindowEvent& event) {
 void LiveInput::ReleaseAll() {
     buttons_[0] = buttons_[1] = buttons_[2] = false;
     modifiers_ = {};
+    keysDown_.clear();
+    claimed_.clear();
+    dropCharacters_ = false;
+}
+
+bool LiveInput::Deliverable(const WindowEvent& event) {
+    switch (event.kind) {
+    case WindowEventKind::KeyDown:
+        // A claimed key held down repeats: still the claimed press.
+        if (claimed_.count(event.key)) return false;
+        keysDown_.insert(event.key);
+        dropCharacters_ = false;
+        return true;
+    case WindowEventKind::KeyUp:
+        keysDown_.erase(event.key);
+        if (claimed_.erase(event.key) == 0) return true;
+        if (claimed_.empty()) dropCharacters_ = false;
+        return false;
+    case WindowEventKind::Character:
+        return !dropCharacters_;
+    default:
+        return true;
+    }
+}
+
+void LiveInput::ClaimKeyPresses() {
+    claimed_.insert(keysDown_.begin(), keysDown_.end());
+    dropCharacters_ = !claimed_.empty();
 }
 
 }  // namespace Platform

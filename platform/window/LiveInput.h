@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/window/Window.h"
 
+#include <set>
 #include <vector>
 
 namespace Platform {
@@ -17,10 +18,19 @@ public:
     const ModifierState& Modifiers() const { return modifiers_; }
     void ReleaseAll();
 
+    // Whether an event tracked just now goes on to the program: the rest of a claimed press (its
+    // characters, repeats and release) does not.
+    bool Deliverable(const WindowEvent& event);
+    // The key presses under way belong to whoever took them: a modal box that opened or closed on
+    // one. What is left of them is dropped, so it never acts in the box or behind it.
+    void ClaimKeyPresses();
+
 private:
     int x_ = 0, y_ = 0;
     bool buttons_[3] = {};
     ModifierState modifiers_;
+    std::set<int> keysDown_, claimed_;
+    bool dropCharacters_ = false;  // the characters a claimed press still types
 };
 
 // The events a script step makes, in order, from the script's pointer position (which a move

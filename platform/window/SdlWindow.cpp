@@ -60,6 +60,7 @@ public:
 
     bool WaitEvent(WindowEvent& event, int timeoutMs) override;
     void Inject(const ScriptStep& step) override;
+    void ClaimKeyPresses() override { live_.ClaimKeyPresses(); }
 
     int ClientWidth() const override { return frame_.Width(); }
     int ClientHeight() const override { return frame_.Height(); }
@@ -174,7 +175,8 @@ bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
             event = pending_.front();
             pending_.pop_front();
             live_.Track(event);
-            return true;
+            if (live_.Deliverable(event)) return true;
+            continue;
         }
         // A due tick comes before SDL's next event, so that a stream of moves never starves it.
         const Uint32 now = SDL_GetTicks();

@@ -65,6 +65,9 @@ public:
     virtual bool WaitEvent(WindowEvent& event, int timeoutMs) = 0;
     // Feeds one script step into the window's event stream (Wait steps only pass time in WaitEvent).
     virtual void Inject(const ScriptStep& step) = 0;
+    // Drops what is left of the key presses under way (characters, repeats, releases): called when a
+    // modal box opens or closes, so a key acts only where it was pressed.
+    virtual void ClaimKeyPresses() = 0;
 
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;

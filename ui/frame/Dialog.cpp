@@ -230,6 +230,8 @@ void RunModalLoop(Application& app, Platform::Window& window, TopControlPane& ro
         }
         host.SetRoot(nullptr);
     }
+    // The press that closed the box was the box's.
+    window.ClaimKeyPresses();
     app.ModalEnded();
     if (View* view = app.MainWindow() ? app.MainWindow()->GetActiveView() : nullptr; view && !app.InModalLoop()) {
         SetInputWindow(&window);
@@ -244,6 +246,8 @@ ModalScene TakeModalScene(Application& app) {
     FrameWindow* frame = app.MainWindow();
     scene.window = frame ? frame->Window() : nullptr;
     if (!scene.window) return scene;
+    // The press that opened the box was meant for the window behind it.
+    scene.window->ClaimKeyPresses();
     scene.width = scene.window->ClientWidth();
     scene.height = scene.window->ClientHeight();
     if (!scene.window->ReadPixels(scene.picture, scene.pictureWidth, scene.pictureHeight))

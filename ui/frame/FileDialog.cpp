@@ -437,6 +437,7 @@ int FileDialog::DoModal(Application& app) {
             if (!ended_) repaint(redrawAll_ ? Rect{0, 0, w, h} : BoxIn(w, h));
         }
     }
+    window->ClaimKeyPresses();
     if (View* view = app.MainWindow()->GetActiveView()) {
         SetInputWindow(window);
         window->StartTimer(20);

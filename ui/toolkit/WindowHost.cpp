@@ -59,6 +59,13 @@ int ToolkitKeyOfRelease(int virtualKey) {
     return key ? key : virtualKey;
 }
 
+bool TypesCharacter(int virtualKey) {
+    using namespace Platform::VirtualKey;
+    return Platform::ControlCharacterOfKey(virtualKey) != 0 || virtualKey == Space || (virtualKey >= '0' && virtualKey <= '9') ||
+           (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= Numpad0 && virtualKey <= Divide) ||
+           (virtualKey >= 0xBA && virtualKey <= 0xE2);
+}
+
 int DialogKeyOf(int virtualKey) {
     using namespace Platform::VirtualKey;
     if (virtualKey >= Numpad0 && virtualKey <= Numpad0 + 9) return '0' + (virtualKey - Numpad0);
@@ -162,7 +169,10 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         }
         break;
     case WindowEventKind::KeyDown: {
-        const int key = kind_ == Kind::Dialog ? DialogKeyOf(event.key) : ToolkitKeyOfPress(event.key);
+        // A key that types arrives once more as its character, which is what a field reads.
+        const int key = kind_ == Kind::MainView ? ToolkitKeyOfPress(event.key)
+                        : TypesCharacter(event.key) ? 0
+                                                    : DialogKeyOf(event.key);
         if (key) InContext(root, [&](WindowContext& c) { root->OnKeyDown(key, keys(c)); });
         break;
     }

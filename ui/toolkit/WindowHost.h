@@ -18,7 +18,7 @@ class WindowHost {
 public:
     enum class Kind {
         MainView,  // moves with relative deltas; only arrows and delete on key press; the 20-ms timer id 1
-        Dialog,    // moves only with the button held, deltas from the points; every key, keypad as characters
+        Dialog,    // moves only with the button held, deltas from the points; a key that types, by its character
     };
 
     WindowHost(Platform::Window& window, Kind kind = Kind::MainView);
@@ -62,3 +62,6 @@ int ToolkitKeyOfRelease(int virtualKey);
 // The dialog's mapping for press and release: the keypad's digits, minus and decimal point as the
 // characters '0'-'9', '-' and '.', the five keys above mapped, every other key as its code.
 int DialogKeyOf(int virtualKey);
+// Whether the key's press also types a character (letters, digits, the keypad, space, punctuation,
+// and backspace, tab, return and escape): a dialog takes that key from its character alone.
+bool TypesCharacter(int virtualKey);

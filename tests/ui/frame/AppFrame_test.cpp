@@ -303,12 +303,13 @@ struct IdleApp : TestApp {
 struct NestingApp : TestApp {
     int boxAnswer = 0;
     uint32_t cornerAfterBox = 0;
-    // A key press alone, so that no character of it reaches the dialog after the box.
+    // A whole key press, as the window system sends it: what is left of it once the box has closed
+    // on it (its character, its release) must not reach the dialog behind.
     void Press(int key) {
-        Platform::WindowEvent e;
-        e.kind = Platform::WindowEventKind::KeyDown;
-        e.key = key;
-        window->Queue(e);
+        Platform::ScriptStep step;
+        step.kind = Platform::ScriptStep::Key;
+        step.key = key;
+        window->Inject(step);
     }
     bool OnIdle(long) override {
         if (boxAnswer == 0) {

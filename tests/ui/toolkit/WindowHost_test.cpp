@@ -75,13 +75,16 @@ TEST(WindowHost, KeyMappings) {
     using namespace Platform::VirtualKey;
     struct Case {
         int vk, press, release, dialog;
-    } cases[] = {{Left, 28, 28, 28}, {Right, 29, 29, 29}, {Up, 30, 30, 30}, {Down, 31, 31, 31}, {Delete, 127, 127, 127},
-                 {'A', 0, 'A', 'A'}, {Numpad0 + 7, 0, Numpad0 + 7, '7'}, {Subtract, 0, Subtract, '-'}, {Decimal, 0, Decimal, '.'},
-                 {F1, 0, F1, F1}};
+        bool types;
+    } cases[] = {{Left, 28, 28, 28, false}, {Right, 29, 29, 29, false}, {Up, 30, 30, 30, false}, {Down, 31, 31, 31, false},
+                 {Delete, 127, 127, 127, false}, {'A', 0, 'A', 'A', true}, {'7', 0, '7', '7', true},
+                 {Numpad0 + 7, 0, Numpad0 + 7, '7', true}, {Subtract, 0, Subtract, '-', true}, {Decimal, 0, Decimal, '.', true},
+                 {Back, 0, Back, Back, true}, {Return, 0, Return, Return, true}, {F1, 0, F1, F1, false}, {Home, 0, Home, Home, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(ToolkitKeyOfPress(c.vk), c.press) << c.vk;
         EXPECT_EQ(ToolkitKeyOfRelease(c.vk), c.release) << c.vk;
         EXPECT_EQ(DialogKeyOf(c.vk), c.dialog) << c.vk;
+        EXPECT_EQ(TypesCharacter(c.vk), c.types) << c.vk;
     }
 }
 
