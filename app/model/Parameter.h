@@ -61,6 +61,13 @@ public:
     virtual void EditPosition(double position) = 0;
     virtual void EditStep(int step) = 0;
     virtual void SetFromText(const char* text) = 0;
+    // Whether a typed text names a value inside the parameter's range; when not, range says the range
+    // ("0 - 10"). Kinds without a range take every text.
+    virtual bool TextInRange(const char* text, std::string& range) const {
+        (void)text;
+        (void)range;
+        return true;
+    }
     virtual void StepBy(double count, bool large) = 0;
     virtual void EditToDefault() = 0;
     virtual void EditToZero() = 0;

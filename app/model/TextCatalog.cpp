@@ -312,6 +312,7 @@ const Row kRows[] = {
     {"dlg.file.badtype", "Only these files can be used:", "Nur diese Dateien können verwendet werden:"},
     {"dlg.file.nowrite", "This folder cannot be written to:", "In diesen Ordner kann nicht geschrieben werden:"},
     {"dlg.file.noreplace", "This file cannot be replaced:", "Diese Datei kann nicht ersetzt werden:"},
+    {"err.value.range", "Please enter a value in this range:", "Bitte geben Sie einen Wert in diesem Bereich ein:"},
     {"dlg.file.replace", "already exists. Do you want to replace it?", "ist schon vorhanden. Möchten Sie sie ersetzen?"},
     {"dlg.prefs", "Revivazero Preferences", "Voreinstellungen"},
     // The look theater.

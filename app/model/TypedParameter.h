@@ -111,6 +111,18 @@ public:
         ParseValue(text ? text : "", v);
         SetValue(v);
     }
+    bool TextInRange(const char* text, std::string& range) const override {
+        T v = CurrentValue(), lo{}, hi{};
+        ParseValue(text ? text : "", v);
+        GetMin(lo);
+        GetMax(hi);
+        if (!(v < lo) && !(hi < v)) return true;
+        std::string low, high;
+        FormatValue(lo, low);
+        FormatValue(hi, high);
+        range = low + " - " + high;
+        return false;
+    }
     void EditToDefault() override { SetValue(default_); }
     void EditToZero() override { SetValue(T{}); }
 

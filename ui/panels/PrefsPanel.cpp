@@ -117,6 +117,12 @@ void PrefsPanel::Accept() {
 
 void PrefsPanel::Cancel() { Close(); }
 
+bool PrefsPanel::RefuseValue(const std::string& range) {
+    if (!showMessage_) return false;
+    showMessage_(std::string(Text("err.value.range", "Please enter a value in this range:")) + " " + range);
+    return true;
+}
+
 void PrefsPanel::Close() {
     ClearHover();
     if (close_) close_();

@@ -22,6 +22,9 @@ public:
     void LoadFromPreferences();
     // What the host dialog does when OK or Cancel ends the panel; what saving changes in the editor.
     void SetCloseHandler(std::function<void()> close) { close_ = std::move(close); }
+    // Shows a message over the panel (a value the user typed outside its range).
+    void SetMessageHandler(std::function<void(const std::string&)> show) { showMessage_ = std::move(show); }
+    bool RefuseValue(const std::string& range) override;
     void SetEffects(PreferenceEffects* effects) { effects_ = effects; }
 
     void Accept();
@@ -49,5 +52,6 @@ private:
     MomentaryButton* ok_ = nullptr;
     MomentaryButton* cancel_ = nullptr;
     std::function<void()> close_;
+    std::function<void(const std::string&)> showMessage_;
     PreferenceEffects* effects_ = nullptr;
 };

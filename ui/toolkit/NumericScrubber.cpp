@@ -216,7 +216,10 @@ void NumericScrubber::FocusLost(bool commit) {
     if (commit && p) {
         std::string text;
         p->Text(text);
-        if (text != entry_.text) p->SetFromText(entry_.text.c_str());
+        std::string range;
+        TopControlPane* root = RootPane();
+        const bool refused = text != entry_.text && !p->TextInRange(entry_.text.c_str(), range) && root && root->RefuseValue(range);
+        if (text != entry_.text && !refused) p->SetFromText(entry_.text.c_str());
     }
     SyncFromParameters();
     SetNeedsUpdate(true);

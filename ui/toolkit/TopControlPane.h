@@ -41,6 +41,12 @@ public:
     virtual void ClearFocusControl(bool flag) { SetFocusControl(nullptr, flag); }
     virtual ControlPane* FocusControl() const { return focusControl_; }
     virtual bool ShouldDropFocus(ControlPane* focus, ControlPane* target) const { return focus != target; }
+    // A field's typed value lies outside its range (range as "0 - 10"): true when the root told the
+    // user and the field keeps its value, false when the field holds the value to its range itself.
+    virtual bool RefuseValue(const std::string& range) {
+        (void)range;
+        return false;
+    }
     virtual bool OnKeyDown(int key, const ModifierKeys& keys);
     virtual bool OnKeyUp(int key, const ModifierKeys& keys);
     virtual void SetPendingKey(int key) { pendingKey_ = key; }

@@ -53,7 +53,11 @@ PrefsPanel& CPrefsPanelDialog::Prepare(PreferenceEffects* effects) {
 }
 
 int CPrefsPanelDialog::DoModal(AppFrame::Application& app, PreferenceEffects* effects) {
-    return PaneDialog::DoModal(app, Prepare(effects));
+    PrefsPanel& panel = Prepare(effects);
+    panel.SetMessageHandler([&app](const std::string& text) { AppFrame::MessageBox(&app, text, false, false); });
+    const int result = PaneDialog::DoModal(app, panel);
+    panel.SetMessageHandler({});
+    return result;
 }
 
 // ---- About
