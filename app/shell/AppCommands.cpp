@@ -96,7 +96,6 @@ void NewLook(bool undoable) {
     if (undoable) panel->BeginToolChainEdit();
     if (panel->GetValueByName("Strength") != 100) panel->SetValueByName("Strength", 100);
     panel->ClearToolChain();
-    if (Pipeline* pipeline = CurrentPipeline()) pipeline->RequestRender(0, 0);
     if (undoable) panel->CommitAction();
     LookSelection::Current() = {-1, -1};
     if (LookPane* look = panel->GetLookPane()) look->HideNameEditor();

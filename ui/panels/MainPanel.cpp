@@ -265,8 +265,12 @@ void MainPanel::RebuildToolChain() {
 
 void MainPanel::ClearToolChain() {
     if (Pipeline* pipeline = CurrentPipeline()) {
-        CriticalSectionLock hold(pipeline->renderLock);
-        pipeline->ClearTools();
+        {
+            CriticalSectionLock hold(pipeline->renderLock);
+            pipeline->ClearTools();
+        }
+        // The picture shows the empty chain within one redraw.
+        pipeline->RequestRender(0, 0);
     }
     RebuildToolChain();
 }

@@ -1,9 +1,8 @@
 #include "app/shell/commands/MenuCommands.h"
 
-#include "lookfiles/LookSelection.h"
-
 #include "app/model/Preferences.h"
 #include "app/model/TextCatalog.h"
+#include "app/shell/AppCommands.h"
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/DUrirudADEdu.h"
 #include "app/shell/images/ImageFiles.h"
@@ -101,7 +100,7 @@ void MenuCommands::MapCommands() {
     auto lookTab = [](CommandState& s) { s.enabled = LookTabShown(); };
     auto imageReady = [this](CommandState& s) { s.enabled = app_.ImageFileQueue().empty() && LookTabShown(); };
     auto never = [](CommandState& s) { s.enabled = false; };
-    app_.MapCommand(Command::NewLook, [this] { NewLook(); }, lookTab);
+    app_.MapCommand(Command::NewLook, [] { ::NewLook(true); }, lookTab);
     app_.MapCommand(Command::OpenImage, [this] { OpenImage(); }, imageReady);
     app_.MapCommand(Command::SaveImage, [this] { SaveImage(); }, imageReady);
     app_.MapCommand(Command::OpenLook, {}, never);
@@ -129,20 +128,6 @@ void MenuCommands::MapCommands() {
     });
 }
 
-void MenuCommands::NewLook() {
-    RefreshActiveView();
-    MainPanel* panel = GetActiveMainPanel();
-    if (!panel) return;
-    panel->RefreshLookPane();
-    panel->BeginToolChainEdit();
-    if (panel->GetValueByName("Strength") != 100) panel->SetValueByName("Strength", 100);
-    panel->ClearToolChain();
-    panel->CommitAction();
-    if (LookPane* look = panel->GetLookPane()) {
-        LookSelection::Current() = LookSelection{};
-        look->HideNameEditor();
-    }
-}
 
 namespace {
 // What saving the preferences changes in the running editor.

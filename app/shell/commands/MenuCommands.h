@@ -36,7 +36,6 @@ public:
     void OpenImage();
     void SaveImage();
     // The chain becomes empty in one undoable step, at full strength, with no look chosen.
-    void NewLook();
     void ShowPreferences();
     void ShowAbout();
     CPrefsPanelDialog& PreferencesDialog() { return preferencesDialog_; }
