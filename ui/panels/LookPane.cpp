@@ -665,6 +665,13 @@ void LookPane::WakeImageOverlay() {
     if (imageOverlay_ && HasChild(imageOverlay_)) imageOverlay_->WakeUp();
 }
 
+void LookPane::ResetImageOverlay() {
+    if (!imageOverlay_ || !HasChild(imageOverlay_)) return;
+    imageOverlay_->Reset();
+    // The handles stand over the picture: it is drawn again with them.
+    if (imageArea_) imageArea_->SetNeedsUpdate(true);
+}
+
 void LookPane::BringTraysToFront() {
     for (ControlPane* tray : {static_cast<ControlPane*>(toolTray_), static_cast<ControlPane*>(presetTray_)})
         if (tray && tray->IsVisible()) BringChildToFront(tray);

@@ -133,6 +133,8 @@ public:
     void ShowImageOverlay(bool enabled);
     void HideImageOverlay();
     void WakeImageOverlay();
+    // Lays the handles out afresh over a new picture and shows them.
+    void ResetImageOverlay();
     void ShowCamera(int mode);
     void HideCamera();
     BigCamera* Camera() const;

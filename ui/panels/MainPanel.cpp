@@ -486,6 +486,7 @@ void MainPanel::UpdateTree() {
                 if (geometry) {
                     lookPane_->FitImageIfNeeded();
                     lookPane_->ApplyZoom();
+                    lookPane_->ResetImageOverlay();
                     SetNeedsUpdate(true);
                 } else {
                     lookPane_->SetImageNeedsUpdate(true);

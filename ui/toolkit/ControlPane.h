@@ -102,7 +102,11 @@ public:
     virtual void Draw(const Rect& clip, ImageBuffer& buffer, Point offset);
     virtual void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset);
     virtual bool CoversRect(const Rect& rect) const;
-    virtual void SetOpacity(double value) { opacity_ = value; }
+    // Also ends a running fade, which would otherwise overwrite the value on its next step.
+    virtual void SetOpacity(double value) {
+        opacity_ = value;
+        opacityAnimation_.running = false;
+    }
     virtual double Opacity() const { return opacity_; }
     virtual void SetNeedsUpdate(bool flag) { needsUpdate_ = flag; }
     virtual bool NeedsUpdate() const { return needsUpdate_; }

@@ -310,3 +310,25 @@ TEST_F(HandlesProgram, TurningTheStarDialChangesTheAngleTextAndTheStreaks) {
     EXPECT_GT(CountNear(shot_, c.x - 2, c.y - 22, c.x + 3, c.y - 8, 0xFFFFFF, 40), 5) << "the needle points up";
     EXPECT_LT(CountNear(shot_, c.x + 8, c.y - 20, c.x + 20, c.y - 8, 0xFFFFFF, 40), 3) << "not along the old angle";
 }
+
+// Another picture opened while the handles have faded: they are drawn with the new picture, in its
+// middle, without the pointer crossing it.
+TEST_F(HandlesProgram, TheVignetteHandlesComeWithANewlyOpenedPicture) {
+    StartWith('vign', {{2, 0.9}, {3, 0.6}, {4, 0.5}, {5, 55}}, "Vignette Handles");
+    if (HasFatalFailure()) return;
+    Move(200, 300);
+    ASSERT_TRUE(Poll([&] { return Capture() && GoldNear(kCentre, 12) == 0; }, 8)) << "the handles did not fade";
+
+    const Photo retina("retina_crop.ppm");
+    const std::string tiff = dir_ / "retina.tif";
+    ASSERT_TRUE(MakeTiff(tiff, retina.width, retina.height, TiffLayout{}, std::cref(retina)));
+    Key("ctrl+o");
+    SleepMs(600);
+    Type("--delay 5 '" + tiff + "'");
+    Key("Return");
+    // The new picture stands in the middle of the image area, at its own width.
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, kCentre.y, 452, kPanelLeft) < 400; }, 20))
+        << "the picture did not open";
+    EXPECT_TRUE(Poll([&] { return Capture() && GoldNear(kCentre, 12) > 10; }, 5)) << "no handles on the new picture; its errors: " << Errors();
+    Save("handles_after_open.png");
+}
