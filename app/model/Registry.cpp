@@ -15,7 +15,7 @@ int32_t LittleEndianInt(const uint8_t* bytes) {
 
 }  // namespace
 
-bool RegistryWritable() { return Platform::CanWriteSettings(kEditorKey); }
+bool RegistryKept() { return Platform::CanWriteSettings(kEditorKey) && Platform::CanReadSettings(kEditorKey); }
 
 int32_t ReadRegistryDword(const char* name) {
     Platform::SettingValue value;

@@ -8,8 +8,9 @@
 // per-user settings store). Each call opens, reads or writes, and closes; none reports failure.
 
 // A four-byte value; 0 when it is missing or holds any other number of bytes.
-// True when the editor's key can be written (its folder exists or can be made, and is writable).
-bool RegistryWritable();
+// True when the editor's settings can be kept: its key's folder exists or can be made and is
+// writable, and its file is missing or readable (a file that cannot be read is never replaced).
+bool RegistryKept();
 int32_t ReadRegistryDword(const char* name);
 void WriteRegistryDword(const char* name, int32_t value);
 // Empties list, then appends the value's bytes as little-endian 32-bit integers (a tail shorter than

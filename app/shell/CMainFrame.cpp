@@ -23,9 +23,10 @@ void StopTheater() {
 
 void CMainFrame::PreCreateWindow(CreateParams& params) {
     params.title = app_.DocTemplate() ? app_.DocTemplate()->Title() : "";
-    // Larger than the least the panels need, smaller than the usual screen.
+    // Larger than the least the panels need, smaller than the usual screen; shown maximised.
     params.width = 1200;
     params.height = 760;
+    params.maximized = true;
     params.minWidth = kMinWidth;
     params.minHeight = kMinHeight;
 }

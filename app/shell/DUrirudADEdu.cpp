@@ -120,10 +120,9 @@ bool DUrirudADEdu::InitInstance() {
 void DUrirudADEdu::StartUp() {
     InitBlendTable();
 
-    // Preferences live in the settings store; one that cannot be written would lose every change.
-    if (!RegistryWritable())
-        throw Failure("err.settings", "The settings folder cannot be written. Please check the permissions of your "
-                                      "configuration folder.");
+    // Preferences live in the settings store. One that cannot keep them leaves the editor on its
+    // defaults, and the file (if any) as it is; the user is told once.
+    const bool settingsKept = RegistryKept();
     Preferences& preferences = Preferences::Instance();
     preferences.Load();
     pipeline_.SetRenderMethod(preferences.RenderMethod, false);
@@ -179,6 +178,13 @@ void DUrirudADEdu::StartUp() {
         // Without its picture the preview is an empty square: the user is told why, once.
         const std::string path = Platform::JoinPath(programFolder_, "default.jpg");
         if (!LoadImageFile(path, false)) renderThread_.SetPendingMessage(Text("err.img.default", kDefaultPictureMissing));
+    }
+    if (!settingsKept) {
+        const std::string before = renderThread_.PeekPendingMessage();
+        const std::string notice = Text("err.settings", "The settings file or its folder cannot be read or written: the "
+                                                        "editor runs with its default settings, and changes to them "
+                                                        "will not be kept.");
+        renderThread_.SetPendingMessage(before.empty() ? notice : before + "\r\r" + notice);
     }
 
     if (!DocTemplate() || !DocTemplate()->FirstDocument())

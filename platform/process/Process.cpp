@@ -28,10 +28,12 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
     return true;
 }
 
-bool ReapProcess(int pid) {
+bool ReapProcess(int pid, int* exitStatus) {
     if (pid <= 0) return false;
     int status = 0;
-    return waitpid(static_cast<pid_t>(pid), &status, WNOHANG) == pid;
+    if (waitpid(static_cast<pid_t>(pid), &status, WNOHANG) != pid) return false;
+    if (exitStatus) *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
 }
 
 }  // namespace Platform

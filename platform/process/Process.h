@@ -9,7 +9,8 @@ namespace Platform {
 bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
                   int& pid);
 
-// Collects a started child that has ended, without waiting; true once it has been collected.
-bool ReapProcess(int pid);
+// Collects a started child that has ended, without waiting; true once it has been collected, with
+// its exit status in exitStatus when given (-1 when a signal ended it).
+bool ReapProcess(int pid, int* exitStatus = nullptr);
 
 }  // namespace Platform

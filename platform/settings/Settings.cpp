@@ -153,16 +153,18 @@ bool ParseEntry(const std::string& line, Entry& e) {
     return true;
 }
 
-std::vector<Entry> LoadEntries(const std::string& path) {
-    std::vector<Entry> entries;
+// The file's entries; false when a file stands under the name but cannot be read (no permission, not
+// a regular file, a read error): its values are unknown, so it must not be replaced.
+bool LoadEntries(const std::string& path, std::vector<Entry>& entries) {
+    entries.clear();
     // Only a regular file, opened without waiting: a FIFO under the name must not hold start-up.
     FileIO::Handle file = FileIO::kNoHandle;
-    if (FileIO::OpenForReading(path.c_str(), file) != 0) return entries;
+    if (const int error = FileIO::OpenForReading(path.c_str(), file); error != 0) return error == ENOENT;
     std::string content(kMaxFileBytes, '\0');
     size_t got = 0;
     const int error = FileIO::Read(file, content.data(), content.size(), got);
     (void)FileIO::Close(file);
-    if (error != 0) return entries;
+    if (error != 0) return false;
     content.resize(got);
     // Every line the writer makes ends in '\n'; a last line without one is cut short and is skipped.
     // A name seen again replaces its value where it first stood, found by the index, not by a scan.
@@ -179,6 +181,12 @@ std::vector<Entry> LoadEntries(const std::string& path) {
         }
         start = end + 1;
     }
+    return true;
+}
+
+std::vector<Entry> LoadEntries(const std::string& path) {
+    std::vector<Entry> entries;
+    LoadEntries(path, entries);
     return entries;
 }
 
@@ -234,6 +242,12 @@ std::vector<std::pair<std::string, SettingValue>> ReadSettings(const std::string
     return values;
 }
 
+bool CanReadSettings(const std::string& keyPath) {
+    std::string folder, file;
+    std::vector<Entry> entries;
+    return KeyLocation(keyPath, folder, file) && LoadEntries(JoinPath(folder, file), entries);
+}
+
 bool CanWriteSettings(const std::string& keyPath) {
     std::string folder, file;
     return KeyLocation(keyPath, folder, file) && EnsureDirectoryTree(folder) >= 0 && access(folder.c_str(), W_OK) == 0;
@@ -257,7 +271,8 @@ bool WriteSetting(const std::string& keyPath, const std::string& name, const Set
     RemoveStaleTemps(dirFd, file);
 
     const std::string path = JoinPath(folder, file);
-    std::vector<Entry> entries = LoadEntries(path);
+    std::vector<Entry> entries;
+    const bool readable = LoadEntries(path, entries);
     bool replaced = false;
     for (Entry& e : entries)
         if (e.name == name) {
@@ -267,7 +282,9 @@ bool WriteSetting(const std::string& keyPath, const std::string& name, const Set
     if (!replaced) entries.push_back({name, value});
     std::string content;
     for (const Entry& e : entries) content += FormatEntry(e);
-    const bool fits = content.size() <= kMaxFileBytes;  // what readers take in at most
+    // A file that could not be read keeps its values where they are; one over what readers take in
+    // at most is not written.
+    const bool fits = readable && content.size() <= kMaxFileBytes;
 
     std::string temp = path + ".XXXXXX";
     bool ok = false;

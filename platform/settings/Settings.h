@@ -21,10 +21,13 @@ bool ReadSetting(const std::string& keyPath, const std::string& name, SettingVal
 // Every value of the key, read at once, in the order the file first names them.
 std::vector<std::pair<std::string, SettingValue>> ReadSettings(const std::string& keyPath);
 // Replaces the whole file at once (temporary file, then rename), so a crash mid-write loses nothing.
+// A file under the key's name that cannot be read is left as it is (false): its values are unknown.
 bool WriteSetting(const std::string& keyPath, const std::string& name, const SettingValue& value);
 
 // True when the key's folder exists or can be made, and new files can be written into it.
 bool CanWriteSettings(const std::string& keyPath);
+// True when the key's file is missing or can be read.
+bool CanReadSettings(const std::string& keyPath);
 
 bool ReadSettingDword(const std::string& keyPath, const std::string& name, uint32_t& value);
 bool WriteSettingDword(const std::string& keyPath, const std::string& name, uint32_t value);

@@ -65,6 +65,16 @@ public:
     int ClientWidth() const override { return frame_.Width(); }
     int ClientHeight() const override { return frame_.Height(); }
     void Show(bool show) override { show ? SDL_ShowWindow(window_) : SDL_HideWindow(window_); }
+    void Maximize() override {
+        // Where no window manager maximises, the window takes the screen's usable area itself.
+        SDL_Rect usable;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            SDL_SetWindowPosition(window_, usable.x, usable.y);
+            SDL_SetWindowSize(window_, usable.w, usable.h);
+        }
+        SDL_MaximizeWindow(window_);
+    }
     void BringForward(bool maximize) override {
         SDL_ShowWindow(window_);
         if (maximize) SDL_MaximizeWindow(window_);
@@ -133,6 +143,15 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
         return false;
     }
     initialised_ = true;
+    // Without a display SDL falls back to drivers that show nothing; a program nobody can see would
+    // run for ever. Such a driver serves only when SDL_VIDEODRIVER names it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+    if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        error = std::string("no display to show the window on (only the video driver \"") + driver + "\" was found)";
+        return false;
+    }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);

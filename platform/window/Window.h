@@ -76,6 +76,8 @@ public:
     // iconifies it. A window system without either does nothing.
     virtual void BringForward(bool /*maximize*/) {}
     virtual void Minimize() {}
+    // Fills the screen's usable area (maximised where a window manager does that).
+    virtual void Maximize() {}
     virtual void SetTitle(const std::string& title) = 0;
 
     // Timer events every periodMs while running; at most one is pending at a time.

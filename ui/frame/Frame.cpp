@@ -84,6 +84,8 @@ void FrameWindow::SetView(std::unique_ptr<View> view) { view_ = std::move(view);
 
 void FrameWindow::ShowWindow(bool show) {
     if (!window_) return;
+    if (show && params_.maximized && !shown_) window_->Maximize();
+    shown_ = shown_ || show;
     window_->Show(show);
     if (show && view_) view_->OnDraw();
 }

@@ -28,6 +28,7 @@ public:
         std::string title;
         int width = 1280, height = 800;
         int minWidth = 0, minHeight = 0;
+        bool maximized = false;  // shown maximised the first time
     };
 
     FrameWindow();
@@ -65,6 +66,7 @@ public:
 private:
     Application* app_ = nullptr;
     CreateParams params_;
+    bool shown_ = false;
     std::unique_ptr<Platform::Window> window_;
     std::unique_ptr<View> view_;
     AcceleratorTable accelerators_;

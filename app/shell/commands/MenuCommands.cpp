@@ -168,18 +168,38 @@ bool MenuCommands::AttachMenuBar() {
     return true;
 }
 
+namespace {
+void ShowNotOpened(const std::string& target) {
+    const bool address = target.find("://") != std::string::npos;
+    ShowMessage(std::string(address ? Text("err.open.address", "The page could not be opened. Its address is:")
+                                    : Text("err.open.file", "The help could not be opened. It is the file:")) +
+                "\r\r" + target);
+}
+}  // namespace
+
 void MenuCommands::ReapFinished() {
-    std::erase_if(children_, [](int pid) { return Platform::ReapProcess(pid); });
+    std::vector<std::string> failed;
+    std::erase_if(children_, [&](const Opener& child) {
+        int status = 0;
+        if (!Platform::ReapProcess(child.pid, &status)) return false;
+        if (status != 0) failed.push_back(child.target);
+        return true;
+    });
+    // Said once the list stands: a message box runs idle passes, which come back here.
+    for (const std::string& target : failed) ShowNotOpened(target);
 }
 
-bool MenuCommands::OpenWithDesktop(const std::string& target) {
+void MenuCommands::OpenWithDesktop(const std::string& target) {
     ReapFinished();
+    const bool address = target.find("://") != std::string::npos;
     const std::string opener = FindProgram("xdg-open");
     int pid = 0;
-    // The target is one argument: nothing in it reaches a shell. A failure gives no message.
-    if (opener.empty() || !Platform::StartProcess(opener, {target}, "", pid)) return false;
-    children_.push_back(pid);
-    return true;
+    // The target is one argument: nothing in it reaches a shell.
+    if ((!address && !Platform::FileExists(target)) || opener.empty() || !Platform::StartProcess(opener, {target}, "", pid)) {
+        ShowNotOpened(target);
+        return;
+    }
+    children_.push_back({pid, target});
 }
 
 void MenuCommands::OpenImage() {

@@ -28,11 +28,12 @@ public:
     void MapCommands();
     // The accelerators and the bar over the view's tree; false without a main window and a tree.
     bool AttachMenuBar();
-    // Collects the document openers that have ended.
+    // Collects the document openers that have ended; one that failed is said with what it opened.
     void ReapFinished();
 
-    // Opens a document or address with the desktop's opener; false when it could not be started.
-    bool OpenWithDesktop(const std::string& target);
+    // Opens a document or address with the desktop's opener; when the file is missing, no opener
+    // is installed or it fails, a message says so with the file's path or the address.
+    void OpenWithDesktop(const std::string& target);
     void OpenImage();
     void SaveImage();
     // The chain becomes empty in one undoable step, at full strength, with no look chosen.
@@ -43,5 +44,9 @@ public:
 private:
     DUrirudADEdu& app_;
     CPrefsPanelDialog preferencesDialog_;
-    std::vector<int> children_;
+    struct Opener {
+        int pid;
+        std::string target;
+    };
+    std::vector<Opener> children_;
 };

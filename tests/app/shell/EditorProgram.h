@@ -187,6 +187,8 @@ protected:
     void Shoot(const std::string& name) { SaveShot(window_, name); }
     // The last capture as a PNG among the screenshots.
     bool WriteShot(const std::string& name) { return WritePng(std::string(SCREENSHOT_DIR "/") + name, shot_.pixels, shot_.width, shot_.height); }
+    // Whether a modal box stands over the window: the window behind it is dimmed to half.
+    bool Dimmed() const { return shot_.At(5, kMenuRows + 5) == ((kBackground >> 1) & 0x7F7F7F); }
     // A message box over the window within 30 seconds (its middle the panels' grey); the window is
     // saved as the named screenshot either way.
     bool MessageBoxShown(const std::string& screenshot) {

@@ -34,14 +34,18 @@ TEST_F(EditorProgram, ShowsTheGradedDefaultPictureAndClosesWithStatusZero) {
     EXPECT_EQ(Close(10), 0) << Errors();
 }
 
-TEST_F(EditorProgram, ASettingsFolderThatCannotBeWrittenShowsTheErrorAndFails) {
+// A settings folder that cannot be made: the editor runs all the same, says once that its settings
+// will not be kept, and ends normally.
+TEST_F(EditorProgram, ASettingsFolderThatCannotBeWrittenIsSaidAndTheEditorRuns) {
     const std::string blocker = dir_ / "blocker";
     std::ofstream(blocker) << "x";
-    // Start-up stops before the look pane stands: the window keeps the frame's title.
-    ASSERT_TRUE(StartEditor(Environment(blocker + "/config"), "errors.txt", EDITOR_PROGRAM, "Revivazero")) << Errors();
-    ASSERT_TRUE(MessageBoxShown("editor_startup_error.png")) << "no message box; see editor_startup_error.png";
-
-    EXPECT_EQ(Close(10), 1) << Errors();  // the request dismisses the box; the program then closes by itself
+    ASSERT_TRUE(StartEditor(Environment(blocker + "/config"))) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 30)) << "no message box";
+    Shoot("editor_settings_not_kept.png");
+    Key("Return");
+    EXPECT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "the box stayed";
+    EXPECT_EQ(Close(10), 0) << Errors();
+    EXPECT_EQ(ReadFile(blocker), "x");
 }
 
 // FIFOs in place of the settings file and of the start picture hold nothing up: the window comes,

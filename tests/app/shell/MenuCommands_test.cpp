@@ -111,22 +111,31 @@ TEST(MenuCommands, TheMenuBarOpensAndSavesPicturesThroughTheFileDialog) {
 }
 
 // Help and Support start xdg-open (found on PATH) with the target as one argument, never through a
-// shell: a target full of shell syntax reaches the opener unchanged.
-TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerWithAnArgumentList) {
+// shell: a target full of shell syntax reaches the opener unchanged. When the help file is missing,
+// no opener is installed or the opener fails, a message says so with the file's path or the address
+// (a headless editor shows its messages on the error stream).
+TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerOrSayWhyNot) {
     TempDir dir;
     const std::string log = dir / "args.txt";
     {
         std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".tmp'\n/bin/mv '" << log << ".tmp' '" << log << "'\n";
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".tmp'\n/bin/mv '" << log << ".tmp' '" << log << "'\n"
+               << "case \"$1\" in *fails*) exit 4;; esac\n";
     }
     chmod((dir / "xdg-open").c_str(), 0755);
     ScopedEnv path("PATH", dir.Path());
     HeadlessEditor e;
     MenuCommands& commands = e.app.Commands();
     const std::string odd = dir / "a b;$(touch x)'.html";
+    std::ofstream(odd) << "<html></html>";
+    const auto shown = [&](const std::function<void()>& action) {
+        testing::internal::CaptureStderr();
+        action();
+        return testing::internal::GetCapturedStderr();
+    };
     auto argsOf = [&](const std::string& target) {
         std::remove(log.c_str());
-        EXPECT_TRUE(commands.OpenWithDesktop(target));
+        EXPECT_EQ(shown([&] { commands.OpenWithDesktop(target); }), "");
         for (int i = 0; i < 500 && !Platform::FileExists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(log);
         std::string count, first;
@@ -137,8 +146,24 @@ TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerWithAnArgumentList) {
     EXPECT_EQ(argsOf(odd), "1|" + odd);
     EXPECT_FALSE(Platform::FileExists(dir / "x"));
     EXPECT_EQ(argsOf(kSupportAddress), std::string("1|") + kSupportAddress);
+
+    const std::string helpText = "The help could not be opened. It is the file:\r\r";
+    EXPECT_EQ(shown([&] { commands.OpenWithDesktop(dir / "missing.html"); }), helpText + (dir / "missing.html") + "\n");
+    // An opener that fails is heard of once it has ended.
+    const std::string failing = dir / "fails.html";
+    std::ofstream(failing) << "<html></html>";
+    EXPECT_EQ(shown([&] { commands.OpenWithDesktop(failing); }), "");
+    std::string later;
+    for (int i = 0; i < 500 && later.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        later = shown([&] { commands.ReapFinished(); });
+    }
+    EXPECT_EQ(later, helpText + failing + "\n");
+
     ScopedEnv none("PATH", dir / "nowhere");
-    EXPECT_FALSE(commands.OpenWithDesktop("/x.html")) << "no opener: a quiet failure";
+    EXPECT_EQ(shown([&] { commands.OpenWithDesktop(odd); }), helpText + odd + "\n");
+    EXPECT_EQ(shown([&] { commands.OpenWithDesktop(kSupportAddress); }),
+              std::string("The page could not be opened. Its address is:\r\r") + kSupportAddress + "\n");
 }
 
 namespace {

@@ -185,3 +185,38 @@ TEST(Settings, AllValuesReadOnceWithTheLastValueOfEachNameWithinTheBound) {
     EXPECT_EQ(reader.Read(120000), 'b') << "the store was not read within its bound";
     EXPECT_EQ(reader.Read(120000), 'b') << "a value past the bound was read";
 }
+
+// A settings file that cannot be read is never replaced: a write leaves it and its values as they
+// are, and the store says it cannot be read. Root reads every file, so the store is used by an
+// unprivileged child then; a FIFO under the name cannot be read by anyone.
+TEST(Settings, AFileThatCannotBeReadIsNeverReplaced) {
+    TestSupport::ScopedUserFolders folders;
+    const std::filesystem::path path = StoreFile(folders);
+    ASSERT_TRUE(Platform::WriteSettingDword(kKey, "RenderMethod", 1));
+    EXPECT_TRUE(Platform::CanReadSettings(kKey));
+    const auto before = std::filesystem::file_size(path);
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        // Every folder on the way open to the child.
+        for (std::filesystem::path p = path.parent_path(); p != std::filesystem::path(folders.Dir().Path()).parent_path(); p = p.parent_path()) chmod(p.c_str(), 0777);
+    }
+    ChildProcess user([root](int report) {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+        ChildProcess::Report(report, Platform::CanReadSettings(kKey) ? 'r' : 'u');
+        ChildProcess::Report(report, Platform::WriteSettingDword(kKey, "SampleLook", 1) ? 'w' : 'k');
+        return 0;
+    });
+    EXPECT_EQ(user.Read(20000), 'u');
+    EXPECT_EQ(user.Read(20000), 'k') << "the unreadable file was written over";
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0u);
+    EXPECT_EQ(static_cast<uintmax_t>(info.st_size), before);
+
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(Platform::CanReadSettings(kKey));
+    EXPECT_FALSE(Platform::WriteSettingDword(kKey, "RenderMethod", 1));
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+}

@@ -1,0 +1,203 @@
+// The editor program as a person uses it day to day: the library's thumbnails against the picture,
+// New Look, a preferences field, a damaged file opened with Enter, the help, and start-up without a
+// display or on a larger screen.
+#include "EditorProgram.h"
+
+#include <sys/stat.h>
+
+using namespace EditorProgramTest;
+
+namespace {
+
+// The default picture, 640 x 427, stands 1:1 in the middle of the image area.
+constexpr Rect kPicture{506, 167, 1146, 594};
+
+// The library's first four thumbnails: the top folder's looks.
+std::vector<MeanColour> Thumbnails(const Shot& shot) {
+    std::vector<MeanColour> means;
+    for (int k = 0; k < 4; ++k) means.push_back(Mean(shot, TopThumbnail(k)));
+    return means;
+}
+double LargestChange(const std::vector<MeanColour>& a, const std::vector<MeanColour>& b) {
+    double most = 0;
+    for (size_t k = 0; k < a.size() && k < b.size(); ++k) most = std::max(most, Distance(a[k], b[k]));
+    return most;
+}
+
+}  // namespace
+
+// Each thumbnail shows its look on the ungraded picture, whatever look is applied (also after a
+// restart with a dark session look), and clicking it gives what it shows. New Look shows the ungraded
+// picture at once.
+TEST_F(EditorProgram, ThumbnailsShowEachLookOnTheUngradedPictureAndNewLookShowsIt) {
+    ASSERT_TRUE(StartEditor()) << Errors();
+    auto drawnApart = [&] { return LargestChange(Thumbnails(shot_), std::vector<MeanColour>(4)) > 0 &&
+                                   Distance(Mean(shot_, TopThumbnail(0)), Mean(shot_, TopThumbnail(2))) > 4; };
+    ASSERT_TRUE(Poll([&] { return Capture() && drawnApart() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    SleepMs(1000);
+    ASSERT_TRUE(Capture());
+    const std::vector<MeanColour> first = Thumbnails(shot_);
+    const MeanColour ungraded = Mean(shot_, kPicture);
+
+    // "Low Key" darkens the picture; the thumbnails stay as they were.
+    const Rect lowKey = TopThumbnail(2);
+    Click(lowKey.left + 60, lowKey.top + 40);
+    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, kPicture), ungraded) > 20; }, 20)) << "the look did not apply";
+    SleepMs(1500);
+    ASSERT_TRUE(Capture());
+    Shoot("everyday_thumbnails_with_look.png");
+    EXPECT_LT(LargestChange(Thumbnails(shot_), first), 3) << "the thumbnails took on the applied look";
+
+    // New Look: the ungraded picture within a moment.
+    Key("ctrl+n");
+    EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, kPicture), ungraded) < 3; }, 5))
+        << "New Look left the grade on screen: " << Distance(Mean(shot_, kPicture), ungraded);
+    Shoot("everyday_new_look.png");
+
+    // "Low Key" again, kept as the session, and a restart: the thumbnails are the first ones.
+    Click(lowKey.left + 60, lowKey.top + 40);
+    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, kPicture), ungraded) > 20; }, 20));
+    ASSERT_EQ(Close(30), 0) << Errors();
+    ASSERT_TRUE(StartEditor(Environment(dir_ / "config"), "errors2.txt")) << Errors();
+    ASSERT_TRUE(Poll([&] {
+        return Capture() && Distance(Mean(shot_, kPicture), ungraded) > 20 && LargestChange(Thumbnails(shot_), first) < 3;
+    }, 60)) << "after a restart with a dark look the thumbnails differ by " << LargestChange(Thumbnails(shot_), first);
+    Shoot("everyday_thumbnails_after_restart.png");
+
+    // "Bright Day": the picture takes the colour its thumbnail shows (the small picture is rendered
+    // with plain gamma conversions around the look, so its colour is near, not equal), and no other
+    // thumbnail comes closer.
+    const Rect bright = TopThumbnail(0);
+    Click(bright.left + 60, bright.top + 40);
+    auto nearest = [&] {
+        int best = 0;
+        for (int k = 1; k < 4; ++k)
+            if (Distance(Mean(shot_, kPicture), Mean(shot_, TopThumbnail(k))) < Distance(Mean(shot_, kPicture), Mean(shot_, TopThumbnail(best)))) best = k;
+        return best;
+    };
+    EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, kPicture), Mean(shot_, bright)) < 12 && nearest() == 0; }, 20))
+        << "the picture differs from its thumbnail by " << Distance(Mean(shot_, kPicture), Mean(shot_, bright));
+    EXPECT_EQ(Close(30), 0) << Errors();
+}
+
+// A preferences field takes each typed key once, and a value outside its range is said, not changed.
+TEST_F(EditorProgram, APreferencesFieldTakesEachKeyOnceAndRefusesValuesOutOfRange) {
+    ASSERT_TRUE(StartEditor()) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    const int left = (1200 - 535) / 2, top = (760 - 323 + 20) / 2;
+    const auto prefsShown = [&] { return shot_.At(left + 10, top + 10) == kBackground; };
+    Click(14, 10);
+    SleepMs(400);
+    Click(40, 141);
+    ASSERT_TRUE(Poll([&] { return Capture() && prefsShown(); }, 10)) << "no preferences";
+    const bool renderRow = CountNear(shot_, left + 302, top + 147, left + 380, top + 163, 0xFFFFFF, 120) > 10;
+    const int holdX = left + 283, holdY = top + (renderRow ? 130 : 100);
+    auto typeHoldTime = [&](const std::string& value) {
+        Pointer(holdX, holdY, "click --repeat 2 1");
+        SleepMs(300);
+        Type(value);
+        Key("Return");
+    };
+    // 11 seconds: a box over the preferences says the range; the field keeps its value.
+    typeHoldTime("11");
+    EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(left + 10, top + 10) == ((kBackground >> 1) & 0x7F7F7F); }, 10))
+        << "no message about the range";
+    Shoot("everyday_preferences_range.png");
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && prefsShown(); }, 10)) << "the message stayed";
+    // 7 seconds and OK: stored as 7 seconds (tenths plus one).
+    typeHoldTime("7");
+    SleepMs(200);
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && !prefsShown(); }, 10)) << "OK did not close the preferences";
+    const std::string settings = ReadFile(SettingsFile(dir_ / "config"));
+    const size_t at = settings.find("AutoShowSpeed=");
+    ASSERT_NE(at, std::string::npos) << settings;
+    EXPECT_EQ(std::atoi(settings.c_str() + at + 14), 71) << "the 7 counted twice or the field took 11";
+    EXPECT_EQ(Close(30), 0) << Errors();
+}
+
+// Enter on a damaged picture in the Open dialog: the message shows and stays until it is answered.
+TEST_F(EditorProgram, EnterOnADamagedFileShowsItsMessage) {
+    const std::string damaged = dir_ / "damaged.jpg";
+    std::ofstream(damaged) << "\xFF\xD8\xFF\xE0 not a picture";
+    ASSERT_TRUE(StartEditor()) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    Key("ctrl+o");
+    SleepMs(600);
+    Type("--delay 5 '" + damaged + "'");
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 10)) << "no message";
+    SleepMs(1500);
+    ASSERT_TRUE(Capture());
+    Shoot("everyday_damaged_file.png");
+    EXPECT_TRUE(Dimmed()) << "the message vanished by itself";
+    Key("Return");
+    EXPECT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "Enter did not close the message";
+    EXPECT_EQ(Close(30), 0) << Errors();
+}
+
+// Help > Radivaro Help hands the installed help file to the desktop's opener (a stand-in here that
+// records what it was given); without an opener a message gives the file's path.
+TEST_F(EditorProgram, HelpOpensTheInstalledGuideOrSaysWhereItIs) {
+    const std::string bin = dir_ / "bin", log = dir_ / "opened.txt";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << log << "'\n";
+    chmod((bin + "/xdg-open").c_str(), 0755);
+    const std::string guide = std::filesystem::path(EDITOR_PROGRAM).parent_path() / "Help/Radivaro/DO_Ruvovezo_z1.0_Arede.html";
+    ASSERT_TRUE(std::filesystem::exists(guide)) << "the help is not built beside the program";
+    EXPECT_NE(ReadFile(guide).find("Trackball"), std::string::npos);
+
+    auto env = Environment(dir_ / "config");
+    env.push_back({"PATH", bin + ":/usr/bin:/bin"});
+    ASSERT_TRUE(StartEditor(env)) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    auto chooseHelp = [&] {
+        Click(85, 10);
+        SleepMs(400);
+        Click(110, 80);
+    };
+    chooseHelp();
+    EXPECT_TRUE(Poll([&] { return ReadFile(log) == guide + "\n"; }, 10)) << "the opener got: " << ReadFile(log);
+    ASSERT_EQ(Close(30), 0) << Errors();
+
+    // No opener on PATH: a message names the file.
+    env.back().second = dir_ / "nowhere";
+    ASSERT_TRUE(StartEditor(env, "errors2.txt")) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    chooseHelp();
+    EXPECT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 10)) << "no message without an opener";
+    Shoot("everyday_help_without_opener.png");
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10));
+    EXPECT_EQ(Close(30), 0) << Errors();
+}
+
+// Without a display the editor does not run unseen: it says why and ends with a failure status.
+TEST(EditorProgramWithoutDisplay, NoDisplayAndNoDriverNamedEndsWithTheMessage) {
+    TempDir dir;
+    EditorProcess editor({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
+                          {"XDG_CONFIG_HOME", dir / "config"}, {"HOME", dir / "home"}, {"XDG_DATA_HOME", dir / "data"}},
+                         dir / "errors.txt");
+    const int status = editor.WaitExit(20);
+    EXPECT_GT(status, 0) << "it ran on without a window, or crashed";
+    EXPECT_NE(ReadFile(dir / "errors.txt").find("Sorry, an error occurred"), std::string::npos) << ReadFile(dir / "errors.txt");
+}
+
+// On a screen larger than its first size the window opens filling the screen (no window manager
+// maximises here, so the window takes the usable area itself).
+TEST(EditorProgramOnALargerScreen, TheWindowOpensFillingTheScreen) {
+    TempDir dir;
+    const std::string script = dir / "geometry.sh", out = dir / "geometry.txt";
+    std::ofstream(script) << "p=\"$1\"; out=\"$2\"\n"
+                          << "\"$p\" 2>/dev/null & pid=$!\n"
+                          << "for i in $(seq 1 300); do w=$(xdotool search --name 'Radivaro' 2>/dev/null | head -n 1); "
+                             "[ -n \"$w\" ] && break; sleep 0.2; done\n"
+                          << "sleep 2; xdotool getwindowgeometry \"$w\" > \"$out\"; kill $pid; wait $pid\n";
+    const std::string command = "env HOME='" + std::string(dir / "home") + "' XDG_CONFIG_HOME='" + std::string(dir / "config") +
+                                "' XDG_DATA_HOME='" + std::string(dir / "data") +
+                                "' SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software DBUS_SESSION_BUS_ADDRESS=disabled: "
+                                "xvfb-run -a -s '-screen 0 1600x900x24' sh '" + script + "' '" EDITOR_PROGRAM "' '" + out + "'";
+    EditorProgramTest::Run(command + " >/dev/null 2>&1");
+    EXPECT_NE(ReadFile(out).find("Geometry: 1600x900"), std::string::npos) << ReadFile(out);
+}
