@@ -71,7 +71,8 @@ void CMainFrame::OnClose() {
         AppFrame::WaitCursor wait(*this);
         // The look the theater shows is not the user's: the session keeps the one from before it. A
         // start-up that failed before the panels were built has no session to keep and keeps the last.
-        if (AutoShow* theater = Theater(); theater && !theater->Running()) SaveSessionState();
+        // An editor started for a host edits the host's looks: the user's session stays the user's.
+        if (AutoShow* theater = Theater(); theater && !theater->Running() && !IsHostMode()) SaveSessionState();
         app_.StopRenderThread();
     }
     FrameWindow::OnClose();

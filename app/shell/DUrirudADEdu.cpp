@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -170,7 +171,9 @@ void DUrirudADEdu::StartUp() {
     if (!renderThread_.Start(100000)) throw Failure("err.failedinit", "Application initialization failed.");
     // A render thread without a context of its own has gone over to the processor.
     if (renderThread_.Ready() && !renderThread_.HasGraphicsContext()) flags.gpuUsable = false;
-    if (hostLink_.Mapped()) hostLink_.StartFrameWatch(renderThread_.Event(RenderThread::FrameEvent));
+    // Only an editor started for a host serves hosts: one the user started keeps its look, picture
+    // and undo to itself, and a host that finds no editor of its own starts one.
+    if (hostWaiting) hostLink_.StartFrameWatch(renderThread_.Event(RenderThread::FrameEvent));
 
     pipeline_.ioToolsHidden = !preferences.ShowIOTabs;
 
@@ -200,9 +203,11 @@ void DUrirudADEdu::StartUp() {
     SetHostMode(hostWaiting);
     // Only now can a host find the editor: its window token is the process id, which the host
     // checks for life.
-    const auto self = static_cast<uint32_t>(Platform::CurrentProcessId());
-    hostLink_.Announce(self, MainWindow() ? self : 0);
-    if (hostWaiting) sessionHost_ = hostLink_.HostProcess();
+    if (hostWaiting) {
+        const auto self = static_cast<uint32_t>(Platform::CurrentProcessId());
+        hostLink_.Announce(self, MainWindow() ? self : 0);
+        sessionHost_ = hostLink_.HostProcess();
+    }
 }
 
 void DUrirudADEdu::MapHostLink() {
@@ -445,6 +450,10 @@ bool DUrirudADEdu::OnIdle(long count) {
 
     const std::string message = renderThread_.TakePendingMessage();
     if (!message.empty()) ShowMessage(message);
+    if (!noticeAfterFrame_.empty()) {
+        const MainPanel* panel = GetActiveMainPanel();
+        if (!panel || panel->ResultsShown() > noticeAfterResult_) ShowMessage(std::exchange(noticeAfterFrame_, {}));
+    }
 
     DIvazevAVAzer* view = ActiveView();
     TopControlPane* root = view ? view->Root() : nullptr;

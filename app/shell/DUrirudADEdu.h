@@ -126,6 +126,10 @@ private:
     bool hostWaiting_ = false;
     bool inHostSession_ = false;
     bool hiddenForHost_ = false;  // hidden after a hand-back, until the host shows it again
+    std::string hostLookName_;    // the name of the look the host sent, which goes back with it
+    // A notice about the host's frame, shown once a render after noticeAfterResult_ is on screen.
+    std::string noticeAfterFrame_;
+    uint64_t noticeAfterResult_ = 0;
     uint32_t sessionHost_ = 0;  // the host process of the last session
     uint32_t lastHostCheck_ = 0;
     // The render thread's frame intake hands these to the idle pass under hostLock_; the flags are

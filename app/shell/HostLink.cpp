@@ -51,6 +51,8 @@ bool HostLink::HostConnected() const {
 }
 
 void HostLink::Announce(uint32_t processId, uint32_t windowToken) {
+    // A request left in the block was meant for an editor before this one.
+    Store(&SharedControlBlock::altEditorRequest, SharedControlBlock::kRequestNone);
     Store(&SharedControlBlock::editorProcessId, processId);
     Store(&SharedControlBlock::altEditorWindow, windowToken);
 }

@@ -43,7 +43,7 @@ public:
     void Store(uint32_t SharedControlBlock::*word, uint32_t value);
 
     // The editor's process id and its window token (the host finds the window by it) once start-up
-    // has succeeded.
+    // has succeeded; a window request still in the block is cleared first.
     void Announce(uint32_t processId, uint32_t windowToken);
     // The request the host left for the editor's window (close, show maximised, bring forward),
     // cleared by taking it; 0 for none.

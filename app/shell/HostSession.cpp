@@ -159,11 +159,13 @@ void DUrirudADEdu::AfterFrameLoaded() {
     }
 
     bool applied = false;
+    hostLookName_.clear();
     if (look && panel) {
         PresetFile preset;
         const uint32_t mask = PresetFile::kTools | PresetFile::kInputTool | PresetFile::kOutputTool | PresetFile::kPreviewTool;
         applied = preset.Load(XFileSpec(look.get(), lookBytes), mask);
         if (applied) {
+            hostLookName_ = preset.name;
             panel->SetValueByName("Strength", std::lround(preset.strength * 1000.0) / 10.0);
             if (LookPane* lookPane = panel->GetLookPane()) {
                 // The library's look of that name is selected; a look of the host's own keeps its name.
@@ -180,8 +182,10 @@ void DUrirudADEdu::AfterFrameLoaded() {
             }
             panel->RefreshAll();
         } else {
-            ShowMessage(Text("err.host.look", "The look the host program sent cannot be read. Editing starts from an empty look; "
-                                              "Cancel keeps the host's look as it was."));
+            // Said once the host's frame is on screen: the box dims the picture it stands over.
+            noticeAfterFrame_ = Text("err.host.look", "The look the host program sent cannot be read. Editing starts from an "
+                                                      "empty look; Cancel keeps the host's look as it was.");
+            noticeAfterResult_ = panel->ResultsShown();
         }
         preset.ReleaseIOTools();
     }
@@ -211,12 +215,12 @@ uint32_t DUrirudADEdu::WriteSessionData(bool& failed) {
     MainPanel* panel = GetActiveMainPanel();
     if (!panel) return 0;
     LookPane* lookPane = panel->GetLookPane();
+    // The look goes back under the name it came with, edited or not, unless the user saved it
+    // under a name of their own (which selects it in the library).
     std::string name;
-    if (lookPane) {
-        PresetList::Instance().GetSelectedLookName(name);
-        // A look of the host's own, not in the library, goes back under the name it came with.
-        if (name.empty() && lookPane->GetNameEditor()) lookPane->GetNameEditor()->GetTitle(name);
-    }
+    const LookSelection selection = LookSelection::Current();
+    if (selection.category >= 0 && selection.index >= 0) PresetList::Instance().GetSelectedLookName(name);
+    if (name.empty()) name = hostLookName_;
     std::unique_ptr<PresetFile::Image> icon;
     if (lookPane) {
         try {
@@ -278,7 +282,8 @@ void DUrirudADEdu::HandBackLook(int result) {
 }
 
 void DUrirudADEdu::ServeHost() {
-    if (!hostLink_.Mapped()) return;
+    // An editor the user started is never asked to show, hide or close by a host.
+    if (!hostLink_.Mapped() || !hostWaiting_) return;
     Platform::Window* window = MainWindow() ? MainWindow()->Window() : nullptr;
     switch (hostLink_.TakeWindowRequest()) {
     case Block::kRequestClose: PostClose(); return;

@@ -25,8 +25,10 @@ public:
 
     bool Connected() const { return display_ != nullptr; }
 
-    // The first viewable window with this title, or 0.
-    ::Window FindWindow(const std::string& title) { return display_ ? Find(DefaultRootWindow(display_), title) : 0; }
+    // The first viewable window with this title other than except, or 0.
+    ::Window FindWindow(const std::string& title, ::Window except = 0) {
+        return display_ ? Find(DefaultRootWindow(display_), title, except) : 0;
+    }
 
     // The window's pixels as 0xFFRRGGBB rows; false when it cannot be read.
     bool Capture(::Window window, std::vector<uint32_t>& pixels, int& width, int& height) {
@@ -59,10 +61,10 @@ public:
     }
 
 private:
-    ::Window Find(::Window at, const std::string& title) {
+    ::Window Find(::Window at, const std::string& title, ::Window except) {
         char* name = nullptr;
         if (XFetchName(display_, at, &name) && name) {
-            const bool match = title == name;
+            const bool match = title == name && at != except;
             XFree(name);
             XWindowAttributes a;
             if (match && XGetWindowAttributes(display_, at, &a) && a.map_state == IsViewable) return at;
@@ -71,7 +73,7 @@ private:
         unsigned count = 0;
         if (!XQueryTree(display_, at, &root, &parent, &children, &count)) return 0;
         ::Window found = 0;
-        for (unsigned i = 0; i < count && !found; ++i) found = Find(children[i], title);
+        for (unsigned i = 0; i < count && !found; ++i) found = Find(children[i], title, except);
         if (children) XFree(children);
         return found;
     }

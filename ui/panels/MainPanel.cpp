@@ -473,6 +473,7 @@ void MainPanel::UpdateTree() {
         for (int bit : {Pipeline::kChangeOutputView, Pipeline::kChangePreviewView})
             any = pipeline->TestAndClearChange(bit, true) || any;
         if (source && lookPane_) lookPane_->RefreshSampleView();
+        if (result) ++resultsShown_;
         if (any) {
             const bool geometry = pipeline->TestAndClearChange(Pipeline::kChangeGeometry, true);
             if (geometry && lookPane_) lookPane_->fitImage = true;

@@ -130,6 +130,8 @@ public:
     void ShowError(const std::string& text);
     void TitleChanged();
     const std::string& LastMessage() const { return lastMessage_; }
+    // How many render results the panel has shown; a later count means a newer picture is on screen.
+    uint64_t ResultsShown() const { return resultsShown_; }
 
     // Pane and owner overrides.
     void DeclareParameters() override;
@@ -177,6 +179,7 @@ private:
     std::deque<std::unique_ptr<Command>> commands_;
     bool trackball_ = false;
     std::string lastMessage_;
+    uint64_t resultsShown_ = 0;
 };
 
 class MainPanel::UndoCommand : public Command {

@@ -90,6 +90,15 @@ double FirstValue(const std::vector<uint8_t>& look) {
     return tools[0]->values[0];
 }
 
+// The name a look carries.
+std::string NameOf(const std::vector<uint8_t>& look) {
+    PresetFile file;
+    std::vector<uint8_t> copy = look;
+    if (!file.Load(XFileSpec(copy.data(), static_cast<uint32_t>(copy.size())), PresetFile::kTools)) return "(unreadable)";
+    file.ReleaseIOTools();
+    return file.name;
+}
+
 class HostProgram : public testing::Test {
 protected:
     void SetUp() override {
@@ -373,6 +382,7 @@ TEST_F(HostProgram, AnEditInTheEditorComesBackWithOKAndRendersAsShown) {
     EXPECT_NE(edited, look);
     ASSERT_EQ(ToolsIn(edited), 1);
     EXPECT_GT(FirstValue(edited), -1.0 + 0.1) << "the raised stops come back";
+    EXPECT_EQ(NameOf(edited), "Host look") << "the look comes back under the name it went with";
 
     const double before = RenderedLuma(engine_, frame, look, true), after = RenderedLuma(engine_, frame, edited, true);
     ASSERT_GE(before, 0);
@@ -411,4 +421,88 @@ TEST_F(HostProgram, CancelAfterAnEditLeavesTheHostsLook) {
     }
     EXPECT_EQ(kept, held) << "a cancelled session stores nothing";
     EXPECT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero (Radivaro)") == 0; }, 10)) << "the window stays up after Cancel";
+}
+
+// A look the editor cannot read: the notice stands over the host's frame (not a black picture), and
+// the Return that dismisses it is the notice's alone: the session stays open until the user answers.
+TEST_F(HostProgram, ReturnOnTheNoticeOfAnUnreadableLookLeavesTheSessionOpen) {
+    HdFrame frame;
+    const std::vector<uint8_t> unreadable(64, 0x5A);
+    auto session = Session(frame.Desc(), unreadable, 0);
+    const ::Window window = WaitForWindow();
+    ASSERT_NE(window, 0u);
+    const int middle = (kAreaTop + kAreaBottom) / 2;
+    const uint32_t dimmedGrey = (0x2E2E2E >> 1) & 0x7F7F7F;
+    ASSERT_TRUE(Poll([&] {
+        return Capture(window) && At(5, 25) == dimmedGrey && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 25;
+    }, 60)) << "no notice over the frame";
+    Save(window, "host_unreadable_look_notice.png");
+    Key(window, "Return");
+    ASSERT_TRUE(Poll([&] { return Capture(window) && At(5, 25) != dimmedGrey; }, 10)) << "the notice stayed";
+    EXPECT_EQ(session.wait_for(std::chrono::seconds(2)), std::future_status::timeout) << "the Return answered the session too";
+    ASSERT_TRUE(Answer(session, window, "Escape"));
+    EXPECT_EQ(session.get(), 0);
+}
+
+// An editor the user started keeps its look while a host loads, opens a session (in an editor of its
+// own), cancels and unloads: nothing asks the user anything, and the user's editor stays.
+TEST_F(HostProgram, AnEditorTheUserStartedIsNeitherTakenOverNorClosedByAHost) {
+    engine_.Exit(false);  // the host loads only after the user started the editor
+    int user = 0;
+    ASSERT_TRUE(Platform::StartProcess(EDITOR_PROGRAM, {}, "", user));
+    struct Reaper {
+        int pid;
+        ~Reaper() {
+            if (pid > 0 && !Platform::ReapProcess(pid)) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{user};
+    const ::Window mine = WaitForWindow();
+    ASSERT_NE(mine, 0u);
+    const uint32_t dimmedGrey = (0x2E2E2E >> 1) & 0x7F7F7F;
+    // The user applies "Low Key", the library's third look.
+    ASSERT_TRUE(Poll([&] { return Capture(mine) && At(361, 128) != 0x1B1B1B; }, 60)) << "the library did not show";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Capture(mine));
+    const double before = ColumnLuma(200, 500);
+    Xdo("mousemove --window " + std::to_string(mine) + " 361 128 click 1");
+    ASSERT_TRUE(Poll([&] { return Capture(mine) && ColumnLuma(200, 500) < before - 5; }, 20)) << "the look did not apply";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Capture(mine));
+    const double graded = ColumnLuma(200, 500);
+
+    ASSERT_EQ(engine_.Init(0), 0);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(Capture(mine));
+    EXPECT_NE(At(5, 25), dimmedGrey) << "loading the engine asked the user something";
+
+    HdFrame frame;
+    const std::vector<uint8_t> look = ExposureLook(dir_, {-1.0});
+    auto session = Session(frame.Desc(), look, 0);
+    ::Window hosts = 0;
+    ASSERT_TRUE(Poll([&] { return (hosts = x11_.FindWindow("Revivazero (Radivaro)", mine)) != 0; }, 90))
+        << "the host did not get an editor of its own";
+    const int middle = (kAreaTop + kAreaBottom) / 2;
+    ASSERT_TRUE(Poll([&] { return Capture(hosts) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50; }, 60));
+    ASSERT_TRUE(Answer(session, hosts, "Escape"));
+    EXPECT_EQ(session.get(), 0);
+
+    const int hostsEditor = Engine().editorChildPid;
+    engine_.Exit(false);
+    if (hostsEditor > 0) {
+        EXPECT_TRUE(Poll([&] { return Platform::ReapProcess(hostsEditor); }, 20)) << "the host's editor stayed";
+    }
+    Engine().editorChildPid = 0;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(kill(user, 0), 0) << "the host ended the user's editor";
+    ASSERT_TRUE(Poll([&] { return Capture(mine) && x11_.FindWindow("Revivazero (Radivaro)", 0) == mine; }, 10));
+    Save(mine, "host_left_the_users_editor.png");
+    EXPECT_NE(At(5, 25), dimmedGrey) << "the host's unload asked the user something";
+    EXPECT_NEAR(ColumnLuma(200, 500), graded, 3) << "the user's look changed";
+
+    x11_.RequestClose(mine);
+    EXPECT_TRUE(Poll([&] { return Platform::ReapProcess(user); }, 30)) << "the user's editor did not close";
+    reaper.pid = 0;
 }
