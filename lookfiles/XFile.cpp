@@ -47,7 +47,9 @@ void XFile::Open(const XFileSpec& spec, OpenMode mode) {
     switch (mode) {
         case OpenMode::kRead: error = FileIO::OpenExisting(spec.path.c_str(), handle); break;
         case OpenMode::kReadWrite: error = FileIO::OpenAlways(spec.path.c_str(), handle); break;
-        case OpenMode::kReplace: error = FileIO::CreateBeside(spec.path.c_str(), replacementPath_, handle); break;
+        case OpenMode::kReplace:
+            error = FileIO::CreateReplacement(spec.path.c_str(), replacedPath_, replacementPath_, handle);
+            break;
     }
     ThrowIf(error);
     handle_ = handle;
@@ -73,7 +75,7 @@ void XFile::Commit() {
     if (handle_ < 0 || replacementPath_.empty()) return;
     ThrowIf(FileIO::Sync(handle_));
     // Renamed while still open: the handle's lock keeps another save's clean-up off the new file.
-    int error = FileIO::Replace(replacementPath_.c_str(), spec_.path.c_str());
+    int error = FileIO::Replace(replacementPath_.c_str(), replacedPath_.c_str());
     if (error != 0) (void)FileIO::Remove(replacementPath_.c_str());
     const int closeError = FileIO::Close(handle_);
     handle_ = -1;

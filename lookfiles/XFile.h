@@ -30,7 +30,8 @@ public:
         kRead,       // an existing file
         kReadWrite,  // created when missing; an existing file keeps its bytes
         // A new file beside the path that takes the path's place only at Commit; closing without a
-        // commit throws it away, so a failed write never replaces a good file.
+        // commit throws it away, so a failed write never replaces a good file. Through links the
+        // file they lead to is replaced; a read-only target or one that is no regular file is refused.
         kReplace,
     };
 
@@ -86,6 +87,7 @@ private:
     XFileSpec spec_;
     int handle_ = -1;
     std::string replacementPath_;  // the file being written in kReplace mode, until Commit
+    std::string replacedPath_;     // the file it replaces: the target, its links followed
     uint8_t* memory_ = nullptr;
     uint32_t position_ = 0;
     uint32_t size_ = 0;

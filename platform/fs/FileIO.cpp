@@ -14,7 +14,15 @@
 namespace FileIO {
 namespace {
 
-constexpr const char* kTempSuffix = ".tmp";
+// The editor's new files are hidden and named apart from their target, so that every name a target
+// may have leaves room for them, and so that none can be mistaken for the user's files.
+constexpr const char kTempPrefix[] = ".rzsave-";
+constexpr size_t kTempPrefixLength = sizeof kTempPrefix - 1, kTempDigits = 12;
+
+bool IsTempName(const std::string& name) {
+    return name.size() == kTempPrefixLength + kTempDigits && name.compare(0, kTempPrefixLength, kTempPrefix) == 0 &&
+           name.find_first_not_of("0123456789abcdef", kTempPrefixLength) == std::string::npos;
+}
 
 int OpenRegular(const char* path, int flags, bool lock, Handle& handle) {
     handle = kNoHandle;
@@ -57,7 +65,7 @@ unsigned long NextSuffix() {
     unsigned long x = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(::getpid()) << 20) ^
                       (counter.fetch_add(1) * 0x9E3779B97F4A7C15ul);
     x ^= x >> 29;
-    return x & 0xFFFFFFul;
+    return x & 0xFFFFFFFFFFFFul;
 }
 
 }  // namespace
@@ -103,10 +111,11 @@ int CreateBeside(const char* target, std::string& tempPath, Handle& handle) {
     handle = kNoHandle;
     struct stat existing {};
     const bool hasTarget = ::stat(target, &existing) == 0;
+    const std::string folder = FolderOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%s%06lx", kTempSuffix, NextSuffix());
-        tempPath = std::string(target) + suffix;
+        char name[32];
+        std::snprintf(name, sizeof name, "%s%012lx", kTempPrefix, NextSuffix());
+        tempPath = folder + "/" + name;
         const int fd = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR) continue;
@@ -121,17 +130,24 @@ int CreateBeside(const char* target, std::string& tempPath, Handle& handle) {
         }
         if (hasTarget) (void)::fchmod(fd, existing.st_mode & 07777);
         handle = fd;
-        RemoveAbandonedTemps(target);
+        RemoveAbandonedTemps(folder);
         return 0;
     }
     return EEXIST;
 }
 
-void RemoveAbandonedTemps(const char* target) {
-    const std::string path = target;
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = FolderOf(path);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempSuffix;
+int CreateReplacement(const char* target, std::string& resolved, std::string& tempPath, Handle& handle) {
+    handle = kNoHandle;
+    tempPath.clear();
+    // Through a link the file it leads to is replaced, so the link stays a link.
+    if (const int error = FollowLinks(target, resolved); error != 0) return error;
+    if (const int error = CheckReplaceable(resolved.c_str()); error != 0) return error;
+    const int error = CreateBeside(resolved.c_str(), tempPath, handle);
+    if (error != 0) tempPath.clear();  // the name tried last may belong to someone else
+    return error;
+}
+
+void RemoveAbandonedTemps(const std::string& folder) {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return;
     DIR* dir = ::fdopendir(dirFd);
@@ -141,7 +157,7 @@ void RemoveAbandonedTemps(const char* target) {
     }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!IsTempName(name)) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) continue;
         struct stat named {};

@@ -34,14 +34,16 @@ int CheckReplaceable(const char* path);
 // it is none); links may lead to a name that does not exist yet. ELOOP for a cycle.
 int FollowLinks(const char* path, std::string& target);
 
-// Creates a new, empty file beside the target (same folder) under a name no other file has, for a
-// write that replaces the target only when it is complete. The new file gets the target's permission
-// bits when the target exists. tempPath receives its name. The handle holds a lock on the file until
-// it is closed; the new-file names of the same target that no handle holds any more (left by a
-// writer that was killed) are removed.
+// Creates a new, empty file beside the target (same folder) under a hidden name of the editor's own
+// (".rzsave-" and 12 hex digits, whatever the target's name), for a write that replaces the target
+// only when it is complete. The new file gets the target's permission bits when the target exists.
+// tempPath receives its name. The handle holds a lock on the file until it is closed; the new files
+// in the folder that no handle holds any more (left by a writer that was killed) are removed.
 int CreateBeside(const char* target, std::string& tempPath, Handle& handle);
-// Removes the abandoned new-file names of a target (as CreateBeside does).
-void RemoveAbandonedTemps(const char* target);
+// CreateBeside for the file the target's links lead to (resolved), once CheckReplaceable allows it.
+int CreateReplacement(const char* target, std::string& resolved, std::string& tempPath, Handle& handle);
+// Removes the abandoned new files of the folder (as CreateBeside does).
+void RemoveAbandonedTemps(const std::string& folder);
 
 // Reads up to count bytes, stopping only at the end of the file; got receives the number read.
 int Read(Handle handle, void* buffer, size_t count, size_t& got);

@@ -164,12 +164,14 @@ TEST(XFileDisk, OnlyRegularFilesOpenAndNothingWaitsOnAFifo) {
     EXPECT_FALSE(writerFoundAReader.load()) << "an open waited on the FIFO";
 }
 
+// The new files are hidden and named apart from their target: a save whose process was killed left
+// one, which the next save into the folder removes; files of the user's that only look alike stay.
 TEST(XFileDisk, TheNextSaveRemovesWhatAKilledSaveLeftButNotASaveStillRunning) {
     TempFolder folder;
     const std::string path = folder.File("look.vu5");
     WriteWholeFile(path, {9});
-    WriteWholeFile(path + ".tmp00beef", {1, 2});  // a save whose process was killed
-    WriteWholeFile(folder.File("other.vu5.tmp00beef"), {3});  // another file's: not ours to remove
+    WriteWholeFile(folder.File(".rzsave-00000000beef"), {1, 2});  // a save whose process was killed
+    WriteWholeFile(folder.File("other.vu5.tmp00beef"), {3});      // the user's: not ours to remove
     XFile running;  // a save of the same file in progress elsewhere
     running.Open(XFileSpec(path), XFile::OpenMode::kReplace);
 
@@ -178,7 +180,7 @@ TEST(XFileDisk, TheNextSaveRemovesWhatAKilledSaveLeftButNotASaveStillRunning) {
     file.WriteInt32(7, true);
     file.Commit();
     EXPECT_EQ(file.Close(), 0);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp00beef"));
+    EXPECT_FALSE(std::filesystem::exists(folder.File(".rzsave-00000000beef")));
     EXPECT_TRUE(std::filesystem::exists(folder.File("other.vu5.tmp00beef")));
     EXPECT_EQ(folder.EntryCount(), 3u) << "the running save keeps its new file";
 

@@ -5,14 +5,7 @@ ReplacementFile::~ReplacementFile() {
     if (!path_.empty()) (void)FileIO::Remove(path_.c_str());
 }
 
-int ReplacementFile::Create(const std::string& target) {
-    // Through a link the file it leads to is replaced, so the link stays a link.
-    if (const int error = FileIO::FollowLinks(target.c_str(), target_); error != 0) return error;
-    if (const int error = FileIO::CheckReplaceable(target_.c_str()); error != 0) return error;
-    const int error = FileIO::CreateBeside(target_.c_str(), path_, handle_);
-    if (error != 0) path_.clear();  // the name tried last may belong to someone else
-    return error;
-}
+int ReplacementFile::Create(const std::string& target) { return FileIO::CreateReplacement(target.c_str(), target_, path_, handle_); }
 
 int ReplacementFile::Write(const void* bytes, size_t count) {
     size_t written = 0;

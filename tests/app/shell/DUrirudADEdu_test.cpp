@@ -14,6 +14,7 @@
 #include <cmath>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -125,30 +126,24 @@ TEST(Editor, AToolValueReachesThePreviewThroughTheChangeRing) {
     EXPECT_EQ(e.app.ExitInstance(), 0);
 }
 
-TEST(Editor, AStartUpFailureShowsTheGenericErrorThenCloses) {
+// Settings that cannot be kept stop nothing: the editor starts on its defaults, says once that its
+// settings will not be kept, writes nothing, and ends normally.
+TEST(Editor, SettingsThatCannotBeKeptAreSaidOnceAndTheEditorRuns) {
     HeadlessEditor e;
     // A settings folder that cannot be made: its parent is a file.
     const std::string blocker = e.folders.Dir() / "blocker";
     std::ofstream(blocker) << "x";
     TestSupport::ScopedEnv config("XDG_CONFIG_HOME", blocker + "/config");
 
-    ASSERT_TRUE(e.app.InitInstance()) << "failures after the window exist wait for the first idle pass";
-    EXPECT_EQ(e.app.PendingErrorCode(), 14);
-    EXPECT_NE(e.app.PendingErrorText().find("settings folder"), std::string::npos);
+    ASSERT_TRUE(e.app.InitInstance());
+    EXPECT_EQ(e.app.PendingErrorCode(), 0) << e.app.PendingErrorText();
     EXPECT_TRUE(e.window->Shown());
-
-    // The box takes the window's events until Enter presses its OK button.
-    Platform::ScriptStep enter;
-    enter.kind = Platform::ScriptStep::Key;
-    enter.key = Platform::VirtualKey::Return;
-    e.window->Inject(enter);
-    e.app.OnIdle(0);
-    EXPECT_EQ(e.app.PendingErrorCode(), 0);
-    // The box is still what the window shows: its dark body stands in the middle.
-    EXPECT_EQ(e.PixelAt(e.window->ClientWidth() / 2, e.window->ClientHeight() / 2), 0x2E2E2Eu);
-
-    EXPECT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
-    EXPECT_NE(e.app.ExitInstance(), 0);
+    const std::string notice = e.app.GetRenderThread().PeekPendingMessage();
+    EXPECT_NE(notice.find("will not be kept"), std::string::npos) << notice;
+    EXPECT_EQ(e.app.ExitInstance(), 0);
+    std::ifstream in(blocker);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "x");
 }
 
 TEST(Editor, WithoutAWindowTheErrorIsPrintedAndTheProgramFails) {
