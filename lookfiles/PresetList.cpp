@@ -4,6 +4,7 @@
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/SampleImage.h"
 #include "lookfiles/SampleLook.h"
+#include "platform/fs/FileIO.h"
 #include "platform/paths/Paths.h"
 
 XFileSpec PresetList::CurrentSessionSpec;
@@ -43,6 +44,9 @@ void PresetList::InitFolders(const std::string& programFolder, const std::string
     base = Platform::JoinPath(base, kCustomCategory);
     XFile::CreateFolder(base.c_str());
     UserCustomFolder = base;
+    // What saves killed in an earlier run left beside the session and the user's looks goes now.
+    FileIO::RemoveAbandonedTemps(Platform::JoinPath(userDataFolder, "Revivazero"));
+    FileIO::RemoveAbandonedTemps(UserCustomFolder);
 }
 
 void PresetList::InitFolders() {

@@ -5,6 +5,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
+#include "platform/fs/FileIO.h"
 #include "lookfiles/UserFileName.h"
 #include "platform/paths/Paths.h"
 
@@ -56,6 +57,12 @@ bool PresetList::SaveCustomLook(const std::string& name) {
     }
     XFileSpec target(Platform::JoinPath(folder, name));
     target.SetExtension(kLookExtension);
+    // A read-only look (or what its link leads to) is not replaced: said before the user is asked.
+    std::string resolved;
+    if (FileIO::FollowLinks(target.path.c_str(), resolved) != 0 || FileIO::CheckReplaceable(resolved.c_str()) != 0) {
+        Tell("look.save.readonly", "This look cannot be replaced: its file is read-only or is not an ordinary file.");
+        return false;
+    }
     if (XFile::GetFileSize(target.path) != 0) {
         char question[300];
         std::snprintf(question, sizeof question,

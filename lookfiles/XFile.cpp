@@ -55,6 +55,14 @@ void XFile::Open(const XFileSpec& spec, OpenMode mode) {
     handle_ = handle;
 }
 
+void XFile::FlushWrites() {
+    if (pending_.empty()) return;
+    size_t written = 0;
+    const int error = FileIO::Write(handle_, pending_.data(), pending_.size(), written);
+    pending_.clear();
+    ThrowIf(error);
+}
+
 int XFile::Close() {
     if (memory_) {
         memory_ = nullptr;
@@ -62,7 +70,16 @@ int XFile::Close() {
         return 0;
     }
     if (handle_ < 0) return 0;
-    const int result = FileIO::Close(handle_);
+    int result = 0;
+    // A replacement nobody committed is thrown away: its last bytes need not reach it.
+    if (!replacementPath_.empty()) pending_.clear();
+    try {
+        FlushWrites();
+    } catch (long error) {
+        result = static_cast<int>(error);
+    }
+    const int closeError = FileIO::Close(handle_);
+    if (result == 0) result = closeError;
     handle_ = -1;
     if (!replacementPath_.empty()) {
         (void)FileIO::Remove(replacementPath_.c_str());
@@ -73,6 +90,7 @@ int XFile::Close() {
 
 void XFile::Commit() {
     if (handle_ < 0 || replacementPath_.empty()) return;
+    FlushWrites();
     ThrowIf(FileIO::Sync(handle_));
     // Renamed while still open: the handle's lock keeps another save's clean-up off the new file.
     int error = FileIO::Replace(replacementPath_.c_str(), replacedPath_.c_str());
@@ -93,6 +111,7 @@ void XFile::Read(void* buffer, uint32_t count) {
         }
         return;
     }
+    FlushWrites();
     size_t got = 0;
     ThrowIf(FileIO::Read(handle_, buffer, count, got));
 }
@@ -106,8 +125,10 @@ void XFile::Write(const void* buffer, uint32_t count) {
         position_ += count;
         return;
     }
-    size_t written = 0;
-    ThrowIf(FileIO::Write(handle_, buffer, count, written));
+    // Gathered and written in large pieces: a look of many tools is thousands of small values.
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    pending_.insert(pending_.end(), bytes, bytes + count);
+    if (pending_.size() >= kWriteGather) FlushWrites();
 }
 
 void XFile::Seek(uint32_t position) {
@@ -115,12 +136,14 @@ void XFile::Seek(uint32_t position) {
         position_ = std::min(size_, position);
         return;
     }
+    FlushWrites();
     int64_t at = 0;
     ThrowIf(FileIO::Seek(handle_, position, FileIO::From::kStart, at));
 }
 
 uint32_t XFile::Tell() {
     if (memory_) return position_;
+    FlushWrites();
     int64_t at = 0;
     ThrowIf(FileIO::Seek(handle_, 0, FileIO::From::kCurrent, at));
     return Clamp32(at);
@@ -128,6 +151,7 @@ uint32_t XFile::Tell() {
 
 uint32_t XFile::GetSize() {
     if (memory_) return size_;
+    FlushWrites();
     int64_t here = 0, end = 0;
     ThrowIf(FileIO::Seek(handle_, 0, FileIO::From::kCurrent, here));
     ThrowIf(FileIO::Seek(handle_, 0, FileIO::From::kEnd, end));
@@ -140,12 +164,14 @@ void XFile::Skip(int32_t count) {
         position_ = std::min<uint32_t>(size_, Clamp32(int64_t{position_} + count));
         return;
     }
+    FlushWrites();
     int64_t at = 0;
     ThrowIf(FileIO::Seek(handle_, count, FileIO::From::kCurrent, at));
 }
 
 void XFile::Truncate() {
     if (memory_) return;
+    FlushWrites();
     int64_t at = 0;
     ThrowIf(FileIO::Seek(handle_, 0, FileIO::From::kCurrent, at));
     ThrowIf(FileIO::Truncate(handle_, at));

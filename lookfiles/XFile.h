@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <utility>
 
 // What a byte stream is opened on: a file path, or a memory block that the caller owns and keeps
@@ -88,6 +89,10 @@ private:
     int handle_ = -1;
     std::string replacementPath_;  // the file being written in kReplace mode, until Commit
     std::string replacedPath_;     // the file it replaces: the target, its links followed
+    // Bytes written to a disk file and not yet handed to the system; every other call writes them first.
+    static constexpr size_t kWriteGather = 64 * 1024;
+    std::vector<uint8_t> pending_;
+    void FlushWrites();
     uint8_t* memory_ = nullptr;
     uint32_t position_ = 0;
     uint32_t size_ = 0;

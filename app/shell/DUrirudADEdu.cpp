@@ -253,6 +253,9 @@ const char* WriteReason(int error) {
     case EDQUOT:
     case EFBIG: return Text("err.why.diskfull", "There is no room left on the disk.");
     case FileIO::kNotAFile: return Text("err.why.notafile", "The name does not belong to an ordinary file.");
+    case ENOENT:
+    case ENOTDIR: return Text("err.why.nofolder", "The folder no longer exists.");
+    case ENAMETOOLONG: return Text("err.why.longname", "The name is too long for the file system.");
     default: return Text("err.why.write", "The file could not be written completely.");
     }
 }

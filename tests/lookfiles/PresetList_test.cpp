@@ -380,4 +380,58 @@ TEST_F(PresetListTest, SaveCustomLookAsksBeforeReplacingAndSelectsTheLook) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Saves into the library and the session follow links (the link stays, the file it leads to takes the
+// look), refuse a read-only look with a message before asking anything, and take every name the file
+// system takes; a save killed in an earlier run leaves nothing behind once the folders are set up.
+TEST_F(PresetListTest, SavesFollowLinksRefuseReadOnlyLooksAndTakeEveryLegalName) {
+    std::vector<std::string> questions, messages;
+    library.SetHooks({[&](const std::string& q) { return questions.push_back(q), true; },
+                      [&](const std::string& m) { messages.push_back(m); }, {}, {}});
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    const fs::path elsewhere = user.Path() / "elsewhere.vu5";
+    WriteExposureLook(elsewhere, 2.0);
+    const auto old = ReadWholeFile(elsewhere.string());
+    fs::create_symlink(elsewhere, UserCustom() / "Linked.vu5");
+    EXPECT_TRUE(library.SaveCustomLook("Linked"));
+    EXPECT_TRUE(fs::is_symlink(UserCustom() / "Linked.vu5"));
+    EXPECT_NE(ReadWholeFile(elsewhere.string()), old);
+    EXPECT_EQ(questions.size(), 1u);
+
+    WriteExposureLook(UserCustom() / "Locked.vu5", 1.0);
+    fs::permissions(UserCustom() / "Locked.vu5", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto locked = ReadWholeFile((UserCustom() / "Locked.vu5").string());
+    questions.clear();
+    EXPECT_FALSE(library.SaveCustomLook("Locked"));
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "This look cannot be replaced: its file is read-only or is not an ordinary file.");
+    EXPECT_EQ(ReadWholeFile((UserCustom() / "Locked.vu5").string()), locked);
+
+    // 251 bytes and ".vu5" are the longest name a file can have; one more is refused by its name.
+    messages.clear();
+    EXPECT_TRUE(library.SaveCustomLook(std::string(251, 'L')));
+    EXPECT_TRUE(fs::exists(UserCustom() / (std::string(251, 'L') + ".vu5")));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(library.SaveCustomLook(std::string(252, 'L')));
+    ASSERT_EQ(messages.size(), 1u);
+
+    const fs::path sessionFile = user.Path() / "kept-session.vu5";
+    WriteExposureLook(sessionFile, 0.5);
+    fs::remove(PresetList::CurrentSessionSpec.path);
+    fs::create_symlink(sessionFile, PresetList::CurrentSessionSpec.path);
+    const auto sessionBefore = ReadWholeFile(sessionFile.string());
+    EXPECT_TRUE(library.SaveLook(PresetList::CurrentSessionSpec, nullptr));
+    EXPECT_TRUE(fs::is_symlink(PresetList::CurrentSessionSpec.path));
+    EXPECT_NE(ReadWholeFile(sessionFile.string()), sessionBefore);
+
+    for (const fs::path& folder : {UserCustom(), fs::path(PresetList::CurrentSessionSpec.path).parent_path()})
+        WriteWholeFile((folder / ".rzsave-00000000dead").string(), {1, 2, 3});
+    library.InitFolders(program.Path().string(), user.Path().string());
+    EXPECT_FALSE(fs::exists(UserCustom() / ".rzsave-00000000dead"));
+    EXPECT_FALSE(fs::exists(fs::path(PresetList::CurrentSessionSpec.path).parent_path() / ".rzsave-00000000dead"));
+}
+
 }  // namespace

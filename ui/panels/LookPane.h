@@ -163,8 +163,10 @@ public:
     void ServiceThumbnails();
     void ShowPixelInfo(double x, double y);
 
-    // The chain's picture for a saved look, 48 pixels high; with the I/O tools' icons beside it.
-    // Null when the image cannot be made; throws {14} without a chain.
+    // The chain's picture for a saved look, 48 pixels high and at most kChainIconWidth wide (the start
+    // of a longer chain, which the library's column could not show whole anyway); with the I/O tools'
+    // icons beside it. Null when the image cannot be made; throws {14} without a chain.
+    static constexpr int kChainIconWidth = 384;
     GenericWorld<Int8PixelARGB>* SnapshotChain(bool withIOIcons);
 
     int SideWidth() const { return sideWidth_; }

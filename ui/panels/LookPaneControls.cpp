@@ -226,9 +226,13 @@ GenericWorld<Int8PixelARGB>* LookPane::SnapshotChain(bool withIOIcons) {
     if (!toolChain_) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
     Rect r;
     toolChain_->GetBounds(r);
-    const int w = r.Width(), h = r.Height();
+    const int h = r.Height();
     // A chain with no height (or width) has no picture to scale to 48 rows.
-    if (w <= 0 || h <= 0) return nullptr;
+    if (r.Width() <= 0 || h <= 0) return nullptr;
+    // Only what the icon can show is drawn: its start, at most kChainIconWidth wide at 48 rows, so a
+    // save takes the same time and room at any length of chain.
+    r.right = r.left + static_cast<int>(std::min<int64_t>(r.Width(), (int64_t{kChainIconWidth} * h + 47) / 48));
+    const int w = r.Width();
     try {
         ImageBuffer scratch;
         scratch.Allocate(w, h, false);
@@ -242,7 +246,7 @@ GenericWorld<Int8PixelARGB>* LookPane::SnapshotChain(bool withIOIcons) {
         HalfbandFilterRows(scratch);
         HalfbandFilterColumns(scratch);
         for (int i = 0; i < 3; ++i) scratch.SoftenRect(r.left, r.top, r.right, r.bottom, nullptr);
-        const int w48 = static_cast<int>(48LL * w / h);
+        const int w48 = static_cast<int>(std::min<int64_t>(kChainIconWidth, 48LL * w / h));
         if (w48 <= 0) return nullptr;
         ImageBuffer scaled;
         scaled.Allocate(w48, 48, false);

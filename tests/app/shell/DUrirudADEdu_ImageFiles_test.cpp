@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 using namespace TestSupport;
@@ -161,6 +162,21 @@ TEST(EditorImageFiles, SavesOnlyInTheFormatTheNameSays) {
     const std::string shown = e.Shown([&] { e.app.SaveImageFile(0, e.dir / "out.tif"); });
     EXPECT_EQ(shown.rfind("Sorry, an error occurred while attempting to write the image file.", 0), 0u) << shown;
     EXPECT_EQ(ReadBytes(e.dir / "out.tif"), before);
+}
+
+// Every name the file system takes saves (the new file beside it has a short name of its own), and a
+// folder gone before the write is said as such.
+TEST(EditorImageFiles, EveryLegalNameSavesAndAVanishedFolderIsSaid) {
+    ImageEditor e;
+    e.SetDisplayImage(0.5f, 0.25f, 1.0f);
+    for (const char* extension : {".tif", ".jpg"}) {
+        const std::string name = std::string(255 - std::strlen(extension), 'p') + extension;
+        EXPECT_EQ(e.Shown([&] { e.app.SaveImageFile(0, e.dir / name); }), "") << extension;
+        EXPECT_TRUE(std::filesystem::exists(e.dir / name)) << extension;
+    }
+    const std::string shown = e.Shown([&] { e.app.SaveImageFile(0, e.dir / "gone/out.jpg"); });
+    EXPECT_EQ(shown.rfind("Sorry, an error occurred while attempting to write the image file.\r\rThe folder no longer exists.", 0), 0u)
+        << shown;
 }
 
 // The queue grades a folder of JPEG and TIFF files into another folder, never over the files it

@@ -19,6 +19,7 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -345,6 +346,22 @@ TEST(HostSession, AHostWhoseProcessEndedIsNotWaitedFor) {
     e.app.ExitInstance();
 }
 
+// A close request left in the block by an earlier session is not the new editor's to act on: it is
+// cleared as the editor announces itself.
+TEST(HostSession, AStaleCloseRequestIsClearedWhenTheEditorTakesTheBlock) {
+    HeadlessEditor e;
+    FakeHost host(0);
+    host.Store(&Block::altEditorRequest, Block::kRequestClose);
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_TRUE(e.app.HostWaiting());
+    EXPECT_EQ(host.Load(&Block::altEditorRequest), Block::kRequestNone);
+    e.PumpUntil([] { return false; }, 1);
+    EXPECT_FALSE(e.app.QuitPosted()) << "the stale request closed the editor";
+    e.app.PostClose();
+    ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
+    e.app.ExitInstance();
+}
+
 // The about box shows the alternate picture when the host wrote 15 into its feature word; without a
 // mapped block the word reads 0.
 TEST(HostSession, TheAboutBoxTakesTheHostsFeatureWord) {
@@ -414,32 +431,30 @@ double SampleMean() {
     return sum / (static_cast<double>(sample.width) * sample.height);
 }
 
-TEST(HostSession, TheSamplePictureIsTakenAgainOnceTheNewFrameIsRendered) {
+// The sample picture is the ungraded source: a new source (its input view) makes it anew, a graded
+// result (here a black one) leaves it as it is.
+TEST(HostSession, TheSamplePictureFollowsTheSourceNotTheGradedResult) {
     HeadlessEditor e;
     ASSERT_TRUE(e.app.InitInstance());
     ASSERT_EQ(Preferences::Instance().SampleLook, 0) << "the sample picture is the current frame";
     Pipeline& pipeline = e.app.GetPipeline();
     ASSERT_TRUE(e.PumpUntil([&] { return SampleMean() > 20.0; })) << "the start-up picture";
     if (Panel(e)->CurrentTab() != MainPanel::kLookTab) Panel(e)->SwitchTab(MainPanel::kLookTab);
-    // A host frame of a new size: the display is cleared and laid out anew before its render ends,
-    // the lay-out pass seeing a view change with the geometry.
-    ASSERT_TRUE(pipeline.ResizeDisplayImage(320, 180));
-    pipeline.SetChangeBits(1u << Pipeline::kChangeInputView);
-    ASSERT_TRUE(e.PumpUntil([&] { return !pipeline.TestAndClearChange(Pipeline::kChangeGeometry, false); }, 10));
-    e.PumpUntil([] { return false; }, 1);  // the lay-out pass takes the sample of the cleared display
-    // The frame's render ends.
-    {
+    e.PumpUntil([] { return false; }, 1);
+    const double before = SampleMean();
+    auto fill = [&](FloatBufferRGBA& image, float v) {
         CriticalSectionLock hold(pipeline.displayLock);
-        for (int y = 0; y < pipeline.displayImage.height; ++y)
-            for (int x = 0; x < pipeline.displayImage.width; ++x) {
-                FloatPixelRGBA& p = pipeline.displayImage.Row(y)[x];
-                p.r = p.g = p.b = 0.8f;
-                p.a = 1.0f;
-            }
-    }
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) image.Row(y)[x] = {v, v, v, 1.0f};
+    };
+    fill(pipeline.displayImage, 0.0f);
     pipeline.SetChangeBits(1u << Pipeline::kChangeResult);
-    // Whichever render ends last fills the display; the sample is taken of it, not left black.
-    EXPECT_TRUE(e.PumpUntil([] { return SampleMean() > 20.0; }, 10)) << "the thumbnails show a rendered frame";
+    e.PumpUntil([] { return false; }, 1);
+    EXPECT_NEAR(SampleMean(), before, 0.5) << "a graded result changed the thumbnails' picture";
+
+    fill(pipeline.viewImages[Pipeline::kInputView], 0.8f);
+    pipeline.SetChangeBits(1u << Pipeline::kChangeInputView);
+    EXPECT_TRUE(e.PumpUntil([] { return std::abs(SampleMean() - 204.0) < 2.0; }, 10)) << "a new source: " << SampleMean();
     e.app.PostClose();
     ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
     e.app.ExitInstance();

@@ -197,6 +197,16 @@ TEST(LookPane, TheChainSnapshotScalesTo48RowsAndSurvivesAnEmptyChain) {
     EXPECT_NE(in->PixelAt(cx, cy), out->PixelAt(cx, cy)) << "two kinds, two icons";
     EXPECT_EQ(at(cx, 1), 0u) << "above row 3 nothing";
     EXPECT_EQ(at(cx, 3 + 36), 0u) << "below the icon nothing";
+    // A long chain: the picture shows its start, no wider than the library can show.
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        for (int i = 0; i < 300; ++i) f.pipeline.AppendTool(CreateTool('expo'));
+    }
+    chain->RebuildFromPipeline();
+    picture.reset(f.Look().SnapshotChain(false));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, LookPane::kChainIconWidth);
+    EXPECT_EQ(picture->height, 48);
     // A chain view of no height has no picture, and no division by zero.
     chain->SetRect({0, 0, 400, 0});
     EXPECT_EQ(f.Look().SnapshotChain(false), nullptr);

@@ -1,0 +1,67 @@
+// What closing the editor costs for the look it holds: the chain's picture and the session file it is
+// saved in, for a 10-tool and a 10,000-tool look. Target: the same time at any length of chain.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
+#include "lookfiles/PresetList.h"
+#include "platform/window/HeadlessWindow.h"
+#include "ui/panels/LookPane.h"
+#include "ui/panels/MainPanel.h"
+#include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/WindowContext.h"
+
+namespace {
+
+constexpr int kWindowWidth = 1200, kWindowHeight = 760;
+
+struct Editor {
+    Pipeline pipeline;
+    Platform::HeadlessWindow window{kWindowWidth, kWindowHeight};
+    WindowContext context{&window};
+    std::unique_ptr<MainPanel> panel;
+
+    explicit Editor(int tools) {
+        InitBlendTable();
+        pipeline.SetRenderMethod(1, false);
+        EnsureBackBuffer(kWindowWidth, kWindowHeight);
+        EnsureScratchBuffer(200, 100);
+        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight});
+        panel->AttachWindowContext(&context);
+        {
+            CriticalSectionLock hold(pipeline.renderLock);
+            for (int i = 0; i < tools; ++i) pipeline.AppendTool(CreateTool(i % 2 ? 'cont' : 'expo'));
+        }
+        panel->RebuildToolChain();
+    }
+    ~Editor() {
+        panel->DetachWindowContext();
+        panel.reset();
+        FreeBackBuffer();
+        FreeScratchBuffer();
+    }
+};
+
+// The session save of the close: the chain's picture, then the look file with it.
+void BM_SessionSaveAtClose(benchmark::State& state) {
+    Editor e(static_cast<int>(state.range(0)));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rz_session_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const XFileSpec session((folder / "CurrentSession.vu5").string());
+    for (auto _ : state) {
+        std::unique_ptr<GenericWorld<Int8PixelARGB>> icon(e.panel->GetLookPane()->SnapshotChain(false));
+        if (!PresetList::Instance().SaveLook(session, icon.get())) state.SkipWithError("the session could not be saved");
+    }
+    state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(session.path)) / 1024.0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SessionSaveAtClose)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
