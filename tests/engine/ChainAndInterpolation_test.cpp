@@ -168,3 +168,52 @@ TEST_F(EngineChain, InterpolationBlendsToolValuesAndStrengthOnly) {
     EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + static_cast<long>(dens - 20)),
               std::vector<uint8_t>(hostileA.begin(), hostileA.begin() + static_cast<long>(dens - 20)));
 }
+
+// Values at the edge of what a look may hold, in a chain: held to their bounds, they give a finite
+// picture for 8-bit and float frames alike (input gamma at 2^32 and its switch at -47.2, contrast's
+// stops at 1e38).
+TEST_F(EngineChain, ExtremeValuesInAChainGiveFinitePixels) {
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.ClearTools();
+        const auto add = [&](ToolId id, std::initializer_list<double> values) {
+            Pipeline::ToolBase* tool = CreateTool(id);
+            int i = 0;
+            for (double v : values) tool->values[static_cast<size_t>(i++)] = v;
+            pipeline.AppendTool(tool);
+        };
+        add('inga', {4294967296.0, -47.2});
+        add('cont', {0.3, 0.18, 1e38});
+        pipeline.lookStrength = 1.0;
+        pipeline.CreateInputTool('inga');
+        pipeline.InputTool()->values = {4294967296.0, -47.2};
+        pipeline.InputTool()->effectiveValues = pipeline.InputTool()->values;
+    }
+    const std::vector<uint8_t> look = SaveLook();
+    ASSERT_FALSE(look.empty());
+    // The I/O tools the look carries (flags 0) and the host's fixed conversions (0x131), on a frame
+    // large enough for band runs, with highlights of a scene-referred frame.
+    constexpr int kW = 640, kH = 360;
+    for (int32_t format : {kFormatRGBAFloat, kFormatRGBA8})
+        for (int flags : {0x1, 0x0, 0x131}) {
+            const int bpp = BytesPerPixel(format);
+            std::vector<uint8_t> in(static_cast<size_t>(kW) * kH * bpp), out(in.size());
+            for (int i = 0; i < kW * kH * 4; ++i) {
+                const double v = std::fmod(0.013 * i, 1.2) + (i % 997 == 0 ? 1000.0 : 0.0);
+                if (format == kFormatRGBAFloat) reinterpret_cast<float*>(in.data())[i] = static_cast<float>(v);
+                else in[static_cast<size_t>(i)] = static_cast<uint8_t>(std::min(v, 1.0) * 255);
+            }
+            BufferDesc s;
+            s.format = format;
+            s.pixels = in.data();
+            s.width = s.stride = kW;
+            s.height = kH;
+            BufferDesc d = s;
+            d.pixels = out.data();
+            ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), flags, 1), 0) << format;
+            if (format != kFormatRGBAFloat) continue;
+            int nonFinite = 0;
+            for (int i = 0; i < kW * kH * 4; ++i) nonFinite += !std::isfinite(reinterpret_cast<const float*>(out.data())[i]);
+            EXPECT_EQ(nonFinite, 0) << "flags " << flags;
+        }
+}
