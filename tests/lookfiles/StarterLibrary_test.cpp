@@ -2,10 +2,12 @@
 // differently on the sample picture when the thumbnail pass renders it on the processor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -73,21 +75,28 @@ TEST(StarterLooks, DescriptionErrorsNameTheLine) {
     }
 }
 
-TEST(StarterLooks, EveryShippedLookRendersDifferentlyOnTheSample) {
-    const std::vector<StarterLook> looks = ShippedLooks();
+namespace {
+
+struct Rendered {
+    SampleImage::Image sample;
+    std::vector<std::pair<std::string, std::unique_ptr<SampleImage::Image>>> looks;
+};
+
+// Every look of the built library drawn by the thumbnail pass on a crop of a photograph, fitted as
+// the program fits its sample file.
+void RenderLibrary(const char* photo, Rendered& out) {
     TempFolder user, pictures;
     Pipeline pipeline;
     pipeline.SetRenderMethod(1, false);
-    // The sample picture: a crop of a photograph, fitted as the program fits its sample file.
     WriteWholeFile(pictures.File("sample.jpg"), {1});
     SampleImage& sample = SampleImage::Instance();
     sample.SetProgramFolder(pictures.Path().string());
-    sample.SetReaders([](const std::string&, SampleImage::Image& target) {
-        FloatBufferRGBA photo;
-        if (!Photographs::Load("rocket_crop.ppm", photo) || !target.AllocatePixels(photo.width, photo.height, false)) return false;
-        for (int y = 0; y < photo.height; ++y)
-            for (int x = 0; x < photo.width; ++x) {
-                const FloatPixelRGBA p = photo.Row(y)[x];
+    sample.SetReaders([photo](const std::string&, SampleImage::Image& target) {
+        FloatBufferRGBA picture;
+        if (!Photographs::Load(photo, picture) || !target.AllocatePixels(picture.width, picture.height, false)) return false;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const FloatPixelRGBA p = picture.Row(y)[x];
                 const auto byte = [](float v) { return static_cast<uint32_t>(std::lround(v * 255.0f)); };
                 target.Row(y)[x].argb = 0xFF000000u | byte(p.r) << 16 | byte(p.g) << 8 | byte(p.b);
             }
@@ -95,6 +104,7 @@ TEST(StarterLooks, EveryShippedLookRendersDifferentlyOnTheSample) {
     }, {});
     sample.Load(false);
     ASSERT_EQ(sample.image.width, 120);
+    sample.CopyTo(out.sample);
 
     PresetList library;
     library.InitFolders(RZ_BUILD_DIR, user.Path().string());
@@ -108,29 +118,56 @@ TEST(StarterLooks, EveryShippedLookRendersDifferentlyOnTheSample) {
             ASSERT_TRUE(library.GetSampleLook(c, i)->RequestThumbnail());
             shown.emplace_back(name, library.GetLookThumbnail(c, i));
         }
-    ASSERT_EQ(shown.size(), looks.size()) << "the build wrote every described look";
     pipeline.RunThumbnails();
-
-    for (size_t a = 0; a < shown.size(); ++a) {
-        ASSERT_TRUE(library.GetSampleLook(0, 0));
-        EXPECT_GT(MeanDifference(*shown[a].second, sample.image), 3.0) << shown[a].first << " leaves the sample as it was";
-        for (size_t b = a + 1; b < shown.size(); ++b)
-            EXPECT_GT(MeanDifference(*shown[a].second, *shown[b].second), 2.0) << shown[a].first << " and " << shown[b].first;
-    }
-    // A contact sheet to look at: RZ_STARTER_SHEET=<file.png>.
-    if (const char* sheet = std::getenv("RZ_STARTER_SHEET")) {
-        const int columns = 6, w = 124, h = sample.image.height + 4;
-        const int rows = static_cast<int>((shown.size() + 1 + columns - 1) / columns);
-        std::vector<uint32_t> pixels(static_cast<size_t>(columns * w * rows * h), 0xFF202020u);
-        for (size_t k = 0; k <= shown.size(); ++k) {
-            const SampleImage::Image& image = k == 0 ? sample.image : *shown[k - 1].second;
-            const int ox = static_cast<int>(k % columns) * w + 2, oy = static_cast<int>(k / columns) * h + 2;
-            for (int y = 0; y < image.height; ++y)
-                for (int x = 0; x < image.width; ++x)
-                    pixels[static_cast<size_t>((oy + y) * columns * w + ox + x)] = image.Row(y)[x].argb | 0xFF000000u;
-        }
-        TestSupport::WritePng(sheet, pixels, columns * w, rows * h);
+    for (const auto& [name, image] : shown) {
+        out.looks.emplace_back(name, std::make_unique<SampleImage::Image>());
+        SampleImage::Image& copy = *out.looks.back().second;
+        ASSERT_TRUE(copy.AllocatePixels(image->width, image->height, false));
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x) copy.Row(y)[x] = image->Row(y)[x];
     }
     library.Clear();
     pipeline.RunThumbnails();
+}
+
+// A contact sheet to look at: the picture, then every look.
+void WriteSheet(const std::string& file, const Rendered& r) {
+    const int columns = 6, w = 124, h = r.sample.height + 4;
+    const int rows = static_cast<int>((r.looks.size() + 1 + columns - 1) / columns);
+    std::vector<uint32_t> pixels(static_cast<size_t>(columns * w * rows * h), 0xFF202020u);
+    for (size_t k = 0; k <= r.looks.size(); ++k) {
+        const SampleImage::Image& image = k == 0 ? r.sample : *r.looks[k - 1].second;
+        const int ox = static_cast<int>(k % columns) * w + 2, oy = static_cast<int>(k / columns) * h + 2;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                pixels[static_cast<size_t>((oy + y) * columns * w + ox + x)] = image.Row(y)[x].argb | 0xFF000000u;
+    }
+    TestSupport::WritePng(file, pixels, columns * w, rows * h);
+}
+
+}  // namespace
+
+// Each look shows on a night picture or on a portrait (a look for some hues only may leave the other
+// picture nearly as it was), and no two looks show alike on both.
+TEST(StarterLooks, EveryShippedLookRendersDifferentlyOnThePictures) {
+    const std::vector<StarterLook> looks = ShippedLooks();
+    const char* const photos[] = {"rocket_crop.ppm", "astronaut_crop.ppm"};
+    Rendered rendered[2];
+    for (int p = 0; p < 2; ++p) {
+        RenderLibrary(photos[p], rendered[p]);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(rendered[p].looks.size(), looks.size()) << "the build wrote every described look";
+        // RZ_STARTER_SHEET=<prefix>: <prefix>-<photo>.png for each picture.
+        if (const char* sheet = std::getenv("RZ_STARTER_SHEET")) WriteSheet(std::string(sheet) + "-" + photos[p] + ".png", rendered[p]);
+    }
+    const auto most = [&](const auto& difference) { return std::max(difference(0), difference(1)); };
+    const size_t n = rendered[0].looks.size();
+    for (size_t a = 0; a < n; ++a) {
+        const std::string& name = rendered[0].looks[a].first;
+        EXPECT_GT(most([&](int p) { return MeanDifference(*rendered[p].looks[a].second, rendered[p].sample); }), 3.0)
+            << name << " leaves the pictures as they were";
+        for (size_t b = a + 1; b < n; ++b)
+            EXPECT_GT(most([&](int p) { return MeanDifference(*rendered[p].looks[a].second, *rendered[p].looks[b].second); }), 2.0)
+                << name << " and " << rendered[0].looks[b].first;
+    }
 }
