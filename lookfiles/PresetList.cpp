@@ -1,5 +1,7 @@
 #include "lookfiles/PresetList.h"
 
+#include <algorithm>
+
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/SampleImage.h"
@@ -58,20 +60,35 @@ void PresetList::Reload() {
     LoadCategory();
     XFileNameList folders;
     folders.Fill(std::string(files_.folderPath), XFileNameList::kFoldersOnly, nullptr);
+    bool customListed = false;
     for (int i = 0; i < folders.Count(); ++i) {
         auto category = std::make_unique<PresetList>();
         folders.GetPath(i, category->files_.folderPath);
         folders.GetName(i, category->name_);
         category->LoadCategory();
         // A sub-folder without looks gives no category.
-        if (category->GetLookCount() > 0) categories_.push_back(std::move(category));
+        if (category->GetLookCount() == 0) continue;
+        customListed = customListed || category->name_ == kCustomCategory;
+        categories_.push_back(std::move(category));
+    }
+    // The user's own looks are listed whatever the program's library holds: an installed program's
+    // folder has no "Custom" of its own and cannot be given one.
+    if (!customListed && !UserCustomFolder.empty()) {
+        auto custom = std::make_unique<PresetList>();
+        custom->name_ = kCustomCategory;
+        custom->files_.folderPath = UserCustomFolder;
+        custom->LoadCategory();
+        if (custom->GetLookCount() == 0) return;
+        const auto after = std::find_if(categories_.begin(), categories_.end(),
+                                        [](const std::unique_ptr<PresetList>& c) { return c->name_ > kCustomCategory; });
+        categories_.insert(after, std::move(custom));
     }
 }
 
 void PresetList::LoadCategory() {
     // Every plain file is offered to Accept, whatever its extension: the header decides.
     files_.Fill(files_.folderPath, 0, nullptr);
-    if (name_ == kCustomCategory && !UserCustomFolder.empty()) {
+    if (name_ == kCustomCategory && !UserCustomFolder.empty() && files_.folderPath != UserCustomFolder) {
         FileList user;
         user.Fill(UserCustomFolder, 0, nullptr);
         if (user.Count() > 0) files_.Append(user);

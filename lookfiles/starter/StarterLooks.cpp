@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -76,12 +77,24 @@ bool ParseStarterLooks(std::istream& in, std::vector<StarterLook>& looks, std::s
 }
 
 bool WriteStarterLooks(const std::vector<StarterLook>& looks, const std::string& folder, std::string& error) {
+    // The library is installed for every user: its folders are readable by all (the folder helpers
+    // make private ones, for the user's own data).
+    const auto shared = [&error](const std::string& path) {
+        std::error_code failed;
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec, failed);
+        if (failed) error = "cannot open " + path + " to all users";
+        return !failed;
+    };
     if (Platform::EnsureDirectoryTree(folder) < 0) return error = "cannot make " + folder, false;
+    if (!shared(folder)) return false;
     for (const StarterLook& look : looks) {
         std::string target = folder;
         if (!look.folder.empty()) {
             target = Platform::JoinPath(folder, look.folder);
             if (Platform::EnsureDirectory(target) < 0) return error = "cannot make " + target, false;
+            if (!shared(target)) return false;
         }
         PipelineScope::ToolList tools;
         for (const StarterLook::Tool& tool : look.tools) {

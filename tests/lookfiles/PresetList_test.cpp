@@ -100,10 +100,12 @@ TEST_F(PresetListTest, HeadedLibraryListsSubFoldersWithLooksAndMergesCustom) {
             EXPECT_TRUE(library.GetSampleLook(c, i)->pending);
         }
 
-    // Without a "Custom" sub-folder the user's custom looks are not listed at all.
+    // Without a "Custom" sub-folder the user's custom looks still make the "Custom" category.
     fs::remove_all(Library() / "Custom");
     library.Reload();
-    EXPECT_EQ(library.GetCategoryCount(), 1);
+    ASSERT_EQ(library.GetCategoryCount(), 2);
+    EXPECT_EQ(library.GetCategory(2)->GetCategoryName(), "Custom");
+    EXPECT_EQ(library.GetCategory(2)->GetLookCount(), 2);
 }
 
 TEST_F(PresetListTest, TopOnlyAndEmptyLibraries) {
@@ -432,6 +434,34 @@ TEST_F(PresetListTest, SavesFollowLinksRefuseReadOnlyLooksAndTakeEveryLegalName)
     library.InitFolders(program.Path().string(), user.Path().string());
     EXPECT_FALSE(fs::exists(UserCustom() / ".rzsave-00000000dead"));
     EXPECT_FALSE(fs::exists(fs::path(PresetList::CurrentSessionSpec.path).parent_path() / ".rzsave-00000000dead"));
+}
+
+// An installed program's library has no "Custom" folder and cannot be given one: the user's own looks
+// are listed all the same, in a "Custom" category among the others, and a look saved there is listed
+// and selected at once.
+TEST_F(PresetListTest, TheUsersLooksAreListedWithoutAProgramCustomFolder) {
+    WriteExposureLook(Library() / "Alpha" / "A.vu5", 1.0);
+    WriteExposureLook(Library() / "Zulu" / "Z.vu5", 1.0);
+    WriteExposureLook(UserCustom() / "Mine.vu5", 0.5);
+    fs::remove_all(Library() / "Custom");
+    library.Reload();
+    ASSERT_EQ(library.GetCategoryCount(), 3);
+    EXPECT_EQ(library.GetCategory(1)->GetCategoryName(), "Alpha");
+    EXPECT_EQ(library.GetCategory(2)->GetCategoryName(), "Custom");
+    EXPECT_EQ(library.GetCategory(3)->GetCategoryName(), "Zulu");
+    EXPECT_EQ(library.GetCategory(2)->GetLookCount(), 1);
+    EXPECT_EQ(Name(2, 0), "Mine");
+
+    // The program folder is not writable (as installed): no Custom folder can be made in it.
+    PresetList::ProgramCustomFolder = (program.Path() / "not-there" / "Custom").string();
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    ASSERT_TRUE(library.SaveCustomLook("Second"));
+    ASSERT_EQ(library.GetCategory(2)->GetLookCount(), 2);
+    EXPECT_EQ(LookSelection::Current().category, 2);
+    EXPECT_EQ(Name(2, LookSelection::Current().index), "Second");
 }
 
 }  // namespace

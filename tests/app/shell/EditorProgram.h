@@ -253,6 +253,10 @@ inline Rect TopThumbnail(int k) {
     return {left, top, left + 120, top + 80};
 }
 inline Point SubFolderFrame(int headerTop, int k) { return {4 + 11 + 139 * k + 4, headerTop + 20 + 4}; }
+// The top of the header of the library's folder k below the top folder's two rows of looks, all
+// folders shut: 0 "Black and White", 1 "Colour Correction", 2 "Custom", ...
+inline int FolderHeaderTop(int k) { return kListsTop + 2 + 2 * 116 + 20 * k; }
+inline constexpr int kCustomFolder = 2;
 
 struct MeanColour {
     double r = 0, g = 0, b = 0;

@@ -259,8 +259,8 @@ TEST_F(EditorProgram, TheLookLibraryAppliesSavesAndKeepsTheSession) {
     Key("Return");
     ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), graded) < 3; }, 20));
 
-    // The folders below the top one: Black and White, then Custom. Open Custom.
-    const int customHeader = kListsTop + 2 + 2 * 116 + 20;
+    // The folders below the top one: Black and White, Colour Correction, then Custom. Open Custom.
+    const int customHeader = FolderHeaderTop(kCustomFolder);
     Click(12, customHeader + 9);
     const Point firstFrame = SubFolderFrame(customHeader, 0), secondFrame = SubFolderFrame(customHeader, 1);
     ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(firstFrame.x, firstFrame.y) == 0x6A6A6A && shot_.At(secondFrame.x, secondFrame.y) == 0x6A6A6A; }, 10))

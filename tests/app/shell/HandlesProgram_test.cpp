@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, kCentre.y, 452, 1200) == 642; }, 60));
         ASSERT_TRUE(Settled());
 
-        const int customHeader = kListsTop + 2 + 2 * 116 + 20;
+        const int customHeader = FolderHeaderTop(kCustomFolder);
         const Point frame = SubFolderFrame(customHeader, 0);
         // On a loaded machine a click that comes while the library is still being laid out is lost:
         // the header is clicked again only when the folder stayed shut.

@@ -111,7 +111,7 @@ TEST_F(EditorProgram, TheLookTheaterPlaysPausesAndReturnsOrKeeps) {
     EXPECT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, below) > textBefore + 100; }, 10)) << "no folder menu";
     Shoot("theater_folders.png");
     const Rect caption{81, kMenuRows + 10, 179, kMenuRows + 24};
-    Click(194, kMenuRows + 67);  // "Film", the third
+    Click(194, kMenuRows + 67);  // "Colour Correction", the third
     EXPECT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, below) < textBefore + 20 && Differing(shot_, before, caption) > 0; }, 10))
         << "the menu did not close on the chosen folder";
     Shoot("theater_folder_chosen.png");

@@ -84,7 +84,7 @@ protected:
 
     // Opens the library's Custom folder and applies its look k; true once the look's name shows.
     bool ApplyCustomLook(int k) {
-        const int header = kListsTop + 2 + 2 * 116 + 20;
+        const int header = FolderHeaderTop(kCustomFolder);
         const Point frame = SubFolderFrame(header, k);
         // The thumbnails arrive one by one: the column is still once they all have.
         Shot column = shot_;
