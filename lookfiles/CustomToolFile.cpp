@@ -1,5 +1,6 @@
 #include "lookfiles/CustomToolFile.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -85,7 +86,8 @@ void CustomToolFile::ReadTool() {
     if (!grading) return;
     for (uint32_t i = 0; i < n; ++i) {
         const double value = ReadInt64(true);
-        if (i < static_cast<uint32_t>(grading->ValueCount())) grading->values[i] = value;
+        // What is not a finite number is no value, as in a look file: the tool's default stays.
+        if (i < static_cast<uint32_t>(grading->ValueCount()) && std::isfinite(value)) grading->values[i] = value;
     }
     grading->Spare(static_cast<int>(creator));
     tool->values.resize(n);
