@@ -136,6 +136,8 @@ protected:
         return {{"HOME", dir_ / "home"},          {"XDG_CONFIG_HOME", config},
                 {"XDG_DATA_HOME", dir_ / "data"}, {"XDG_CACHE_HOME", dir_ / "cache"},
                 {"SDL_VIDEODRIVER", "x11"},       {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+                // A link namespace of the test's own: no other editor or host meets this one.
+                {"RADIVARO_IPC_NAMESPACE", "rzp" + std::to_string(getpid())},
                 // The virtual server has no graphics card: SDL's own software renderer shows the
                 // window, and no Mesa threads (which ThreadSanitizer cannot see into) run beside the
                 // editor's.
