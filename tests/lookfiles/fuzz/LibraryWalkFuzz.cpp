@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::remove_all(root);
     const fs::path program = root / "program", user = root / "user";
     fs::create_directories(program / "Dovuz" / "Custom");
+    fs::create_directories(user);
     PresetList library;
     library.InitFolders(program.string(), user.string());
 
