@@ -27,7 +27,15 @@ Panes FindPanes(const ControlPane& pane) {
 void GhostTool::DragMoved() {
     const Panes p = FindPanes(*this);
     if (!p.panel || !p.look || !p.chain) return;
-    accepted = p.panel->DropTargetOf(this) == 'tchn';
+    // A palette item over the picture goes to the end of the column of the camera's zone under it.
+    if (dragState == 0) {
+        if (const int zone = p.panel->CameraZoneUnder(this); zone >= 0) {
+            p.chain->SetDropColumn(this, zone);
+            accepted = true;
+            return;
+        }
+    }
+    accepted = p.chain->TrackDrop(this);
     if (dragState == 1) p.panel->HighlightTrashCan(!accepted);
 }
 
@@ -46,8 +54,7 @@ void GhostTool::MouseUp(WindowContext*, int, int) {
             control->CopyValuesFrom(*this);
             int index = -1;
             Rect placedRect = where;
-            p.chain->InsertTool(control, category, placedRect, index);
-            placed = p.chain->HasChild(control);
+            placed = p.chain->PlaceAtDropPosition(control, placedRect, index);
             if (!placed) {
                 delete control;
             } else {

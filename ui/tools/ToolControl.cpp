@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "app/model/AppFeatureFlags.h"
 #include "app/model/BoolParameter.h"
 #include "app/model/DoubleParameter.h"
 #include "app/model/LinearColorParameter.h"
@@ -80,7 +81,13 @@ void ToolControl::RequestPreview(bool full) const {
 void ToolControl::MouseDown(WindowContext* context, int x, int y) {
     MainPanel* panel = MainPanel::FromPane(this);
     if (!IsInChain()) {
-        if (panel) panel->RefreshLookPane();
+        if (!panel) return;
+        panel->RefreshLookPane();
+        // A double click on a palette item adds its tool as a drop of it would.
+        if (PressWasDoubleClick()) {
+            EndPress();
+            panel->DropGhostTool(this);
+        }
         return;
     }
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
@@ -94,7 +101,8 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
         return;
     }
     if (look->SelectedTool() != this) look->SelectTool(this);
-    if (PressWasDoubleClick() && InNameStrip(y)) {
+    // Naming a user tool belongs with the palette: only where the palette is offered.
+    if (AppFeatureFlags::Instance().toolsButton && PressWasDoubleClick() && InNameStrip(y)) {
         OpenNameEditor();
         return;
     }
@@ -105,6 +113,14 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
         ApplyBypass();
     }
     (void)context;
+}
+
+void ToolControl::OpacityAnimationFinished() {
+    // A tool newly placed in the chain has faded in: it becomes the selected tool.
+    MainPanel* panel = MainPanel::FromPane(this);
+    if (!panel || !IsInChain()) return;
+    panel->PostCommand(new (std::nothrow) MainPanel::SelectToolCommand(ToolPosition()));
+    panel->PostCommand(new (std::nothrow) MainPanel::ToolTrayCommand());
 }
 
 void ToolControl::MouseDrag(WindowContext* context, int x, int y) {

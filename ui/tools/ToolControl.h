@@ -42,6 +42,7 @@ public:
     // chain the switch's own help.
     ControlPane* HelpPaneAt(Point windowPoint) override;
     void Tick(WindowContext* context) override;
+    void OpacityAnimationFinished() override;
 
     // ---- Face (ToolFace.cpp): the 100 x 132 tile in three shades, one below the other.
     // A user tool's stored icon: 4 bytes a pixel, used only at 80 x 80.

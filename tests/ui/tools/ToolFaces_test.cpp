@@ -5,6 +5,7 @@
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/CustomToolList.h"
+#include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/Divider.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Labeler.h"
@@ -29,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -433,8 +435,10 @@ TEST(GhostTool, APaletteItemFliesBackAChainToolOffTheChainIsDeletedAndGhostsAreF
     item->GetWindowRect(itemRect);
     Rect image;
     f.Look().ImageArea()->GetWindowRect(image);
-    // A palette item dropped where no chain place is: back to the palette, the chain untouched.
-    GhostTool* ghost = DragAndRelease(f, item, image.left + 40, image.top + 40);
+    // A palette item dropped where no chain place is (over the look library's column, neither the
+    // chain nor the picture): back to the palette, the chain untouched.
+    const Point nowhere{20, image.top + 300};
+    GhostTool* ghost = DragAndRelease(f, item, nowhere.x, nowhere.y);
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->dragState, 0);
     EXPECT_FALSE(ghost->accepted);
@@ -447,7 +451,7 @@ TEST(GhostTool, APaletteItemFliesBackAChainToolOffTheChainIsDeletedAndGhostsAreF
     EXPECT_EQ(f.panel->ChildCount(), rootChildren) << "the finished ghost is freed";
     // A chain tool dropped off the chain: deleted in one undo step, and the Pipeline's chain follows.
     const int undoSteps = f.panel->UndoCount();
-    ghost = DragAndRelease(f, chain->ToolAt(1), image.left + 40, image.top + 40);
+    ghost = DragAndRelease(f, chain->ToolAt(1), nowhere.x, nowhere.y);
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->dragState, 1);
     EXPECT_EQ(chain->ToolCount(), 1);
