@@ -715,3 +715,201 @@ TEST(ToolFacePictures, PalettePagesAndAChainOfFaces) {
     }
     WritePng(std::string(TOOLS_PNG_DIR) + "/chain-faces.png", row);
 }
+
+namespace {
+// A drag as the window delivers it: a press on the pane's centre, a move past the start distance
+// that makes the ghost (captured by the root), then moves that bring the ghost's centre, and the
+// pointer with it, to window points.
+struct Drag {
+    PanelFixture& f;
+    Point pointer;
+    GhostTool* Start(ToolControl* from) {
+        Rect r;
+        from->GetWindowRect(r);
+        pointer = {r.left + 50, r.top + 50};
+        from->BeginPress(&f.context, pointer.x, pointer.y, {}, false, 0);
+        Point local = pointer;
+        from->WindowToLocal(local);
+        from->MouseDrag(&f.context, local.x + 10, local.y);
+        return dynamic_cast<GhostTool*>(f.panel->CapturedPane());
+    }
+    void To(Point p) {
+        // The window's own pointer too: the camera reads where it is.
+        Platform::ScriptStep step;
+        step.kind = Platform::ScriptStep::MoveTo;
+        step.x = p.x, step.y = p.y;
+        f.window.Inject(step);
+        Platform::WindowEvent e;
+        while (f.window.WaitEvent(e, 0) && e.kind != Platform::WindowEventKind::Timer) {
+        }
+        Rect g;
+        f.panel->CapturedPane()->GetWindowRect(g);
+        pointer = p;
+        f.panel->OnMouseMove(p.x, p.y, static_cast<float>(p.x - (g.left + g.right) / 2),
+                             static_cast<float>(p.y - (g.top + g.bottom) / 2), {}, 0);
+    }
+    void Release() { f.panel->OnMouseUp(pointer.x, pointer.y, 0); }
+};
+
+std::vector<ToolId> PipelineIds(PanelFixture& f) {
+    CriticalSectionLock hold(f.pipeline.renderLock);
+    std::vector<ToolId> ids;
+    for (int i = 0; i < f.pipeline.ToolCount(); ++i) ids.push_back(f.pipeline.ToolAt(i)->toolId);
+    return ids;
+}
+
+// The compact layout hides the chain view; the full one shows it along the picture's foot.
+ToolChain* ShowChain(PanelFixture& f, int width) {
+    ScrollPane* view = f.Look().ChainView();
+    const Rect image = f.Look().ImageArea()->GetRect();
+    view->SetRect({image.left, image.bottom - 200, image.left + width, image.bottom});
+    view->LayoutChildren();
+    view->Show();
+    f.Look().Chain()->Relayout(false);
+    return f.Look().Chain();
+}
+}  // namespace
+
+// A palette item dragged over the chain view's columns: the drop marker follows the nearest slot,
+// the view scrolls while the ghost nears its edge, and the release places the tool at the marked
+// slot, in the Pipeline's chain too, as one undo step; it is selected once its fade has ended.
+TEST(GhostTool, ADraggedPaletteItemTracksItsSlotScrollsAndIsPlacedThere) {
+    PanelFixture f;
+    FreshLibrary(f);
+    LoadLook(f, {'expo', 'cont', 'dflr'}, {0, 0, 2});
+    ToolChain* chain = ShowChain(f, 300);
+    ScrollPane* view = f.Look().ChainView();
+    f.panel->SetCategory(0);
+    f.panel->UpdateTree();
+    ToolControl* item = ItemOf(*f.Look().GetToolTray()->Page(), 'satu');
+    ASSERT_NE(item, nullptr);
+    const int undoSteps = f.panel->UndoCount();
+    auto over = [&](int chainX) {
+        Point p{chainX, 70};
+        chain->LocalToWindow(p);
+        return p;
+    };
+    Drag drag{f, {}};
+    GhostTool* ghost = drag.Start(item);
+    ASSERT_NE(ghost, nullptr);
+    // Over the Subject column: the marker at the slot edge nearest the ghost's centre.
+    for (const auto& [x, index] : {std::pair{14, 0}, std::pair{126, 1}, std::pair{240, 2}}) {
+        drag.To(over(x));
+        EXPECT_TRUE(ghost->accepted) << x;
+        EXPECT_EQ(chain->DropColumn(), 0) << x;
+        EXPECT_EQ(chain->DropIndex(), index) << x;
+    }
+    // Near the view's right edge the view scrolls on every timer pass.
+    Rect shown;
+    view->GetWindowRect(shown);
+    drag.To({shown.right - 10, shown.top + 70});
+    EXPECT_GT(chain->ScrollSpeed(), 1.0) << "no scroll towards the right edge";
+    const int scrolled = view->ScrollX();
+    chain->Tick(&f.context);
+    EXPECT_GT(view->ScrollX(), scrolled);
+    view->ScrollBy(-10000, 0);
+    // Back between the two Subject tools, and let go.
+    drag.To(over(126));
+    ASSERT_EQ(chain->DropIndex(), 1);
+    drag.Release();
+    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'satu', 'cont', 'dflr'}));
+    EXPECT_EQ(f.panel->UndoCount(), undoSteps + 1);
+    FinishFades(f);
+    EXPECT_EQ(f.Look().SelectedIndex(), 1) << "the new tool is selected once it has faded in";
+    f.panel->Undo();
+    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'cont', 'dflr'}));
+}
+
+// A chain tool dragged and let go over its old place is put back there; let go elsewhere in its
+// column it moves there; each is one undo step.
+TEST(GhostTool, AChainToolLetGoOverItsPlaceStaysAndElsewhereMoves) {
+    PanelFixture f;
+    FreshLibrary(f);
+    LoadLook(f, {'expo', 'cont', 'satu'}, {0, 0, 0});
+    ToolChain* chain = ShowChain(f, 700);
+    auto edge = [&](int index) {
+        Point p{12 + ToolChain::kSlot * index, 70};
+        chain->LocalToWindow(p);
+        return p;
+    };
+    struct Case {
+        int from, edgeAfterRemoval;
+        std::vector<ToolId> expected;
+    };
+    for (const Case& c : {Case{1, 1, {'expo', 'cont', 'satu'}}, Case{2, 0, {'satu', 'expo', 'cont'}}}) {
+        SCOPED_TRACE("tool " + std::to_string(c.from));
+        const int undoSteps = f.panel->UndoCount();
+        Drag drag{f, {}};
+        GhostTool* ghost = drag.Start(chain->ToolAt(c.from));
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_EQ(ghost->dragState, 1);
+        ASSERT_EQ(chain->ToolCount(), 2) << "the dragged tool left the chain";
+        drag.To(edge(c.edgeAfterRemoval));
+        EXPECT_TRUE(ghost->accepted);
+        EXPECT_EQ(chain->DropIndex(), c.edgeAfterRemoval);
+        drag.Release();
+        EXPECT_EQ(PipelineIds(f), c.expected);
+        EXPECT_EQ(f.panel->UndoCount(), undoSteps + 1);
+        FinishFades(f);
+    }
+    f.panel->Undo();
+    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'cont', 'satu'})) << "one undo takes the move back";
+}
+
+// A palette item over the picture's camera zone goes to the end of that zone's column; a double click
+// on a palette item adds its tool in one undo step and selects it when its fade ends.
+TEST(GhostTool, CameraZonesAndADoubleClickOnThePalette) {
+    PanelFixture f;
+    FreshLibrary(f);
+    LoadLook(f, {'expo', 'dflr'}, {0, 2});
+    ToolControl* item = ItemOf(*f.Look().GetToolTray()->Page(), 'satu');
+    ASSERT_NE(item, nullptr);
+    // The last column besides the Subject one that the tool may stand in: its camera zone.
+    int column = -1;
+    for (int c = 4; c > 0 && column < 0; --c)
+        if (item->InCategoryList(c)) column = c;
+    ASSERT_GT(column, 0);
+    Drag drag{f, {}};
+    GhostTool* ghost = drag.Start(item);
+    ASSERT_NE(ghost, nullptr);
+    Rect image;
+    f.Look().ImageArea()->GetWindowRect(image);
+    drag.To({image.left + image.Width() / 2, image.top + image.Height() / 2});
+    ASSERT_NE(f.Look().Camera(), nullptr) << "the camera shows while the item is over the picture";
+    Rect zone;
+    f.Look().Camera()->ZoneRect(column, zone);
+    Point centre{(zone.left + zone.right) / 2, (zone.top + zone.bottom) / 2};
+    f.Look().Camera()->LocalToWindow(centre);
+    drag.To(centre);
+    EXPECT_TRUE(ghost->accepted);
+    EXPECT_EQ(f.Look().Chain()->DropColumn(), column);
+    drag.Release();
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        ASSERT_EQ(f.pipeline.ToolCount(), 3);
+        int placed = -1;
+        for (int i = 0; i < 3; ++i)
+            if (f.pipeline.ToolAt(i)->toolId == static_cast<ToolId>('satu')) placed = i;
+        ASSERT_GE(placed, 0);
+        EXPECT_EQ(f.pipeline.ToolAt(placed)->flags, column) << "in the zone's column";
+        EXPECT_TRUE(placed == 2 || f.pipeline.ToolAt(placed + 1)->flags > column) << "at the end of it";
+    }
+    EXPECT_EQ(f.Look().Camera(), nullptr) << "the camera goes with the release";
+    FinishFades(f);
+
+    // The drop made the zone's column the current one: the palette shows its page now.
+    item = ItemOf(*f.Look().GetToolTray()->Page(), 'satu');
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->category, column);
+    const int undoSteps = f.panel->UndoCount();
+    Rect r;
+    item->GetWindowRect(r);
+    // The compact layout hides the tool tray: its item is pressed as the tree would press it.
+    item->BeginPress(&f.context, r.left + 50, r.top + 50, {}, true, 0);
+    item->MouseDown(&f.context, 50, 50);
+    f.panel->OnMouseUp(r.left + 50, r.top + 50, 0);
+    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'dflr', 'satu', 'satu'})) << "the end of the item's column";
+    EXPECT_EQ(f.panel->UndoCount(), undoSteps + 1);
+    FinishFades(f);
+    EXPECT_EQ(f.Look().SelectedIndex(), 3) << "the added tool is selected once it has faded in";
+}
