@@ -1,6 +1,7 @@
 // Tool faces, the tool palette with its ghosts, and user tools, driven on the headless window.
 #include "ui/panels/PanelFixture.h"
 
+#include "app/model/AppFeatureFlags.h"
 #include "app/model/DoubleParameter.h"
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
@@ -912,4 +913,26 @@ TEST(GhostTool, CameraZonesAndADoubleClickOnThePalette) {
     EXPECT_EQ(f.panel->UndoCount(), undoSteps + 1);
     FinishFades(f);
     EXPECT_EQ(f.Look().SelectedIndex(), 3) << "the added tool is selected once it has faded in";
+}
+
+// A double click on a chain tool's name strip opens its name field only where the palette (and with
+// it the user tools) is offered.
+TEST(UserTools, TheNameStripOpensOnlyWithThePalette) {
+    PanelFixture f;
+    FreshLibrary(f);
+    LoadLook(f, {'expo'});
+    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    ASSERT_NE(tool, nullptr);
+    AppFeatureFlags& flags = AppFeatureFlags::Instance();
+    const bool before = flags.toolsButton;
+    for (bool offered : {false, true}) {
+        flags.toolsButton = offered;
+        Point strip{50, 110};
+        tool->LocalToWindow(strip);
+        tool->BeginPress(&f.context, strip.x, strip.y, {}, true, 0);
+        tool->MouseDown(&f.context, 50, 110);
+        EXPECT_EQ(tool->HasChild(tool->NameEditor()), offered) << (offered ? "with" : "without") << " the palette";
+        f.panel->ClearFocusControl(false);
+    }
+    flags.toolsButton = before;
 }
