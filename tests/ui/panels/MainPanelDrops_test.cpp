@@ -33,13 +33,6 @@ void LoadLook(PanelFixture& f, std::initializer_list<std::pair<ToolId, int>> too
     f.panel->RebuildToolChain();
 }
 
-std::vector<ToolId> PipelineIds(PanelFixture& f) {
-    CriticalSectionLock hold(f.pipeline.renderLock);
-    std::vector<ToolId> ids;
-    for (int i = 0; i < f.pipeline.ToolCount(); ++i) ids.push_back(f.pipeline.ToolAt(i)->toolId);
-    return ids;
-}
-
 void PointerAt(PanelFixture& f, Point p) {
     Platform::ScriptStep step;
     step.kind = Platform::ScriptStep::MoveTo;
@@ -138,7 +131,7 @@ TEST(MainPanelDrop, AGhostToolJoinsItsColumnOrGoesBack) {
         ASSERT_NE(plain->values[0], value) << "the dropped value is not the default";
     }
     EXPECT_TRUE(f.panel->DropGhostTool(item));
-    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'pola', 'dflr'}));
+    EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo', 'pola', 'dflr'}));
     {
         CriticalSectionLock hold(f.pipeline.renderLock);
         EXPECT_EQ(f.pipeline.ToolAt(1)->values[0], value);

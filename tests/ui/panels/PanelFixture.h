@@ -7,8 +7,10 @@
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TopControlPane.h"
 #include "ui/toolkit/WindowContext.h"
+#include "ui/tools/ToolChain.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,26 @@ struct PanelFixture {
         pipeline.displayImage.AllocatePixels(width, height, false);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) pipeline.displayImage.Row(y)[x] = {r, g, b, 1.0f};
+    }
+
+    // The ids of the Pipeline's chain, in order.
+    std::vector<ToolId> PipelineIds() {
+        CriticalSectionLock hold(pipeline.renderLock);
+        std::vector<ToolId> ids;
+        for (int i = 0; i < pipeline.ToolCount(); ++i) ids.push_back(pipeline.ToolAt(i)->toolId);
+        return ids;
+    }
+
+    // The compact layout hides the chain view; the full one shows it along the picture's foot, here
+    // width pixels wide (the picture's width when 0).
+    ToolChain* ShowChain(int width = 0) {
+        ScrollPane* view = Look().ChainView();
+        const Rect image = Look().ImageArea()->GetRect();
+        view->SetRect({image.left, image.bottom - 200, width > 0 ? image.left + width : image.right, image.bottom});
+        view->LayoutChildren();
+        view->Show();
+        Look().Chain()->Relayout(false);
+        return Look().Chain();
     }
 
     // The records the render thread has not read yet.

@@ -32,24 +32,6 @@ void LoadLook(PanelFixture& f, std::initializer_list<std::pair<ToolId, int>> too
     f.requests.clear();
 }
 
-// The compact layout hides the chain view; the full one shows it along the picture's foot.
-ToolChain* ShowChain(PanelFixture& f) {
-    ScrollPane* view = f.Look().ChainView();
-    const Rect image = f.Look().ImageArea()->GetRect();
-    view->SetRect({image.left, image.bottom - 200, image.right, image.bottom});
-    view->LayoutChildren();
-    view->Show();
-    f.Look().Chain()->Relayout(false);
-    return f.Look().Chain();
-}
-
-std::vector<ToolId> PipelineIds(PanelFixture& f) {
-    CriticalSectionLock hold(f.pipeline.renderLock);
-    std::vector<ToolId> ids;
-    for (int i = 0; i < f.pipeline.ToolCount(); ++i) ids.push_back(f.pipeline.ToolAt(i)->toolId);
-    return ids;
-}
-
 // A dragged tool on the root whose centre stands at chain x cx, level with the chain; the last
 // pointer position is put at the same place.
 GhostTool* GhostAt(PanelFixture& f, ToolId id, int cx, int category) {
@@ -137,7 +119,7 @@ TEST(ToolChainView, TheNearestInsertionEdgeAndRefusedColumns) {
     for (const Case& c : cases) {
         PanelFixture f;
         LoadLook(f, {{'expo', 0}});
-        ToolChain* chain = ShowChain(f);
+        ToolChain* chain = f.ShowChain();
         f.panel->SetCategory(c.current);
         f.panel->UpdateTree();
         ASSERT_EQ(chain->CurrentCategory(), c.current);
@@ -171,7 +153,7 @@ TEST(ToolChainView, TheNearestInsertionEdgeAndRefusedColumns) {
 TEST(ToolChainView, ADraggedToolAwayFromTheChainAndTheImageHasNoDropPosition) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}});
-    ToolChain* chain = ShowChain(f);
+    ToolChain* chain = f.ShowChain();
     GhostTool* ghost = GhostAt(f, 'expo', 70, 0);
     ghost->SetRect({-500, -500, -400, -368});
     ModifierKeys keys;
@@ -199,7 +181,7 @@ TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
     EXPECT_NE(f.panel->PendingAction(), nullptr) << "the first change of an edit begins its undo step";
     EXPECT_EQ(chain->DropColumn(), -1);
     chain->EndInsert(true);
-    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'pola', 'dflr'}));
+    EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo', 'pola', 'dflr'}));
     {
         CriticalSectionLock hold(f.pipeline.renderLock);
         EXPECT_EQ(f.pipeline.ToolAt(1)->flags, 1);
@@ -209,7 +191,7 @@ TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
     chain->RemoveTool(chain->ToolAt(0));
     EXPECT_NE(f.panel->PendingAction(), nullptr);
     chain->EndInsert(true);
-    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'pola', 'dflr'}));
+    EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'pola', 'dflr'}));
     EXPECT_EQ(chain->GetRect().Width(), 100 + 140 + 140 + 100 + 100);
     // Refused without a drop position.
     ToolControl* loose = CreateToolControl(nullptr, {0, 0, 1, 1}, 'expo');
@@ -255,9 +237,9 @@ TEST(ToolChainView, SnapshotsCopyEveryToolAndAnEmptyOneEmptiesTheLook) {
     ToolChain empty(nullptr, {0, 0, 1, 1});
     chain->CopyFrom(empty);
     EXPECT_EQ(chain->ToolCount(), 0);
-    EXPECT_TRUE(PipelineIds(f).empty());
+    EXPECT_TRUE(f.PipelineIds().empty());
     chain->CopyFrom(*clone);
-    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'cdl1', 'dflr'}));
+    EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo', 'cdl1', 'dflr'}));
     CriticalSectionLock hold(f.pipeline.renderLock);
     EXPECT_EQ(f.pipeline.ToolAt(2)->values[0], 30.0);
 }

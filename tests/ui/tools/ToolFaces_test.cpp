@@ -752,23 +752,6 @@ struct Drag {
     void Release() { f.panel->OnMouseUp(pointer.x, pointer.y, 0); }
 };
 
-std::vector<ToolId> PipelineIds(PanelFixture& f) {
-    CriticalSectionLock hold(f.pipeline.renderLock);
-    std::vector<ToolId> ids;
-    for (int i = 0; i < f.pipeline.ToolCount(); ++i) ids.push_back(f.pipeline.ToolAt(i)->toolId);
-    return ids;
-}
-
-// The compact layout hides the chain view; the full one shows it along the picture's foot.
-ToolChain* ShowChain(PanelFixture& f, int width) {
-    ScrollPane* view = f.Look().ChainView();
-    const Rect image = f.Look().ImageArea()->GetRect();
-    view->SetRect({image.left, image.bottom - 200, image.left + width, image.bottom});
-    view->LayoutChildren();
-    view->Show();
-    f.Look().Chain()->Relayout(false);
-    return f.Look().Chain();
-}
 }  // namespace
 
 // A palette item dragged over the chain view's columns: the drop marker follows the nearest slot,
@@ -778,7 +761,7 @@ TEST(GhostTool, ADraggedPaletteItemTracksItsSlotScrollsAndIsPlacedThere) {
     PanelFixture f;
     FreshLibrary(f);
     LoadLook(f, {'expo', 'cont', 'dflr'}, {0, 0, 2});
-    ToolChain* chain = ShowChain(f, 300);
+    ToolChain* chain = f.ShowChain(300);
     ScrollPane* view = f.Look().ChainView();
     f.panel->SetCategory(0);
     f.panel->UpdateTree();
@@ -813,12 +796,12 @@ TEST(GhostTool, ADraggedPaletteItemTracksItsSlotScrollsAndIsPlacedThere) {
     drag.To(over(126));
     ASSERT_EQ(chain->DropIndex(), 1);
     drag.Release();
-    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'satu', 'cont', 'dflr'}));
+    EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo', 'satu', 'cont', 'dflr'}));
     EXPECT_EQ(f.panel->UndoCount(), undoSteps + 1);
     FinishFades(f);
     EXPECT_EQ(f.Look().SelectedIndex(), 1) << "the new tool is selected once it has faded in";
     f.panel->Undo();
-    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'cont', 'dflr'}));
+    EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo', 'cont', 'dflr'}));
 }
 
 // A chain tool dragged and let go over its old place is put back there; let go elsewhere in its
@@ -827,7 +810,7 @@ TEST(GhostTool, AChainToolLetGoOverItsPlaceStaysAndElsewhereMoves) {
     PanelFixture f;
     FreshLibrary(f);
     LoadLook(f, {'expo', 'cont', 'satu'}, {0, 0, 0});
-    ToolChain* chain = ShowChain(f, 700);
+    ToolChain* chain = f.ShowChain(700);
     auto edge = [&](int index) {
         Point p{12 + ToolChain::kSlot * index, 70};
         chain->LocalToWindow(p);
@@ -849,12 +832,12 @@ TEST(GhostTool, AChainToolLetGoOverItsPlaceStaysAndElsewhereMoves) {
         EXPECT_TRUE(ghost->accepted);
         EXPECT_EQ(chain->DropIndex(), c.edgeAfterRemoval);
         drag.Release();
-        EXPECT_EQ(PipelineIds(f), c.expected);
+        EXPECT_EQ(f.PipelineIds(), c.expected);
         EXPECT_EQ(f.panel->UndoCount(), undoSteps + 1);
         FinishFades(f);
     }
     f.panel->Undo();
-    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'cont', 'satu'})) << "one undo takes the move back";
+    EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo', 'cont', 'satu'})) << "one undo takes the move back";
 }
 
 // A palette item over the picture's camera zone goes to the end of that zone's column; a double click
@@ -909,7 +892,7 @@ TEST(GhostTool, CameraZonesAndADoubleClickOnThePalette) {
     item->BeginPress(&f.context, r.left + 50, r.top + 50, {}, true, 0);
     item->MouseDown(&f.context, 50, 50);
     f.panel->OnMouseUp(r.left + 50, r.top + 50, 0);
-    EXPECT_EQ(PipelineIds(f), (std::vector<ToolId>{'expo', 'dflr', 'satu', 'satu'})) << "the end of the item's column";
+    EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo', 'dflr', 'satu', 'satu'})) << "the end of the item's column";
     EXPECT_EQ(f.panel->UndoCount(), undoSteps + 1);
     FinishFades(f);
     EXPECT_EQ(f.Look().SelectedIndex(), 3) << "the added tool is selected once it has faded in";
