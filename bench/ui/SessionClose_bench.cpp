@@ -2,10 +2,12 @@
 // saved in, for a 10-tool and a 10,000-tool look. Target: the same time at any length of chain.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
@@ -60,7 +62,15 @@ void BM_SessionSaveAtClose(benchmark::State& state) {
     state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(session.path)) / 1024.0;
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SessionSaveAtClose)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+// Run with --benchmark_enable_random_interleaving=true so the two lengths alternate.
+BENCHMARK(BM_SessionSaveAtClose)
+    ->Arg(10)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(15)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
