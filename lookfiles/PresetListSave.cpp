@@ -59,7 +59,7 @@ bool PresetList::SaveCustomLook(const std::string& name) {
     target.SetExtension(kLookExtension);
     // A read-only look (or what its link leads to) is not replaced: said before the user is asked.
     std::string resolved;
-    if (FileIO::FollowLinks(target.path.c_str(), resolved) != 0 || FileIO::CheckReplaceable(resolved.c_str()) != 0) {
+    if (FileIO::ResolveReplaceable(target.path.c_str(), resolved) != 0) {
         Tell("look.save.readonly", "This look cannot be replaced: its file is read-only or is not an ordinary file.");
         return false;
     }

@@ -13,14 +13,15 @@
 #include "platform/ExceptionInfo.h"
 
 // A fixed ring of fixed-size records with one writer and any number of readers, each reader on its
-// own thread with its own cursor. Nobody waits and nothing is locked: Push copies one record and
-// moves the write position, never looking at a reader; a reader that falls a whole ring behind loses
-// records, unless the records are keyed (T has a uint64_t Key() const): each record then sets the
-// state its key names, and the writer keeps the last record it overwrote of each key, which a lapped
-// reader takes before the ring's records. So a lapped reader still ends with every key's latest value:
-// no edit is lost, whatever the burst.
+// own thread with its own cursor. Nobody waits on the ring: Push copies one record and moves the
+// write position, never looking at a reader; a reader that falls a whole ring behind loses records,
+// unless the records are keyed (T has a uint64_t Key() const): each record then sets the state its key
+// names, and the writer keeps the last record it overwrote of each key, which a lapped reader takes
+// before the ring's records. So a lapped reader still ends with every key's latest value: no edit is
+// lost, whatever the burst. That store of overwritten records is the one thing under a lock, held for
+// a map update; readers take it only when lapped.
 //
-// Thread safety without a lock: each slot carries a stamp (the record's push number, odd while the
+// The ring's thread safety without a lock: each slot carries a stamp (the record's push number, odd while the
 // writer is filling it) and its words are atomics, so a reader that the writer laps in the middle of
 // a copy sees the stamp change and never hands out a torn record. The position is a 64-bit push
 // count published with release after the record, so a reader that has seen the count sees the record.

@@ -136,12 +136,16 @@ int CreateBeside(const char* target, std::string& tempPath, Handle& handle) {
     return EEXIST;
 }
 
+int ResolveReplaceable(const char* target, std::string& resolved) {
+    // Through a link the file it leads to is replaced, so the link stays a link.
+    if (const int error = FollowLinks(target, resolved); error != 0) return error;
+    return CheckReplaceable(resolved.c_str());
+}
+
 int CreateReplacement(const char* target, std::string& resolved, std::string& tempPath, Handle& handle) {
     handle = kNoHandle;
     tempPath.clear();
-    // Through a link the file it leads to is replaced, so the link stays a link.
-    if (const int error = FollowLinks(target, resolved); error != 0) return error;
-    if (const int error = CheckReplaceable(resolved.c_str()); error != 0) return error;
+    if (const int error = ResolveReplaceable(target, resolved); error != 0) return error;
     const int error = CreateBeside(resolved.c_str(), tempPath, handle);
     if (error != 0) tempPath.clear();  // the name tried last may belong to someone else
     return error;

@@ -33,6 +33,8 @@ int CheckReplaceable(const char* path);
 // The file path names once every symbolic link on its last component is followed (path itself when
 // it is none); links may lead to a name that does not exist yet. ELOOP for a cycle.
 int FollowLinks(const char* path, std::string& target);
+// FollowLinks, then CheckReplaceable on the file reached (resolved): 0 when a replacement may be written.
+int ResolveReplaceable(const char* target, std::string& resolved);
 
 // Creates a new, empty file beside the target (same folder) under a hidden name of the editor's own
 // (".rzsave-" and 12 hex digits, whatever the target's name), for a write that replaces the target
@@ -40,7 +42,7 @@ int FollowLinks(const char* path, std::string& target);
 // tempPath receives its name. The handle holds a lock on the file until it is closed; the new files
 // in the folder that no handle holds any more (left by a writer that was killed) are removed.
 int CreateBeside(const char* target, std::string& tempPath, Handle& handle);
-// CreateBeside for the file the target's links lead to (resolved), once CheckReplaceable allows it.
+// CreateBeside for the file the target's links lead to (resolved), once ResolveReplaceable allows it.
 int CreateReplacement(const char* target, std::string& resolved, std::string& tempPath, Handle& handle);
 // Removes the abandoned new files of the folder (as CreateBeside does).
 void RemoveAbandonedTemps(const std::string& folder);

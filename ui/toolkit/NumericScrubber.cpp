@@ -216,10 +216,12 @@ void NumericScrubber::FocusLost(bool commit) {
     if (commit && p) {
         std::string text;
         p->Text(text);
-        std::string range;
-        TopControlPane* root = RootPane();
-        const bool refused = text != entry_.text && !p->TextInRange(entry_.text.c_str(), range) && root && root->RefuseValue(range);
-        if (text != entry_.text && !refused) p->SetFromText(entry_.text.c_str());
+        if (text != entry_.text) {
+            std::string range;
+            TopControlPane* root = RootPane();
+            const bool refused = !p->TextInRange(entry_.text.c_str(), range) && root && root->RefuseValue(range);
+            if (!refused) p->SetFromText(entry_.text.c_str());
+        }
     }
     SyncFromParameters();
     SetNeedsUpdate(true);

@@ -169,9 +169,10 @@ bool MenuCommands::AttachMenuBar() {
 }
 
 namespace {
+bool IsAddress(const std::string& target) { return target.find("://") != std::string::npos; }
+
 void ShowNotOpened(const std::string& target) {
-    const bool address = target.find("://") != std::string::npos;
-    ShowMessage(std::string(address ? Text("err.open.address", "The page could not be opened. Its address is:")
+    ShowMessage(std::string(IsAddress(target) ? Text("err.open.address", "The page could not be opened. Its address is:")
                                     : Text("err.open.file", "The help could not be opened. It is the file:")) +
                 "\r\r" + target);
 }
@@ -191,11 +192,10 @@ void MenuCommands::ReapFinished() {
 
 void MenuCommands::OpenWithDesktop(const std::string& target) {
     ReapFinished();
-    const bool address = target.find("://") != std::string::npos;
     const std::string opener = FindProgram("xdg-open");
     int pid = 0;
     // The target is one argument: nothing in it reaches a shell.
-    if ((!address && !Platform::FileExists(target)) || opener.empty() || !Platform::StartProcess(opener, {target}, "", pid)) {
+    if ((!IsAddress(target) && !Platform::FileExists(target)) || opener.empty() || !Platform::StartProcess(opener, {target}, "", pid)) {
         ShowNotOpened(target);
         return;
     }
