@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev libomp-dev
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
-  libsdl2-dev libx11-dev xvfb xauth libpng-dev
+  libsdl2-dev libx11-dev libxtst-dev xvfb xauth libpng-dev
   locales
   libjpeg62-turbo-dev libtiff-dev
   libtiff-tools libjpeg-turbo-progs

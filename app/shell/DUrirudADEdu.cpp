@@ -67,7 +67,7 @@ DUrirudADEdu::DUrirudADEdu(AppFrame::WindowFactory windowFactory)
 DUrirudADEdu::~DUrirudADEdu() {
     // The view's panels read the Pipeline, and the render thread uses it: both go first.
     loadingDialog_.DestroyWindow();
-    renderThread_.Stop(4000);
+    StopRenderThread();
     ReleaseMainWindow();
     if (gApplication == this) gApplication = nullptr;
 }
@@ -165,6 +165,10 @@ void DUrirudADEdu::StartUp() {
         HostLink::ReadFrameBlock([this](const uint8_t* block, size_t bytes) { ReadFrameBlock(block, bytes); });
     });
     if (frame) {
+        Platform::Window* window = frame->Window();
+        renderThread_.SetWakeUp([window] {
+            if (window) window->RequestPass();
+        });
         renderThread_.SetGraphicsContext([frame] { return frame->CreateRenderContext(); },
                                          [](Platform::GlContextHandle& context) { CMainFrame::DeleteRenderContext(context); });
     }
@@ -433,7 +437,11 @@ void DUrirudADEdu::StepImageQueue(bool saveFirst) {
     LoadImageFile(imageFileQueue_.front(), true);
 }
 
-void DUrirudADEdu::StopRenderThread() { renderThread_.Stop(4000); }
+void DUrirudADEdu::StopRenderThread() {
+    // The window goes after this: a thread that outlives the wait must not reach it.
+    renderThread_.SetWakeUp(nullptr);
+    renderThread_.Stop(4000);
+}
 
 bool DUrirudADEdu::OnIdle(long count) {
     menuCommands_->ReapFinished();
@@ -484,6 +492,10 @@ bool DUrirudADEdu::OnIdle(long count) {
     if (afterFrame_.exchange(false, std::memory_order_acq_rel)) AfterFrameLoaded();
     else if (cancelHandBack_.exchange(false, std::memory_order_acq_rel)) HandBackLook(0);
     return Application::OnIdle(count);
+}
+
+bool DUrirudADEdu::NeedsPolling() const {
+    return (hostLink_.Mapped() && hostWaiting_) || menuCommands_->HasOpeners();
 }
 
 int DUrirudADEdu::ExitInstance() {

@@ -34,6 +34,7 @@ public:
 
     bool InitInstance() override;
     bool OnIdle(long count) override;
+    bool NeedsPolling() const override;
     int ExitInstance() override;
 
     // Reads a JPEG or TIFF file into the render thread's pending image. With report set every failure

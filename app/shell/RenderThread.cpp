@@ -104,8 +104,16 @@ std::string RenderThread::PeekPendingMessage() {
 }
 
 void RenderThread::SetPendingMessage(const std::string& text) {
-    std::lock_guard<std::mutex> hold(pendingLock_);
-    pendingMessage_ = text;
+    {
+        std::lock_guard<std::mutex> hold(pendingLock_);
+        pendingMessage_ = text;
+    }
+    WakeUp();
+}
+
+void RenderThread::WakeUp() {
+    std::lock_guard<std::mutex> hold(wakeLock_);
+    if (wake_) wake_();
 }
 
 template <class Work>
@@ -130,6 +138,7 @@ void RenderThread::UIRenderThreadProc() {
     });
     readyFlag_.store(true, std::memory_order_release);
     ready_.Set();
+    WakeUp();
 
     while (running_.load(std::memory_order_acquire)) {
         switch (Platform::Event::WaitAny(events_, kEventCount)) {
@@ -153,6 +162,7 @@ void RenderThread::UIRenderThreadProc() {
             running_.store(0, std::memory_order_release);
             break;
         }
+        WakeUp();
     }
     GiveUpGraphicsContext(own);
 }
@@ -190,6 +200,8 @@ void RenderThread::GiveUpGraphicsContext(Platform::GlContextHandle& own) {
 
 void RenderThread::LoadHostFrame() {
     frameIntake_.store(1, std::memory_order_release);
+    // The loading note shows while the intake runs.
+    WakeUp();
     std::unique_ptr<ImageBuffer> taken;
     {
         std::lock_guard<std::mutex> hold(pendingLock_);

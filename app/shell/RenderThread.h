@@ -82,6 +82,13 @@ public:
     }
     // True from the moment the thread's context is current until it is given up.
     bool HasGraphicsContext() const { return hasContext_.load(std::memory_order_acquire); }
+    // Told (on the render thread) whenever a piece of work has ended, a message is waiting or a
+    // frame's intake begins: the user-interface thread then takes the result in its next pass instead
+    // of looking for it on a timer. Set to none before whatever it calls goes away.
+    void SetWakeUp(std::function<void()> wake) {
+        std::lock_guard<std::mutex> hold(wakeLock_);
+        wake_ = std::move(wake);
+    }
     // Whether the start-up work has finished; Start may return earlier, on its time-out.
     bool Ready() const { return readyFlag_.load(std::memory_order_acquire); }
 
@@ -95,6 +102,7 @@ private:
     // Runs one piece of render work; a failure becomes the pending message instead of ending the thread.
     template <class Work>
     void Guarded(Work&& work);
+    void WakeUp();
 
     Pipeline& pipeline_;
     ButtonProbe leftButtonDown_;
@@ -118,6 +126,8 @@ private:
     ContextDeleter deleteContext_;
     std::atomic<bool> hasContext_{false};
 
+    std::mutex wakeLock_;  // held while the wake-up runs, so clearing it waits for a call under way
+    std::function<void()> wake_;
     std::mutex pendingLock_;  // PendingImage and PendingMessage cross threads under it
     std::unique_ptr<ImageBuffer> pendingImage_;
     std::string pendingMessage_;

@@ -58,6 +58,8 @@ Pipeline& Pipeline::Instance() {
 bool Pipeline::Exists() { return registered.load(std::memory_order_acquire) != nullptr; }
 
 void Pipeline::ClearTools() {
+    // The records queued so far go with the chain they were made for; the I/O tools' stay theirs.
+    ApplyParamChanges();
     chain_.Clear();
     changeReader_.SkipAll();
 }
@@ -73,22 +75,58 @@ void Pipeline::AppendTool(ToolBase* tool) {
 
 void Pipeline::CreateInputTool(ToolId id) {
     if (auto tool = MakeIOTool(id)) input_ = std::move(tool);
+    PublishIOState();
 }
 
 void Pipeline::CreateOutputTool(ToolId id) {
     if (auto tool = MakeIOTool(id)) output_ = std::move(tool);
+    PublishIOState();
 }
 
 void Pipeline::SetInputTool(IOBase* tool) {
     if (tool && tool != input_.get()) input_.reset(tool);
+    PublishIOState();
 }
 
 void Pipeline::SetOutputTool(IOBase* tool) {
     if (tool && tool != output_.get()) output_.reset(tool);
+    PublishIOState();
 }
 
 void Pipeline::SetPreviewTool(IOBase* tool) {
     if (tool && tool != preview_.get()) preview_.reset(tool);
+    PublishIOState();
+}
+
+namespace {
+Pipeline::IOToolState StateOf(const PipelineScope::IOBase* tool) {
+    Pipeline::IOToolState state;
+    if (!tool) return state;
+    state.toolId = tool->toolId;
+    state.values = tool->values;
+    for (const auto& link : tool->links)
+        if (link) state.links.push_back(*link);
+    state.linkSwitchIndex = tool->LinkSwitchIndex();
+    return state;
+}
+}  // namespace
+
+void Pipeline::PublishIOState() {
+    IOToolState states[3] = {StateOf(input_.get()), StateOf(output_.get()), StateOf(preview_.get())};
+    std::lock_guard<std::mutex> hold(ioStateLock_);
+    for (int i = 0; i < 3; ++i) ioState_[i] = std::move(states[i]);
+}
+
+Pipeline::IOToolState Pipeline::IOState(int32_t record) const {
+    std::lock_guard<std::mutex> hold(ioStateLock_);
+    return record >= kInputTool && record <= kPreviewTool ? ioState_[record - kInputTool] : IOToolState{};
+}
+
+void Pipeline::NoteIOValue(int32_t record, ToolId id, int index, double value) {
+    if (record < kInputTool || record > kPreviewTool || index < 0) return;
+    std::lock_guard<std::mutex> hold(ioStateLock_);
+    IOToolState& state = ioState_[record - kInputTool];
+    if (state.toolId == id && static_cast<size_t>(index) < state.values.size()) state.values[static_cast<size_t>(index)] = value;
 }
 
 void Pipeline::SetRenderMethod(int32_t method, bool notify) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/pipeline/ColorMatrix4.h"
@@ -34,6 +35,10 @@ public:
         int32_t toolIndex = 0;
         int32_t paramIndex = 0;
         double value = 0.0;
+        // Records for an I/O tool: the kind of tool they were made for (another kind in its place
+        // drops them), and whether a value a link in force takes from upstream keeps its own.
+        uint32_t toolId = 0;
+        bool unlessLinked = false;
         // A record sets what its tool and parameter name: the queue keeps the last of each.
         uint64_t Key() const { return uint64_t{static_cast<uint32_t>(toolIndex)} << 32 | static_cast<uint32_t>(paramIndex); }
     };
@@ -41,7 +46,9 @@ public:
     static constexpr int32_t kSetBypass = -1;  // a negative tool index: the master bypass
     static constexpr int32_t kClearCustomName = -2;
     static constexpr int32_t kShowParameter = -3;
+    static constexpr int32_t kSetPixelAspect = -5;  // with kInputTool
     static constexpr int32_t kStrengthTool = 10000;
+    static constexpr int32_t kInputTool = 10001, kOutputTool = 10002, kPreviewTool = 10003;
     static constexpr int kChangeQueueCapacity = 500;
 
     // Change-mask bits (indices for TestAndClearChange).
@@ -91,7 +98,9 @@ public:
     void SetPreviewTool(IOBase* tool);
 
     // Parameter changes: the user-interface thread pushes into ChangeQueue and asks for a render;
-    // ApplyParamChanges (render thread, renderLock held) applies what it has not seen, in push order.
+    // ApplyParamChanges (renderLock held) applies what it has not seen, in push order: the render
+    // thread before each render, and whoever reads or replaces the tools first. I/O tools take records
+    // too (kInputTool, kOutputTool, kPreviewTool, with the tool's kind).
     MessageQueue<ParamChangeEvent>& ChangeQueue() { return changeQueue_; }
     MessageQueue<ParamChangeEvent>::Reader& ChangeReader() { return changeReader_; }
     void ApplyParamChanges();
@@ -100,6 +109,22 @@ public:
     // output from input, then preview from output.
     void SyncOutputFromInput();
     void SyncPreviewFromOutput();
+    // What the editor shows of an I/O tool without waiting for a render: its kind, its own values as
+    // last set (by an edit as it is queued, or by the tool's replacement) and its links. Published
+    // under a lock of its own, which is never held for longer than a copy.
+    struct IOToolState {
+        ToolId toolId = 0;
+        std::vector<double> values;
+        std::vector<ParamLink> links;
+        int linkSwitchIndex = -1;
+    };
+    IOToolState IOState(int32_t record) const;  // kInputTool, kOutputTool or kPreviewTool
+    // An edit pushed for the tool of that record and kind.
+    void NoteIOValue(int32_t record, ToolId id, int index, double value);
+    // Publishes the I/O tools as they are (caller holds renderLock).
+    void PublishIOState();
+    // Whether the downstream tool's value index is taken from upstream by a link in force.
+    bool FollowsUpstream(const IOBase* downstream, const IOBase* upstream, int index) const;
     bool InputOutputLinked(const char* name) const;  // null: any shared link name
     bool PreviewOutputLinked(const char* name) const;
     bool IsOutputLinked() const;  // the tool's link-all switch
@@ -367,6 +392,9 @@ protected:
     virtual void DisplayFrameReady() {}
 
 private:
+    void ApplyIOChange(const ParamChangeEvent& change);
+    mutable std::mutex ioStateLock_;
+    IOToolState ioState_[3];
     // What a processor render's picture before the strength blend was made from: the steps' tools
     // with their state, and every setting of the Pipeline a step reads.
     struct GradedInputs {

@@ -52,6 +52,21 @@ double EffectiveValue(const IOBase* tool, int index) { return tool ? tool->Effec
 
 }  // namespace
 
+bool Pipeline::FollowsUpstream(const IOBase* downstream, const IOBase* upstream, int index) const {
+    if (!downstream || !SharesLink(downstream, upstream, nullptr)) return false;
+    // The same links in force as Sync overlays.
+    const bool linkAll = LinkAllOn(*downstream);
+    for (const auto& link : downstream->links) {
+        if (!link || !(linkAll || SwitchOn(*downstream, link->switchParameter))) continue;
+        const ParamLink* from = upstream->FindLink(link->name);
+        if (!from || from->indexCount != link->indexCount || link->indexCount <= 0 || link->indexCount > ParamLink::kMaxIndices)
+            continue;
+        for (int c = 0; c < link->indexCount; ++c)
+            if (link->indices[c] == index) return true;
+    }
+    return false;
+}
+
 void Pipeline::SyncOutputFromInput() {
     Sync(OutputTool(), InputTool(), false);
 }

@@ -16,10 +16,35 @@ int32_t TruncateToInt32(double value) {
 
 }  // namespace
 
+void Pipeline::ApplyIOChange(const ParamChangeEvent& change) {
+    IOBase* io = change.toolIndex == kInputTool ? InputTool() : change.toolIndex == kOutputTool ? OutputTool() : PreviewTool();
+    if (!io || io->toolId != change.toolId) return;
+    const int32_t param = change.paramIndex;
+    if (param == kSetPixelAspect) {
+        if (change.toolIndex != kInputTool) return;
+        const double before = StoredPixelAspect();
+        SetPixelAspect(change.value);
+        // The views are laid out anew for the result this render makes.
+        if (StoredPixelAspect() != before) SetChangeBits(1u << kChangeGeometry);
+        return;
+    }
+    if (param < 0 || param >= io->ValueCount()) return;
+    const IOBase* upstream = change.toolIndex == kOutputTool ? InputTool() : change.toolIndex == kPreviewTool ? OutputTool() : nullptr;
+    if (change.unlessLinked && FollowsUpstream(io, upstream, param)) return;
+    io->values[static_cast<size_t>(param)] = change.value;
+}
+
 void Pipeline::ApplyParamChanges() {
+    const uint64_t pushed = changeQueue_.PushCount();
+    bool io = false;
     ParamChangeEvent change;
     while (changeReader_.Pop(change)) {
         const int32_t tool = change.toolIndex, param = change.paramIndex;
+        if (tool >= kInputTool && tool <= kPreviewTool) {
+            ApplyIOChange(change);
+            io = true;
+            continue;
+        }
         // ToolAt answers null outside the chain, and the chain is read afresh for every record.
         ToolBase* target = ToolAt(tool);
         if (param == kSetBypass) {
@@ -38,4 +63,6 @@ void Pipeline::ApplyParamChanges() {
             target->values[static_cast<size_t>(param)] = change.value;
         }
     }
+    // What the tools hold now is what the editor asked for, unless it asked for more meanwhile.
+    if (io && changeQueue_.PushCount() == pushed) PublishIOState();
 }

@@ -15,7 +15,14 @@ bool HeadlessWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
         live_.Track(event);
         if (live_.Deliverable(event)) return true;
     }
-    const uint32_t wait = static_cast<uint32_t>(std::max(0, timeoutMs));
+    if (passRequested_.exchange(false, std::memory_order_acq_rel)) {
+        event = WindowEvent{};
+        event.kind = WindowEventKind::Timer;
+        return true;
+    }
+    // Without a timer nothing would ever come: a wait without limit passes no time here.
+    if (timeoutMs < 0 && timerPeriod_ <= 0) return false;
+    const uint32_t wait = timeoutMs < 0 ? static_cast<uint32_t>(timerPeriod_) : static_cast<uint32_t>(timeoutMs);
     if (timerPeriod_ > 0 && static_cast<int32_t>(nextTimer_ - now_) <= static_cast<int32_t>(wait)) {
         // A late timer fires once, not once per missed period.
         if (static_cast<int32_t>(nextTimer_ - now_) > 0) now_ = nextTimer_;

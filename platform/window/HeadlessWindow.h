@@ -3,6 +3,7 @@
 #include "platform/window/WindowFrame.h"
 #include "platform/window/Window.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -26,6 +27,8 @@ public:
 
     void StartTimer(int periodMs) override;
     void StopTimer() override { timerPeriod_ = 0; }
+    bool TimerRunning() const override { return timerPeriod_ > 0; }
+    void RequestPass() override { passRequested_.store(true, std::memory_order_release); }
     uint32_t Milliseconds() const override { return now_; }
     void Sleep(int milliseconds) override { AdvanceClock(milliseconds); }
 
@@ -72,6 +75,7 @@ private:
     uint32_t now_ = 0;
     int timerPeriod_ = 0;
     uint32_t nextTimer_ = 0;
+    std::atomic<bool> passRequested_{false};
     bool captured_ = false, cursorShown_ = true, relative_ = false, shown_ = false;
     CursorShape cursor_ = CursorShape::Arrow;
     int cursorChanges_ = 0;

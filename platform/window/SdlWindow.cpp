@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -85,6 +86,8 @@ public:
 
     void StartTimer(int periodMs) override;
     void StopTimer() override { timerPeriod_ = 0; }
+    bool TimerRunning() const override { return timerPeriod_ > 0; }
+    void RequestPass() override;
     uint32_t Milliseconds() const override { return SDL_GetTicks(); }
     void Sleep(int milliseconds) override { SDL_Delay(static_cast<Uint32>(std::max(0, milliseconds))); }
 
@@ -118,6 +121,9 @@ private:
     // connection on every tick, which an idle editor must not pay for.
     int timerPeriod_ = 0;
     Uint32 nextTimer_ = 0;
+    // A pass asked for; the first ask also pushes an event of this type, which wakes a waiting SDL.
+    std::atomic<bool> passRequested_{false};
+    Uint32 wakeEventType_ = static_cast<Uint32>(-1);
     bool captured_ = false;
     bool initialised_ = false;
     std::map<CursorShape, SDL_Cursor*> cursors_;
@@ -143,6 +149,7 @@ bool SdlWindow::Open(const std::string& title, int width, int height, std::strin
         return false;
     }
     initialised_ = true;
+    wakeEventType_ = SDL_RegisterEvents(1);
     // Without a display SDL falls back to drivers that show nothing; a program nobody can see would
     // run for ever. Such a driver serves only when SDL_VIDEODRIVER names it.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -187,8 +194,22 @@ void SdlWindow::StartTimer(int periodMs) {
     nextTimer_ = SDL_GetTicks() + static_cast<Uint32>(timerPeriod_);
 }
 
+void SdlWindow::RequestPass() {
+    if (passRequested_.exchange(true, std::memory_order_acq_rel) || wakeEventType_ == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = wakeEventType_;
+    SDL_PushEvent(&e);
+}
+
 bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
     const Uint32 start = SDL_GetTicks();
+    auto timerEvent = [&] {
+        event = WindowEvent{};
+        event.kind = WindowEventKind::Timer;
+        event.x = live_.X();
+        event.y = live_.Y();
+        return true;
+    };
     for (;;) {
         if (!pending_.empty()) {
             event = pending_.front();
@@ -202,21 +223,23 @@ bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
         if (timerPeriod_ > 0 && static_cast<int32_t>(now - nextTimer_) >= 0) {
             // Like a window timer, a late tick fires once, not once per missed period.
             nextTimer_ = now + static_cast<Uint32>(timerPeriod_);
-            event = WindowEvent{};
-            event.kind = WindowEventKind::Timer;
-            event.x = live_.X();
-            event.y = live_.Y();
-            return true;
+            // The tick is the pass asked for.
+            passRequested_.store(false, std::memory_order_release);
+            return timerEvent();
         }
         SDL_Event e;
         if (SDL_PollEvent(&e)) {
             Translate(e);
             continue;
         }
-        int wait = timeoutMs - static_cast<int>(now - start);
-        if (wait <= 0) return false;
-        if (timerPeriod_ > 0) wait = std::min(wait, static_cast<int>(nextTimer_ - now));
-        if (SDL_WaitEventTimeout(&e, wait)) Translate(e);
+        if (passRequested_.exchange(false, std::memory_order_acq_rel)) return timerEvent();
+        int wait = timeoutMs < 0 ? -1 : timeoutMs - static_cast<int>(now - start);
+        if (timeoutMs >= 0 && wait <= 0) return false;
+        if (timerPeriod_ > 0) {
+            const int untilTick = static_cast<int>(nextTimer_ - now);
+            wait = wait < 0 ? untilTick : std::min(wait, untilTick);
+        }
+        if (wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait)) Translate(e);
     }
 }
 

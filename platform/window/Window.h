@@ -61,8 +61,13 @@ class Window {
 public:
     virtual ~Window() = default;
 
-    // The next event, waiting up to timeoutMs (0 polls); false when none came in time.
+    // The next event, waiting up to timeoutMs (0 polls, a negative value waits without limit); false
+    // when none came in time.
     virtual bool WaitEvent(WindowEvent& event, int timeoutMs) = 0;
+    // Asks for one Timer event once the events queued now are delivered, timer running or not; any
+    // thread may ask, and asks made before the event is taken make one event. This is how work done
+    // elsewhere (a finished render) or an input event reaches the update pass at once.
+    virtual void RequestPass() = 0;
     // Feeds one script step into the window's event stream (Wait steps only pass time in WaitEvent).
     virtual void Inject(const ScriptStep& step) = 0;
     // Drops what is left of the key presses under way (characters, repeats, releases): called when a
@@ -83,6 +88,7 @@ public:
     // Timer events every periodMs while running; at most one is pending at a time.
     virtual void StartTimer(int periodMs) = 0;
     virtual void StopTimer() = 0;
+    virtual bool TimerRunning() const = 0;
     virtual uint32_t Milliseconds() const = 0;
     virtual void Sleep(int milliseconds) = 0;
 

@@ -73,6 +73,7 @@ public:
         SetNeedsUpdate(true);
     }
     void Tick(WindowContext*) override { ++ticks; }
+    bool WantsTicks() const override { return wantsTicks || ControlPane::WantsTicks(); }
     int MouseHover(WindowContext*, int, int, const ModifierKeys&) override {
         ++hovers;
         return hoverCursor;
@@ -83,7 +84,7 @@ public:
     void Log(const char* what, int x, int y) { log.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y)); }
 
     uint32_t colour;
-    bool covers = false, moveOnPress = false, toggleOnPress = false, framed = false, popup = false;
+    bool covers = false, moveOnPress = false, toggleOnPress = false, framed = false, popup = false, wantsTicks = false;
     int hoverCursor = 0, ticks = 0, hovers = 0, animationsFinished = 0;
     std::vector<int> typed;
     std::vector<std::string> log;

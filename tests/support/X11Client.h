@@ -24,6 +24,7 @@ public:
     X11Client& operator=(const X11Client&) = delete;
 
     bool Connected() const { return display_ != nullptr; }
+    Display* Raw() const { return display_; }
 
     // The first viewable window with this title other than except, or 0.
     ::Window FindWindow(const std::string& title, ::Window except = 0) {

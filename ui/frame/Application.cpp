@@ -70,8 +70,8 @@ int Application::Run() {
         exitCode_ = exitCode_ ? exitCode_ : 1;
         return ExitInstance();
     }
-    // The timer keeps the loop turning, so a wait never outlasts a pass the render thread left work for.
-    while (PumpMessages(50)) {
+    // Work finished elsewhere asks the window for a pass, so an idle loop needs no time-out.
+    while (PumpMessages(NeedsPolling() ? kPollMilliseconds : -1)) {
         if (!mainWindow_ && !closeRequested_ && idleCount_ < 0) break;
     }
     return ExitInstance();

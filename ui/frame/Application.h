@@ -25,6 +25,10 @@ public:
     // One idle pass after the pending events are handled; true asks for another pass. The default
     // has nothing to do.
     virtual bool OnIdle(long count);
+    // Whether something that sends the window no event must be looked at now and then (a host's
+    // requests, a child process to reap): the loop then wakes every 50 ms; otherwise it sleeps until
+    // the next event.
+    virtual bool NeedsPolling() const { return false; }
     // The exit code given to PostQuit.
     virtual int ExitInstance();
     // A failure that ended an event or a command: shown as the catalogue's "err.generic" box with the
@@ -67,6 +71,7 @@ public:
     unsigned ModalsEnded() const { return modalsEnded_; }
 
 private:
+    static constexpr int kPollMilliseconds = 50;
     WindowFactory factory_;
     std::unique_ptr<SingleDocTemplate> template_;
     std::unique_ptr<FrameWindow> mainWindow_;

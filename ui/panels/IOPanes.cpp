@@ -253,13 +253,8 @@ void InputPane::Refresh() {
 
 void InputPane::RefreshIOToolPanel() {
     ToolId id = 0;
-    if (Pipeline* pipeline = CurrentPipeline()) {
-        CriticalSectionLock hold(pipeline->renderLock);
-        const PipelineScope::IOBase* tool = IsInputPane()    ? pipeline->InputTool()
-                                            : IsOutputPane() ? pipeline->OutputTool()
-                                                             : pipeline->PreviewTool();
-        id = tool ? tool->toolId : 0;
-    }
+    if (Pipeline* pipeline = CurrentPipeline())
+        id = pipeline->IOState(IsInputPane() ? Pipeline::kInputTool : IsOutputPane() ? Pipeline::kOutputTool : Pipeline::kPreviewTool).toolId;
     auto* control = dynamic_cast<IOTool*>(CreateIOToolControl(this, {0, 0, 100, 100}, id));
     if (!control) return;
     control->DeclareParameters();
@@ -446,6 +441,7 @@ bool InputPane::DropIOTool(ToolControl* dropped) {
     panel->BeginAction(new (std::nothrow) EditIOToolAction);
     if (Pipeline* pipeline = CurrentPipeline()) {
         CriticalSectionLock hold(pipeline->renderLock);
+        pipeline->ApplyParamChanges();  // edits queued before this come first
         if (IsInputPane()) pipeline->CreateInputTool(dropped->toolId);
         else pipeline->CreateOutputTool(dropped->toolId);
     }
@@ -479,16 +475,15 @@ void AddLinkToggle(::EditPanel& edit, InputPane& pane, bool linked) {
     }
 }
 
-bool Linked(bool output) {
-    Pipeline* pipeline = CurrentPipeline();
-    if (!pipeline) return false;
-    CriticalSectionLock hold(pipeline->renderLock);
-    return output ? pipeline->InputOutputLinked(nullptr) : pipeline->PreviewOutputLinked(nullptr);
+// Whether the pane's tool shares a link with the one upstream.
+bool Linked(InputPane& pane) {
+    const auto* tool = dynamic_cast<const IOTool*>(pane.IOToolPanel());
+    return tool && tool->StageSharesLink(nullptr);
 }
 }  // namespace
 
-void OutputPane::AddEditPanelExtras(::EditPanel& edit) { AddLinkToggle(edit, *this, Linked(true)); }
-void MonitorPane::AddEditPanelExtras(::EditPanel& edit) { AddLinkToggle(edit, *this, Linked(false)); }
+void OutputPane::AddEditPanelExtras(::EditPanel& edit) { AddLinkToggle(edit, *this, Linked(*this)); }
+void MonitorPane::AddEditPanelExtras(::EditPanel& edit) { AddLinkToggle(edit, *this, Linked(*this)); }
 
 // ---- The tray
 

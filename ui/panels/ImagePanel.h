@@ -89,6 +89,8 @@ public:
     void MouseUp(WindowContext* context, int x, int y) override;
     void EndPress() override { SetDragMode(kNoDrag); }
     void Tick(WindowContext* context) override;
+    // Shown handles fade after a while without a move.
+    bool WantsTicks() const override { return ControlPane::WantsTicks() || (IsVisible() && IsEnabled() && Opacity() != 0); }
 
 private:
     ToolControl* Tool() const;

@@ -186,6 +186,7 @@ public:
     ControlPane* StrengthControl() const { return strength_; }
     const ImageBuffer& BypassFaces() const { return bypassFaces_; }
     AutoShow& Theater() { return theater_; }
+    const AutoShow& Theater() const { return theater_; }
     bool fitImage = true;
 
 private:

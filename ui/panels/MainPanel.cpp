@@ -506,6 +506,12 @@ void MainPanel::UpdateTree() {
     if (lookPane_) lookPane_->Theater().Tick();
 }
 
+bool MainPanel::WantsTicks() const {
+    if (TopControlPane::WantsTicks() || !commands_.empty()) return true;
+    const AutoShow* theater = lookPane_ ? &lookPane_->Theater() : nullptr;
+    return theater && theater->Running() && theater->CurrentState() != AutoShow::kPaused;
+}
+
 // ---- Parameters
 
 void MainPanel::EditBegins(Parameter* parameter) {

@@ -138,6 +138,7 @@ public:
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     bool CoversRect(const Rect& rect) const override;
     void UpdateTree() override;
+    bool WantsTicks() const override;
     int NotifyValueChanged(ControlPane* sender, int flag) override;
     int NotifyCommand(ControlPane* sender) override;
     void LayoutChildren() override;

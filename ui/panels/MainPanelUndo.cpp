@@ -57,6 +57,7 @@ PipelineScope::IOBase* MainPanel::GetIOTool(int stage) {
     if (!Pipeline::Exists()) return nullptr;
     Pipeline& pipeline = Pipeline::Instance();
     CriticalSectionLock hold(pipeline.renderLock);
+    pipeline.ApplyParamChanges();  // edits queued before this come first
     const PipelineScope::IOBase* tool = stage == 0 ? pipeline.InputTool() : stage == 2 ? pipeline.PreviewTool()
                                                                          : stage == 3 ? pipeline.OutputTool() : nullptr;
     return tool ? dynamic_cast<PipelineScope::IOBase*>(tool->Clone()) : nullptr;
@@ -69,6 +70,7 @@ void MainPanel::SetIOTool(int stage, const PipelineScope::IOBase* tool) {
     if (!copy) return;
     Pipeline& pipeline = Pipeline::Instance();
     CriticalSectionLock hold(pipeline.renderLock);
+    pipeline.ApplyParamChanges();  // edits queued before this come first
     if (stage == 0) pipeline.SetInputTool(copy);
     else if (stage == 3) pipeline.SetOutputTool(copy);
     else pipeline.SetPreviewTool(copy);

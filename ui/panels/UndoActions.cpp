@@ -248,6 +248,7 @@ void SelectPresetAction::Capture(MainPanel& panel, ToolChainInfo& info) {
     info.DeleteTools();
     if (Pipeline* pipeline = CurrentPipeline()) {
         CriticalSectionLock hold(pipeline->renderLock);
+        pipeline->ApplyParamChanges();  // edits queued before this come first
         for (int i = 0; i < pipeline->ToolCount(); ++i)
             if (PipelineScope::ToolBase* copy = pipeline->ToolAt(i)->Clone()) info.tools.push_back(copy);
         info.input = CloneIO(pipeline->InputTool());
@@ -278,6 +279,7 @@ void SelectPresetAction::Restore(MainPanel& panel, const ToolChainInfo& info, co
         std::unique_ptr<PipelineScope::IOBase> input(CloneIO(info.input)), output(CloneIO(info.output)),
             preview(CloneIO(info.preview));
         CriticalSectionLock hold(pipeline->renderLock);
+        pipeline->ApplyParamChanges();  // edits queued before this come first
         pipeline->ClearTools();
         for (PipelineScope::ToolBase*& tool : tools) {
             pipeline->AppendTool(tool);

@@ -2,7 +2,9 @@
 
 #include "app/model/Parameter.h"
 #include "ui/toolkit/NativeImageBuffer.h"
+#include "platform/window/Window.h"
 #include "ui/toolkit/TopControlPane.h"
+#include "ui/toolkit/WindowContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -389,6 +391,10 @@ void ControlPane::DragResize(WindowContext*, int x, int y) {
 
 void ControlPane::Tick(WindowContext*) {}
 
+bool ControlPane::TreeWantsTicks() const {
+    return WantsTicks() || std::any_of(children_.begin(), children_.end(), [](const ControlPane* c) { return c->TreeWantsTicks(); });
+}
+
 void ControlPane::TickTree() {
     for (size_t i = 0; i < children_.size(); ++i)
         if (children_[i]->IsEnabled()) children_[i]->TickTree();
@@ -484,7 +490,12 @@ void ControlPane::Layout() {
     LayoutChildren();
 }
 
+void ControlPane::RequestUpdatePass() {
+    if (Platform::Window* window = InputWindow()) window->RequestPass();
+}
+
 void ControlPane::AnimateRectTo(const Rect& target, double seconds) {
+    RequestUpdatePass();
     const Rect r = GetRect();
     const double now[4] = {double(r.left), double(r.top), double(r.right), double(r.bottom)};
     const double to[4] = {double(target.left), double(target.top), double(target.right), double(target.bottom)};
@@ -498,6 +509,7 @@ void ControlPane::AnimateRectTo(const Rect& target, double seconds) {
 }
 
 void ControlPane::AnimateOpacityTo(double target, double seconds) {
+    RequestUpdatePass();
     opacityAnimation_.start = opacityAnimation_.current = opacity_;
     opacityAnimation_.target = target;
     opacityAnimation_.startTime = NowSeconds();

@@ -106,9 +106,16 @@ public:
     virtual void SetOpacity(double value) {
         opacity_ = value;
         opacityAnimation_.running = false;
+        RequestUpdatePass();
     }
     virtual double Opacity() const { return opacity_; }
-    virtual void SetNeedsUpdate(bool flag) { needsUpdate_ = flag; }
+    virtual void SetNeedsUpdate(bool flag) {
+        if (flag && !needsUpdate_) RequestUpdatePass();
+        needsUpdate_ = flag;
+    }
+    // A change made outside an input event (a render's result, a command) is drawn, and what it
+    // started is timed, by an update pass of its own: the window has no timer while it idles.
+    static void RequestUpdatePass();
     virtual bool NeedsUpdate() const { return needsUpdate_; }
     virtual void ClearNeedsUpdateTree();
 
@@ -135,6 +142,10 @@ public:
     // Timer.
     virtual void Tick(WindowContext* context);
     virtual void TickTree();
+    // Whether something timed is under way here (an animation, a blinking caret, a press held): the
+    // window's timer runs only while some pane of the tree says so.
+    virtual bool WantsTicks() const { return rectAnimation_.running || opacityAnimation_.running; }
+    bool TreeWantsTicks() const;
     // The cursor wanted while the pointer rests here; a negative id keeps this pane as the hover target.
     virtual int MouseHover(WindowContext* context, int x, int y, const ModifierKeys& keys);
 

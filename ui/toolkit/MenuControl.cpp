@@ -129,9 +129,11 @@ void MenuControl::MouseDown(WindowContext*, int x, int y) {
 
 void MenuControl::MouseDrag(WindowContext*, int x, int y) {
     const int i = ItemAtPoint({x, y});
-    if (i == hover_) return;
+    // The hover pass may have marked the item already: the drag still selects it.
+    const int selected = i >= 0 ? i : selected_;
+    if (i == hover_ && selected == selected_) return;
     hover_ = i;
-    if (i >= 0) selected_ = i;
+    selected_ = selected;
     Repaint();
 }
 

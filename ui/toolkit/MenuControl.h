@@ -49,6 +49,7 @@ public:
     void MouseUp(WindowContext* context, int x, int y) override;
     int MouseHover(WindowContext* context, int x, int y, const ModifierKeys& keys) override;
     void Tick(WindowContext* context) override;
+    bool WantsTicks() const override { return ControlPane::WantsTicks() || flashItem_ >= 0; }
     bool SyncFromParameters() override;
     void RefreshContent() override { SetItems(nullptr); }
 

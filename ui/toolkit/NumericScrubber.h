@@ -28,6 +28,9 @@ public:
     void MouseDrag(WindowContext* context, int x, int y) override;
     void MouseUp(WindowContext* context, int x, int y) override;
     void Tick(WindowContext* context) override;
+    bool WantsTicks() const override {
+        return ControlPane::WantsTicks() || (IsEditing() && IsVisible()) || hold_.pending || hold_.armed;
+    }
     int MouseHover(WindowContext* context, int x, int y, const ModifierKeys& keys) override;
     void FocusGained() override;
     void FocusLost(bool commit) override;

@@ -50,6 +50,8 @@ public:
     virtual bool OnKeyDown(int key, const ModifierKeys& keys);
     virtual bool OnKeyUp(int key, const ModifierKeys& keys);
     virtual void SetPendingKey(int key) { pendingKey_ = key; }
+    // A key held for the next tick keeps the timer.
+    bool WantsTicks() const override { return ControlPane::WantsTicks() || pendingKey_ != 0; }
     virtual void ClearPendingKey() { pendingKey_ = 0; }
     virtual void ClearFocusables() { tabOrder_.clear(); }
     virtual void AddFocusable(ControlPane* control) { tabOrder_.push_back(control); }

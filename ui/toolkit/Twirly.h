@@ -19,6 +19,7 @@ public:
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void MouseDown(WindowContext* context, int x, int y) override;
     void Tick(WindowContext* context) override;
+    bool WantsTicks() const override { return ControlPane::WantsTicks() || running_; }
 
     // Set by the owner when it builds the twirly (open with position 1, closed with 0), no animation.
     void SetOpen(bool open) { open_ = open; }

@@ -76,7 +76,7 @@ int DialogKeyOf(int virtualKey) {
 
 WindowHost::WindowHost(Platform::Window& window, Kind kind) : window_(window), kind_(kind) {
     SetInputWindow(&window_);
-    window_.StartTimer(20);
+    window_.StartTimer(kTickMilliseconds);
 }
 
 WindowHost::~WindowHost() {
@@ -208,7 +208,19 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         releaseOutstanding_ = false;
         break;
     }
+    if (event.kind == WindowEventKind::Timer) KeepTimer();
+    // What the event changed reaches the render thread and the screen in the pass that follows it,
+    // not on the next tick.
+    else if (event.kind != WindowEventKind::Paint) window_.RequestPass();
     return true;
+}
+
+void WindowHost::KeepTimer() {
+    // A dialog's modal loop keeps its own timer.
+    if (kind_ != Kind::MainView) return;
+    const bool wanted = root_ && root_->TreeWantsTicks();
+    if (wanted && !window_.TimerRunning()) window_.StartTimer(kTickMilliseconds);
+    else if (!wanted) window_.StopTimer();
 }
 
 bool WindowHost::RunFor(int milliseconds) {

@@ -17,7 +17,7 @@ class TopControlPane;
 class WindowHost {
 public:
     enum class Kind {
-        MainView,  // moves with relative deltas; only arrows and delete on key press; the 20-ms timer id 1
+        MainView,  // moves with relative deltas; only arrows and delete on key press; a timer while animating
         Dialog,    // moves only with the button held, deltas from the points; a key that types, by its character
     };
 
@@ -45,6 +45,11 @@ private:
     template <class Calls>
     void InContext(TopControlPane* root, Calls&& calls);
     void Report(int code, const std::string& text) const;
+    // After a pass of the main view: the timer runs on while something timed is under way, and an
+    // idle window sleeps until its next event.
+    void KeepTimer();
+
+    static constexpr int kTickMilliseconds = 20;
 
     Platform::Window& window_;
     FailureReport report_;

@@ -43,46 +43,53 @@ constexpr int kDragStart = 5;
 
 Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
 
-bool SwitchOn(const IOBase& tool, int index) {
-    return index >= 0 && index < tool.ValueCount() && tool.values[static_cast<size_t>(index)] != 0.0;
+using IOState = Pipeline::IOToolState;
+
+bool SwitchOn(const IOState& tool, int index) {
+    return index >= 0 && static_cast<size_t>(index) < tool.values.size() && tool.values[static_cast<size_t>(index)] != 0.0;
 }
 
-bool Shares(const IOBase* down, const IOBase* up, const char* name) {
-    if (!down || !up) return false;
-    if (name) return down->FindLink(name) && up->FindLink(name);
-    for (const auto& link : down->links)
-        if (link && up->FindLink(link->name)) return true;
+const ParamLink* FindLink(const IOState& tool, const char* name) {
+    for (const ParamLink& link : tool.links)
+        if (std::strncmp(link.name, name, sizeof link.name) == 0) return &link;
+    return nullptr;
+}
+
+bool Shares(const IOState& down, const IOState& up, const char* name) {
+    if (!down.toolId || !up.toolId) return false;
+    if (name) return FindLink(down, name) && FindLink(up, name);
+    for (const ParamLink& link : down.links)
+        if (FindLink(up, link.name)) return true;
     return false;
 }
 
 // The upstream index a downstream index follows through a link in force, or -1: the same test and
 // pairing as the Pipeline's synchronisation, without writing anything.
-int FollowedIndex(const IOBase& down, const IOBase& up, int index) {
-    if (!Shares(&down, &up, nullptr)) return -1;
-    const bool all = SwitchOn(down, down.LinkSwitchIndex());
+int FollowedIndex(const IOState& down, const IOState& up, int index) {
+    if (!Shares(down, up, nullptr)) return -1;
+    const bool all = SwitchOn(down, down.linkSwitchIndex);
     int followed = -1;
-    for (const auto& link : down.links) {
-        if (!link || !(all || SwitchOn(down, link->switchParameter))) continue;
-        const ParamLink* from = up.FindLink(link->name);
-        if (!from || from->indexCount != link->indexCount || link->indexCount <= 0 || link->indexCount > ParamLink::kMaxIndices)
+    for (const ParamLink& link : down.links) {
+        if (!(all || SwitchOn(down, link.switchParameter))) continue;
+        const ParamLink* from = FindLink(up, link.name);
+        if (!from || from->indexCount != link.indexCount || link.indexCount <= 0 || link.indexCount > ParamLink::kMaxIndices)
             continue;
         // A later link overwrites an earlier one, as in the synchronisation.
-        for (int c = 0; c < link->indexCount; ++c)
-            if (link->indices[c] == index) followed = from->indices[c];
+        for (int c = 0; c < link.indexCount; ++c)
+            if (link.indices[c] == index) followed = from->indices[c];
     }
     return followed;
 }
 
-double OwnValue(const IOBase& tool, int index) {
-    return index >= 0 && index < tool.ValueCount() ? tool.values[static_cast<size_t>(index)] : 0.0;
+double OwnValue(const IOState& tool, int index) {
+    return index >= 0 && static_cast<size_t>(index) < tool.values.size() ? tool.values[static_cast<size_t>(index)] : 0.0;
 }
 
 // The value a tool renders with at index: its own, or what it follows from upstream.
-double EffectiveOf(const IOBase* tool, const IOBase* up, const IOBase* upOfUp, int index) {
-    if (!tool) return 0.0;
-    const int followed = up ? FollowedIndex(*tool, *up, index) : -1;
-    if (followed < 0) return OwnValue(*tool, index);
-    return upOfUp ? EffectiveOf(up, upOfUp, nullptr, followed) : OwnValue(*up, followed);
+double EffectiveOf(const IOState& tool, const IOState* up, const IOState* upOfUp, int index) {
+    const int followed = up ? FollowedIndex(tool, *up, index) : -1;
+    if (followed < 0) return OwnValue(tool, index);
+    return upOfUp ? EffectiveOf(*up, upOfUp, nullptr, followed) : OwnValue(*up, followed);
 }
 
 // The switch value as stored, not as a link-switch getter shows it.
@@ -127,112 +134,84 @@ void IOTool::RequestRenders() {
         for (uint32_t kind : RenderKinds()) pipeline->RequestRender(kind, 1);
 }
 
-IOBase* IOTool::StageTool() const {
+Pipeline::IOToolState IOTool::StageState() const {
     Pipeline* pipeline = CurrentPipeline();
-    if (!pipeline) return nullptr;
-    switch (stage_) {
-    case kInputStage: return pipeline->InputTool();
-    case kOutputStage: return pipeline->OutputTool();
-    case kPreviewStage: return pipeline->PreviewTool();
-    default: return nullptr;
-    }
+    return pipeline ? pipeline->IOState(StageRecordIndex()) : IOState{};
 }
 
-IOBase* IOTool::UpstreamTool() const {
+Pipeline::IOToolState IOTool::UpstreamState() const {
     Pipeline* pipeline = CurrentPipeline();
-    if (!pipeline) return nullptr;
-    if (stage_ == kOutputStage) return pipeline->InputTool();
-    if (stage_ == kPreviewStage) return pipeline->OutputTool();
-    return nullptr;
+    if (!pipeline || stage_ == kInputStage) return {};
+    return pipeline->IOState(stage_ == kOutputStage ? Pipeline::kInputTool : Pipeline::kOutputTool);
 }
 
-bool IOTool::AcceptsEngineTool(const IOBase& tool) const { return tool.toolId == toolId; }
+bool IOTool::AcceptsEngineTool(ToolId id) const { return id == toolId; }
 
-void IOTool::StoreIntoTool(int index, double value) const {
+void IOTool::StoreIntoTool(int index, double value, bool unlessLinked) const {
     Pipeline* pipeline = CurrentPipeline();
-    if (!pipeline) return;
-    // The render thread reads these values during its passes: every store is made under its lock.
-    CriticalSectionLock hold(pipeline->renderLock);
-    IOBase* tool = StageTool();
-    if (tool && index >= 0 && index < tool->ValueCount()) tool->values[static_cast<size_t>(index)] = value;
+    if (!pipeline || (index < 0 && index != Pipeline::kSetPixelAspect)) return;
+    // The render thread applies the value before its next render, as it does the chain tools': an
+    // edit never waits for a render under way. The record is for the tool there now, whose shown
+    // state takes the value at once (unless a link may take it from upstream: the render decides).
+    Pipeline::ParamChangeEvent change;
+    change.toolIndex = StageRecordIndex();
+    change.paramIndex = index;
+    change.value = value;
+    change.toolId = pipeline->IOState(change.toolIndex).toolId;
+    change.unlessLinked = unlessLinked;
+    pipeline->ChangeQueue().Push(change);
+    if (!unlessLinked) pipeline->NoteIOValue(change.toolIndex, change.toolId, index, value);
+}
+
+int32_t IOTool::StageRecordIndex() const {
+    return stage_ == kInputStage ? Pipeline::kInputTool : stage_ == kOutputStage ? Pipeline::kOutputTool : Pipeline::kPreviewTool;
 }
 
 void IOTool::LoadFromEngineTool() {
     Pipeline* pipeline = CurrentPipeline();
     if (!pipeline) return;
-    std::vector<double> values;
-    {
-        CriticalSectionLock hold(pipeline->renderLock);
-        const IOBase* tool = StageTool();
-        if (!tool || !AcceptsEngineTool(*tool)) return;
-        values = tool->values;
-    }
-    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
-        const double v = IsInputStage() && i == PixelAspectIndex() ? pipeline->StoredPixelAspect() : values[static_cast<size_t>(i)];
+    const IOState state = StageState();
+    if (!AcceptsEngineTool(state.toolId)) return;
+    for (int i = 0; i < static_cast<int>(state.values.size()); ++i) {
+        const double v = IsInputStage() && i == PixelAspectIndex() ? pipeline->StoredPixelAspect() : state.values[static_cast<size_t>(i)];
         SetParameterValue(i, v);
     }
 }
 
 // ---- Links
 
-bool IOTool::TryReadLinks(int index, bool& linked, double& value, bool wait) const {
-    linked = false;
-    value = 0.0;
-    Pipeline* pipeline = CurrentPipeline();
+bool IOTool::ParameterLinked(int index) const { return LinkState(index, nullptr); }
+
+bool IOTool::LinkState(int index, double* value) const {
     const char* name = LinkOfParameter(index);
-    if (!pipeline || !name || stage_ == kInputStage) return true;
-    // Drawing never waits for a render: while the render thread holds the lock the last answer stands.
-    if (wait) pipeline->renderLock.Enter();
-    else if (!pipeline->renderLock.TryEnter()) return false;
-    const IOBase* tool = StageTool();
-    const IOBase* up = UpstreamTool();
-    if (const ParamLink* link = tool && Shares(tool, up, name) ? tool->FindLink(name) : nullptr) {
-        const bool all = Shares(tool, up, nullptr) && SwitchOn(*tool, tool->LinkSwitchIndex());
-        linked = all || SwitchOn(*tool, link->switchParameter);
-        if (linked) value = EffectiveOf(tool, up, stage_ == kPreviewStage ? pipeline->InputTool() : nullptr, index);
+    if (index < 0 || !name || stage_ == kInputStage) return false;
+    const IOState tool = StageState(), up = UpstreamState();
+    const ParamLink* link = Shares(tool, up, name) ? FindLink(tool, name) : nullptr;
+    if (!link) return false;
+    const bool all = Shares(tool, up, nullptr) && SwitchOn(tool, tool.linkSwitchIndex);
+    if (!(all || SwitchOn(tool, link->switchParameter))) return false;
+    if (value) {
+        Pipeline* pipeline = CurrentPipeline();
+        const IOState upOfUp = stage_ == kPreviewStage && pipeline ? pipeline->IOState(Pipeline::kInputTool) : IOState{};
+        *value = EffectiveOf(tool, &up, stage_ == kPreviewStage ? &upOfUp : nullptr, index);
     }
-    pipeline->renderLock.Leave();
     return true;
 }
 
-bool IOTool::ParameterLinked(int index) const { return LinkState(index, false); }
-
-bool IOTool::LinkState(int index, bool wait) const {
-    if (index < 0) return false;
-    bool linked = false;
-    double value = 0.0;
-    const size_t i = static_cast<size_t>(index);
-    if (linkedCache_.size() <= i) {
-        linkedCache_.resize(i + 1, 0);
-        valueCache_.resize(i + 1, 0.0);
-    }
-    if (TryReadLinks(index, linked, value, wait)) {
-        linkedCache_[i] = linked ? 1 : 0;
-        valueCache_[i] = value;
-    }
-    return linkedCache_[i] != 0;
-}
-
 double IOTool::LinkedValue(int index) const {
-    if (!ParameterLinked(index)) return 0.0;
-    return valueCache_[static_cast<size_t>(index)];
+    double value = 0.0;
+    return LinkState(index, &value) ? value : 0.0;
 }
 
 bool IOTool::StageSharesLink(const char* name) const {
-    Pipeline* pipeline = CurrentPipeline();
-    if (!pipeline || stage_ == kInputStage) return false;
-    CriticalSectionLock hold(pipeline->renderLock);
-    return Shares(StageTool(), UpstreamTool(), name);
+    if (stage_ == kInputStage) return false;
+    return Shares(StageState(), UpstreamState(), name);
 }
 
 bool IOTool::LinkAllOn() const {
-    Pipeline* pipeline = CurrentPipeline();
-    if (!pipeline || stage_ == kInputStage) return false;
-    if (!pipeline->renderLock.TryEnter()) return ValueAsDouble(LinkSwitchIndex()) != 0.0 && LinkSwitchIndex() >= 0;
-    const IOBase* tool = StageTool();
-    const bool on = tool && Shares(tool, UpstreamTool(), nullptr) && SwitchOn(*tool, tool->LinkSwitchIndex());
-    pipeline->renderLock.Leave();
-    return on;
+    if (stage_ == kInputStage) return false;
+    const IOState tool = StageState();
+    return Shares(tool, UpstreamState(), nullptr) && SwitchOn(tool, tool.linkSwitchIndex);
 }
 
 // ---- Values
@@ -261,11 +240,7 @@ void IOTool::PublishValue(int index, Parameter* parameter) {
     const double shown = ValueAsDouble(index);
     if (IsInputStage()) {
         StoreIntoTool(index, shown);
-        if (index == PixelAspectIndex())
-            if (Pipeline* pipeline = CurrentPipeline()) {
-                CriticalSectionLock hold(pipeline->renderLock);
-                pipeline->SetPixelAspect(shown);
-            }
+        if (index == PixelAspectIndex()) StoreIntoTool(Pipeline::kSetPixelAspect, shown);
         return;
     }
     if (LinkSwitchIndex() < 0) {
@@ -281,9 +256,8 @@ void IOTool::PublishValue(int index, Parameter* parameter) {
         UpdateDependentControls();
         return;
     }
-    // Whether to write is decided on the tools as they are now, not on a drawing's last answer.
-    if (LinkState(index, true)) return;
-    StoreIntoTool(index, shown);
+    // Whether to write is decided on the tools as the render finds them, not on a drawing's last answer.
+    StoreIntoTool(index, shown, true);
 }
 
 void IOTool::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
@@ -331,7 +305,7 @@ void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>
                     if (const char* l = LinkOfParameter(i); l && std::strcmp(l, link) == 0) return i;
                 return -1;
             }();
-            on = !all && !(first >= 0 && LinkState(first, true));
+            on = !all && !(first >= 0 && LinkState(first, nullptr));
         }
         EnableRow(*edit, id, on);
     }

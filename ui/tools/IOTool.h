@@ -2,6 +2,7 @@
 #include "app/model/BoolParameter.h"
 #include "app/model/DoubleParameter.h"
 #include "app/model/LinearColorParameter.h"
+#include "core/pipeline/Pipeline.h"
 #include "core/tools/IOBase.h"
 #include "ui/panels/Action.h"
 #include "ui/tools/GhostTool.h"
@@ -78,13 +79,15 @@ public:
     ToolControl* Clone() const override;
 
 protected:
-    // The Pipeline's tool of the stage and the one upstream of it; the caller holds the render lock.
-    PipelineScope::IOBase* StageTool() const;
-    PipelineScope::IOBase* UpstreamTool() const;
+    // The Pipeline's tool of the stage and the one upstream of it, as published for the editor.
+    Pipeline::IOToolState StageState() const;
+    Pipeline::IOToolState UpstreamState() const;
     // The engine kind LoadFromEngineTool accepts.
-    virtual bool AcceptsEngineTool(const PipelineScope::IOBase& tool) const;
-    // Stores a value into the stage's tool under the render lock (index outside: nothing).
-    void StoreIntoTool(int index, double value) const;
+    virtual bool AcceptsEngineTool(ToolId id) const;
+    // Queues a value for the stage's tool (index outside: nothing).
+    void StoreIntoTool(int index, double value, bool unlessLinked = false) const;
+    // The change records' address of this stage's tool.
+    int32_t StageRecordIndex() const;
     // The edit panel's control with that id is enabled or not.
     static void EnableRow(EditPanel& edit, uint32_t id, bool on);
     // The rows and toggles of the link rules; the output kinds call it from UpdateDependentControls.
@@ -106,12 +109,8 @@ protected:
 
 private:
     int stage_;
-    // The last linked state seen per parameter, for when the render thread holds the lock.
-    mutable std::vector<signed char> linkedCache_;
-    mutable std::vector<double> valueCache_;
-    // wait false: while the render thread holds the lock, the last answer stands (drawing never waits).
-    bool TryReadLinks(int index, bool& linked, double& value, bool wait) const;
-    bool LinkState(int index, bool wait) const;
+    // Whether the parameter follows upstream through a link in force, and the value it then shows.
+    bool LinkState(int index, double* value) const;
 };
 
 // The getters of linked parameters: the value upstream while linked, else their own. Each Tag

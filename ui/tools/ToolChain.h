@@ -25,6 +25,7 @@ public:
     void MouseDown(WindowContext* context, int x, int y) override { MouseDrag(context, x, y); }
     void MouseDrag(WindowContext* context, int x, int y) override;
     void Tick(WindowContext* context) override;
+    bool WantsTicks() const override { return ControlPane::WantsTicks() || speed_ >= 1.0 || speed_ <= -1.0; }
     const HelpEntry* HelpEntryAt(Point windowPoint) const override;
     bool SyncFromParameters() override;
 

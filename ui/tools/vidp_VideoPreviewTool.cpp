@@ -28,6 +28,6 @@ std::vector<std::pair<uint32_t, const char*>> VideoPreviewTool::LinkedRows() con
             {ColorPicker::kId, "linkGrayRef"}};
 }
 
-bool VideoPreviewTool::AcceptsEngineTool(const PipelineScope::IOBase& tool) const {
-    return tool.toolId == 'vidp' || tool.toolId == 'vido';
+bool VideoPreviewTool::AcceptsEngineTool(ToolId id) const {
+    return id == 'vidp' || id == 'vido';
 }

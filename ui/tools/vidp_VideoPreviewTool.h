@@ -19,6 +19,6 @@ public:
     std::vector<LinkToggle> LinkToggles() const override;
 
 protected:
-    bool AcceptsEngineTool(const PipelineScope::IOBase& tool) const override;
+    bool AcceptsEngineTool(ToolId id) const override;
     std::vector<std::pair<uint32_t, const char*>> LinkedRows() const override;
 };

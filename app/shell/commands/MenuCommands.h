@@ -30,6 +30,7 @@ public:
     bool AttachMenuBar();
     // Collects the document openers that have ended; one that failed is said with what it opened.
     void ReapFinished();
+    bool HasOpeners() const { return !children_.empty(); }
 
     // Opens a document or address with the desktop's opener; when the file is missing, no opener
     // is installed or it fails, a message says so with the file's path or the address.

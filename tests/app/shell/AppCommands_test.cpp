@@ -253,10 +253,8 @@ TEST(AppCommands, TheEditHooksFollowTheActiveMainPanel) {
     ASSERT_NE(input, nullptr);
     SetInputPaneValue(1.5);
     EXPECT_DOUBLE_EQ(input->ValueAsDouble(input->PixelAspectIndex()), 1.5);
-    {
-        CriticalSectionLock hold(editor.e.app.GetPipeline().renderLock);
-        EXPECT_DOUBLE_EQ(editor.e.app.GetPipeline().StoredPixelAspect(), 1.5);
-    }
+    // The value travels to the Pipeline as the chain tools' values do, with the next render.
+    EXPECT_TRUE(editor.e.PumpUntil([&] { return editor.e.app.GetPipeline().StoredPixelAspect() == 1.5; }, 20));
     editor.Close();
 }
 

@@ -6,7 +6,10 @@
 #include "app/shell/images/JpegReader.h"
 #include "platform/gl/GlContext.h"
 #include "core/tools/ToolCatalogue.h"
+#include "ui/panels/IOPanes.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/tools/IOTool.h"
 
 #include <sys/stat.h>
 
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 
@@ -121,6 +125,81 @@ TEST(Editor, AToolValueReachesThePreviewThroughTheChangeRing) {
     EXPECT_FALSE(e.app.GetRenderThread().Interactive());
     EXPECT_TRUE(e.PumpUntil([&] { return std::abs(MiddleLuma(e) - before) < 1.0; }, 10))
         << before << " -> " << MiddleLuma(e);
+    e.app.PostClose();
+    EXPECT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
+    EXPECT_EQ(e.app.ExitInstance(), 0);
+}
+
+// The user-interface thread never waits for a render: with the render lock held on another thread
+// (as a long render holds it), a tab switch, a scrub of the input tool's gamma, a chain tool's
+// deletion and its undo each return, and each reaches the Pipeline once the lock is free.
+TEST(Editor, EditsNeverWaitForTheRenderLock) {
+    HeadlessEditor e;
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_TRUE(e.PumpUntil([&] { return PictureSettled(e); }));
+    Pipeline& pipeline = e.app.GetPipeline();
+    MainPanel* panel = e.app.ActiveView()->MainPanel();
+    {
+        CriticalSectionLock hold(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+        pipeline.AppendTool(CreateTool('cont'));
+    }
+    panel->RebuildToolChain();
+
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> taken;
+    std::thread holder([&] {
+        CriticalSectionLock hold(pipeline.renderLock);
+        taken.set_value();
+        released.wait();
+    });
+    taken.get_future().wait();
+    bool freed = false;
+    auto free = [&] {
+        if (!freed) release.set_value();
+        freed = true;
+    };
+    // A step that is still running after the bound waits for the lock: the lock is let go so the
+    // step can end, and the test fails.
+    auto returns = [&](const char* what, const std::function<void()>& step) {
+        std::future<void> done = std::async(std::launch::async, step);
+        if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
+        free();
+        done.wait();
+        ADD_FAILURE() << what << " waited for the render lock";
+        return false;
+    };
+
+    const double gamma = 1.8;
+    bool ok = returns("the switch to the Input tab", [&] { panel->SwitchTab(MainPanel::kInputTab); });
+    ok = ok && returns("the input tool's scrub", [&] {
+        auto* tool = dynamic_cast<IOTool*>(panel->PaneOfTab(MainPanel::kInputTab)->IOToolPanel());
+        ASSERT_NE(tool, nullptr);
+        auto* parameter = dynamic_cast<DoubleParameter*>(tool->At(0));
+        ASSERT_NE(parameter, nullptr);
+        for (double v = 2.2; v >= gamma - 1e-9; v -= 0.1) {
+            parameter->StoreValue(v);
+            tool->ValueChanged(parameter);
+        }
+    });
+    ok = ok && returns("the switch back to the Look tab", [&] { panel->SwitchTab(MainPanel::kLookTab); });
+    ok = ok && returns("the deletion of a chain tool", [&] {
+        panel->GetLookPane()->SelectToolAt(0);
+        panel->GetLookPane()->DeleteSelectedTool(true);
+    });
+    ok = ok && returns("the undo", [&] { panel->Undo(); });
+    free();
+    holder.join();
+    ASSERT_TRUE(ok);
+
+    // Every step reached the Pipeline: the gamma, and the chain of two tools the undo brought back.
+    auto reached = [&] {
+        CriticalSectionLock hold(pipeline.renderLock);
+        return pipeline.InputTool() && std::abs(pipeline.InputTool()->values[0] - gamma) < 1e-6 && pipeline.ToolCount() == 2 &&
+               pipeline.ToolAt(0)->toolId == 'expo';
+    };
+    EXPECT_TRUE(e.PumpUntil(reached, 20));
     e.app.PostClose();
     EXPECT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
     EXPECT_EQ(e.app.ExitInstance(), 0);

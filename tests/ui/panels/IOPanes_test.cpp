@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 namespace {
@@ -38,14 +39,34 @@ struct IOFixture : PanelFixture {
         panel->RefreshAll();
     }
     InputPane& Show(int tab) {
+        RenderTurn();
         panel->SwitchTab(tab);
         InputPane* pane = panel->PaneOfTab(tab);
         pane->RefreshIOToolPanel();
         pane->ShowIOToolPanel();
         return *pane;
     }
-    IOBase& Tool(int stage) {
-        return *(stage == 0 ? pipeline.InputTool() : stage == 3 ? pipeline.OutputTool() : pipeline.PreviewTool());
+    // What a render does first: the edits queued so far reach the tools, and the tools as they are
+    // (with what a test wrote into them) are what the panels show.
+    void RenderTurn() {
+        CriticalSectionLock hold(pipeline.renderLock);
+        pipeline.ApplyParamChanges();
+        pipeline.PublishIOState();
+    }
+    // The stage's tool as the next render finds it; what a test writes into it is published with the
+    // end of the statement, as a look loaded into the Pipeline is.
+    struct ToolRef {
+        IOFixture& fixture;
+        IOBase& tool;
+        std::vector<double>& values;
+        std::vector<double>& effectiveValues;
+        ToolId toolId;
+        ~ToolRef() { fixture.RenderTurn(); }
+    };
+    ToolRef Tool(int stage) {
+        RenderTurn();
+        IOBase& tool = *(stage == 0 ? pipeline.InputTool() : stage == 3 ? pipeline.OutputTool() : pipeline.PreviewTool());
+        return {*this, tool, tool.values, tool.effectiveValues, tool.toolId};
     }
     EditPanel& Edit() { return *panel->ShownEditPanel(); }
     bool Enabled(uint32_t id) {
@@ -136,6 +157,7 @@ TEST(InputPane, PixelAspectPresetsSetTheToolAndThePipeline) {
     const double expected[8] = {1.0, 0.9, 1.2, 1.07, 1.42, 1.33, 1.5, 2.0};
     for (int i = 0; i < 8; ++i) {
         pane.SetPixelAspectPreset(i);
+        f.RenderTurn();  // the aspect reaches the Pipeline with the next render
         EXPECT_DOUBLE_EQ(f.pipeline.StoredPixelAspect(), expected[i]) << i;
         EXPECT_DOUBLE_EQ(f.Tool(0).values[9], expected[i]) << i;
         EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(9), expected[i]);
@@ -143,6 +165,7 @@ TEST(InputPane, PixelAspectPresetsSetTheToolAndThePipeline) {
     }
     for (int bad : {8, -1}) {
         pane.SetPixelAspectPreset(bad);
+        f.RenderTurn();  // the aspect reaches the Pipeline with the next render
         EXPECT_DOUBLE_EQ(f.pipeline.StoredPixelAspect(), 2.0);
     }
     // A later refresh shows the Pipeline's aspect even when the tool's own value differs.
@@ -349,6 +372,7 @@ TEST(IOFaults, TheCineonOutputsBlueGammaIsNeverAnAspect) {
     pane.SetPixelAspectPreset(7);
     pane.SetSelectedParameterValue(2.0);
     EXPECT_DOUBLE_EQ(f.Tool(3).values[6], 0.6);
+    f.RenderTurn();  // the aspect reaches the Pipeline with the next render
     EXPECT_DOUBLE_EQ(f.pipeline.StoredPixelAspect(), 1.42);
     // The input keeps its aspect at its index 6.
     InputPane& in = f.Show(MainPanel::kInputTab);
@@ -356,22 +380,28 @@ TEST(IOFaults, TheCineonOutputsBlueGammaIsNeverAnAspect) {
     EXPECT_DOUBLE_EQ(f.Tool(0).values[6], 1.5);
 }
 
-TEST(IOFaults, PanelStoresWaitForTheRenderLock) {
+// A store never waits for a render: while the render thread holds the lock it returns, the panel
+// shows the value, and the tool has it once the render comes to it.
+TEST(IOFaults, PanelStoresNeverWaitForTheRenderLock) {
     IOFixture f;
     InputPane& pane = f.Show(MainPanel::kInputTab);
-    std::atomic<bool> held{false}, released{false};
+    std::atomic<bool> held{false}, done{false};
     std::thread render([&] {
         CriticalSectionLock hold(f.pipeline.renderLock);
         held = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        released = true;
+        while (!done) std::this_thread::yield();
     });
     while (!held) std::this_thread::yield();
     ToolControl* in = pane.IOToolPanel();
-    static_cast<DoubleParameter*>(in->At(0))->StoreValue(3.0);
-    in->ValueChanged(in->At(0));
-    EXPECT_TRUE(released.load()) << "the store went in while the render thread held the lock";
+    std::future<void> store = std::async(std::launch::async, [&] {
+        static_cast<DoubleParameter*>(in->At(0))->StoreValue(3.0);
+        in->ValueChanged(in->At(0));
+    });
+    EXPECT_EQ(store.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the store waited for the lock";
+    done = true;
+    store.wait();
     render.join();
+    EXPECT_DOUBLE_EQ(in->ValueAsDouble(0), 3.0);
     EXPECT_DOUBLE_EQ(f.Tool(0).values[0], 3.0);
 }
 
@@ -548,6 +578,7 @@ TEST(InputPane, TheAspectMenuAndValueEditsAreUndoable) {
     ASSERT_NE(popup->Menu(), nullptr);
     popup->Menu()->SetSelectedIndex(3);
     f.panel->NotifyCommand(popup->Menu());
+    f.RenderTurn();  // the aspect reaches the Pipeline with the next render
     EXPECT_DOUBLE_EQ(f.pipeline.StoredPixelAspect(), 1.07);
     EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(9), 1.07);
     // A value edit is one undo step that puts the whole input tool back.
@@ -565,8 +596,9 @@ TEST(InputPane, TheAspectMenuAndValueEditsAreUndoable) {
     EXPECT_TRUE(f.Enabled('gama'));
 }
 
-// The render thread synchronises and reads the I/O tools while the panels read and write them: every
-// access of either side is under the render lock (run under ThreadSanitizer as well).
+// The render thread applies the queued edits, synchronises and reads the I/O tools while the panels
+// edit them and read what is published: the two sides share only the queue and the published state
+// (run under ThreadSanitizer as well).
 TEST(IOFaults, PanelsAndTheRenderThreadShareTheIOToolsUnderTheLock) {
     IOFixture f;
     InputPane& out = f.Show(MainPanel::kOutputTab);
@@ -578,6 +610,7 @@ TEST(IOFaults, PanelsAndTheRenderThreadShareTheIOToolsUnderTheLock) {
         double sum = 0;
         while (!stop) {
             CriticalSectionLock hold(f.pipeline.renderLock);
+            f.pipeline.ApplyParamChanges();
             f.pipeline.SyncOutputFromInput();
             f.pipeline.SyncPreviewFromOutput();
             sum += f.pipeline.OutputEffectiveValue(12) + f.pipeline.InputTool()->values[0];

@@ -144,7 +144,8 @@ TEST_F(MenuTest, TheChosenItemFlashesOnTheTimerAndEveryStepIsShown) {
     EXPECT_EQ(h.panel.StepAt(ControlPanel::kMode), 2);
     EXPECT_EQ(h.Pixel(third.right - 2, third.top + 1), ColorGold);
     const int presents = h.window.Presents();
-    h.Play({Step(S::Wait, 70)});
+    // Ticks come at most every 25 ms: the first after the flash's 50 ms is at 80 ms.
+    h.Play({Step(S::Wait, 90)});
     EXPECT_EQ(h.panel.ActivePopup(), menu);
     EXPECT_EQ(h.Pixel(third.right - 2, third.top + 1), ColorBlack);  // the hovered look, shown
     EXPECT_GT(h.window.Presents(), presents);

@@ -192,32 +192,42 @@ TEST_F(RootTest, APressOutsideAnOpenPopupClosesItBeforeTheTargetSeesThePress) {
     delete popup;  // a closed popup is its owner's
 }
 
-TEST_F(RootTest, TimerThrottlesTicksAndPollsHover) {
+// The timer runs only while a pane has something timed under way, and then throttles the ticks; an
+// idle window sleeps, and each move brings the pass that polls the hover.
+TEST_F(RootTest, TheTimerRunsWhileSomethingIsTimedAndMovesPollTheHover) {
     window.SetClock(1000);
-    window.StartTimer(20);
-    Do(Step(S::MoveTo, 12, 12));
     demo.button->hoverCursor = 2;
-    host.RunFor(20);  // first timer: ticks (the last tick lies far back)
-    EXPECT_EQ(demo.button->ticks, 1);
+    Do(Step(S::MoveTo, 12, 12), 20);
     EXPECT_EQ(demo.button->hovers, 1);
     EXPECT_EQ(window.Cursor(), Platform::CursorShape::IBeam);
-    host.RunFor(20);  // 20 ms later: update and hover, no tick
-    EXPECT_EQ(demo.button->ticks, 1);
-    EXPECT_EQ(demo.button->hovers, 2);
-    host.RunFor(20);
-    EXPECT_EQ(demo.button->ticks, 2);
+    EXPECT_FALSE(window.TimerRunning()) << "nothing is timed: the window sleeps";
+    const int ticks = demo.button->ticks, hovers = demo.button->hovers;
+    host.RunFor(500);
+    EXPECT_EQ(demo.button->ticks, ticks);
+    EXPECT_EQ(demo.button->hovers, hovers) << "no pass without an event";
+
+    // Something timed: a tick every other 20-ms timer event, the hover polled on each.
+    demo.button->wantsTicks = true;
+    Do(Step(S::MoveTo, 13, 12), 1);
+    EXPECT_TRUE(window.TimerRunning());
+    const int from = demo.button->ticks;
+    host.RunFor(200);
+    EXPECT_GE(demo.button->ticks - from, 4);
+    EXPECT_LE(demo.button->ticks - from, 6);
     EXPECT_EQ(window.CursorChanges(), 1);  // set once, not on every poll
+    demo.button->wantsTicks = false;
+    host.RunFor(40);
+    EXPECT_FALSE(window.TimerRunning()) << "the timer stops with the last timed work";
 
     demo.button->hoverCursor = -3;  // keeps the hover while the pointer moves away
-    host.RunFor(20);
-    Do(Step(S::MoveTo, 60, 40));
-    host.RunFor(20);
+    Do(Step(S::MoveTo, 14, 12), 20);
+    Do(Step(S::MoveTo, 60, 40), 20);
     EXPECT_EQ(demo.root->HoverPane(), demo.button);
     EXPECT_EQ(demo.card->hovers, 0);
     EXPECT_EQ(window.Cursor(), Platform::CursorShape::SizeAll);
     demo.button->hoverCursor = 0;
-    host.RunFor(20);
-    host.RunFor(20);
+    Do(Step(S::MoveTo, 61, 40), 20);
+    Do(Step(S::MoveTo, 60, 40), 20);
     EXPECT_EQ(demo.card->hovers, 1);
     EXPECT_EQ(window.Cursor(), Platform::CursorShape::Arrow);
 }

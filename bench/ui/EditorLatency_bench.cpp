@@ -1,0 +1,227 @@
+// The real editor as a person meets it, measured from outside under an X server (run it under
+// xvfb-run -s "-screen 0 1200x760x24", or 1920x1080x24 for the large window): one input event at a
+// time through XTEST, the screen read until a pixel of the picture changes.
+//   BM_StrengthDragToScreen: a 4-pixel move of the Strength scrubber's drag, "Low Key" applied.
+//   BM_IdleProcessor: the processor time of the idle editor over 20 s, as a share of one core.
+// Targets: a median of at most 16.7 ms a move in the 1200 x 760 window; idle under 0.2 %.
+// Each run reports the median, minimum and maximum of 20 moves; RZ_BENCH_EDITOR names another
+// build of the editor to measure in its place.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/X11Client.h"
+
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTitle = "Revivazero (Radivaro)";
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The editor in a child process with folders of its own, its window found and a look applied.
+class Editor {
+public:
+    Editor() : folder_(fs::temp_directory_path() / ("rz_latency_bench_" + std::to_string(getpid()))) {
+        if (!x11_.Connected()) return;
+        fs::create_directories(folder_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            for (const char* sub : {"home", "config", "data", "cache"}) fs::create_directories(folder_ / sub);
+            setenv("HOME", (folder_ / "home").c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+            setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+            setenv("XDG_CACHE_HOME", (folder_ / "cache").c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+            setenv("RADIVARO_IPC_NAMESPACE", ("rzbench" + std::to_string(getppid())).c_str(), 1);
+            // Another build of the editor, to measure it beside this one's.
+            const char* program = getenv("RZ_BENCH_EDITOR");
+            if (!program || !*program) program = EDITOR_PROGRAM;
+            execl(program, program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 600 && !window_; ++i) {
+            window_ = x11_.FindWindow(kTitle);
+            if (!window_) SleepMs(100);
+        }
+        if (!window_) return;
+        Display* d = x11_.Raw();
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(d, window_, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        originX_ = x;
+        originY_ = y;
+        XWindowAttributes a;
+        XGetWindowAttributes(d, window_, &a);
+        width_ = a.width;
+        height_ = a.height;
+        // The library's thumbnails, then "Low Key" (the top folder's third look).
+        SleepMs(4000);
+        Click(4 + 3 + 143 * 2 + 8 + 60, 20 + 38 + 20 + 2 + 8 + 40);
+        SleepMs(2000);
+    }
+    ~Editor() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    bool Ready() const { return window_ != 0; }
+    int Pid() const { return pid_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    void MoveTo(int x, int y) {
+        XTestFakeMotionEvent(x11_.Raw(), -1, originX_ + x, originY_ + y, CurrentTime);
+        XFlush(x11_.Raw());
+    }
+    void Button(bool down) {
+        XTestFakeButtonEvent(x11_.Raw(), 1, down ? True : False, CurrentTime);
+        XFlush(x11_.Raw());
+    }
+    void Click(int x, int y) {
+        MoveTo(x, y);
+        SleepMs(100);
+        Button(true);
+        SleepMs(60);
+        Button(false);
+    }
+    // The pixels of a window rectangle, read straight from the server.
+    std::vector<uint32_t> Read(int x, int y, int w, int h) {
+        std::vector<uint32_t> pixels;
+        XImage* image = XGetImage(x11_.Raw(), window_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+        if (!image) return pixels;
+        pixels.resize(static_cast<size_t>(w) * h);
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < w; ++c) pixels[static_cast<size_t>(r) * w + c] = static_cast<uint32_t>(XGetPixel(image, c, r));
+        XDestroyImage(image);
+        return pixels;
+    }
+
+private:
+    fs::path folder_;
+    TestSupport::X11Client x11_;
+    int pid_ = -1;
+    ::Window window_ = 0;
+    int originX_ = 0, originY_ = 0, width_ = 0, height_ = 0;
+};
+
+Editor& TheEditor() {
+    static Editor editor;
+    return editor;
+}
+
+// One move of the Strength drag a repetition's iteration: the time from the event to the first
+// changed pixel of the picture's middle.
+void BM_StrengthDragToScreen(benchmark::State& state) {
+    Editor& e = TheEditor();
+    if (!e.Ready()) {
+        state.SkipWithError("no editor window (run under xvfb-run, with the editor built)");
+        return;
+    }
+    // The scrubber sits 215 pixels left of the window's right edge and 36 above its bottom.
+    const int fieldX = e.Width() - 215, fieldY = e.Height() - 36;
+    const int middle = 452 + (e.Width() - 452) / 2, row = (e.Height() + 58) / 2;
+    const int px = middle - 80, py = row - 50, pw = 160, ph = 100;
+    e.MoveTo(fieldX, fieldY);
+    SleepMs(200);
+    e.Button(true);
+    SleepMs(200);
+    int x = fieldX, step = -4;
+    std::vector<double> times;
+    for (auto _ : state) {
+        // Down from full strength and back, so every move changes the picture.
+        if (x <= fieldX - 200) step = 4;
+        if (x >= fieldX) step = -4;
+        const std::vector<uint32_t> before = e.Read(px, py, pw, ph);
+        x += step;
+        const auto start = Clock::now();
+        e.MoveTo(x, fieldY);
+        bool changed = false;
+        while (!changed && Clock::now() - start < std::chrono::seconds(2)) changed = e.Read(px, py, pw, ph) != before;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!changed) {
+            state.SkipWithError("the picture did not change within 2 s");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1000.0);
+        // The next event comes after the render has settled, as a person's next move would.
+        SleepMs(40);
+    }
+    e.Button(false);
+    SleepMs(500);
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    state.counters["min_ms"] = times.front();
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["max_ms"] = times.back();
+}
+BENCHMARK(BM_StrengthDragToScreen)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+long ProcessorTicks(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    std::string field;
+    for (size_t i = close + 2; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ' ') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += text[i];
+        }
+    }
+    return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : -1;
+}
+
+void BM_IdleProcessor(benchmark::State& state) {
+    Editor& e = TheEditor();
+    if (!e.Ready()) {
+        state.SkipWithError("no editor window (run under xvfb-run, with the editor built)");
+        return;
+    }
+    double share = 0;
+    for (auto _ : state) {
+        // Away from every control, then a moment for what the last event started to end.
+        e.MoveTo(600, 10);
+        SleepMs(4000);
+        const long before = ProcessorTicks(e.Pid());
+        const auto start = Clock::now();
+        SleepMs(20000);
+        const long after = ProcessorTicks(e.Pid());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        share = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["core_percent"] = share * 100.0;
+}
+BENCHMARK(BM_IdleProcessor)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
