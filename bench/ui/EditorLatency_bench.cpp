@@ -1,7 +1,7 @@
 // The real editor as a person meets it, measured from outside under an X server (run it under
 // xvfb-run -s "-screen 0 1200x760x24", or 1920x1080x24 for the large window): one input event at a
 // time through XTEST, the screen read until a pixel of the picture changes.
-//   BM_StrengthDragToScreen: a 4-pixel move of the Strength scrubber's drag, "Low Key" applied.
+//   BM_StrengthDragToScreen: a 12-pixel move of the Strength scrubber's drag, "Low Key" applied.
 //   BM_IdleProcessor: the processor time of the idle editor over 20 s, as a share of one core.
 // Targets: a median of at most 16.7 ms a move in the 1200 x 760 window; idle under 0.2 %.
 // Each run reports the median, minimum and maximum of 20 moves; RZ_BENCH_EDITOR names another
@@ -96,6 +96,11 @@ public:
         XTestFakeMotionEvent(x11_.Raw(), -1, originX_ + x, originY_ + y, CurrentTime);
         XFlush(x11_.Raw());
     }
+    // A drag hides and holds the pointer and reads the device's motion: the moves are relative.
+    void MoveBy(int dx, int dy) {
+        XTestFakeRelativeMotionEvent(x11_.Raw(), dx, dy, CurrentTime);
+        XFlush(x11_.Raw());
+    }
     void Button(bool down) {
         XTestFakeButtonEvent(x11_.Raw(), 1, down ? True : False, CurrentTime);
         XFlush(x11_.Raw());
@@ -142,22 +147,26 @@ void BM_StrengthDragToScreen(benchmark::State& state) {
     }
     // The scrubber sits 215 pixels left of the window's right edge and 36 above its bottom.
     const int fieldX = e.Width() - 215, fieldY = e.Height() - 36;
+    // The picture's upper left, where the look darkens most; the picture stands centred right of the
+    // library's 452-pixel column.
     const int middle = 452 + (e.Width() - 452) / 2, row = (e.Height() + 58) / 2;
-    const int px = middle - 80, py = row - 50, pw = 160, ph = 100;
+    const int px = middle - 300, py = row - 200, pw = 160, ph = 100;
     e.MoveTo(fieldX, fieldY);
     SleepMs(200);
     e.Button(true);
     SleepMs(200);
-    int x = fieldX, step = -4;
+    // 12 pixels are 1.2 % of strength, enough to change the region's codes.
+    constexpr int kStep = 12;
+    int x = fieldX, step = -kStep;
     std::vector<double> times;
     for (auto _ : state) {
         // Down from full strength and back, so every move changes the picture.
-        if (x <= fieldX - 200) step = 4;
-        if (x >= fieldX) step = -4;
+        if (x <= fieldX - 240) step = kStep;
+        if (x >= fieldX) step = -kStep;
         const std::vector<uint32_t> before = e.Read(px, py, pw, ph);
         x += step;
         const auto start = Clock::now();
-        e.MoveTo(x, fieldY);
+        e.MoveBy(step, 0);
         bool changed = false;
         while (!changed && Clock::now() - start < std::chrono::seconds(2)) changed = e.Read(px, py, pw, ph) != before;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -32,6 +32,7 @@ Pipeline::Pipeline() : glContext_(std::make_unique<OGLContext>()), shader_(std::
         CreateInputTool('vidi');
         CreateOutputTool('vido');
         if (auto tool = MakeIOTool('vidp')) preview_ = std::move(tool);
+        PublishIOState();
     }
     Pipeline* none = nullptr;
     registered.compare_exchange_strong(none, this, std::memory_order_acq_rel);

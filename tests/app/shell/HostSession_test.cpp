@@ -449,11 +449,13 @@ TEST(HostSession, TheSamplePictureFollowsTheSourceNotTheGradedResult) {
     };
     fill(pipeline.displayImage, 0.0f);
     pipeline.SetChangeBits(1u << Pipeline::kChangeResult);
+    e.window->RequestPass();  // as the render thread does when its work is done
     e.PumpUntil([] { return false; }, 1);
     EXPECT_NEAR(SampleMean(), before, 0.5) << "a graded result changed the thumbnails' picture";
 
     fill(pipeline.viewImages[Pipeline::kInputView], 0.8f);
     pipeline.SetChangeBits(1u << Pipeline::kChangeInputView);
+    e.window->RequestPass();
     EXPECT_TRUE(e.PumpUntil([] { return std::abs(SampleMean() - 204.0) < 2.0; }, 10)) << "a new source: " << SampleMean();
     e.app.PostClose();
     ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));

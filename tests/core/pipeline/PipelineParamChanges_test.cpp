@@ -122,3 +122,53 @@ TEST(ParamChanges, ABurstNeverLosesAnEdit) {
     EXPECT_EQ(f.p.ToolAt(0)->values[1], 0.25);
     EXPECT_EQ(f.p.ToolAt(0)->values[0], 600.0);
 }
+
+namespace {
+Change IORecord(int32_t tool, int32_t param, double value, ToolId id, bool unlessLinked = false) {
+    Change c{tool, param, value};
+    c.toolId = id;
+    c.unlessLinked = unlessLinked;
+    return c;
+}
+}  // namespace
+
+// The I/O tools take records as the chain's tools do: a value for the tool there now, none for a tool
+// of another kind put in its place, a linked value left to the link, the pixel aspect with the
+// geometry bit; what the editor reads is published from the start and after every applied record.
+TEST(ParamChanges, IOToolRecordsReachTheirToolAndThePublishedState) {
+    ChainFixture f(1);
+    EXPECT_EQ(f.p.IOState(Pipeline::kInputTool).toolId, ToolId('vidi'));
+    EXPECT_EQ(f.p.IOState(Pipeline::kOutputTool).toolId, ToolId('vido'));
+    EXPECT_EQ(f.p.IOState(Pipeline::kPreviewTool).toolId, ToolId('vidp'));
+
+    f.Push(IORecord(Pipeline::kInputTool, 0, 1.8, 'vidi'));
+    f.Push(IORecord(Pipeline::kInputTool, Pipeline::kSetPixelAspect, 1.42, 'vidi'));
+    // The output follows the input's gamma through the default links: a linked store keeps its own.
+    // The roll-off is the output's own once link-all and its link are switched off, in that order.
+    const double ownGamma = f.p.OutputTool()->values[7];
+    f.Push(IORecord(Pipeline::kOutputTool, 7, 3.3, 'vido', true));
+    f.Push(IORecord(Pipeline::kOutputTool, 0, 0.0, 'vido'));
+    f.Push(IORecord(Pipeline::kOutputTool, 5, 0.0, 'vido'));
+    f.Push(IORecord(Pipeline::kOutputTool, 12, 0.25, 'vido', true));
+    f.p.TestAndClearChange(Pipeline::kChangeGeometry, true);
+    f.p.ApplyParamChanges();
+    EXPECT_EQ(f.p.InputTool()->values[0], 1.8);
+    EXPECT_EQ(f.p.StoredPixelAspect(), 1.42);
+    EXPECT_TRUE(f.p.TestAndClearChange(Pipeline::kChangeGeometry, true));
+    EXPECT_EQ(f.p.OutputTool()->values[7], ownGamma) << "a value the link takes from upstream";
+    EXPECT_EQ(f.p.OutputTool()->values[12], 0.25) << "a value of the output's own";
+    EXPECT_EQ(f.p.IOState(Pipeline::kInputTool).values[0], 1.8);
+    EXPECT_EQ(f.p.IOState(Pipeline::kOutputTool).values[12], 0.25);
+
+    // Queued for the Video input, applied after a Cineon input took its place: dropped. Queued
+    // before a chain is cleared: kept by the I/O tool.
+    f.Push(IORecord(Pipeline::kInputTool, 0, 0.9, 'vidi'));
+    f.p.CreateInputTool('cini');
+    const double cineon = f.p.InputTool()->values[0];
+    f.p.ApplyParamChanges();
+    EXPECT_EQ(f.p.InputTool()->values[0], cineon);
+    EXPECT_EQ(f.p.IOState(Pipeline::kInputTool).toolId, ToolId('cini'));
+    f.Push(IORecord(Pipeline::kInputTool, 0, cineon / 2, 'cini'));
+    f.p.ClearTools();
+    EXPECT_EQ(f.p.InputTool()->values[0], cineon / 2);
+}
