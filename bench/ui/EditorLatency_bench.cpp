@@ -2,8 +2,10 @@
 // xvfb-run -s "-screen 0 1200x760x24", or 1920x1080x24 for the large window): one input event at a
 // time through XTEST, the screen read until a pixel of the picture changes.
 //   BM_StrengthDragToScreen: a 12-pixel move of the Strength scrubber's drag, "Low Key" applied.
+//   BM_StrengthDrag60Hz: moves at 60 a second for 3 s: picture changes a second, the editor's cores.
 //   BM_IdleProcessor: the processor time of the idle editor over 20 s, as a share of one core.
-// Targets: a median of at most 16.7 ms a move in the 1200 x 760 window; idle under 0.2 %.
+// Targets: a median of at most 16.7 ms a move in the 1200 x 760 window; at least 55 changes a second
+// at 60 Hz; idle under 0.2 %.
 // Each run reports the median, minimum and maximum of 20 moves; RZ_BENCH_EDITOR names another
 // build of the editor to measure in its place.
 #include <benchmark/benchmark.h>
@@ -137,6 +139,25 @@ Editor& TheEditor() {
     return editor;
 }
 
+long ProcessorTicks(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    std::string field;
+    for (size_t i = close + 2; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ' ') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += text[i];
+        }
+    }
+    return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : -1;
+}
+
 // One move of the Strength drag a repetition's iteration: the time from the event to the first
 // changed pixel of the picture's middle.
 void BM_StrengthDragToScreen(benchmark::State& state) {
@@ -189,24 +210,54 @@ void BM_StrengthDragToScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_StrengthDragToScreen)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-long ProcessorTicks(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::vector<std::string> fields;
-    std::string field;
-    for (size_t i = close + 2; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == ' ') {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += text[i];
-        }
+// Three seconds of the Strength drag at 60 moves a second: how many of them change the picture, and
+// the editor's processor time meanwhile in cores.
+void BM_StrengthDrag60Hz(benchmark::State& state) {
+    Editor& e = TheEditor();
+    if (!e.Ready()) {
+        state.SkipWithError("no editor window (run under xvfb-run, with the editor built)");
+        return;
     }
-    return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : -1;
+    const int fieldX = e.Width() - 215, fieldY = e.Height() - 36;
+    const int middle = 452 + (e.Width() - 452) / 2, row = (e.Height() + 58) / 2;
+    const int px = middle - 300, py = row - 200, pw = 160, ph = 100;
+    e.MoveTo(fieldX, fieldY);
+    SleepMs(200);
+    e.Button(true);
+    SleepMs(200);
+    constexpr int kMoves = 180, kStep = 12;
+    const auto period = std::chrono::microseconds(16667);
+    double changesPerSecond = 0, cores = 0;
+    for (auto _ : state) {
+        int x = 0, step = -kStep, changes = 0;
+        std::vector<uint32_t> shown = e.Read(px, py, pw, ph);
+        const long ticksBefore = ProcessorTicks(e.Pid());
+        const auto start = Clock::now();
+        for (int i = 0; i < kMoves; ++i) {
+            if (x <= -240) step = kStep;
+            if (x >= 0) step = -kStep;
+            x += step;
+            e.MoveBy(step, 0);
+            // Until the next move is due, every change of the picture is counted.
+            while (Clock::now() < start + period * (i + 1)) {
+                std::vector<uint32_t> now = e.Read(px, py, pw, ph);
+                if (now != shown) {
+                    ++changes;
+                    shown.swap(now);
+                }
+            }
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        changesPerSecond = changes / seconds;
+        cores = static_cast<double>(ProcessorTicks(e.Pid()) - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+    }
+    e.Button(false);
+    SleepMs(500);
+    state.counters["changes_per_s"] = changesPerSecond;
+    state.counters["editor_cores"] = cores;
 }
+BENCHMARK(BM_StrengthDrag60Hz)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_IdleProcessor(benchmark::State& state) {
     Editor& e = TheEditor();

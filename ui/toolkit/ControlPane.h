@@ -201,6 +201,9 @@ public:
     void SetSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
 
 protected:
+    // Drawn again by the next pass, without asking for one: for a draw that found the render lock
+    // taken, whose render wakes the window when it ends. Asking would spin until then.
+    void RedrawOnNextPass() { needsUpdate_ = true; }
     Point PressPointWindow() const { return pressPointWindow_; }
     Point PressPointLocal() const { return pressPointLocal_; }
     Rect RectAtPress() const { return rectAtPress_; }

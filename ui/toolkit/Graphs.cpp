@@ -158,9 +158,9 @@ void IOGraph::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     if (innerW < 2) return;
     Pipeline* pipeline = CurrentPipeline();
     // The transfer curve reads the I/O tool, which renders read too: under the render lock, but never
-    // waiting for a render. A busy lock draws the curve on the next timer pass.
+    // waiting for a render. A busy lock draws the curve in the pass after that render.
     if (pipeline && !pipeline->renderLock.TryEnter()) {
-        SetNeedsUpdate(true);
+        RedrawOnNextPass();
         return;
     }
     struct Leave {
