@@ -104,6 +104,8 @@ public:
     MessageQueue<ParamChangeEvent>& ChangeQueue() { return changeQueue_; }
     MessageQueue<ParamChangeEvent>::Reader& ChangeReader() { return changeReader_; }
     void ApplyParamChanges();
+    // As ApplyParamChanges, except that records for positions of the chain are dropped unread.
+    void DropChainRecords();
 
     // Output and preview tools follow the linked values of the tool upstream (caller holds renderLock):
     // output from input, then preview from output.
@@ -393,6 +395,7 @@ protected:
 
 private:
     void ApplyIOChange(const ParamChangeEvent& change);
+    void ApplyQueued(bool chainToo);
     mutable std::mutex ioStateLock_;
     IOToolState ioState_[3];
     // What a processor render's picture before the strength blend was made from: the steps' tools

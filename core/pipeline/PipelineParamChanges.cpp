@@ -34,7 +34,11 @@ void Pipeline::ApplyIOChange(const ParamChangeEvent& change) {
     io->values[static_cast<size_t>(param)] = change.value;
 }
 
-void Pipeline::ApplyParamChanges() {
+void Pipeline::ApplyParamChanges() { ApplyQueued(true); }
+
+void Pipeline::DropChainRecords() { ApplyQueued(false); }
+
+void Pipeline::ApplyQueued(bool chainToo) {
     const uint64_t pushed = changeQueue_.PushCount();
     bool io = false;
     ParamChangeEvent change;
@@ -45,6 +49,7 @@ void Pipeline::ApplyParamChanges() {
             io = true;
             continue;
         }
+        if (!chainToo && tool >= 0 && tool != kStrengthTool) continue;
         // ToolAt answers null outside the chain, and the chain is read afresh for every record.
         ToolBase* target = ToolAt(tool);
         if (param == kSetBypass) {

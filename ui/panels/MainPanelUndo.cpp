@@ -1,11 +1,13 @@
 // The main panel's undo and redo lists, its command queue and the actions it makes itself.
 #include "core/pipeline/Pipeline.h"
+#include "core/tools/ToolCatalogue.h"
 #include "lookfiles/LookSelection.h"
 #include "lookfiles/PresetList.h"
 #include "ui/panels/IOPanes.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 
+#include <memory>
 #include <new>
 
 void MainPanel::BeginAction(Action* action) {
@@ -53,22 +55,43 @@ void MainPanel::PostCommand(Command* command) {
     if (command) commands_.emplace_back(command);
 }
 
+namespace {
+int32_t RecordOfStage(int stage) {
+    return stage == 0 ? Pipeline::kInputTool : stage == 2 ? Pipeline::kPreviewTool : stage == 3 ? Pipeline::kOutputTool : -1;
+}
+}  // namespace
+
 PipelineScope::IOBase* MainPanel::GetIOTool(int stage) {
-    if (!Pipeline::Exists()) return nullptr;
-    Pipeline& pipeline = Pipeline::Instance();
-    CriticalSectionLock hold(pipeline.renderLock);
-    pipeline.ApplyParamChanges();  // edits queued before this come first
-    const PipelineScope::IOBase* tool = stage == 0 ? pipeline.InputTool() : stage == 2 ? pipeline.PreviewTool()
-                                                                         : stage == 3 ? pipeline.OutputTool() : nullptr;
-    return tool ? dynamic_cast<PipelineScope::IOBase*>(tool->Clone()) : nullptr;
+    const int32_t record = RecordOfStage(stage);
+    if (!Pipeline::Exists() || record < 0) return nullptr;
+    // The tool as the editor has set it, edits not yet rendered included: no render is waited for.
+    const Pipeline::IOToolState state = Pipeline::Instance().IOState(record);
+    std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(state.toolId));
+    auto* io = dynamic_cast<PipelineScope::IOBase*>(tool.get());
+    if (!io || io->values.size() != state.values.size()) return nullptr;
+    io->values = state.values;
+    tool.release();
+    return io;
 }
 
 void MainPanel::SetIOTool(int stage, const PipelineScope::IOBase* tool) {
-    if (!tool || !Pipeline::Exists() || (stage != 0 && stage != 2 && stage != 3)) return;
-    // The copy is made before the lock: the render thread never waits for an allocation.
+    const int32_t record = RecordOfStage(stage);
+    if (!tool || !Pipeline::Exists() || record < 0) return;
+    Pipeline& pipeline = Pipeline::Instance();
+    if (pipeline.IOState(record).toolId == tool->toolId) {
+        // The same kind of tool: its values travel as edits do.
+        for (int i = 0; i < static_cast<int>(tool->values.size()); ++i) {
+            Pipeline::ParamChangeEvent change{record, i, tool->values[static_cast<size_t>(i)]};
+            change.toolId = tool->toolId;
+            pipeline.ChangeQueue().Push(change);
+            pipeline.NoteIOValue(record, tool->toolId, i, change.value);
+        }
+        return;
+    }
+    // Another kind comes back (an undone drop from the tray): the tool itself is replaced. The copy is
+    // made before the lock: the render thread never waits for an allocation.
     auto* copy = dynamic_cast<PipelineScope::IOBase*>(tool->Clone());
     if (!copy) return;
-    Pipeline& pipeline = Pipeline::Instance();
     CriticalSectionLock hold(pipeline.renderLock);
     pipeline.ApplyParamChanges();  // edits queued before this come first
     if (stage == 0) pipeline.SetInputTool(copy);

@@ -350,6 +350,9 @@ void ToolChain::RebuildFromPipeline() {
     if (Pipeline::Exists()) {
         Pipeline& pipeline = Pipeline::Instance();
         CriticalSectionLock hold(pipeline.renderLock);
+        // The controls show the engine tools' values: edits queued for the chain's positions go, those
+        // of the I/O tools and the strength stay theirs.
+        pipeline.DropChainRecords();
         for (int i = 0; i < pipeline.ToolCount(); ++i) {
             const PipelineScope::ToolBase* tool = pipeline.ToolAt(i);
             // Every grading tool gets a control, with or without a panel: a control's child index is
@@ -370,8 +373,6 @@ void ToolChain::RebuildFromPipeline() {
             control->ClearChanged();
             control->SetTitle(control->userName[0] ? control->userName : control->DisplayName().c_str());
         }
-        // The controls show the engine tools' values: edits queued for the chain they replace go.
-        pipeline.ChangeReader().SkipAll();
     }
     Relayout(false);
 }
