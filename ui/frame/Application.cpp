@@ -52,12 +52,15 @@ bool Application::PumpMessages(int timeoutMs) {
         return !quit_;
     }
     Platform::WindowEvent event;
-    if (window && window->WaitEvent(event, idleCount_ < 0 ? timeoutMs : 0)) {
+    const bool waits = idleCount_ < 0;
+    if (window && window->WaitEvent(event, waits ? timeoutMs : 0)) {
         idleCount_ = 0;
         if (!mainWindow_->DispatchEvent(event)) mainWindow_->OnClose();
         return !quit_;
     }
     if (!window && idleCount_ < 0) return !quit_;
+    // A timed wait that ran out is a poll: the idle pass looks at what sends the window no event.
+    if (waits && timeoutMs > 0) idleCount_ = 0;
     // Idle passes run while they ask for more; then the loop waits for the next event.
     if (idleCount_ >= 0) {
         if (!OnIdle(idleCount_++)) idleCount_ = -1;

@@ -264,6 +264,12 @@ void MainPanel::RebuildToolChain() {
 }
 
 void MainPanel::ClearToolChain() {
+    RefreshLookPane();
+    if (lookPane_ && lookPane_->Chain()) {
+        // Handed on as every edit of the chain is: nothing waits for a render.
+        lookPane_->Chain()->Clear();
+        return;
+    }
     if (Pipeline* pipeline = CurrentPipeline()) {
         {
             CriticalSectionLock hold(pipeline->renderLock);

@@ -344,6 +344,13 @@ void ToolChain::ApplyToPipeline() {
     pipeline.RequestRender(0, 0);
 }
 
+void ToolChain::Clear() {
+    ClearDrop();
+    DeleteAllChildren();
+    Relayout(false);
+    ApplyToPipeline();
+}
+
 void ToolChain::RebuildFromPipeline() {
     ClearDrop();
     DeleteAllChildren();

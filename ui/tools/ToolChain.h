@@ -72,9 +72,11 @@ public:
 
     // ---- The Pipeline. Apply hands the render thread a new chain made from the controls (through the
     // main panel's host when the program has a render thread); Rebuild replaces the controls by the
-    // Pipeline's tools and drops the value records the render thread has not applied yet.
+    // Pipeline's tools and drops the records for the chain's positions the render thread has not
+    // applied yet; Clear empties the controls and hands on the empty chain.
     void ApplyToPipeline();
     void RebuildFromPipeline();
+    void Clear();
 
     // ---- Undo snapshots: a parentless copy of every tool, and the way back.
     ToolChain* Clone() const;

@@ -157,6 +157,28 @@ TEST(AppFrame, AcceleratorsRunTheirCommandAndTheCloseRequestEndsTheLoop) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// With nothing to poll the loop sleeps until an event; a timed wait that runs out is a poll, and runs
+// one idle pass (an editor serving a host reads its requests there).
+TEST(AppFrame, ATimedWaitThatRunsOutRunsOneIdlePass) {
+    struct PollingApp : TestApp {
+        int idles = 0;
+        bool OnIdle(long) override {
+            ++idles;
+            return false;
+        }
+    } app;
+    ASSERT_TRUE(app.InitInstance());
+    for (int i = 0; i < 20 && app.PumpMessages(0); ++i) {
+    }
+    const int settled = app.idles;
+    app.window->StopTimer();
+    app.PumpMessages(-1);
+    EXPECT_EQ(app.idles, settled) << "nothing came: no idle pass";
+    for (int i = 0; i < 3; ++i) app.PumpMessages(50);
+    EXPECT_EQ(app.idles, settled + 3);
+    app.ExitInstance();
+}
+
 // The wait cursor stands while its scope lasts and gives the arrow back, also when the work under it
 // throws; a frame without a window has no cursor to change.
 TEST(AppFrame, TheWaitCursorEndsWithItsScopeWhateverHappensInIt) {
