@@ -495,7 +495,7 @@ bool DUrirudADEdu::OnIdle(long count) {
 }
 
 bool DUrirudADEdu::NeedsPolling() const {
-    return (hostLink_.Mapped() && hostWaiting_) || menuCommands_->HasOpeners();
+    return ServesHost() || menuCommands_->HasOpeners();
 }
 
 int DUrirudADEdu::ExitInstance() {

@@ -122,6 +122,8 @@ private:
 
     void MapHostLink();
     void ServeHost();
+    // Only an editor started for a host, with the host link mapped, serves it (and polls for it).
+    bool ServesHost() const { return hostLink_.Mapped() && hostWaiting_; }
     void EndSessionForLostHost();
     HostLink hostLink_;
     bool hostWaiting_ = false;

@@ -283,7 +283,7 @@ void DUrirudADEdu::HandBackLook(int result) {
 
 void DUrirudADEdu::ServeHost() {
     // An editor the user started is never asked to show, hide or close by a host.
-    if (!hostLink_.Mapped() || !hostWaiting_) return;
+    if (!ServesHost()) return;
     Platform::Window* window = MainWindow() ? MainWindow()->Window() : nullptr;
     switch (hostLink_.TakeWindowRequest()) {
     case Block::kRequestClose: PostClose(); return;

@@ -89,10 +89,12 @@ public:
         fs::remove_all(folder_, ignored);
     }
 
-    bool Ready() const { return window_ != 0; }
+    // False, with the benchmark skipped, when no editor window came.
+    bool Ready(benchmark::State& state) const {
+        if (!window_) state.SkipWithError("no editor window (run under xvfb-run, with the editor built)");
+        return window_ != 0;
+    }
     int Pid() const { return pid_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
 
     void MoveTo(int x, int y) {
         XTestFakeMotionEvent(x11_.Raw(), -1, originX_ + x, originY_ + y, CurrentTime);
@@ -114,15 +116,24 @@ public:
         SleepMs(60);
         Button(false);
     }
-    // The pixels of a window rectangle, read straight from the server.
-    std::vector<uint32_t> Read(int x, int y, int w, int h) {
+    // The press on the Strength scrubber, 215 pixels left of the window's right edge and 36 above its
+    // bottom, that the drags' moves then continue; and its release.
+    void PressStrength() {
+        MoveTo(width_ - 215, height_ - 36);
+        SleepMs(200);
+        Button(true);
+        SleepMs(200);
+    }
+    void ReleaseStrength() {
+        Button(false);
+        SleepMs(500);
+    }
+    // The picture's upper left, where the look darkens most (the picture stands centred right of the
+    // library's 452-pixel column), read straight from the server.
+    std::vector<uint32_t> ReadPictureCorner() {
+        const int middle = 452 + (width_ - 452) / 2, row = (height_ + 58) / 2;
         std::vector<uint32_t> pixels;
-        XImage* image = XGetImage(x11_.Raw(), window_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
-        if (!image) return pixels;
-        pixels.resize(static_cast<size_t>(w) * h);
-        for (int r = 0; r < h; ++r)
-            for (int c = 0; c < w; ++c) pixels[static_cast<size_t>(r) * w + c] = static_cast<uint32_t>(XGetPixel(image, c, r));
-        XDestroyImage(image);
+        x11_.CaptureRect(window_, middle - 300, row - 200, 160, 100, pixels);
         return pixels;
     }
 
@@ -138,6 +149,22 @@ Editor& TheEditor() {
     static Editor editor;
     return editor;
 }
+
+// The Strength drag's moves: 12 pixels (1.2 % of strength, enough to change the corner's codes) down
+// from full strength to 76 % and back, so that every move changes the picture.
+class StrengthMoves {
+public:
+    int Next() {
+        if (offset_ <= -240) step_ = kStep;
+        if (offset_ >= 0) step_ = -kStep;
+        offset_ += step_;
+        return step_;
+    }
+
+private:
+    static constexpr int kStep = 12;
+    int offset_ = 0, step_ = -kStep;
+};
 
 long ProcessorTicks(int pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -158,38 +185,25 @@ long ProcessorTicks(int pid) {
     return fields.size() > 12 ? std::stol(fields[11]) + std::stol(fields[12]) : -1;
 }
 
-// One move of the Strength drag a repetition's iteration: the time from the event to the first
-// changed pixel of the picture's middle.
+// The processor time of the process since ticksBefore, in cores over the seconds.
+double CoresSince(int pid, long ticksBefore, double seconds) {
+    return static_cast<double>(ProcessorTicks(pid) - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+}
+
+// One move of the Strength drag an iteration: the time from the event to the first changed pixel of
+// the picture's corner.
 void BM_StrengthDragToScreen(benchmark::State& state) {
     Editor& e = TheEditor();
-    if (!e.Ready()) {
-        state.SkipWithError("no editor window (run under xvfb-run, with the editor built)");
-        return;
-    }
-    // The scrubber sits 215 pixels left of the window's right edge and 36 above its bottom.
-    const int fieldX = e.Width() - 215, fieldY = e.Height() - 36;
-    // The picture's upper left, where the look darkens most; the picture stands centred right of the
-    // library's 452-pixel column.
-    const int middle = 452 + (e.Width() - 452) / 2, row = (e.Height() + 58) / 2;
-    const int px = middle - 300, py = row - 200, pw = 160, ph = 100;
-    e.MoveTo(fieldX, fieldY);
-    SleepMs(200);
-    e.Button(true);
-    SleepMs(200);
-    // 12 pixels are 1.2 % of strength, enough to change the region's codes.
-    constexpr int kStep = 12;
-    int x = fieldX, step = -kStep;
+    if (!e.Ready(state)) return;
+    e.PressStrength();
+    StrengthMoves moves;
     std::vector<double> times;
     for (auto _ : state) {
-        // Down from full strength and back, so every move changes the picture.
-        if (x <= fieldX - 240) step = kStep;
-        if (x >= fieldX) step = -kStep;
-        const std::vector<uint32_t> before = e.Read(px, py, pw, ph);
-        x += step;
+        const std::vector<uint32_t> before = e.ReadPictureCorner();
         const auto start = Clock::now();
-        e.MoveBy(step, 0);
+        e.MoveBy(moves.Next(), 0);
         bool changed = false;
-        while (!changed && Clock::now() - start < std::chrono::seconds(2)) changed = e.Read(px, py, pw, ph) != before;
+        while (!changed && Clock::now() - start < std::chrono::seconds(2)) changed = e.ReadPictureCorner() != before;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (!changed) {
             state.SkipWithError("the picture did not change within 2 s");
@@ -200,8 +214,7 @@ void BM_StrengthDragToScreen(benchmark::State& state) {
         // The next event comes after the render has settled, as a person's next move would.
         SleepMs(40);
     }
-    e.Button(false);
-    SleepMs(500);
+    e.ReleaseStrength();
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
     state.counters["min_ms"] = times.front();
@@ -214,33 +227,22 @@ BENCHMARK(BM_StrengthDragToScreen)->Iterations(20)->UseManualTime()->Unit(benchm
 // the editor's processor time meanwhile in cores.
 void BM_StrengthDrag60Hz(benchmark::State& state) {
     Editor& e = TheEditor();
-    if (!e.Ready()) {
-        state.SkipWithError("no editor window (run under xvfb-run, with the editor built)");
-        return;
-    }
-    const int fieldX = e.Width() - 215, fieldY = e.Height() - 36;
-    const int middle = 452 + (e.Width() - 452) / 2, row = (e.Height() + 58) / 2;
-    const int px = middle - 300, py = row - 200, pw = 160, ph = 100;
-    e.MoveTo(fieldX, fieldY);
-    SleepMs(200);
-    e.Button(true);
-    SleepMs(200);
-    constexpr int kMoves = 180, kStep = 12;
+    if (!e.Ready(state)) return;
+    e.PressStrength();
+    constexpr int kMoves = 180;
     const auto period = std::chrono::microseconds(16667);
     double changesPerSecond = 0, cores = 0;
     for (auto _ : state) {
-        int x = 0, step = -kStep, changes = 0;
-        std::vector<uint32_t> shown = e.Read(px, py, pw, ph);
+        StrengthMoves moves;
+        int changes = 0;
+        std::vector<uint32_t> shown = e.ReadPictureCorner();
         const long ticksBefore = ProcessorTicks(e.Pid());
         const auto start = Clock::now();
         for (int i = 0; i < kMoves; ++i) {
-            if (x <= -240) step = kStep;
-            if (x >= 0) step = -kStep;
-            x += step;
-            e.MoveBy(step, 0);
+            e.MoveBy(moves.Next(), 0);
             // Until the next move is due, every change of the picture is counted.
             while (Clock::now() < start + period * (i + 1)) {
-                std::vector<uint32_t> now = e.Read(px, py, pw, ph);
+                std::vector<uint32_t> now = e.ReadPictureCorner();
                 if (now != shown) {
                     ++changes;
                     shown.swap(now);
@@ -250,10 +252,9 @@ void BM_StrengthDrag60Hz(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         changesPerSecond = changes / seconds;
-        cores = static_cast<double>(ProcessorTicks(e.Pid()) - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+        cores = CoresSince(e.Pid(), ticksBefore, seconds);
     }
-    e.Button(false);
-    SleepMs(500);
+    e.ReleaseStrength();
     state.counters["changes_per_s"] = changesPerSecond;
     state.counters["editor_cores"] = cores;
 }
@@ -261,10 +262,7 @@ BENCHMARK(BM_StrengthDrag60Hz)->Iterations(1)->UseManualTime()->Unit(benchmark::
 
 void BM_IdleProcessor(benchmark::State& state) {
     Editor& e = TheEditor();
-    if (!e.Ready()) {
-        state.SkipWithError("no editor window (run under xvfb-run, with the editor built)");
-        return;
-    }
+    if (!e.Ready(state)) return;
     double share = 0;
     for (auto _ : state) {
         // Away from every control, then a moment for what the last event started to end.
@@ -273,9 +271,8 @@ void BM_IdleProcessor(benchmark::State& state) {
         const long before = ProcessorTicks(e.Pid());
         const auto start = Clock::now();
         SleepMs(20000);
-        const long after = ProcessorTicks(e.Pid());
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        share = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+        share = CoresSince(e.Pid(), before, seconds);
         state.SetIterationTime(seconds);
     }
     state.counters["core_percent"] = share * 100.0;

@@ -59,10 +59,8 @@ Pipeline& Pipeline::Instance() {
 bool Pipeline::Exists() { return registered.load(std::memory_order_acquire) != nullptr; }
 
 void Pipeline::ClearTools() {
-    // The records queued so far go with the chain they were made for; the I/O tools' stay theirs.
-    ApplyParamChanges();
+    DropChainRecords();
     chain_.Clear();
-    changeReader_.SkipAll();
 }
 
 void Pipeline::AppendTool(ToolBase* tool) {

@@ -79,7 +79,7 @@ public:
     static bool Exists();
 
     // Chain (caller holds renderLock).
-    void ClearTools();               // also drops every queued change: its positions meant the old chain
+    void ClearTools();               // DropChainRecords first: queued positions meant the old chain
     void AppendTool(ToolBase* tool);  // the chain owns it from here on, also when appending fails
     int32_t ToolCount() const { return static_cast<int32_t>(chain_.size()); }
     ToolBase* ToolAt(int32_t index) const {
@@ -125,8 +125,6 @@ public:
     void NoteIOValue(int32_t record, ToolId id, int index, double value);
     // Publishes the I/O tools as they are (caller holds renderLock).
     void PublishIOState();
-    // Whether the downstream tool's value index is taken from upstream by a link in force.
-    bool FollowsUpstream(const IOBase* downstream, const IOBase* upstream, int index) const;
     bool InputOutputLinked(const char* name) const;  // null: any shared link name
     bool PreviewOutputLinked(const char* name) const;
     bool IsOutputLinked() const;  // the tool's link-all switch
@@ -395,6 +393,8 @@ protected:
 
 private:
     void ApplyIOChange(const ParamChangeEvent& change);
+    // Whether the downstream tool's value index is taken from upstream by a link in force.
+    static bool FollowsUpstream(const IOBase* downstream, const IOBase* upstream, int index);
     void ApplyQueued(bool chainToo);
     mutable std::mutex ioStateLock_;
     IOToolState ioState_[3];

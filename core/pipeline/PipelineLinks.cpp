@@ -23,48 +23,50 @@ bool SharesLink(const IOBase* downstream, const IOBase* upstream, const char* na
     return false;
 }
 
+// Calls visit(link, from) for every link of the downstream tool in force towards the upstream one,
+// with the upstream tool's link of the same name, in the downstream tool's order.
+template <class Visit>
+void ForEachLinkInForce(const IOBase& downstream, const IOBase* upstream, Visit visit) {
+    if (!SharesLink(&downstream, upstream, nullptr)) return;
+    const bool linkAll = LinkAllOn(downstream);
+    for (const auto& link : downstream.links) {
+        if (!link || !(linkAll || SwitchOn(downstream, link->switchParameter))) continue;
+        const ParamLink* from = upstream->FindLink(link->name);
+        // A count beyond the index array would read past it: such a link is malformed, not in force.
+        if (!from || from->indexCount != link->indexCount || link->indexCount <= 0 ||
+            link->indexCount > ParamLink::kMaxIndices)
+            continue;
+        visit(*link, *from);
+    }
+}
+
 // Effective values := own values, then the links in force overlay the upstream tool's values (its
 // effective ones when it follows a tool itself).
 void Sync(IOBase* downstream, const IOBase* upstream, bool upstreamEffective) {
     if (!downstream) return;
     std::vector<double>& effective = downstream->effectiveValues;
     for (size_t i = 0; i < effective.size() && i < downstream->values.size(); ++i) effective[i] = downstream->values[i];
-    if (!SharesLink(downstream, upstream, nullptr)) return;
-    const std::vector<double>& source = upstreamEffective ? upstream->effectiveValues : upstream->values;
-
-    const bool linkAll = LinkAllOn(*downstream);
-    for (const auto& link : downstream->links) {
-        if (!link || !(linkAll || SwitchOn(*downstream, link->switchParameter))) continue;
-        const ParamLink* from = upstream->FindLink(link->name);
-        // A count beyond the index array would read past it: such a link is malformed, not in force.
-        if (!from || from->indexCount != link->indexCount || link->indexCount <= 0 ||
-            link->indexCount > ParamLink::kMaxIndices)
-            continue;
-        for (int c = 0; c < link->indexCount; ++c) {
-            const int s = from->indices[c], d = link->indices[c];
+    ForEachLinkInForce(*downstream, upstream, [&](const ParamLink& link, const ParamLink& from) {
+        const std::vector<double>& source = upstreamEffective ? upstream->effectiveValues : upstream->values;
+        for (int c = 0; c < link.indexCount; ++c) {
+            const int s = from.indices[c], d = link.indices[c];
             const double v = s >= 0 && static_cast<size_t>(s) < source.size() ? source[static_cast<size_t>(s)] : 0.0;
             if (d >= 0 && static_cast<size_t>(d) < effective.size()) effective[static_cast<size_t>(d)] = v;
         }
-    }
+    });
 }
 
 double EffectiveValue(const IOBase* tool, int index) { return tool ? tool->Effective(index) : 0.0; }
 
 }  // namespace
 
-bool Pipeline::FollowsUpstream(const IOBase* downstream, const IOBase* upstream, int index) const {
-    if (!downstream || !SharesLink(downstream, upstream, nullptr)) return false;
-    // The same links in force as Sync overlays.
-    const bool linkAll = LinkAllOn(*downstream);
-    for (const auto& link : downstream->links) {
-        if (!link || !(linkAll || SwitchOn(*downstream, link->switchParameter))) continue;
-        const ParamLink* from = upstream->FindLink(link->name);
-        if (!from || from->indexCount != link->indexCount || link->indexCount <= 0 || link->indexCount > ParamLink::kMaxIndices)
-            continue;
-        for (int c = 0; c < link->indexCount; ++c)
-            if (link->indices[c] == index) return true;
-    }
-    return false;
+bool Pipeline::FollowsUpstream(const IOBase* downstream, const IOBase* upstream, int index) {
+    bool follows = false;
+    if (downstream)
+        ForEachLinkInForce(*downstream, upstream, [&](const ParamLink& link, const ParamLink&) {
+            for (int c = 0; c < link.indexCount; ++c) follows = follows || link.indices[c] == index;
+        });
+    return follows;
 }
 
 void Pipeline::SyncOutputFromInput() {

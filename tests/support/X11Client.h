@@ -35,11 +35,16 @@ public:
     bool Capture(::Window window, std::vector<uint32_t>& pixels, int& width, int& height) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(display_, window, &a) || a.map_state != IsViewable) return false;
-        XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
-                                  AllPlanes, ZPixmap);
-        if (!image) return false;
+        if (!CaptureRect(window, 0, 0, a.width, a.height, pixels)) return false;
         width = a.width;
         height = a.height;
+        return true;
+    }
+    // A rectangle of the window's pixels, as Capture gives them.
+    bool CaptureRect(::Window window, int x0, int y0, int width, int height, std::vector<uint32_t>& pixels) {
+        XImage* image =
+            XGetImage(display_, window, x0, y0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (!image) return false;
         pixels.resize(static_cast<size_t>(width) * height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)

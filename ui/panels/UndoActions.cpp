@@ -279,7 +279,6 @@ void SelectPresetAction::Restore(MainPanel& panel, const ToolChainInfo& info, co
         std::unique_ptr<PipelineScope::IOBase> input(CloneIO(info.input)), output(CloneIO(info.output)),
             preview(CloneIO(info.preview));
         CriticalSectionLock hold(pipeline->renderLock);
-        pipeline->ApplyParamChanges();  // edits queued before this come first
         pipeline->ClearTools();
         for (PipelineScope::ToolBase*& tool : tools) {
             pipeline->AppendTool(tool);

@@ -180,9 +180,7 @@ void IOTool::LoadFromEngineTool() {
 
 // ---- Links
 
-bool IOTool::ParameterLinked(int index) const { return LinkState(index, nullptr); }
-
-bool IOTool::LinkState(int index, double* value) const {
+bool IOTool::ParameterLinked(int index, double* value) const {
     const char* name = LinkOfParameter(index);
     if (index < 0 || !name || stage_ == kInputStage) return false;
     const IOState tool = StageState(), up = UpstreamState();
@@ -196,11 +194,6 @@ bool IOTool::LinkState(int index, double* value) const {
         *value = EffectiveOf(tool, &up, stage_ == kPreviewStage ? &upOfUp : nullptr, index);
     }
     return true;
-}
-
-double IOTool::LinkedValue(int index) const {
-    double value = 0.0;
-    return LinkState(index, &value) ? value : 0.0;
 }
 
 bool IOTool::StageSharesLink(const char* name) const {
@@ -305,7 +298,7 @@ void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>
                     if (const char* l = LinkOfParameter(i); l && std::strcmp(l, link) == 0) return i;
                 return -1;
             }();
-            on = !all && !(first >= 0 && LinkState(first, nullptr));
+            on = !all && !(first >= 0 && ParameterLinked(first));
         }
         EnableRow(*edit, id, on);
     }

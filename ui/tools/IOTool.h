@@ -58,10 +58,10 @@ public:
     // Link tests, read from the Pipeline's tools (never from the panel's parameters).
     bool StageSharesLink(const char* name) const;  // null: any name
     bool LinkAllOn() const;
-    bool ParameterLinked(int index) const;
-    // The value a linked parameter shows: the upstream tool's value it follows, worked out here
-    // without writing the Pipeline's effective lists (the render thread alone writes those).
-    double LinkedValue(int index) const;
+    // Whether the parameter follows upstream through a link in force; value, when given, receives
+    // what it then shows: the upstream tool's value it follows, worked out here without writing the
+    // Pipeline's effective lists (the render thread alone writes those).
+    bool ParameterLinked(int index, double* value = nullptr) const;
 
     // ---- ToolControl.
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
@@ -109,8 +109,6 @@ protected:
 
 private:
     int stage_;
-    // Whether the parameter follows upstream through a link in force, and the value it then shows.
-    bool LinkState(int index, double* value) const;
 };
 
 // The getters of linked parameters: the value upstream while linked, else their own. Each Tag
@@ -169,7 +167,8 @@ template <int Tag>
 void IOLinkedBool<Tag>::GetValue(bool& out) const {
     int i = -1;
     const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
-    if (tool && tool->ParameterLinked(i)) out = tool->LinkedValue(i) != 0.0;
+    double linked = 0.0;
+    if (tool && tool->ParameterLinked(i, &linked)) out = linked != 0.0;
     else BoolParameter::GetValue(out);
 }
 
@@ -177,16 +176,14 @@ template <int Tag>
 void IOLinkedDouble<Tag>::GetValue(double& out) const {
     int i = -1;
     const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
-    if (tool && tool->ParameterLinked(i)) out = tool->LinkedValue(i);
-    else DoubleParameter::GetValue(out);
+    if (!(tool && tool->ParameterLinked(i, &out))) DoubleParameter::GetValue(out);
 }
 
 template <int Tag>
 void IOLinkedColor<Tag>::GetValue(double& out) const {
     int i = -1;
     const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
-    if (tool && tool->ParameterLinked(i)) out = tool->LinkedValue(i);
-    else LinearColorParameter::GetValue(out);
+    if (!(tool && tool->ParameterLinked(i, &out))) LinearColorParameter::GetValue(out);
 }
 
 template <int Tag>
