@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "core/pipeline/Handover.h"
 #include "core/tools/GenericWorld.h"
 #include "core/tools/IOBase.h"
 #include "core/tools/ToolBase.h"
@@ -48,10 +51,16 @@ public:
     bool Write(const XFileSpec& spec, uint32_t mask, ToolSpan toolList, const Image* icon,
                const Image* inputImage, const Image* outputImage, const char* lookName, int nameLength,
                double lookStrength);
-    // Writes the Pipeline's chain, I/O tools and strength under its render lock.
+    // Writes a look given as its chain and I/O tools (an absent I/O tool is not written) and strength.
+    bool Save(const XFileSpec& spec, uint32_t mask, const PipelineScope::Handover& look, double lookStrength,
+              const Image* icon, const Image* inputImage, const Image* outputImage, const char* lookName,
+              int nameLength);
+    // The exact byte count that Save writes for the same arguments.
+    int32_t SaveSize(uint32_t mask, const PipelineScope::Handover& look, const Image* icon, const Image* inputImage,
+                     const Image* outputImage, const char* lookName, int nameLength);
+    // As above, for the Pipeline's chain, I/O tools and strength as the editor last set them.
     bool Save(const XFileSpec& spec, uint32_t mask, const Image* icon, const Image* inputImage,
               const Image* outputImage, const char* lookName, int nameLength);
-    // The exact byte count Save writes for the same arguments and an unchanged Pipeline.
     int32_t SaveSize(uint32_t mask, const Image* icon, const Image* inputImage, const Image* outputImage,
                      const char* lookName, int nameLength);
 
@@ -61,8 +70,10 @@ public:
     bool Load(const XFileSpec& spec, uint32_t mask);
     // True when the stream reads as a whole look under the mask; nothing outside this object changes.
     bool Check(const XFileSpec& spec, uint32_t mask);
-    // Load with the tools alone; the Pipeline's I/O tools stay.
-    bool LoadTools(const XFileSpec& spec);
+    // Load's reading alone: the tools (when the mask has them) and the I/O tools read become the
+    // hand-over's parts, for the render thread to install. Nothing outside this object and the
+    // hand-over changes.
+    bool LoadInto(const XFileSpec& spec, uint32_t mask, PipelineScope::Handover& handover);
     // As Load with the tools alone, into the given list instead of the Pipeline.
     bool LoadToolsInto(const XFileSpec& spec, PipelineScope::ToolList& target);
     // Decodes one image chunk ('imag', 'imgi' or 'imgo') into target (may be null); true when found.
@@ -92,10 +103,11 @@ private:
     // The Pipeline's stored pixel aspect (it belongs to the source being graded, not to the look);
     // 1.0 in a process without a Pipeline.
     static double StoredPixelAspect();
-    // Points the I/O slots at the Pipeline's tools for Save and SaveSize; the caller holds its render
-    // lock and calls DropPipelineIOTools before leaving it.
-    void BorrowPipelineIOTools(Pipeline& pipeline);
-    void DropPipelineIOTools();
+    // A copy of the Pipeline's look as the editor last set it (hand-overs and queued edits
+    // included). The render lock is held for the copy alone, never while a file is written. False
+    // without a Pipeline or memory.
+    static bool CopyPipelineLook(PipelineScope::Handover& look, double& lookStrength);
+    class LentIOTools;
 
     double pixelAspect_ = 1.0;  // for the read in progress
 };

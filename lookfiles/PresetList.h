@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pipeline/Handover.h"
 #include "core/tools/GenericWorld.h"
 #include "lookfiles/LookSelection.h"
 #include "lookfiles/XFileNameList.h"
@@ -90,10 +91,11 @@ public:
     void AddSampleLook(const XFileSpec& spec);
     void ReleaseSampleDovuz();
 
-    // Writes the Pipeline's look (every kind, or tools and images while the I/O tools are hidden)
-    // with the name of the selected library look to target (its extension made ".vu5"), then
-    // reloads the library. The file at the target is replaced only by a whole look.
-    bool SaveLook(const XFileSpec& target, const Image* icon);
+    // Writes the look given (the Pipeline's when none; every kind, or tools and images while the I/O
+    // tools are hidden) with the name of the selected library look to target (its extension made
+    // ".vu5"), then reloads the library. The file at the target is replaced only by a whole look.
+    bool SaveLook(const XFileSpec& target, const Image* icon, const PipelineScope::Handover* look = nullptr,
+                  double lookStrength = 1.0);
     // Saves the look under a typed name as a custom look: a name that could leave the library folder
     // is refused with a message; an existing look of the name is replaced only when the user agrees.
     // Selects the saved look.

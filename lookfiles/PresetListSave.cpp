@@ -15,14 +15,11 @@ constexpr const char* kLookExtension = ".vu5";
 
 }  // namespace
 
-bool PresetList::SaveLook(const XFileSpec& target, const Image* icon) {
+bool PresetList::SaveLook(const XFileSpec& target, const Image* icon, const PipelineScope::Handover* look,
+                          double lookStrength) {
     using Kind = LookPreset::PresetFile::Kind;
     uint32_t mask = Kind::kTools | Kind::kImages | Kind::kInputTool | Kind::kOutputTool | Kind::kPreviewTool;
-    if (Pipeline::Exists()) {
-        Pipeline& pipeline = Pipeline::Instance();
-        CriticalSectionLock lock(pipeline.renderLock);
-        if (pipeline.ioToolsHidden) mask = Kind::kTools | Kind::kImages;
-    }
+    if (Pipeline::Exists() && Pipeline::Instance().ioToolsHidden) mask = Kind::kTools | Kind::kImages;
     // The name of the library look the current look was taken from, not the file's.
     std::string name;
     const LookSelection selection = LookSelection::Current();
@@ -32,10 +29,12 @@ bool PresetList::SaveLook(const XFileSpec& target, const Image* icon) {
         GetLookName(selection.category, selection.index, name);
     XFileSpec spec = target;
     spec.SetExtension(kLookExtension);
-    LookPreset::PresetFile look;
+    LookPreset::PresetFile file;
+    const char* lookName = name.empty() ? nullptr : name.c_str();
+    const int nameLength = static_cast<int>(name.size());
     // Written beside the target and moved over it only when whole: a failed save leaves the old look.
-    if (!look.Save(spec, mask, icon, nullptr, nullptr, name.empty() ? nullptr : name.c_str(),
-                   static_cast<int>(name.size())))
+    if (!(look ? file.Save(spec, mask, *look, lookStrength, icon, nullptr, nullptr, lookName, nameLength)
+               : file.Save(spec, mask, icon, nullptr, nullptr, lookName, nameLength)))
         return false;
     Reload();
     return true;

@@ -78,11 +78,22 @@ void SetInputPaneValue(double value) {
 
 int SaveCurrentLook(const XFileSpec& location) { return SaveCurrentLookWithOptions(location, false, true); }
 
+namespace {
+// The look as the panel shows it, so that a save never waits for a render.
+bool SaveShownLook(const MainPanel& panel, const XFileSpec& location, const PresetList::Image* icon) {
+    PipelineScope::Handover look;
+    double strength = 1.0;
+    const bool shown = panel.CurrentLook(look, strength);
+    return PresetList::Instance().SaveLook(location, icon, shown ? &look : nullptr, strength);
+}
+}  // namespace
+
 int SaveCurrentLookWithOptions(const XFileSpec& location, bool withIOIcons, bool refreshTray) {
-    if (!GetActiveMainPanel()) return 0;
+    MainPanel* panel = GetActiveMainPanel();
+    if (!panel) return 0;
     LookPane* look = ActiveLookPane();
     const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(look, withIOIcons);
-    const int result = PresetList::Instance().SaveLook(location, icon.get()) ? 1 : 0;
+    const int result = SaveShownLook(*panel, location, icon.get()) ? 1 : 0;
     // The save reloaded the library: the tray's items would name looks that are gone.
     if (look && refreshTray) look->RefreshPresetTray();
     return result;
@@ -110,16 +121,15 @@ bool LoadSessionIntoChain(const XFileSpec& location, bool withIOTools, bool byNa
     using Kind = LookPreset::PresetFile::Kind;
     LookPreset::PresetFile file;
     const uint32_t mask = withIOTools ? Kind::kTools | Kind::kInputTool | Kind::kOutputTool | Kind::kPreviewTool : Kind::kTools;
-    const bool ok = Pipeline::Exists() && file.Load(location, mask);
     MainPanel* panel = GetActiveMainPanel();
+    LookPane* look = panel ? panel->GetLookPane() : nullptr;
+    const bool ok = Pipeline::Exists() && (look ? look->LoadLook(file, location, mask) : file.Load(location, mask));
     if (ok) {
         Pipeline& pipeline = Pipeline::Instance();
         pipeline.SetChangeBits(1u << Pipeline::kChangeGeometry);
         pipeline.RequestRender(0, 0);
         if (panel) {
-            panel->RefreshAll();
             LookSelection::Current() = {-1, -1};
-            LookPane* look = panel->GetLookPane();
             if (look) look->HideNameEditor();
             int category = -1, index = -1;
             if (byName && !file.name.empty() && PresetList::Instance().FindLookByName(nullptr, file.name.c_str(), category, index)) {
@@ -130,21 +140,17 @@ bool LoadSessionIntoChain(const XFileSpec& location, bool withIOTools, bool byNa
         }
     }
     if (panel) panel->PostCommand(new MainPanel::ClearUndoCommand);
-    file.ReleaseIOTools();
     return ok;
 }
 
 void SaveSessionState() {
     const XFileSpec session = PresetList::CurrentSessionSpec;
-    if (GetActiveMainPanel() && !session.path.empty()) {
+    if (MainPanel* panel = GetActiveMainPanel(); panel && !session.path.empty()) {
         const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(ActiveLookPane(), false);
-        PresetList::Instance().SaveLook(session, icon.get());
+        SaveShownLook(*panel, session, icon.get());
     }
-    double aspect = 1.0;
-    if (Pipeline* pipeline = CurrentPipeline()) {
-        CriticalSectionLock hold(pipeline->renderLock);
-        aspect = pipeline->StoredPixelAspect();
-    }
+    const Pipeline* pipeline = CurrentPipeline();
+    const double aspect = pipeline ? pipeline->StoredPixelAspect() : 1.0;
     std::vector<uint8_t> bytes(sizeof aspect);
     // The value is stored little-endian, as the machine keeps it.
     std::memcpy(bytes.data(), &aspect, sizeof aspect);

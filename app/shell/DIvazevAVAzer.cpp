@@ -41,9 +41,9 @@ void DIvazevAVAzer::ShowMessage(const std::string& text) { ::ShowMessage(text); 
 
 void DIvazevAVAzer::SaveSession() { SaveSessionState(); }
 
-bool DIvazevAVAzer::ApplyChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools) {
+bool DIvazevAVAzer::HandOver(PipelineScope::Handover& handover) {
     DUrirudADEdu* app = DUrirudADEdu::Instance();
     if (!app || !app->GetRenderThread().Started()) return false;
-    app->GetRenderThread().SetPendingChain(std::move(tools));
+    app->GetRenderThread().HandOver(std::move(handover));
     return true;
 }

@@ -21,7 +21,7 @@ public:
     void ProcessNextQueuedImage(bool save) override;
     void SetMainWindowTitle() override;
     void ShowMessage(const std::string& text) override;
-    bool ApplyChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools) override;
+    bool HandOver(PipelineScope::Handover& handover) override;
     void SaveSession() override;
 
 private:

@@ -163,31 +163,28 @@ void DUrirudADEdu::AfterFrameLoaded() {
     if (look && panel) {
         PresetFile preset;
         const uint32_t mask = PresetFile::kTools | PresetFile::kInputTool | PresetFile::kOutputTool | PresetFile::kPreviewTool;
-        applied = preset.Load(XFileSpec(look.get(), lookBytes), mask);
+        LookPane* lookPane = panel->GetLookPane();
+        applied = lookPane && lookPane->LoadLook(preset, XFileSpec(look.get(), lookBytes), mask);
         if (applied) {
             hostLookName_ = preset.name;
             panel->SetValueByName("Strength", std::lround(preset.strength * 1000.0) / 10.0);
-            if (LookPane* lookPane = panel->GetLookPane()) {
-                // The library's look of that name is selected; a look of the host's own keeps its name.
-                LookSelection& selection = LookSelection::Current();
-                int category = -1, index = -1;
-                if (PresetList::Instance().FindLookByName(nullptr, preset.name.c_str(), category, index)) {
-                    selection.category = category;
-                    selection.index = index;
-                    lookPane->RefreshLookName();
-                } else {
-                    selection = LookSelection{};
-                    lookPane->ShowLookName(preset.name.c_str());
-                }
+            // The library's look of that name is selected; a look of the host's own keeps its name.
+            LookSelection& selection = LookSelection::Current();
+            int category = -1, index = -1;
+            if (PresetList::Instance().FindLookByName(nullptr, preset.name.c_str(), category, index)) {
+                selection.category = category;
+                selection.index = index;
+                lookPane->RefreshLookName();
+            } else {
+                selection = LookSelection{};
+                lookPane->ShowLookName(preset.name.c_str());
             }
-            panel->RefreshAll();
         } else {
             // Said once the host's frame is on screen: the box dims the picture it stands over.
             noticeAfterFrame_ = Text("err.host.look", "The look the host program sent cannot be read. Editing starts from an "
                                                       "empty look; Cancel keeps the host's look as it was.");
             noticeAfterResult_ = panel->ResultsShown();
         }
-        preset.ReleaseIOTools();
     }
     if (!applied && panel) {
         panel->ClearToolChain();
@@ -233,14 +230,20 @@ uint32_t DUrirudADEdu::WriteSessionData(bool& failed) {
                               ? PresetFile::kTools | PresetFile::kImages
                               : PresetFile::kTools | PresetFile::kImages | PresetFile::kInputTool | PresetFile::kOutputTool |
                                     PresetFile::kPreviewTool;
+    // One copy of the look as the panel shows it, for the size and the bytes alike.
+    PipelineScope::Handover look;
+    double strength = 1.0;
+    if (!panel->CurrentLook(look, strength)) {
+        failed = true;
+        return 0;
+    }
     PresetFile preset;
-    preset.strength = 1.0;
     const int nameLength = static_cast<int>(name.size());
-    const int32_t bytes = preset.SaveSize(mask, icon.get(), nullptr, nullptr, name.c_str(), nameLength);
+    const int32_t bytes = preset.SaveSize(mask, look, icon.get(), nullptr, nullptr, name.c_str(), nameLength);
     const bool made = bytes > 0 && hostLink_.MakeSessionBlock(static_cast<size_t>(bytes), [&](void* view, size_t size) {
-        return preset.Save(XFileSpec(view, static_cast<uint32_t>(size)), mask, icon.get(), nullptr, nullptr, name.c_str(), nameLength);
+        return preset.Save(XFileSpec(view, static_cast<uint32_t>(size)), mask, look, strength, icon.get(), nullptr, nullptr,
+                           name.c_str(), nameLength);
     });
-    preset.ReleaseIOTools();
     if (!made) {
         failed = true;
         return 0;

@@ -65,37 +65,18 @@ std::string RenderThread::TakePendingMessage() {
     return text;
 }
 
-void RenderThread::SetPendingChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools) {
-    {
-        std::lock_guard<std::mutex> hold(pendingLock_);
-        pendingChain_ = std::move(tools);
-        chainPending_ = true;
-        // The chain carries every value edited so far: the records queued until now were meant for
-        // the chain it replaces, by positions that no longer hold the same tools.
-        pendingChainMark_ = pipeline_.ChangeQueue().PushCount();
-    }
+void RenderThread::HandOver(Pipeline::Handover handover) {
+    pipeline_.HandOver(std::move(handover));
     chain_.Set();
 }
 
-void RenderThread::InstallPendingChain() {
-    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
-    uint64_t mark = 0;
-    {
-        std::lock_guard<std::mutex> hold(pendingLock_);
-        if (!chainPending_) return;
-        tools.swap(pendingChain_);
-        chainPending_ = false;
-        mark = pendingChainMark_;
-    }
+void RenderThread::InstallHandovers() {
+    bool installed = false;
     {
         CriticalSectionLock hold(pipeline_.renderLock);
-        pipeline_.ClearTools();
-        for (auto& tool : tools) pipeline_.AppendTool(tool.release());
-        // Records pushed after the handover are for this chain, even those a render of the old
-        // chain read in the meantime.
-        pipeline_.ChangeReader().ReadFrom(mark);
+        installed = pipeline_.InstallHandovers();
     }
-    pipeline_.RequestRender(0, 0);
+    if (installed) pipeline_.RequestRender(0, 0);
 }
 
 std::string RenderThread::PeekPendingMessage() {
@@ -144,7 +125,7 @@ void RenderThread::UIRenderThreadProc() {
         switch (Platform::Event::WaitAny(events_, kEventCount)) {
         case QuitEvent: running_.store(0, std::memory_order_release); break;
         case ChainEvent:
-            Guarded([this] { InstallPendingChain(); });
+            Guarded([this] { InstallHandovers(); });
             if (chainRebuild_) Guarded(chainRebuild_);
             break;
         case FrameEvent:

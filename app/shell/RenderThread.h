@@ -1,4 +1,5 @@
 #pragma once
+#include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolBase.h"
 #include "platform/gl/GlContext.h"
 #include "platform/sync/Event.h"
@@ -62,10 +63,9 @@ public:
 
     // The chain rebuild of ChainEvent, run on the render thread (none: the event does nothing).
     void SetChainRebuild(std::function<void()> rebuild) { chainRebuild_ = std::move(rebuild); }
-    // A chain built on the user-interface thread, installed by the next chain rebuild in place of the
-    // Pipeline's (a later one replaces one not yet taken). Sets ChainEvent. Value records queued before
-    // the call are dropped at the install: the chain holds their values already.
-    void SetPendingChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools);
+    // A chain or I/O tools built on the user-interface thread (the change queue's writer), installed
+    // by the next chain rebuild, in the order handed over. Sets ChainEvent.
+    void HandOver(Pipeline::Handover handover);
     // Work of the thread's start-up, after the first render and before the first thumbnail pass and
     // the ready signal (the tool prototypes). Set before Start.
     void SetStartupWork(std::function<void()> work) { startupWork_ = std::move(work); }
@@ -94,7 +94,7 @@ public:
 
 private:
     void UIRenderThreadProc();
-    void InstallPendingChain();
+    void InstallHandovers();
     void LoadHostFrame();
     void LoadPendingImage(ImageBuffer& image);
     Platform::GlContextHandle TakeGraphicsContext();
@@ -113,9 +113,6 @@ private:
     bool started_ = false;
     std::function<void()> startupWork_;
     std::atomic<bool> readyFlag_{false};
-    std::vector<std::unique_ptr<PipelineScope::ToolBase>> pendingChain_;
-    bool chainPending_ = false;
-    uint64_t pendingChainMark_ = 0;  // the change queue's push count at the handover
     std::atomic<uint8_t> running_{0};
     std::atomic<uint8_t> interactive_{0};
     std::atomic<uint8_t> frameIntake_{0};

@@ -2,10 +2,12 @@
 // xvfb-run -s "-screen 0 1200x760x24", or 1920x1080x24 for the large window): one input event at a
 // time through XTEST, the screen read until a pixel of the picture changes.
 //   BM_StrengthDragToScreen: a 12-pixel move of the Strength scrubber's drag, "Low Key" applied.
+//   BM_TrackballMoveToScreen: a 4-pixel move of the pointer with the look's first tool in the
+//   trackball mode (the grave key over the picture).
 //   BM_StrengthDrag60Hz: moves at 60 a second for 3 s: picture changes a second, the editor's cores.
 //   BM_IdleProcessor: the processor time of the idle editor over 20 s, as a share of one core.
-// Targets: a median of at most 16.7 ms a move in the 1200 x 760 window; at least 55 changes a second
-// at 60 Hz; idle under 0.2 %.
+// Targets: a median of at most 16.7 ms a move in the 1200 x 760 window (25 ms at 1920 x 1080), the
+// maximum at most twice the median; at least 55 changes a second at 60 Hz; idle under 0.2 %.
 // Each run reports the median, minimum and maximum of 20 moves; RZ_BENCH_EDITOR names another
 // build of the editor to measure in its place.
 #include <benchmark/benchmark.h>
@@ -28,6 +30,7 @@
 #include "support/X11Client.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -109,6 +112,12 @@ public:
         XTestFakeButtonEvent(x11_.Raw(), 1, down ? True : False, CurrentTime);
         XFlush(x11_.Raw());
     }
+    void Key(KeySym symbol) {
+        const KeyCode code = XKeysymToKeycode(x11_.Raw(), symbol);
+        XTestFakeKeyEvent(x11_.Raw(), code, True, CurrentTime);
+        XTestFakeKeyEvent(x11_.Raw(), code, False, CurrentTime);
+        XFlush(x11_.Raw());
+    }
     void Click(int x, int y) {
         MoveTo(x, y);
         SleepMs(100);
@@ -126,6 +135,17 @@ public:
     }
     void ReleaseStrength() {
         Button(false);
+        SleepMs(500);
+    }
+    // The trackball mode, with the pointer over the middle of the picture; and its end.
+    void EnterTrackball() {
+        MoveTo(452 + (width_ - 452) / 2, (height_ + 58) / 2);
+        SleepMs(200);
+        Key(XK_grave);
+        SleepMs(500);
+    }
+    void LeaveTrackball() {
+        Key(XK_Escape);
         SleepMs(500);
     }
     // The picture's upper left, where the look darkens most (the picture stands centred right of the
@@ -150,21 +170,23 @@ Editor& TheEditor() {
     return editor;
 }
 
-// The Strength drag's moves: 12 pixels (1.2 % of strength, enough to change the corner's codes) down
-// from full strength to 76 % and back, so that every move changes the picture.
-class StrengthMoves {
+// Moves of one size to one side and back, so that every move changes the picture and none leaves
+// the range: the Strength drag's 12 pixels (1.2 % of strength, enough to change the corner's codes)
+// down from full strength to 76 % and back; the trackball's 4 pixels.
+class BackAndForth {
 public:
+    BackAndForth(int step, int span) : step_(-step), size_(step), span_(span) {}
     int Next() {
-        if (offset_ <= -240) step_ = kStep;
-        if (offset_ >= 0) step_ = -kStep;
+        if (offset_ <= -span_) step_ = size_;
+        if (offset_ >= 0) step_ = -size_;
         offset_ += step_;
         return step_;
     }
 
 private:
-    static constexpr int kStep = 12;
-    int offset_ = 0, step_ = -kStep;
+    int offset_ = 0, step_, size_, span_;
 };
+BackAndForth StrengthMoves() { return BackAndForth(12, 240); }
 
 long ProcessorTicks(int pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -190,13 +212,8 @@ double CoresSince(int pid, long ticksBefore, double seconds) {
     return static_cast<double>(ProcessorTicks(pid) - ticksBefore) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
 }
 
-// One move of the Strength drag an iteration: the time from the event to the first changed pixel of
-// the picture's corner.
-void BM_StrengthDragToScreen(benchmark::State& state) {
-    Editor& e = TheEditor();
-    if (!e.Ready(state)) return;
-    e.PressStrength();
-    StrengthMoves moves;
+// One move an iteration: the time from the event to the first changed pixel of the picture's corner.
+void MovesToScreen(benchmark::State& state, Editor& e, BackAndForth moves) {
     std::vector<double> times;
     for (auto _ : state) {
         const std::vector<uint32_t> before = e.ReadPictureCorner();
@@ -214,14 +231,30 @@ void BM_StrengthDragToScreen(benchmark::State& state) {
         // The next event comes after the render has settled, as a person's next move would.
         SleepMs(40);
     }
-    e.ReleaseStrength();
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
     state.counters["min_ms"] = times.front();
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["max_ms"] = times.back();
 }
+
+void BM_StrengthDragToScreen(benchmark::State& state) {
+    Editor& e = TheEditor();
+    if (!e.Ready(state)) return;
+    e.PressStrength();
+    MovesToScreen(state, e, StrengthMoves());
+    e.ReleaseStrength();
+}
 BENCHMARK(BM_StrengthDragToScreen)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TrackballMoveToScreen(benchmark::State& state) {
+    Editor& e = TheEditor();
+    if (!e.Ready(state)) return;
+    e.EnterTrackball();
+    MovesToScreen(state, e, BackAndForth(4, 40));
+    e.LeaveTrackball();
+}
+BENCHMARK(BM_TrackballMoveToScreen)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Three seconds of the Strength drag at 60 moves a second: how many of them change the picture, and
 // the editor's processor time meanwhile in cores.
@@ -233,7 +266,7 @@ void BM_StrengthDrag60Hz(benchmark::State& state) {
     const auto period = std::chrono::microseconds(16667);
     double changesPerSecond = 0, cores = 0;
     for (auto _ : state) {
-        StrengthMoves moves;
+        BackAndForth moves = StrengthMoves();
         int changes = 0;
         std::vector<uint32_t> shown = e.ReadPictureCorner();
         const long ticksBefore = ProcessorTicks(e.Pid());

@@ -192,6 +192,8 @@ public:
         return queue_ && queue_->capacity_ ? static_cast<int>(read_ % static_cast<uint64_t>(queue_->capacity_)) : 0;
     }
     const MessageQueue* Queue() const { return queue_; }
+    // The push count up to which this reader has read: a mark as PushCount gives.
+    uint64_t ReadCount() const { return read_; }
 
 private:
     const MessageQueue* queue_ = nullptr;

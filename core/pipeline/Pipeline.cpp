@@ -12,15 +12,14 @@ namespace {
 // object of the program can register during static initialisation in any order.
 constinit std::atomic<Pipeline*> registered{nullptr};
 
-// An I/O tool from the catalogue; null for an id that names no I/O tool.
-std::unique_ptr<PipelineScope::IOBase> MakeIOTool(ToolId id) {
-    std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(id));
-    auto* io = dynamic_cast<PipelineScope::IOBase*>(tool.get());
-    if (io) tool.release();
-    return std::unique_ptr<PipelineScope::IOBase>(io);
-}
-
 }  // namespace
+
+std::unique_ptr<PipelineScope::IOBase> Pipeline::MakeIOTool(ToolId id) {
+    std::unique_ptr<ToolBase> tool(CreateTool(id));
+    auto* io = dynamic_cast<IOBase*>(tool.get());
+    if (io) tool.release();
+    return std::unique_ptr<IOBase>(io);
+}
 
 Pipeline::Pipeline() : glContext_(std::make_unique<OGLContext>()), shader_(std::make_unique<LowLevelShader>()) {
     // Emitters that need room (the output transfer) reach this Pipeline's pass flush.
@@ -97,8 +96,7 @@ void Pipeline::SetPreviewTool(IOBase* tool) {
     PublishIOState();
 }
 
-namespace {
-Pipeline::IOToolState StateOf(const PipelineScope::IOBase* tool) {
+Pipeline::IOToolState Pipeline::StateOf(const IOBase* tool) {
     Pipeline::IOToolState state;
     if (!tool) return state;
     state.toolId = tool->toolId;
@@ -108,12 +106,12 @@ Pipeline::IOToolState StateOf(const PipelineScope::IOBase* tool) {
     state.linkSwitchIndex = tool->LinkSwitchIndex();
     return state;
 }
-}  // namespace
 
 void Pipeline::PublishIOState() {
     IOToolState states[3] = {StateOf(input_.get()), StateOf(output_.get()), StateOf(preview_.get())};
     std::lock_guard<std::mutex> hold(ioStateLock_);
-    for (int i = 0; i < 3; ++i) ioState_[i] = std::move(states[i]);
+    for (int i = 0; i < 3; ++i)
+        if (ioHanded_[i] == 0) ioState_[i] = std::move(states[i]);
 }
 
 Pipeline::IOToolState Pipeline::IOState(int32_t record) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/pipeline/ColorMatrix4.h"
+#include "core/pipeline/Handover.h"
 #include "core/pipeline/HostAccessGate.h"
 #include "core/pipeline/MessageQueue.h"
 #include "core/pipeline/ThumbnailQueue.h"
@@ -91,11 +92,20 @@ public:
     IOBase* InputTool() const { return input_.get(); }
     IOBase* OutputTool() const { return output_.get(); }
     IOBase* PreviewTool() const { return preview_.get(); }
+    static std::unique_ptr<IOBase> MakeIOTool(ToolId id);  // null for an id that names no I/O tool
     void CreateInputTool(ToolId id);
     void CreateOutputTool(ToolId id);
     void SetInputTool(IOBase* tool);
     void SetOutputTool(IOBase* tool);
     void SetPreviewTool(IOBase* tool);
+
+    // Hand-overs (see Handover): queued by the change queue's writer, which then asks the render
+    // thread for a chain rebuild; the I/O tools' state is published at once, and publishing from the
+    // tools they replace leaves it until they are installed. InstallHandovers (caller holds
+    // renderLock) installs them in order, between renders, and for a reader that must not find an
+    // older chain than the editor handed over (a save). True when it installed any.
+    void HandOver(Handover handover);
+    bool InstallHandovers();
 
     // Parameter changes: the user-interface thread pushes into ChangeQueue and asks for a render;
     // ApplyParamChanges (renderLock held) applies what it has not seen, in push order: the render
@@ -395,9 +405,15 @@ private:
     void ApplyIOChange(const ParamChangeEvent& change);
     // Whether the downstream tool's value index is taken from upstream by a link in force.
     static bool FollowsUpstream(const IOBase* downstream, const IOBase* upstream, int index);
-    void ApplyQueued(bool chainToo);
+    void ApplyQueued(bool chainToo, uint64_t upTo = UINT64_MAX);  // upTo: a push count
     mutable std::mutex ioStateLock_;
     IOToolState ioState_[3];
+    static IOToolState StateOf(const IOBase* tool);
+    void InstallHandover(Handover& handover);
+    int32_t ioHanded_[3] = {};  // ioStateLock_
+    std::mutex handoverLock_;
+    std::vector<Handover> handovers_;  // handoverLock_
+    std::atomic<bool> handoversQueued_{false};  // per record: hand-overs published, not yet installed
     // What a processor render's picture before the strength blend was made from: the steps' tools
     // with their state, and every setting of the Pipeline a step reads.
     struct GradedInputs {

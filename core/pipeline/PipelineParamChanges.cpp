@@ -38,11 +38,11 @@ void Pipeline::ApplyParamChanges() { ApplyQueued(true); }
 
 void Pipeline::DropChainRecords() { ApplyQueued(false); }
 
-void Pipeline::ApplyQueued(bool chainToo) {
+void Pipeline::ApplyQueued(bool chainToo, uint64_t upTo) {
     const uint64_t pushed = changeQueue_.PushCount();
     bool io = false;
     ParamChangeEvent change;
-    while (changeReader_.Pop(change)) {
+    while (changeReader_.ReadCount() < upTo && changeReader_.Pop(change)) {
         const int32_t tool = change.toolIndex, param = change.paramIndex;
         if (tool >= kInputTool && tool <= kPreviewTool) {
             ApplyIOChange(change);
@@ -70,4 +70,57 @@ void Pipeline::ApplyQueued(bool chainToo) {
     }
     // What the tools hold now is what the editor asked for, unless it asked for more meanwhile.
     if (io && changeQueue_.PushCount() == pushed) PublishIOState();
+}
+
+void Pipeline::HandOver(Handover handover) {
+    if (handover.Empty()) return;
+    handover.mark = changeQueue_.PushCount();
+    {
+        std::lock_guard<std::mutex> hold(ioStateLock_);
+        for (int i = 0; i < 3; ++i)
+            if (handover.io[i]) {
+                ioState_[i] = StateOf(handover.io[i].get());
+                ++ioHanded_[i];
+            }
+    }
+    std::lock_guard<std::mutex> hold(handoverLock_);
+    handovers_.push_back(std::move(handover));
+    handoversQueued_.store(true, std::memory_order_release);
+}
+
+bool Pipeline::InstallHandovers() {
+    if (!handoversQueued_.load(std::memory_order_acquire)) return false;
+    std::vector<Handover> handovers;
+    {
+        std::lock_guard<std::mutex> hold(handoverLock_);
+        handovers.swap(handovers_);
+        handoversQueued_.store(false, std::memory_order_release);
+    }
+    for (Handover& handover : handovers) InstallHandover(handover);
+    return !handovers.empty();
+}
+
+void Pipeline::InstallHandover(Handover& handover) {
+    if (changeReader_.ReadCount() < handover.mark)
+        ApplyQueued(true, handover.mark);  // what came before meant what is replaced
+    else
+        changeReader_.ReadFrom(handover.mark);  // what came after, read by a render meanwhile, is read again
+    if (handover.hasChain) {
+        chain_.Clear();
+        for (auto& tool : handover.tools) AppendTool(tool.release());
+        handover.tools.clear();
+        handover.hasChain = false;
+    }
+    std::unique_ptr<IOBase>* slots[3] = {&input_, &output_, &preview_};
+    // Another tool lays the views out anew.
+    if (handover.io[0] || handover.io[1] || handover.io[2]) SetChangeBits(1u << kChangeGeometry);
+    {
+        std::lock_guard<std::mutex> hold(ioStateLock_);
+        for (int i = 0; i < 3; ++i)
+            if (handover.io[i]) {
+                *slots[i] = std::move(handover.io[i]);
+                if (ioHanded_[i] > 0) --ioHanded_[i];
+            }
+    }
+    PublishIOState();
 }

@@ -96,13 +96,13 @@ TEST(PresetFileLoad, InstallsTheLookButNeverTheSourcesPixelAspect) {
     Pipeline::ToolBase* keptInput = pipeline.InputTool();
     std::vector<uint8_t> other = StreamBytes().Header().Chunk('tool', StreamBytes().U32('flip').U32(0).U32(0))
                                      .Chunk('inpt', StreamBytes().U32('vidi').U32(0).U32(0)).bytes;
-    ASSERT_TRUE(look.LoadTools(Memory(other)));
+    ASSERT_TRUE(look.Load(Memory(other), LookPreset::PresetFile::kTools));
     ASSERT_EQ(pipeline.ToolCount(), 1);
     EXPECT_EQ(pipeline.ToolAt(0)->toolId, uint32_t{'flip'});
     EXPECT_EQ(pipeline.InputTool(), keptInput);
 
     std::vector<uint8_t> empty = StreamBytes().Header().Chunk('#tls', StreamBytes().U32(0)).bytes;
-    ASSERT_TRUE(look.LoadTools(Memory(empty)));
+    ASSERT_TRUE(look.Load(Memory(empty), LookPreset::PresetFile::kTools));
     EXPECT_EQ(pipeline.ToolCount(), 0);
 }
 
@@ -118,7 +118,7 @@ TEST(PresetFileLoad, AStreamThatCannotBeReadWholeLeavesTheUsersLook) {
     EXPECT_FALSE(look.Load(Memory(cut), 29));
     EXPECT_FALSE(look.Load(Memory(foreign), 29));
     EXPECT_FALSE(look.Load(XFileSpec("/no/such/look.vu5"), 29));
-    EXPECT_FALSE(look.LoadTools(XFileSpec("/no/such/look.vu5")));
+    EXPECT_FALSE(look.Load(XFileSpec("/no/such/look.vu5"), LookPreset::PresetFile::kTools));
     ASSERT_EQ(pipeline.ToolCount(), 3);
     for (int i = 0; i < 3; ++i)
         ExpectSameTool(*pipeline.ToolAt(i), *fixture.look.tools[static_cast<size_t>(i)], "kept chain");

@@ -109,8 +109,13 @@ public:
     std::unique_ptr<ToolChain> before, after;
     double strengthBefore = 1.0, strengthAfter = 1.0;
 
+protected:
+    // marksUntitled: the look edited is no longer the library's look of its name.
+    explicit EditToolChainAction(bool marksUntitled);
+
 private:
     void Restore(MainPanel& panel, const ToolChain* chain, double strength, const LookChoice& choice);
+    bool marksUntitled_ = true;
 };
 
 // The input, preview or output tool of the tab the edit was made on.
@@ -129,33 +134,8 @@ private:
     void Restore(MainPanel& panel, const PipelineScope::IOBase* tool);
 };
 
-// A look applied from the library or a file: the Pipeline's whole chain, its I/O tools and the
-// strength, before and after.
-class SelectPresetAction : public Action {
+// A look applied from the library or a file: a chain edit that leaves the name shown to the look.
+class SelectPresetAction : public EditToolChainAction {
 public:
-    class ToolChainInfo {
-    public:
-        ToolChainInfo() = default;
-        virtual ~ToolChainInfo();
-        ToolChainInfo(const ToolChainInfo&) = delete;
-        ToolChainInfo& operator=(const ToolChainInfo&) = delete;
-        void DeleteTools();
-
-        PipelineScope::ToolList tools;  // owned clones, in chain order
-        PipelineScope::IOBase* input = nullptr;
-        PipelineScope::IOBase* output = nullptr;
-        PipelineScope::IOBase* preview = nullptr;
-        double strength = 1.0;
-    };
-
-    void CaptureBefore(MainPanel& panel) override;
-    void CaptureAfter(MainPanel& panel) override;
-    void Undo(MainPanel& panel) override;
-    void Redo(MainPanel& panel) override;
-
-    ToolChainInfo before, after;
-
-private:
-    static void Capture(MainPanel& panel, ToolChainInfo& info);
-    static void Restore(MainPanel& panel, const ToolChainInfo& info, const LookChoice& choice);
+    SelectPresetAction() : EditToolChainAction(false) {}
 };

@@ -439,16 +439,12 @@ bool InputPane::DropIOTool(ToolControl* dropped) {
         ghost->FadeOutTo(to, 0.3);
     }
     panel->BeginAction(new (std::nothrow) EditIOToolAction);
-    if (Pipeline* pipeline = CurrentPipeline()) {
-        CriticalSectionLock hold(pipeline->renderLock);
-        pipeline->ApplyParamChanges();  // edits queued before this come first
-        if (IsInputPane()) pipeline->CreateInputTool(dropped->toolId);
-        else pipeline->CreateOutputTool(dropped->toolId);
-    }
+    PipelineScope::Handover handover;
+    handover.io[IsInputPane() ? 0 : 1] = Pipeline::MakeIOTool(dropped->toolId);
+    MainPanel::HandOver(this, std::move(handover));
     SetIOToolPanel(control);
     control->LoadFromEngineTool();
     control->ClearChanged();
-    if (Pipeline* pipeline = CurrentPipeline()) pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
     control->RequestRenders();
     panel->CommitAction();
     ShowIOToolEditor();

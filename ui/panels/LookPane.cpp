@@ -522,11 +522,12 @@ void LookPane::SelectLook(int category, int index, bool withUndo, bool selectInL
 
 bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool selectInLibrary) {
     MainPanel* panel = MainPanel::FromPane(this);
-    if (!panel) return false;
-    // The file is checked before anything changes: a look that cannot be read leaves the look, the
+    if (!panel || !toolChain_) return false;
+    // The file is read whole before anything changes: a look that cannot be read leaves the look, the
     // strength, the shown name and the undo history as they were.
-    LookPreset::PresetFile check;
-    if (!check.Check(XFileSpec(file), LookPreset::PresetFile::kTools)) {
+    PipelineScope::Handover handover;
+    LookPreset::PresetFile preset;
+    if (!preset.LoadInto(XFileSpec(file), LookPreset::PresetFile::kTools, handover)) {
         const bool missing = !Platform::FileExists(file);
         panel->ShowError(std::string(Text("err.look.read", "Sorry, the look file could not be read.")) + "\r\r" +
                          (missing ? Text("err.why.missing", "The file does not exist.")
@@ -536,14 +537,8 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
     panel->RefreshLookPane();
     if (withUndo) panel->BeginSelectPresetAction();
     if (panel->GetValueByName("Strength") != 100) panel->SetValueByName("Strength", 100);
-    LookPreset::PresetFile preset;
-    const bool loaded = preset.LoadTools(XFileSpec(file));
-    if (loaded) {
-        panel->RebuildToolChain();
-        // The new chain is in the Pipeline already; the picture must follow it.
-        if (Pipeline* pipeline = CurrentPipeline()) pipeline->RequestRender(0, 0);
-    }
-    preset.ReleaseIOTools();
+    // Shown at once and handed on as every edit of the chain is: nothing waits for a render.
+    toolChain_->Replace(std::move(handover));
     if (withUndo) panel->CommitAction();
     if (selectInLibrary) {
         int category = -1, index = -1;
@@ -556,7 +551,17 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
         SetMasterBypass(false);
         if (Pipeline* pipeline = CurrentPipeline()) pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, 0.0});
     }
-    return loaded;
+    return true;
+}
+
+bool LookPane::LoadLook(LookPreset::PresetFile& file, const XFileSpec& spec, uint32_t mask) {
+    MainPanel* panel = MainPanel::FromPane(this);
+    PipelineScope::Handover handover;
+    if (!panel || !toolChain_ || !file.LoadInto(spec, mask, handover)) return false;
+    panel->RefreshLookPane();
+    toolChain_->Replace(std::move(handover));
+    panel->RefreshIOPanes();
+    return true;
 }
 
 // ---- Master bypass

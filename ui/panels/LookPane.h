@@ -7,6 +7,7 @@
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/TextEditor.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ class ToolChain;
 class ToolControl;
 class ToolTray;
 struct HelpEntry;
+struct XFileSpec;
+namespace LookPreset {
+class PresetFile;
+}
 
 // The Look tab: the graded picture, the look library's column, the tool chain, the strength, the
 // master bypass, the zoom, the look theater's controls, the help and graphs panels. Built in a full
@@ -110,6 +115,9 @@ public:
     void SelectLook(int category, int index, bool withUndo, bool selectInLibrary);
     // False when the file could not be read: look, strength and undo history stay as they were.
     bool ApplyLookFile(const std::string& file, bool withUndo, bool selectInLibrary);
+    // Reads a look or session (the parts the mask names) into `file` and, when it was read whole,
+    // shows it and hands it on without waiting for a render. False changes nothing.
+    bool LoadLook(LookPreset::PresetFile& file, const XFileSpec& spec, uint32_t mask);
     void RefreshLookName();
     void ShowLookName(const char* name);
     void HideNameEditor();

@@ -270,26 +270,31 @@ void MainPanel::ClearToolChain() {
         lookPane_->Chain()->Clear();
         return;
     }
-    if (Pipeline* pipeline = CurrentPipeline()) {
-        {
-            CriticalSectionLock hold(pipeline->renderLock);
-            pipeline->ClearTools();
-        }
-        // The picture shows the empty chain within one redraw.
-        pipeline->RequestRender(0, 0);
-    }
-    RebuildToolChain();
+    PipelineScope::Handover empty;
+    empty.hasChain = true;
+    HandOver(this, std::move(empty));
 }
 
-void MainPanel::RefreshAll() {
+void MainPanel::HandOver(const ControlPane* from, PipelineScope::Handover handover) {
+    if (handover.Empty() || !Pipeline::Exists()) return;
+    const MainPanel* panel = FromPane(from);
+    if (panel && panel->host_ && panel->host_->HandOver(handover)) return;
+    Pipeline& pipeline = Pipeline::Instance();
+    pipeline.HandOver(std::move(handover));
+    {
+        CriticalSectionLock hold(pipeline.renderLock);
+        pipeline.InstallHandovers();
+    }
+    pipeline.RequestRender(0, 0);
+}
+
+void MainPanel::RefreshIOPanes() {
     for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)})
         if (pane) pane->Refresh();
     if (InputPane* pane = PaneOfTab(currentTab_)) {
         pane->RefreshIOToolPanel();
         pane->ShowIOToolPanel();
     }
-    RefreshLookPane();
-    if (lookPane_ && lookPane_->Chain()) lookPane_->Chain()->RebuildFromPipeline();
     if (Pipeline* pipeline = CurrentPipeline()) {
         pipeline->RequestRender(3, 0);
         pipeline->RequestRender(4, 0);

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/model/ParameterOwner.h"
+#include "core/pipeline/Handover.h"
 #include "core/tools/IOBase.h"
 #include "ui/panels/Action.h"
 #include "ui/toolkit/TopControlPane.h"
@@ -28,9 +29,10 @@ public:
     virtual void ProcessNextQueuedImage(bool) {}
     virtual void SetMainWindowTitle() {}
     virtual void ShowMessage(const std::string&) {}
-    // Hands a new chain to the render thread, which installs it in place of the Pipeline's; false
-    // when there is no render thread to take it (the caller installs it itself).
-    virtual bool ApplyChain(std::vector<std::unique_ptr<PipelineScope::ToolBase>>&) { return false; }
+    // Hands a new chain or new I/O tools to the render thread, which installs them in place of the
+    // Pipeline's; false when there is no render thread to take them (MainPanel::HandOver installs
+    // them itself).
+    virtual bool HandOver(PipelineScope::Handover&) { return false; }
     // Keeps the current look as the session, so that the program's end finds it, not a look the
     // look theater shows.
     virtual void SaveSession() {}
@@ -63,6 +65,9 @@ public:
 
     static MainPanel* FromPane(const ControlPane* pane);
     MainPanelHost* Host() const { return host_; }
+    // A chain or I/O tools for the Pipeline, from a pane of the panel: through the host's render
+    // thread, or installed at once when there is none to take them.
+    static void HandOver(const ControlPane* from, PipelineScope::Handover handover);
 
     // Tabs and panes.
     void SwitchTab(int index);
@@ -82,9 +87,11 @@ public:
 
     // Look pane services.
     void RefreshLookPane();
+    // The chain view made anew from the Pipeline's chain, waiting for a render that holds it: for a
+    // chain put into the Pipeline directly (the editor itself hands its chains over).
     void RebuildToolChain();
     void ClearToolChain();
-    void RefreshAll();
+    void RefreshIOPanes();  // from the I/O tools' published state
     ToolControl* ToolAt(int index) const;
     void SelectTool(int index);
     int Category() const;
@@ -119,7 +126,10 @@ public:
     void ClearCommandQueue();
     void PostCommand(Command* command);
     static PipelineScope::IOBase* GetIOTool(int stage);
-    static void SetIOTool(int stage, const PipelineScope::IOBase* tool);
+    // The look as the editor shows it (the chain's controls, the I/O tools' published state, the
+    // strength from 0 to 1): what a save writes, without waiting for a render. False without a chain.
+    bool CurrentLook(PipelineScope::Handover& look, double& strength) const;
+    void SetIOTool(int stage, const PipelineScope::IOBase* tool);
     Action* PendingAction() const { return pending_.get(); }
     int UndoCount() const { return static_cast<int>(undo_.size()); }
     int RedoCount() const { return static_cast<int>(redo_.size()); }

@@ -6,6 +6,7 @@
 #include "ui/panels/IOPanes.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/tools/ToolChain.h"
 
 #include <memory>
 #include <new>
@@ -66,12 +67,22 @@ PipelineScope::IOBase* MainPanel::GetIOTool(int stage) {
     if (!Pipeline::Exists() || record < 0) return nullptr;
     // The tool as the editor has set it, edits not yet rendered included: no render is waited for.
     const Pipeline::IOToolState state = Pipeline::Instance().IOState(record);
-    std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(state.toolId));
-    auto* io = dynamic_cast<PipelineScope::IOBase*>(tool.get());
+    std::unique_ptr<PipelineScope::IOBase> io = Pipeline::MakeIOTool(state.toolId);
     if (!io || io->values.size() != state.values.size()) return nullptr;
     io->values = state.values;
-    tool.release();
-    return io;
+    return io.release();
+}
+
+bool MainPanel::CurrentLook(PipelineScope::Handover& look, double& strength) const {
+    const ToolChain* chain = lookPane_ ? lookPane_->Chain() : nullptr;
+    if (!chain) return false;
+    look = {};
+    look.hasChain = true;
+    look.tools = chain->MakeTools();
+    for (int stage : {kInputTab, kOutputTab, kPreviewTab})
+        look.io[RecordOfStage(stage) - Pipeline::kInputTool].reset(GetIOTool(stage));
+    strength = GetValueByName("Strength") / 100.0;
+    return true;
 }
 
 void MainPanel::SetIOTool(int stage, const PipelineScope::IOBase* tool) {
@@ -88,15 +99,10 @@ void MainPanel::SetIOTool(int stage, const PipelineScope::IOBase* tool) {
         }
         return;
     }
-    // Another kind comes back (an undone drop from the tray): the tool itself is replaced. The copy is
-    // made before the lock: the render thread never waits for an allocation.
-    auto* copy = dynamic_cast<PipelineScope::IOBase*>(tool->Clone());
-    if (!copy) return;
-    CriticalSectionLock hold(pipeline.renderLock);
-    pipeline.ApplyParamChanges();  // edits queued before this come first
-    if (stage == 0) pipeline.SetInputTool(copy);
-    else if (stage == 3) pipeline.SetOutputTool(copy);
-    else pipeline.SetPreviewTool(copy);
+    // Another kind comes back (an undone drop from the tray): the tool itself is handed over.
+    PipelineScope::Handover handover;
+    handover.io[record - Pipeline::kInputTool].reset(dynamic_cast<PipelineScope::IOBase*>(tool->Clone()));
+    HandOver(this, std::move(handover));
 }
 
 void MainPanel::ClearUndoCommand::Execute(MainPanel& panel) {

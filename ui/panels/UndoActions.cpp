@@ -19,10 +19,6 @@ void SelectToolAt(MainPanel& panel, int position) {
     if ((look ? look->SelectedIndex() : -1) != position) panel.SelectTool(position);
 }
 
-PipelineScope::IOBase* CloneIO(const PipelineScope::IOBase* tool) {
-    return tool ? dynamic_cast<PipelineScope::IOBase*>(tool->Clone()) : nullptr;
-}
-
 }  // namespace
 
 // ---- The base
@@ -173,7 +169,8 @@ void EditStrengthAction::Redo(MainPanel& panel) { panel.SetValueByName("Strength
 
 // ---- The chain
 
-EditToolChainAction::EditToolChainAction() = default;
+EditToolChainAction::EditToolChainAction() : EditToolChainAction(true) {}
+EditToolChainAction::EditToolChainAction(bool marksUntitled) : marksUntitled_(marksUntitled) {}
 EditToolChainAction::~EditToolChainAction() = default;
 
 void EditToolChainAction::CaptureBefore(MainPanel& panel) {
@@ -181,7 +178,8 @@ void EditToolChainAction::CaptureBefore(MainPanel& panel) {
     if (const LookPane* look = panel.GetLookPane(); look && look->Chain()) before.reset(look->Chain()->Clone());
     Action::CaptureBefore(panel);
     strengthBefore = panel.GetValueByName("Strength");
-    MarkUntitled(panel);
+    if (marksUntitled_) MarkUntitled(panel);
+    else selectionBefore = CurrentSelection(panel);
 }
 
 void EditToolChainAction::CaptureAfter(MainPanel& panel) {
@@ -220,79 +218,14 @@ void EditIOToolAction::CaptureAfter(MainPanel& panel) {
 
 void EditIOToolAction::Restore(MainPanel& panel, const PipelineScope::IOBase* tool) {
     if (!tool) return;  // made on the Look tab: nothing was captured
-    MainPanel::SetIOTool(tab, tool);
+    panel.SetIOTool(tab, tool);
     if (Pipeline* pipeline = CurrentPipeline()) {
         pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
         // The I/O tabs' views and the picture all follow the tool.
         for (uint32_t kind : {3u, 4u, 0u}) pipeline->RequestRender(kind, 1);
     }
-    panel.RefreshAll();
+    panel.RefreshIOPanes();
 }
 
 void EditIOToolAction::Undo(MainPanel& panel) { Restore(panel, before.get()); }
 void EditIOToolAction::Redo(MainPanel& panel) { Restore(panel, after.get()); }
-
-// ---- A look applied from the library
-
-SelectPresetAction::ToolChainInfo::~ToolChainInfo() { DeleteTools(); }
-
-void SelectPresetAction::ToolChainInfo::DeleteTools() {
-    tools.Clear();
-    delete input;
-    delete output;
-    delete preview;
-    input = output = preview = nullptr;
-}
-
-void SelectPresetAction::Capture(MainPanel& panel, ToolChainInfo& info) {
-    info.DeleteTools();
-    if (Pipeline* pipeline = CurrentPipeline()) {
-        CriticalSectionLock hold(pipeline->renderLock);
-        pipeline->ApplyParamChanges();  // edits queued before this come first
-        for (int i = 0; i < pipeline->ToolCount(); ++i)
-            if (PipelineScope::ToolBase* copy = pipeline->ToolAt(i)->Clone()) info.tools.push_back(copy);
-        info.input = CloneIO(pipeline->InputTool());
-        info.output = CloneIO(pipeline->OutputTool());
-        info.preview = CloneIO(pipeline->PreviewTool());
-    }
-    info.strength = panel.GetValueByName("Strength");
-}
-
-void SelectPresetAction::CaptureBefore(MainPanel& panel) {
-    Capture(panel, before);
-    Action::CaptureBefore(panel);
-    selectionBefore = CurrentSelection(panel);
-}
-
-void SelectPresetAction::CaptureAfter(MainPanel& panel) {
-    Capture(panel, after);
-    selectionAfter = CurrentSelection(panel);
-}
-
-void SelectPresetAction::Restore(MainPanel& panel, const ToolChainInfo& info, const LookChoice& choice) {
-    panel.RefreshLookPane();
-    if (Pipeline* pipeline = CurrentPipeline()) {
-        // The copies are made before the lock: the render thread never waits for an allocation.
-        PipelineScope::ToolList tools;
-        for (const PipelineScope::ToolBase* tool : info.tools)
-            if (PipelineScope::ToolBase* copy = tool->Clone()) tools.push_back(copy);
-        std::unique_ptr<PipelineScope::IOBase> input(CloneIO(info.input)), output(CloneIO(info.output)),
-            preview(CloneIO(info.preview));
-        CriticalSectionLock hold(pipeline->renderLock);
-        pipeline->ClearTools();
-        for (PipelineScope::ToolBase*& tool : tools) {
-            pipeline->AppendTool(tool);
-            tool = nullptr;
-        }
-        tools.clear();
-        if (input) pipeline->SetInputTool(input.release());
-        if (output) pipeline->SetOutputTool(output.release());
-        if (preview) pipeline->SetPreviewTool(preview.release());
-    }
-    panel.SetValueByName("Strength", info.strength);
-    RestoreSelection(panel, choice);
-    panel.RefreshAll();
-}
-
-void SelectPresetAction::Undo(MainPanel& panel) { Restore(panel, before, selectionBefore); }
-void SelectPresetAction::Redo(MainPanel& panel) { Restore(panel, after, selectionAfter); }

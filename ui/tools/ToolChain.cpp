@@ -315,6 +315,13 @@ void ToolChain::ApplyToPipeline() {
     if (!Pipeline::Exists()) return;
     // Built here, values included: the render thread touches neither the widget tree nor the change
     // queue, whose only writer is this thread.
+    PipelineScope::Handover handover;
+    handover.hasChain = true;
+    handover.tools = MakeTools();
+    MainPanel::HandOver(this, std::move(handover));
+}
+
+std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() const {
     std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
     for (int i = 0; i < ToolCount(); ++i) {
         const ToolControl* control = ToolAt(i);
@@ -330,18 +337,12 @@ void ToolChain::ApplyToPipeline() {
             tool->values[control->Count() + h] = control->hiddenValues[h];
         tools.push_back(std::move(tool));
     }
-    MainPanel* panel = MainPanel::FromPane(this);
-    MainPanelHost* host = panel ? panel->Host() : nullptr;
-    if (host && host->ApplyChain(tools)) return;
-    Pipeline& pipeline = Pipeline::Instance();
-    {
-        CriticalSectionLock hold(pipeline.renderLock);
-        pipeline.ClearTools();
-        for (auto& tool : tools) pipeline.AppendTool(tool.release());
-        // The values travel with the tools: records still queued were meant for the old chain.
-        pipeline.ChangeReader().SkipAll();
-    }
-    pipeline.RequestRender(0, 0);
+    return tools;
+}
+
+void ToolChain::Replace(PipelineScope::Handover handover) {
+    if (handover.hasChain) ShowTools(handover.tools);
+    MainPanel::HandOver(this, std::move(handover));
 }
 
 void ToolChain::Clear() {
@@ -352,34 +353,40 @@ void ToolChain::Clear() {
 }
 
 void ToolChain::RebuildFromPipeline() {
-    ClearDrop();
-    DeleteAllChildren();
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
     if (Pipeline::Exists()) {
         Pipeline& pipeline = Pipeline::Instance();
         CriticalSectionLock hold(pipeline.renderLock);
         // The controls show the engine tools' values: edits queued for the chain's positions go, those
         // of the I/O tools and the strength stay theirs.
         pipeline.DropChainRecords();
-        for (int i = 0; i < pipeline.ToolCount(); ++i) {
-            const PipelineScope::ToolBase* tool = pipeline.ToolAt(i);
-            // Every grading tool gets a control, with or without a panel: a control's child index is
-            // its change records' position, so a skipped tool would shift every later tool's edits.
-            ToolControl* control =
-                CreateChainToolControl(this, {0, 0, ToolControl::kWidth, ToolControl::kHeight}, tool->toolId);
-            if (!control) continue;
-            control->DeclareParameters();
-            control->category = tool->flags;
-            std::memcpy(control->userName, tool->customName, sizeof control->userName);
-            control->userName[sizeof control->userName - 1] = '\0';
-            control->bypassed = tool->bypassed;
-            AddChild(control, false);
-            for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
-                control->SetParameterValue(k, tool->values[static_cast<size_t>(k)]);
-            for (int k = control->Count(); k < tool->ValueCount(); ++k)
-                control->hiddenValues.push_back(tool->values[static_cast<size_t>(k)]);
-            control->ClearChanged();
-            control->SetTitle(control->userName[0] ? control->userName : control->DisplayName().c_str());
-        }
+        for (int i = 0; i < pipeline.ToolCount(); ++i) tools.emplace_back(pipeline.ToolAt(i)->Clone());
+    }
+    ShowTools(tools);
+}
+
+void ToolChain::ShowTools(const std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools) {
+    ClearDrop();
+    DeleteAllChildren();
+    for (const auto& tool : tools) {
+        if (!tool) continue;
+        // Every grading tool gets a control, with or without a panel: a control's child index is
+        // its change records' position, so a skipped tool would shift every later tool's edits.
+        ToolControl* control =
+            CreateChainToolControl(this, {0, 0, ToolControl::kWidth, ToolControl::kHeight}, tool->toolId);
+        if (!control) continue;
+        control->DeclareParameters();
+        control->category = tool->flags;
+        std::memcpy(control->userName, tool->customName, sizeof control->userName);
+        control->userName[sizeof control->userName - 1] = '\0';
+        control->bypassed = tool->bypassed;
+        AddChild(control, false);
+        for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
+            control->SetParameterValue(k, tool->values[static_cast<size_t>(k)]);
+        for (int k = control->Count(); k < tool->ValueCount(); ++k)
+            control->hiddenValues.push_back(tool->values[static_cast<size_t>(k)]);
+        control->ClearChanged();
+        control->SetTitle(control->userName[0] ? control->userName : control->DisplayName().c_str());
     }
     Relayout(false);
 }

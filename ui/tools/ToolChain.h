@@ -1,6 +1,8 @@
 #pragma once
+#include "core/pipeline/Handover.h"
 #include "ui/toolkit/ControlPane.h"
 
+#include <memory>
 #include <vector>
 
 class ScrollPane;
@@ -71,10 +73,14 @@ public:
     double ScrollSpeed() const { return speed_; }
 
     // ---- The Pipeline. Apply hands the render thread a new chain made from the controls (through the
-    // main panel's host when the program has a render thread); Rebuild replaces the controls by the
-    // Pipeline's tools and drops the records for the chain's positions the render thread has not
-    // applied yet; Clear empties the controls and hands on the empty chain.
+    // main panel's host when the program has a render thread); Replace shows the hand-over's chain
+    // and hands it on, with the I/O tools it carries; Rebuild replaces the controls by the Pipeline's tools and drops the records for
+    // the chain's positions the render thread has not applied yet; Clear empties the controls and
+    // hands on the empty chain.
     void ApplyToPipeline();
+    // The engine's tools for the controls, values included, in chain order.
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> MakeTools() const;
+    void Replace(PipelineScope::Handover handover);
     void RebuildFromPipeline();
     void Clear();
 
@@ -86,6 +92,7 @@ public:
     bool snapshotDrawing = false;
 
 private:
+    void ShowTools(const std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools);
     ScrollPane* EnclosingScrollPane() const;
     void ClearDrop();
     void SetDrop(int column, int index, bool allowed);

@@ -41,6 +41,8 @@ struct EditorIn {
     int ToolCount() {
         Pipeline& pipeline = e.app.GetPipeline();
         CriticalSectionLock hold(pipeline.renderLock);
+        pipeline.InstallHandovers();  // what the next render finds
+        pipeline.ApplyParamChanges();
         return pipeline.ToolCount();
     }
     void Close() {

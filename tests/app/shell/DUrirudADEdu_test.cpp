@@ -2,10 +2,13 @@
 
 #include "app/model/AppFeatureFlags.h"
 #include "app/model/Registry.h"
+#include "app/shell/AppCommands.h"
 #include "app/shell/RendererChoice.h"
 #include "app/shell/images/JpegReader.h"
 #include "platform/gl/GlContext.h"
 #include "core/tools/ToolCatalogue.h"
+#include "lookfiles/PresetFile.h"
+#include "support/LookFileWriter.h"
 #include "ui/panels/IOPanes.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -132,7 +135,9 @@ TEST(Editor, AToolValueReachesThePreviewThroughTheChangeRing) {
 
 // The user-interface thread never waits for a render: with the render lock held on another thread
 // (as a long render holds it), a tab switch, a scrub of the input tool's gamma, a chain tool's
-// deletion and its undo each return, and each reaches the Pipeline once the lock is free.
+// deletion and its undo, a library look applied and undone, a save, an input tool of another kind
+// dropped from the tray and undone each return; the save holds the look as shown, and every step
+// reaches the Pipeline once the lock is free.
 TEST(Editor, EditsNeverWaitForTheRenderLock) {
     HeadlessEditor e;
     ASSERT_TRUE(e.app.InitInstance());
@@ -189,9 +194,32 @@ TEST(Editor, EditsNeverWaitForTheRenderLock) {
         panel->GetLookPane()->DeleteSelectedTool(true);
     });
     ok = ok && returns("the undo", [&] { panel->Undo(); });
+    const std::string look = e.folders.Dir() / "bright.vu5", saved = e.folders.Dir() / "saved.vu5";
+    TestSupport::WriteExposureLook(look, 1.0);
+    ok = ok && returns("a library look applied", [&] { EXPECT_TRUE(panel->GetLookPane()->ApplyLookFile(look, true, true)); });
+    ok = ok && returns("the look's undo", [&] { panel->Undo(); });
+    ok = ok && returns("the look saved", [&] { EXPECT_EQ(SaveCurrentLook(XFileSpec(saved)), 1); });
+    ok = ok && returns("an input tool of another kind dropped from the tray", [&] {
+        panel->SwitchTab(MainPanel::kInputTab);
+        IOGhostTool cineon(nullptr, {0, 0, 100, 132}, 'cini');
+        panel->DropIOTool(&cineon);
+        EXPECT_EQ(panel->PaneOfTab(MainPanel::kInputTab)->IOToolPanel()->toolId, ToolId('cini'));
+    });
+    ok = ok && returns("the drop's undo", [&] {
+        panel->Undo();
+        EXPECT_EQ(panel->PaneOfTab(MainPanel::kInputTab)->IOToolPanel()->toolId, ToolId('vidi'));
+        panel->SwitchTab(MainPanel::kLookTab);
+    });
     free();
     holder.join();
     ASSERT_TRUE(ok);
+
+    // The save, made while the Pipeline still held the chain of before the deletion, has the look shown.
+    LookPreset::PresetFile file;
+    Pipeline::Handover read;
+    ASSERT_TRUE(file.LoadInto(XFileSpec(saved), LookPreset::PresetFile::kTools, read));
+    ASSERT_EQ(read.tools.size(), 2u);
+    EXPECT_EQ(read.tools[0]->toolId, ToolId('expo'));
 
     // Every step reached the Pipeline: the gamma, and the chain of two tools the undo brought back.
     auto reached = [&] {

@@ -174,6 +174,7 @@ TEST(HostSession, ConfirmHandsTheEditedLookBackAndCancelHandsNothing) {
         CriticalSectionLock hold(e.app.GetPipeline().renderLock);
         e.app.GetPipeline().AppendTool(CreateTool('expo'));
     }
+    e.app.ActiveView()->MainPanel()->RebuildToolChain();  // the look shown is the look handed back
     host.pluginEvent.Reset();
     std::vector<Platform::CursorShape> shapes;
     e.window->cursorObserver = [&](Platform::CursorShape shape) { shapes.push_back(shape); };
@@ -311,6 +312,7 @@ TEST(HostSession, ASessionBlockThatCannotBeMadeAnewIsSaidAndTheSessionStays) {
         CriticalSectionLock hold(e.app.GetPipeline().renderLock);
         e.app.GetPipeline().AppendTool(CreateTool('expo'));
     }
+    e.app.ActiveView()->MainPanel()->RebuildToolChain();  // the look shown is the look handed back
     host.pluginEvent.Reset();
     e.app.HandBackLook(1);
     const std::string said = e.app.GetRenderThread().TakePendingMessage();

@@ -152,10 +152,11 @@ TEST(RenderThread, AChainHandedOverDropsTheRecordsQueuedBeforeIt) {
     ASSERT_TRUE(f.thread.Start(100000));
     // The third tool edited, then the first deleted: the new chain holds the edit in its second tool.
     f.pipeline.ChangeQueue().Push({2, 0, 3.0});
-    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
-    for (int i = 0; i < 3; ++i) tools.emplace_back(CreateTool('expo'));
-    tools[1]->values[0] = 3.0;
-    f.thread.SetPendingChain(std::move(tools));
+    Pipeline::Handover handover;
+    handover.hasChain = true;
+    for (int i = 0; i < 3; ++i) handover.tools.emplace_back(CreateTool('expo'));
+    handover.tools[1]->values[0] = 3.0;
+    f.thread.HandOver(std::move(handover));
     f.pipeline.ChangeQueue().Push({1, 0, 1.5});
     ASSERT_TRUE(f.WaitFor([&] {
         CriticalSectionLock hold(f.pipeline.renderLock);
@@ -168,25 +169,6 @@ TEST(RenderThread, AChainHandedOverDropsTheRecordsQueuedBeforeIt) {
     EXPECT_EQ(f.pipeline.ToolAt(1)->values[0], 1.5) << "the record after the handover is for the new chain";
     EXPECT_EQ(f.pipeline.ToolAt(2)->values[0], 0.0) << "the old chain's record reached the new chain";
     EXPECT_EQ(f.pipeline.ToolAt(0)->values[0], 0.0);
-}
-
-// A record pushed after the handover but read by a render of the old chain is read again for the new.
-TEST(RenderThread, ARecordTheOldChainReadAfterTheHandoverReachesTheNewChain) {
-    Pipeline pipeline;
-    MessageQueue<Pipeline::ParamChangeEvent>& queue = pipeline.ChangeQueue();
-    MessageQueue<Pipeline::ParamChangeEvent>::Reader reader(&queue);
-    queue.Push({2, 0, 3.0});
-    const uint64_t mark = queue.PushCount();
-    queue.Push({1, 0, 1.5});
-    Pipeline::ParamChangeEvent e;
-    while (reader.Pop(e)) {
-    }
-    reader.ReadFrom(mark);
-    ASSERT_TRUE(reader.Pop(e));
-    EXPECT_EQ(e.value, 1.5);
-    EXPECT_FALSE(reader.Pop(e));
-    reader.ReadFrom(mark + 10);  // beyond what was pushed: nothing to read
-    EXPECT_FALSE(reader.Pop(e));
 }
 
 namespace {

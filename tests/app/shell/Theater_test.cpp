@@ -16,6 +16,8 @@ using TestSupport::WriteExposureLook;
 
 double FirstExposure(Pipeline& pipeline) {
     CriticalSectionLock hold(pipeline.renderLock);
+    pipeline.InstallHandovers();  // what the next render finds
+    pipeline.ApplyParamChanges();
     return pipeline.ToolCount() > 0 ? pipeline.ToolAt(0)->values[0] : -99;
 }
 

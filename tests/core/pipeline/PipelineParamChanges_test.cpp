@@ -172,3 +172,40 @@ TEST(ParamChanges, IOToolRecordsReachTheirToolAndThePublishedState) {
     f.p.ClearTools();
     EXPECT_EQ(f.p.InputTool()->values[0], cineon / 2);
 }
+
+// Hand-overs are installed in order: every record reaches what it was pushed for (the old chain, the new chain, the old input, the new input), also one a reader took
+// before the install; the editor sees a handed I/O tool from the moment it is handed over.
+TEST(ParamChanges, HandoversInstallInOrderAndEachRecordReachesWhatItWasPushedFor) {
+    ChainFixture f(2);
+    const double lggn = f.p.ToolAt(0)->values[0];
+    const double vidi = f.p.InputTool()->values[0];
+
+    f.Push({1, 0, 0.7});  // the old chain's second tool
+    Pipeline::Handover chain;
+    chain.hasChain = true;
+    for (int i = 0; i < 2; ++i) chain.tools.emplace_back(CreateTool('lggn'));
+    f.p.HandOver(std::move(chain));
+    f.Push({0, 0, 0.4});  // the new chain's first tool
+    f.p.DropChainRecords();  // a reader that went past the hand-over
+
+    f.Push(IORecord(Pipeline::kInputTool, 0, 1.8, 'vidi'));  // the input there now
+    Pipeline::Handover input;
+    input.io[0] = Pipeline::MakeIOTool('vidi');
+    f.p.HandOver(std::move(input));
+    EXPECT_EQ(f.p.IOState(Pipeline::kInputTool).values[0], vidi) << "the handed tool is not the one shown";
+    f.Push(IORecord(Pipeline::kInputTool, 0, 2.2, 'vidi'));  // the handed input
+    f.p.NoteIOValue(Pipeline::kInputTool, 'vidi', 0, 2.2);
+    f.p.DropChainRecords();  // applies to the old input and publishes it
+    EXPECT_EQ(f.p.IOState(Pipeline::kInputTool).values[0], 2.2) << "the old tool's state replaced the handed one's";
+    EXPECT_EQ(f.p.ToolCount(), 2);
+
+    f.p.TestAndClearChange(Pipeline::kChangeGeometry, true);
+    EXPECT_TRUE(f.p.InstallHandovers());
+    f.p.ApplyParamChanges();  // the next render
+    EXPECT_TRUE(f.p.TestAndClearChange(Pipeline::kChangeGeometry, true));
+    ASSERT_EQ(f.p.ToolCount(), 2);
+    EXPECT_EQ(f.p.ToolAt(0)->values[0], 0.4);
+    EXPECT_EQ(f.p.ToolAt(1)->values[0], lggn) << "the old chain's record reached the new chain";
+    EXPECT_EQ(f.p.InputTool()->values[0], 2.2);
+    EXPECT_EQ(f.p.IOState(Pipeline::kInputTool).values[0], 2.2);
+}

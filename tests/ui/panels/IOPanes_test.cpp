@@ -36,7 +36,8 @@ struct IOFixture : PanelFixture {
             if (input) pipeline.CreateInputTool(input);
             if (output) pipeline.CreateOutputTool(output);
         }
-        panel->RefreshAll();
+        panel->RefreshIOPanes();
+        panel->RebuildToolChain();
     }
     InputPane& Show(int tab) {
         RenderTurn();
@@ -558,7 +559,8 @@ TEST(IOPanes, ACineonLookComesBackByteForByte) {
         LookPreset::PresetFile reader;
         ASSERT_TRUE(reader.Load(XFileSpec(before.data(), static_cast<uint32_t>(before.size())), 31));
     }
-    f.panel->RefreshAll();
+    f.panel->RefreshIOPanes();
+    f.panel->RebuildToolChain();
     for (int tab : {MainPanel::kInputTab, MainPanel::kOutputTab, MainPanel::kPreviewTab}) {
         InputPane& pane = f.Show(tab);
         pane.IOToolPanel()->PublishAllValues();

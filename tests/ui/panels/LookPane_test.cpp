@@ -183,7 +183,8 @@ TEST(LookPane, TheChainSnapshotScalesTo48RowsAndSurvivesAnEmptyChain) {
         f.pipeline.CreateInputTool('cini');
         f.pipeline.CreateOutputTool('vido');
     }
-    f.panel->RefreshAll();
+    f.panel->RefreshIOPanes();
+    f.panel->RebuildToolChain();
     for (int tab : {MainPanel::kInputTab, MainPanel::kOutputTab}) f.panel->PaneOfTab(tab)->RefreshIOToolPanel();
     picture.reset(f.Look().SnapshotChain(true));
     ASSERT_NE(picture, nullptr);

@@ -217,7 +217,7 @@ const std::vector<EditCase>& Edits() {
              f.panel->BeginAction(new EditIOToolAction);
              std::unique_ptr<PipelineScope::IOBase> tool(MainPanel::GetIOTool(MainPanel::kInputTab));
              tool->values[0] = 1.8;
-             MainPanel::SetIOTool(MainPanel::kInputTab, tool.get());
+             f.panel->SetIOTool(MainPanel::kInputTab, tool.get());
              f.panel->CommitAction();
          },
          MainPanel::kInputTab},
