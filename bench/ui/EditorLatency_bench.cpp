@@ -9,7 +9,7 @@
 // Targets: a median of at most 16.7 ms a move in the 1200 x 760 window (25 ms at 1920 x 1080), the
 // maximum at most twice the median; at least 55 changes a second at 60 Hz; idle under 0.2 %.
 // Each run reports the median, minimum and maximum of 20 moves; RZ_BENCH_EDITOR names another
-// build of the editor to measure in its place.
+// build of the editor to measure in its place. The screen is read every 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -220,7 +220,12 @@ void MovesToScreen(benchmark::State& state, Editor& e, BackAndForth moves) {
         const auto start = Clock::now();
         e.MoveBy(moves.Next(), 0);
         bool changed = false;
-        while (!changed && Clock::now() - start < std::chrono::seconds(2)) changed = e.ReadPictureCorner() != before;
+        // Read every 0.2 ms, not back to back: reads without a pause would keep the X server from
+        // the editor's own drawing, which is what is measured.
+        while (!changed && Clock::now() - start < std::chrono::seconds(2)) {
+            changed = e.ReadPictureCorner() != before;
+            if (!changed) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (!changed) {
             state.SkipWithError("the picture did not change within 2 s");
@@ -280,6 +285,7 @@ void BM_StrengthDrag60Hz(benchmark::State& state) {
                     ++changes;
                     shown.swap(now);
                 }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
