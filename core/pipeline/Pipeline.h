@@ -410,10 +410,10 @@ private:
     IOToolState ioState_[3];
     static IOToolState StateOf(const IOBase* tool);
     void InstallHandover(Handover& handover);
-    int32_t ioHanded_[3] = {};  // ioStateLock_
+    int32_t ioHanded_[3] = {};  // ioStateLock_; per record: hand-overs published, not yet installed
     std::mutex handoverLock_;
     std::vector<Handover> handovers_;  // handoverLock_
-    std::atomic<bool> handoversQueued_{false};  // per record: hand-overs published, not yet installed
+    std::atomic<bool> handoversQueued_{false};  // a look without the lock between renders
     // What a processor render's picture before the strength blend was made from: the steps' tools
     // with their state, and every setting of the Pipeline a step reads.
     struct GradedInputs {
