@@ -129,10 +129,7 @@ bool PresetFile::LoadInto(const XFileSpec& spec, uint32_t mask, PipelineScope::H
 bool PresetFile::Load(const XFileSpec& spec, uint32_t mask) {
     PipelineScope::Handover handover;
     if (!Pipeline::Exists() || !LoadInto(spec, mask, handover)) return false;
-    Pipeline& pipeline = Pipeline::Instance();
-    pipeline.HandOver(std::move(handover));
-    CriticalSectionLock lock(pipeline.renderLock);
-    pipeline.InstallHandovers();
+    Pipeline::Instance().HandOverNow(std::move(handover));
     return true;
 }
 

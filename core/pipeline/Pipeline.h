@@ -106,6 +106,8 @@ public:
     // older chain than the editor handed over (a save). True when it installed any.
     void HandOver(Handover handover);
     bool InstallHandovers();
+    // Hands over and installs at once, waiting for the render lock: where no render thread takes it.
+    void HandOverNow(Handover handover);
 
     // Parameter changes: the user-interface thread pushes into ChangeQueue and asks for a render;
     // ApplyParamChanges (renderLock held) applies what it has not seen, in push order: the render

@@ -100,6 +100,12 @@ bool Pipeline::InstallHandovers() {
     return !handovers.empty();
 }
 
+void Pipeline::HandOverNow(Handover handover) {
+    HandOver(std::move(handover));
+    CriticalSectionLock hold(renderLock);
+    InstallHandovers();
+}
+
 void Pipeline::InstallHandover(Handover& handover) {
     if (changeReader_.ReadCount() < handover.mark)
         ApplyQueued(true, handover.mark);  // what came before meant what is replaced

@@ -280,11 +280,7 @@ void MainPanel::HandOver(const ControlPane* from, PipelineScope::Handover handov
     const MainPanel* panel = FromPane(from);
     if (panel && panel->host_ && panel->host_->HandOver(handover)) return;
     Pipeline& pipeline = Pipeline::Instance();
-    pipeline.HandOver(std::move(handover));
-    {
-        CriticalSectionLock hold(pipeline.renderLock);
-        pipeline.InstallHandovers();
-    }
+    pipeline.HandOverNow(std::move(handover));
     pipeline.RequestRender(0, 0);
 }
 
