@@ -3,6 +3,7 @@
 #include "app/shell/AppCommands.h"
 #include "app/shell/DUrirudADEdu.h"
 #include "platform/window/Window.h"
+#include "ui/toolkit/WindowHost.h"
 
 DIvazevAVAzer::DIvazevAVAzer() = default;
 
@@ -26,6 +27,19 @@ bool DIvazevAVAzer::CreateControlObjects() {
         return false;
     }
     SetRoot(mainPanel_.get());
+    if (WindowHost* host = Host()) {
+        // An edit's drawing waits for the picture it asked for, and a new picture goes out at once.
+        host->SetPresentHold([this, shown = mainPanel_->ResultsShown()]() mutable {
+            const DUrirudADEdu* app = DUrirudADEdu::Instance();
+            if (!app || !mainPanel_) return false;
+            const uint64_t now = mainPanel_->ResultsShown();
+            if (now != shown) {
+                shown = now;
+                return false;
+            }
+            return app->GetRenderThread().PictureDue();
+        });
+    }
     return true;
 }
 

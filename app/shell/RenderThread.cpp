@@ -39,7 +39,10 @@ void RenderThread::RequestRender(int kind, int flags) {
     if (onRenderThread) SetInteractive((flags & 1) && Interactive());
     else SetInteractive((flags & 1) && leftButtonDown_ && leftButtonDown_());
     switch (kind) {
-    case 0: render_.Set(); break;
+    case 0:
+        picturesAsked_.fetch_add(1, std::memory_order_acq_rel);
+        render_.Set();
+        break;
     case 1: chain_.Set(); break;
     case 3: inputView_.Set(); break;
     case 4: outputView_.Set(); break;
@@ -137,7 +140,13 @@ void RenderThread::UIRenderThreadProc() {
         case ThumbnailEvent: Guarded([&] { pipeline_.RunThumbnails(); }); break;
         case InputViewEvent: Guarded([&] { pipeline_.RenderView(1); }); break;
         case OutputViewEvent: Guarded([&] { pipeline_.RenderView(2); }); break;
-        case RenderEvent: Guarded([&] { pipeline_.Render(Interactive(), false, nullptr); }); break;
+        case RenderEvent: {
+            // The render takes every edit asked for before it starts.
+            const uint64_t asked = picturesAsked_.load(std::memory_order_acquire);
+            Guarded([&] { pipeline_.Render(Interactive(), false, nullptr); });
+            picturesDone_.store(asked, std::memory_order_release);
+            break;
+        }
         default:
             // A failed wait is no event; a wait that cannot work stops the loop rather than spin.
             running_.store(0, std::memory_order_release);

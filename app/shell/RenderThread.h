@@ -58,6 +58,10 @@ public:
 
     bool Interactive() const { return interactive_.load(std::memory_order_acquire) != 0; }
     void SetInteractive(bool on) { interactive_.store(on ? 1 : 0, std::memory_order_release); }
+    // A render asked for has not finished yet.
+    bool PictureDue() const {
+        return picturesDone_.load(std::memory_order_acquire) != picturesAsked_.load(std::memory_order_acquire);
+    }
     bool FrameIntake() const { return frameIntake_.load(std::memory_order_acquire) != 0; }
     Platform::Event& Event(int index) { return *events_[index]; }
 
@@ -118,6 +122,7 @@ private:
     std::atomic<uint8_t> frameIntake_{0};
     std::atomic<std::thread::id> renderThreadId_{};
     std::function<void()> chainRebuild_;
+    std::atomic<uint64_t> picturesAsked_{0}, picturesDone_{0};
     std::function<void()> hostFrameIntake_;
     ContextMaker makeContext_;
     ContextDeleter deleteContext_;

@@ -9,6 +9,7 @@ namespace Platform {
 HeadlessWindow::HeadlessWindow(int width, int height) { frame_.Resize(width, height); }
 
 bool HeadlessWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
+    if (presentOwed_ && static_cast<int32_t>(now_ - presentDue_) >= 0) Present();
     while (!queue_.empty()) {
         event = queue_.front();
         queue_.pop_front();
@@ -19,6 +20,14 @@ bool HeadlessWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
         event = WindowEvent{};
         event.kind = WindowEventKind::Timer;
         return true;
+    }
+    // A present put off comes before a tick due later.
+    const auto untilPresent = static_cast<int32_t>(presentDue_ - now_);
+    if (presentOwed_ && (timeoutMs < 0 || untilPresent <= timeoutMs) &&
+        (timerPeriod_ <= 0 || untilPresent < static_cast<int32_t>(nextTimer_ - now_))) {
+        now_ = presentDue_;
+        Present();
+        return false;
     }
     // Without a timer nothing would ever come: a wait without limit passes no time here.
     if (timeoutMs < 0 && timerPeriod_ <= 0) return false;
@@ -33,6 +42,12 @@ bool HeadlessWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
     }
     now_ += wait;
     return false;
+}
+
+void HeadlessWindow::PresentWithin(int milliseconds) {
+    const uint32_t due = now_ + static_cast<uint32_t>(std::max(milliseconds, 0));
+    if (!presentOwed_ || static_cast<int32_t>(due - presentDue_) < 0) presentDue_ = due;
+    presentOwed_ = true;
 }
 
 void HeadlessWindow::Inject(const ScriptStep& step) {

@@ -49,7 +49,12 @@ public:
     void Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) override {
         frame_.Blit(pixels, rowBytes, width, height, destX, destY);
     }
-    void Present() override { ++presents_; }
+    void Present() override {
+        presentOwed_ = false;
+        ++presents_;
+    }
+    void PresentWithin(int milliseconds) override;
+    bool PresentOwed() const override { return presentOwed_; }
     bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) override;
 
     // What tests look at and set.
@@ -76,6 +81,8 @@ private:
     int timerPeriod_ = 0;
     uint32_t nextTimer_ = 0;
     std::atomic<bool> passRequested_{false};
+    bool presentOwed_ = false;
+    uint32_t presentDue_ = 0;
     bool captured_ = false, cursorShown_ = true, relative_ = false, shown_ = false;
     CursorShape cursor_ = CursorShape::Arrow;
     int cursorChanges_ = 0;

@@ -103,6 +103,8 @@ public:
 
     void Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) override;
     void Present() override;
+    void PresentWithin(int milliseconds) override;
+    bool PresentOwed() const override { return presentOwed_; }
     bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) override;
 
 private:
@@ -121,6 +123,9 @@ private:
     // connection on every tick, which an idle editor must not pay for.
     int timerPeriod_ = 0;
     Uint32 nextTimer_ = 0;
+    // A present put off by PresentWithin, and when it is due.
+    bool presentOwed_ = false;
+    Uint32 presentDue_ = 0;
     // A pass asked for; the first ask also pushes an event of this type, which wakes a waiting SDL.
     std::atomic<bool> passRequested_{false};
     Uint32 wakeEventType_ = static_cast<Uint32>(-1);
@@ -220,6 +225,7 @@ bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
         }
         // A due tick comes before SDL's next event, so that a stream of moves never starves it.
         const Uint32 now = SDL_GetTicks();
+        if (presentOwed_ && static_cast<int32_t>(now - presentDue_) >= 0) Present();
         if (timerPeriod_ > 0 && static_cast<int32_t>(now - nextTimer_) >= 0) {
             // Like a window timer, a late tick fires once, not once per missed period.
             nextTimer_ = now + static_cast<Uint32>(timerPeriod_);
@@ -238,6 +244,10 @@ bool SdlWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
         if (timerPeriod_ > 0) {
             const int untilTick = static_cast<int>(nextTimer_ - now);
             wait = wait < 0 ? untilTick : std::min(wait, untilTick);
+        }
+        if (presentOwed_) {
+            const int untilPresent = std::max(static_cast<int>(presentDue_ - now), 0);
+            wait = wait < 0 ? untilPresent : std::min(wait, untilPresent);
         }
         if (wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait)) Translate(e);
     }
@@ -464,7 +474,14 @@ void SdlWindow::Blit(const uint32_t* pixels, int rowBytes, int width, int height
         SDL_UnionRect(&dirty_, &r, &dirty_);
 }
 
+void SdlWindow::PresentWithin(int milliseconds) {
+    const Uint32 due = SDL_GetTicks() + static_cast<Uint32>(std::max(milliseconds, 0));
+    if (!presentOwed_ || static_cast<int32_t>(due - presentDue_) < 0) presentDue_ = due;
+    presentOwed_ = true;
+}
+
 void SdlWindow::Present() {
+    presentOwed_ = false;
     if (!texture_) return;
     if (dirty_.w > 0 && dirty_.h > 0) {
         SDL_UpdateTexture(texture_, &dirty_, &frame_.Pixels()[static_cast<size_t>(dirty_.y) * frame_.Width() + dirty_.x],

@@ -109,6 +109,14 @@ public:
     // area; Present shows what was copied since the last Present.
     virtual void Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) = 0;
     virtual void Present() = 0;
+    // Shows what was drawn within milliseconds at the latest; a Present before then shows it together
+    // with what came after. An edit's own drawing so waits for the picture it asked for.
+    virtual void PresentWithin(int milliseconds) {
+        (void)milliseconds;
+        Present();
+    }
+    // Something drawn waits for a PresentWithin's time.
+    virtual bool PresentOwed() const { return false; }
     // What the window shows now, as 0xFFRRGGBB rows of the client size; false when it cannot be read.
     virtual bool ReadPixels(std::vector<uint32_t>& pixels, int& width, int& height) = 0;
 };

@@ -67,7 +67,9 @@ WindowContextScope::WindowContextScope(TopControlPane& root, Platform::Window& w
 WindowContextScope::~WindowContextScope() {
     if (previous_) root_.AttachWindowContext(previous_);
     else root_.DetachWindowContext();
-    if (context_.drawn) context_.window->Present();
+    if (!context_.drawn) return;
+    if (presentWithin_ >= 0) context_.window->PresentWithin(presentWithin_);
+    else context_.window->Present();
 }
 
 void SetInputWindow(Platform::Window* window) { gInputWindow = window; }

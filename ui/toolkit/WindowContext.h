@@ -50,11 +50,14 @@ public:
     WindowContextScope& operator=(const WindowContextScope&) = delete;
 
     WindowContext& Context() { return context_; }
+    // What is drawn goes out within milliseconds rather than at the scope's end (see Window::PresentWithin).
+    void PresentWithin(int milliseconds) { presentWithin_ = milliseconds; }
 
 private:
     TopControlPane& root_;
     WindowContext context_;
     WindowContext* previous_;
+    int presentWithin_ = -1;
 };
 
 // The left button as the window system holds it now.

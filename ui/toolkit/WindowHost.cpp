@@ -28,6 +28,10 @@ void WindowHost::InContext(TopControlPane* root, Calls&& calls) {
     try {
         WindowContextScope scope(*root, window_);
         calls(scope.Context());
+        // An input event's drawing goes out with its pass, which follows at once; a pass's with the
+        // picture it asked for, when one is on its way.
+        if (passFollows_ || (presentHold_ && presentHold_())) scope.PresentWithin(kHeldPresentMilliseconds);
+        else if (window_.PresentOwed()) scope.Context().drawn = true;
     } catch (const App::ExceptionInfo& e) {
         failure = e;
     } catch (const std::exception& e) {
@@ -97,6 +101,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
         c.ReadModifierKeys(k);
         return k;
     };
+    passFollows_ = event.kind != WindowEventKind::Timer && event.kind != WindowEventKind::Paint;
     switch (event.kind) {
     case WindowEventKind::Close:
     case WindowEventKind::Quit:
@@ -211,7 +216,7 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
     if (event.kind == WindowEventKind::Timer) KeepTimer();
     // What the event changed reaches the render thread and the screen in the pass that follows it,
     // not on the next tick.
-    else if (event.kind != WindowEventKind::Paint) window_.RequestPass();
+    else if (passFollows_) window_.RequestPass();
     return true;
 }
 

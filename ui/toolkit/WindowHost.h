@@ -30,6 +30,11 @@ public:
     using FailureReport = std::function<void(int code, const std::string& text)>;
     void SetFailureReport(FailureReport report) { report_ = std::move(report); }
 
+    // Asked after each event that drew: true when a picture for it is on its way, so that both go out
+    // in one present (within a frame at the latest).
+    using PresentHold = std::function<bool()>;
+    void SetPresentHold(PresentHold hold) { presentHold_ = std::move(hold); }
+
     // The root may be null until the window's content is made; events then do nothing.
     void SetRoot(TopControlPane* root) { root_ = root; }
     TopControlPane* Root() const { return root_; }
@@ -50,13 +55,17 @@ private:
     void KeepTimer();
 
     static constexpr int kTickMilliseconds = 20;
+    static constexpr int kHeldPresentMilliseconds = 16;
 
     Platform::Window& window_;
     FailureReport report_;
+    PresentHold presentHold_;
     Kind kind_;
     TopControlPane* root_ = nullptr;
     int lastMoveX_ = 0, lastMoveY_ = 0;
     bool releaseOutstanding_ = false;
+    // The event being handled asks for a pass after it.
+    bool passFollows_ = false;
 };
 
 // The toolkit key of a virtual-key code on key press in the main view: the arrows as 28 left,

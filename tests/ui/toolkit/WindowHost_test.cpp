@@ -135,6 +135,51 @@ TEST(WindowHost, OnlyWhatWasDrawnIsPresented) {
     FreeBackBuffer();
 }
 
+// A drawing edit waits for the picture it asked for, so that both go out in one present; a new
+// picture, or none coming, presents at once, and a picture that never comes holds nothing past 16 ms.
+TEST(WindowHost, AnEditsDrawingGoesOutWithThePictureItAskedFor) {
+    DemoTree demo(80, 60);
+    Platform::HeadlessWindow window(80, 60);
+    EnsureBackBuffer(80, 60);
+    {
+        WindowHost host(window);
+        host.SetRoot(demo.root.get());
+        bool pictureComing = false;
+        host.SetPresentHold([&] { return pictureComing; });
+        PlayScript(window, host, {Step(Platform::ScriptStep::Resize, 80, 60), Step(Platform::ScriptStep::Wait, 40)});
+        auto click = [&] {
+            PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 12, 12), Step(Platform::ScriptStep::Press),
+                                      Step(Platform::ScriptStep::Release)});
+        };
+        int presents = window.Presents();
+        click();
+        EXPECT_EQ(window.Presents(), presents + 1) << "nothing coming: the pass after the click shows it";
+
+        presents = window.Presents();
+        pictureComing = true;
+        click();
+        EXPECT_EQ(window.Presents(), presents);
+        EXPECT_TRUE(window.PresentOwed());
+        pictureComing = false;  // the picture's pass
+        window.RequestPass();
+        host.RunFor(0);
+        EXPECT_EQ(window.Presents(), presents + 1) << "the click and the picture in one present";
+        EXPECT_FALSE(window.PresentOwed());
+
+        presents = window.Presents();
+        pictureComing = true;
+        click();
+        const uint32_t clicked = window.Milliseconds();
+        host.RunFor(10);
+        EXPECT_EQ(window.Presents(), presents);
+        host.RunFor(10);
+        EXPECT_EQ(window.Presents(), presents + 1) << "a picture that does not come holds the click one frame";
+        EXPECT_LE(window.Milliseconds() - clicked, 20u);
+        host.SetRoot(nullptr);
+    }
+    FreeBackBuffer();
+}
+
 // The scope restores the context the root had before it, and an exception inside it leaves the root
 // with no pointer to the scope's context.
 TEST(WindowHost, TheContextScopeDetachesWhateverTheWorkThrows) {
