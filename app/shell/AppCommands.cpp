@@ -164,10 +164,7 @@ void RestoreSessionState() {
     std::vector<uint8_t> bytes;
     if (ReadRegistryBinary("PixelAspect", bytes) && bytes.size() == sizeof aspect) std::memcpy(&aspect, bytes.data(), sizeof aspect);
     if (aspect >= kLowestAspect && aspect <= kHighestAspect)
-        if (Pipeline* pipeline = CurrentPipeline()) {
-            CriticalSectionLock hold(pipeline->renderLock);
-            pipeline->SetPixelAspect(aspect);
-        }
+        if (Pipeline* pipeline = CurrentPipeline()) pipeline->QueuePixelAspect(aspect);
     const XFileSpec session = PresetList::CurrentSessionSpec;
     if (!session.path.empty() && XFile::GetFileSize(session.path) != 0) LoadSessionIntoChain(session, true, false);
     MainPanel* panel = GetActiveMainPanel();

@@ -194,13 +194,9 @@ void DUrirudADEdu::AfterFrameLoaded() {
     // session before.
     if (panel) panel->PostCommand(new MainPanel::ClearUndoCommand);
 
-    // A frame without an aspect keeps the current one; the input pane shows it either way.
-    double aspect = 0.0;
-    {
-        CriticalSectionLock hold(pipeline_.renderLock);
-        aspect = header.pixelAspect16 != 0 ? Fixed16(header.pixelAspect16) : pipeline_.StoredPixelAspect();
-        if (aspect != 0.0) pipeline_.SetPixelAspect(aspect);
-    }
+    // A frame without an aspect keeps the current one; the input pane shows it either way. The frame's
+    // intake set the frame's own.
+    const double aspect = header.pixelAspect16 != 0 ? Fixed16(header.pixelAspect16) : pipeline_.StoredPixelAspect();
     if (aspect != 0.0) SetInputPaneValue(aspect);
     pipeline_.SetChangeBits(1u << Pipeline::kChangeGeometry);
     renderThread_.SetInteractive(IsLeftButtonDown());

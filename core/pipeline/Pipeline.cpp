@@ -119,6 +119,16 @@ Pipeline::IOToolState Pipeline::IOState(int32_t record) const {
     return record >= kInputTool && record <= kPreviewTool ? ioState_[record - kInputTool] : IOToolState{};
 }
 
+void Pipeline::QueuePixelAspect(double aspect) {
+    ParamChangeEvent change;
+    change.toolIndex = kInputTool;
+    change.paramIndex = kSetPixelAspect;
+    change.value = aspect;
+    change.toolId = IOState(kInputTool).toolId;
+    ChangeQueue().Push(change);
+    RequestRender(0, 0);
+}
+
 void Pipeline::NoteIOValue(int32_t record, ToolId id, int index, double value) {
     if (record < kInputTool || record > kPreviewTool || index < 0) return;
     std::lock_guard<std::mutex> hold(ioStateLock_);

@@ -303,6 +303,9 @@ public:
         // Infinity is no aspect either: it would reach every position a tool places.
         if (aspect > 0.0 && std::isfinite(aspect)) pixelAspect_.store(aspect, std::memory_order_relaxed);
     }
+    // Sets the aspect as an edit of the input does: before the next render, which it asks for, so that
+    // no render sees it change half-way.
+    void QueuePixelAspect(double aspect);
 
     // ---- Engine-only operations (the render engine's host calls). Each takes renderLock itself, so a
     // host thread building a chain never races a frame rendering on another.

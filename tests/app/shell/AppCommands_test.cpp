@@ -116,10 +116,8 @@ TEST(AppCommands, TheSessionIsSavedAtCloseAndRestoredAtTheNextStart) {
         EXPECT_EQ(LookSelection::Current().index, index);
         EXPECT_EQ(second.ToolCount(), 1);
         EXPECT_DOUBLE_EQ(second.Panel().GetValueByName("Strength"), 60);
-        {
-            CriticalSectionLock hold(second.e.app.GetPipeline().renderLock);
-            EXPECT_DOUBLE_EQ(second.e.app.GetPipeline().StoredPixelAspect(), 2.0);
-        }
+        // The aspect is set as an edit of the input is, by the render that follows.
+        EXPECT_TRUE(second.e.PumpUntil([&] { return second.e.app.GetPipeline().StoredPixelAspect() == 2.0; }, 20));
         EXPECT_EQ(second.Panel().UndoCount(), 0);
         second.Close();
     }
@@ -145,8 +143,8 @@ TEST(AppCommands, RestoringTakesOnlyStoredValuesInTheirRange) {
         std::memcpy(bytes.data(), &c.aspect, 8);
         WriteRegistryBinary("PixelAspect", bytes);
         RestoreSessionState();
-        CriticalSectionLock hold(pipeline.renderLock);
-        EXPECT_DOUBLE_EQ(pipeline.StoredPixelAspect(), c.taken ? c.aspect : 1.5) << c.aspect;
+        if (c.taken) EXPECT_TRUE(editor.e.PumpUntil([&] { return pipeline.StoredPixelAspect() == c.aspect; }, 20)) << c.aspect;
+        else EXPECT_DOUBLE_EQ(pipeline.StoredPixelAspect(), 1.5) << c.aspect;
     }
     fs::remove(dir.Path() + "/data/Revivazero/CurrentSession.vu5");
     {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -136,7 +137,7 @@ TEST(Editor, AToolValueReachesThePreviewThroughTheChangeRing) {
 // The user-interface thread never waits for a render: with the render lock held on another thread
 // (as a long render holds it), a tab switch, a scrub of the input tool's gamma, a chain tool's
 // deletion and its undo, a library look applied and undone, a save, an input tool of another kind
-// dropped from the tray and undone each return; the save holds the look as shown, and every step
+// dropped from the tray and undone, and the last session's pixel aspect restored each return; the save holds the look as shown, and every step
 // reaches the Pipeline once the lock is free.
 TEST(Editor, EditsNeverWaitForTheRenderLock) {
     HeadlessEditor e;
@@ -210,6 +211,13 @@ TEST(Editor, EditsNeverWaitForTheRenderLock) {
         EXPECT_EQ(panel->PaneOfTab(MainPanel::kInputTab)->IOToolPanel()->toolId, ToolId('vidi'));
         panel->SwitchTab(MainPanel::kLookTab);
     });
+    const double aspect = 1.5;
+    ok = ok && returns("the last session's pixel aspect restored", [&] {
+        std::vector<uint8_t> bytes(sizeof aspect);
+        std::memcpy(bytes.data(), &aspect, sizeof aspect);
+        WriteRegistryBinary("PixelAspect", bytes);
+        RestoreSessionState();
+    });
     free();
     holder.join();
     ASSERT_TRUE(ok);
@@ -225,7 +233,7 @@ TEST(Editor, EditsNeverWaitForTheRenderLock) {
     auto reached = [&] {
         CriticalSectionLock hold(pipeline.renderLock);
         return pipeline.InputTool() && std::abs(pipeline.InputTool()->values[0] - gamma) < 1e-6 && pipeline.ToolCount() == 2 &&
-               pipeline.ToolAt(0)->toolId == 'expo';
+               pipeline.ToolAt(0)->toolId == 'expo' && pipeline.StoredPixelAspect() == aspect;
     };
     EXPECT_TRUE(e.PumpUntil(reached, 20));
     e.app.PostClose();
