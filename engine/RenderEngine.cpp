@@ -47,6 +47,12 @@ void MakeHiddenContext(EngineState& s) {
         return;
     }
     s.gpuStatus = EngineState::kGpuNoContext;
+    // With software rasterizers only, the probe could only fail: it is not made, and the display's
+    // driver (with its compiler) stays unloaded. The vendor override asks for the card all the same.
+    if (!OGLContext::VendorOverridden() && Platform::OnlySoftwareRasterizers()) {
+        s.gpuStatus = EngineState::kGpuCheckFailed;
+        return;
+    }
     try {
         if (!Platform::OpenGlDisplay()) throw App::ExceptionInfo(App::ExceptionInfo::kResource, "Can't create default window.");
         s.hiddenContext = Platform::CreateGlContext();

@@ -3,7 +3,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -42,9 +44,32 @@ bool ChooseConfig(EGLDisplay d, EGLint surfaceBits, EGLConfig& config) {
     return eglChooseConfig(d, attributes, &config, 1, &count) && count > 0;
 }
 
+// A whole word of a space-separated list.
+bool HasWord(const char* list, const char* word) {
+    const size_t length = std::strlen(word);
+    for (const char* p = std::strstr(list, word); p; p = std::strstr(p + 1, word))
+        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
+    return false;
+}
+
 }  // namespace
 
 bool OpenGlDisplay() { return Display() != EGL_NO_DISPLAY; }
+
+bool OnlySoftwareRasterizers() {
+    auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    auto queryString = reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(eglGetProcAddress("eglQueryDeviceStringEXT"));
+    if (!queryDevices || !queryString) return false;
+    EGLint count = 0;
+    if (!queryDevices(0, nullptr, &count) || count <= 0) return false;
+    std::vector<EGLDeviceEXT> devices(static_cast<size_t>(count));
+    if (!queryDevices(count, devices.data(), &count)) return false;
+    for (EGLint i = 0; i < count; ++i) {
+        const char* extensions = queryString(devices[static_cast<size_t>(i)], EGL_EXTENSIONS);
+        if (!extensions || !HasWord(extensions, "EGL_MESA_device_software")) return false;
+    }
+    return count > 0;
+}
 
 GlContextHandle CreateGlContext(const GlContextHandle& share) {
     GlContextHandle h;

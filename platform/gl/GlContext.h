@@ -17,6 +17,10 @@ struct GlContextHandle {
 // Opens (once per process) the surfaceless display; false when the machine has none.
 bool OpenGlDisplay();
 
+// True when every graphics device the drivers list is a software rasterizer: no card to probe. Told
+// from the devices' own strings, without opening the display (which loads the rasterizer's compiler).
+bool OnlySoftwareRasterizers();
+
 // A compatibility-profile context (ARB programs need one), current without a surface. Empty on
 // failure. `share` names a context whose objects the new one shares, or none.
 GlContextHandle CreateGlContext(const GlContextHandle& share = {});

@@ -49,6 +49,8 @@ int32_t OGLContext::ClassifyVendor(const char* vendor, const char* forced) {
     return std::strstr(vendor, "ATI") ? kVendorATI : std::strstr(vendor, "NV") ? kVendorNVIDIA : kVendorOther;
 }
 
+bool OGLContext::VendorOverridden() { return ClassifyVendor("", std::getenv("RADIVARO_GL_VENDOR")) != kVendorOther; }
+
 int OGLContext::MakeCurrent() {
     if (!window_) return 0;
     return Platform::MakeGlContextCurrent(window_) ? 1 : 0;

@@ -49,6 +49,8 @@ public:
     bool IsVendorATI() const { return vendor_ == kVendorATI; }
     // The vendor kind of a GL_VENDOR string; `forced` ("ati", "nv") replaces it when it names one.
     static int32_t ClassifyVendor(const char* vendor, const char* forced);
+    // RADIVARO_GL_VENDOR names a vendor the probe takes the driver for.
+    static bool VendorOverridden();
 
     // Deletes every GL object the device owns; the device can create them again afterwards.
     void ReleaseResources();

@@ -275,3 +275,37 @@ TEST(EngineLibrary, ExitWaitsForAFrameAnotherThreadIsRendering) {
         host.join();
     }
 }
+
+// Where the only graphics devices are software rasterizers, the card could not pass the check: the
+// start-up probes none, so no rasterizer and no compiler are loaded, and frames render on the
+// processor. Run in a process of its own (as the test runner does), nothing loaded them before.
+TEST(EngineLibrary, WithSoftwareRasterizersOnlyTheStartLoadsNoGraphicsDriver) {
+    ASSERT_NE(Engine().handle, nullptr) << dlerror();
+    ScopedEnv env("RADIVARO_GL_VENDOR", std::nullopt);
+    if (!Platform::OnlySoftwareRasterizers()) GTEST_SKIP() << "a graphics device other than a software rasterizer";
+    auto driverLoaded = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("LLVM") != std::string::npos || line.find("_dri.so") != std::string::npos) return true;
+        return false;
+    };
+    if (driverLoaded()) GTEST_SKIP() << "the driver was loaded before the test";
+    TestSupport::ScopedUserFolders user;
+    ASSERT_EQ(Engine().Get<InitFn>("InitRenderer")(0), 0);
+    EXPECT_FALSE(driverLoaded());
+    Engine().Get<VoidFn>("BeginToolChain")();
+    Engine().Get<AddToolFn>("AddToolToChain")('expo');
+    std::vector<uint16_t> in(64 * 48 * 4, 30000), out(in.size(), 0);
+    BufferDesc source;
+    source.format = kFormatRGBA16;
+    source.pixels = in.data();
+    source.width = source.stride = 64;
+    source.height = 48;
+    BufferDesc destination = source;
+    destination.pixels = out.data();
+    EXPECT_EQ(Engine().Get<RenderFn>("RenderFrame")(&source, &destination, nullptr, 0, 0, 0), 0);
+    EXPECT_NE(out[0], 0) << "the frame was not rendered";
+    EXPECT_FALSE(driverLoaded()) << "the processor's render loaded it";
+    Engine().Get<VoidFn>("ExitRenderer")();
+}
