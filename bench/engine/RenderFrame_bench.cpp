@@ -5,7 +5,11 @@
 //
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -209,6 +213,95 @@ void InitMemory(benchmark::State& state) {
     }
 }
 
+// ---- Methods side by side
+// A target set as a ratio holds only when both sides are timed at the same moments: every round runs
+// each method for a batch of frames, the order rotated between rounds. Per method: the minimum and
+// the median of its rounds (ms a frame), and the median of its ratio to the first method in each
+// round (the paired median). Each batch starts with a frame left out, which sizes the engine's
+// buffers for the method (the engine has one set for all of them).
+struct Method {
+    std::string name;
+    std::function<void()> frame;
+};
+
+void SideBySide(benchmark::State& state, const std::vector<Method>& methods, int rounds, int batch) {
+    const size_t count = methods.size();
+    std::vector<std::vector<double>> perRound(count);
+    for (auto _ : state) {
+        double total = 0.0;
+        for (int round = 0; round < rounds; ++round) {
+            for (size_t k = 0; k < count; ++k) {
+                const size_t i = (k + static_cast<size_t>(round)) % count;
+                methods[i].frame();
+                const auto start = std::chrono::steady_clock::now();
+                for (int f = 0; f < batch; ++f) methods[i].frame();
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                perRound[i].push_back(ms / batch);
+                total += ms / 1000.0;
+            }
+        }
+        state.SetIterationTime(total);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const std::vector<double>& t = perRound[i];
+        state.counters[methods[i].name + " min_ms"] = *std::min_element(t.begin(), t.end());
+        state.counters[methods[i].name + " median_ms"] = median(t);
+        if (i == 0) continue;
+        std::vector<double> ratios;
+        for (size_t r = 0; r < t.size(); ++r) ratios.push_back(t[r] / perRound[0][r]);
+        state.counters[methods[i].name + " paired_ratio"] = median(ratios);
+    }
+    state.counters["rounds"] = rounds;
+}
+
+// A RenderFrame of the look onto host frames of its own.
+struct FrameRender {
+    RenderEngine& engine;
+    HostFrames host;
+    std::vector<uint8_t> look;
+    int frame = 0;
+    FrameRender(RenderEngine& e, int32_t format, int width, int height, int tools)
+        : engine(e), host(format, width, height), look(Look(tools)) {}
+    void operator()() {
+        if (engine.RenderFrame(&host.s, &host.d, look.data(), static_cast<int>(look.size()), kPluginFlags, frame++) != 0)
+            std::abort();
+        benchmark::DoNotOptimize(host.d.pixels);
+    }
+};
+
+// One parallel copy of the host's source frame into its destination.
+void CopyFrame(HostFrames& host) {
+    const size_t rowBytes = static_cast<size_t>(host.s.width) * BytesPerPixel(host.s.format);
+    auto* from = static_cast<const uint8_t*>(host.s.pixels);
+    auto* to = static_cast<uint8_t*>(host.d.pixels);
+    Imaging::ParallelRows(0, host.s.height, [&](int y0, int y1) {
+        std::memcpy(to + y0 * rowBytes, from + y0 * rowBytes, (y1 - y0) * rowBytes);
+    });
+    benchmark::DoNotOptimize(to);
+}
+
+// Ten point tools on small frames against 1920 x 1080, float: 960 x 540 at most 0.3 of its time,
+// 1280 x 720 at most 0.5.
+void SmallFramesBeside1080(benchmark::State& state) {
+    RenderEngine engine;
+    FrameRender full(engine, kFormatRGBAFloat, 1920, 1080, 10), quarter(engine, kFormatRGBAFloat, 960, 540, 10),
+        hd(engine, kFormatRGBAFloat, 1280, 720, 10);
+    SideBySide(state, {{"1920x1080", std::ref(full)}, {"960x540", std::ref(quarter)}, {"1280x720", std::ref(hd)}}, 15, 20);
+}
+
+// A look (tools, or -1: the reference chain) on a float frame beside one parallel copy of it.
+void RenderBesideCopy(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    RenderEngine engine;
+    FrameRender render(engine, kFormatRGBAFloat, width, height, static_cast<int>(state.range(2)));
+    HostFrames copy(kFormatRGBAFloat, width, height);
+    SideBySide(state, {{"copy", [&] { CopyFrame(copy); }}, {"RenderFrame", std::ref(render)}}, 15, 3);
+}
+
 void Sizes(benchmark::internal::Benchmark* b, bool withThreads) {
     for (int64_t format : {kFormatRGBA8, kFormatRGBAFloat})
         for (auto [w, h] : kSizes) {
@@ -249,5 +342,10 @@ BENCHMARK(RenderFrameLargePages)->Args({kFormatRGBAFloat, 3840, 2160, 0, 0, -1})
 BENCHMARK(PeakMemory)->Args({kFormatRGBAFloat, 3840, 2160, 8})->Args({kFormatRGBA8, 3840, 2160, 8})
     ->Args({kFormatRGBAFloat, 3840, 2160, -1})
     ->ArgNames({"format", "w", "h", "tools"})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(SmallFramesBeside1080)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Ten point tools at 4K and 8K, and the reference chain at 4K.
+BENCHMARK(RenderBesideCopy)->Args({3840, 2160, 10})->Args({7680, 4320, 10})->Args({3840, 2160, -1})
+    ->ArgNames({"w", "h", "tools"})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
