@@ -66,8 +66,13 @@ struct FirstBandError {
 int CpuContext::BandRows() const {
     // The band's rows in the run's image and in one buffer of the band's own fit the cache.
     const int64_t rowBytes = int64_t{std::max(frameRect.x1 - frameRect.x0, 1)} * int64_t{sizeof(FloatPixelRGBA)};
-    const int64_t rows = Imaging::SecondLevelCacheBytes() / (2 * rowBytes);
-    return static_cast<int>(std::clamp<int64_t>(rows, 8, 1024));
+    const int64_t cached = Imaging::SecondLevelCacheBytes() / (2 * rowBytes);
+    // And a small frame still gives each thread many bands, so that a thread woken late or held
+    // back costs the run a band's time, not a share of the frame's.
+    constexpr int64_t kBandsPerThread = 16;
+    const int64_t bands = kBandsPerThread * Imaging::ThreadCount();
+    const int64_t shared = (int64_t{frameRect.y1} - frameRect.y0 + bands - 1) / bands;
+    return static_cast<int>(std::clamp<int64_t>(std::min(cached, shared), 8, 1024));
 }
 
 namespace {

@@ -106,7 +106,8 @@ struct LookPipeline : Pipeline {
 };
 
 TEST(PipelineBandRuns, BandsGiveTheWholeFrameBytes) {
-    // Widths from tall bands to bands of the fewest rows; heights make two bands and a short one.
+    // Widths and thread counts from tall bands to bands of the fewest rows (a small frame gives each
+    // thread several); heights end in a short band.
     const long cache = Imaging::SecondLevelCacheBytes();
     std::mt19937 random(2024);
     for (int width : {160, 700, 3000}) {
