@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "SideBySide.h"
 #include "SleepingWorkersMain.h"
+#include "platform/imaging/ParallelRows.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
 #include "engine/RenderEngine.h"
@@ -97,6 +99,59 @@ BENCHMARK(Render4K)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The frame's tiles in and out (512 x 512), beside RenderFrame of the same look with the same flags
+// and one parallel copy of the frame, side by side: the tiles at most 1.3 times RenderFrame.
+void TilesBesideRenderFrame(benchmark::State& state) {
+    constexpr uint32_t kFinalOutput = 1u << 0;
+    RenderEngine engine;
+    const std::vector<uint8_t> look = Look();
+    std::vector<float> src(static_cast<size_t>(kWidth) * kHeight * 4), dst(src.size());
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<float>(i % 1021) / 1020.0f;
+    const BufferDesc source = Part(src, 0, 0, kWidth, kHeight), destination = Part(dst, 0, 0, kWidth, kHeight);
+    int frame = 0;
+    const auto renderFrame = [&] {
+        if (engine.RenderFrame(&source, &destination, look.data(), static_cast<int>(look.size()), kFinalOutput, frame++) != 0)
+            std::abort();
+    };
+    const auto tiles = [&] {
+        TiledRenderContext r{};
+        r.fullWidth = kWidth;
+        r.fullHeight = kHeight;
+        r.tileWidth = r.tileHeight = kTile;
+        r.look = look.data();
+        r.lookBytes = static_cast<uint32_t>(look.size());
+        r.renderFlags = kFinalOutput;
+        r.frameNumber = frame++;
+        for (int phase : {4, 8}) {
+            for (int y = 0; y < kHeight; y += kTile) {
+                for (int x = 0; x < kWidth; x += kTile) {
+                    const int w = std::min(kTile, kWidth - x), h = std::min(kTile, kHeight - y);
+                    r.tileColumn = x / kTile;
+                    r.tileRow = y / kTile;
+                    r.tileX = x;
+                    r.tileY = y;
+                    r.source = Part(src, x, y, w, h);
+                    r.destination = Part(dst, x, y, w, h);
+                    r.outputRight = w;
+                    r.outputBottom = h;
+                    if (engine.TiledRenderProcess(&r, phase) != 0) std::abort();
+                }
+            }
+        }
+        engine.TiledRenderProcess(&r, 16);
+    };
+    const auto copy = [&] {
+        constexpr size_t kRow = size_t{kWidth} * 4;
+        Imaging::ParallelRows(0, kHeight, [&](int y0, int y1) {
+            std::copy(src.begin() + static_cast<std::ptrdiff_t>(y0 * kRow), src.begin() + static_cast<std::ptrdiff_t>(y1 * kRow),
+                      dst.begin() + static_cast<std::ptrdiff_t>(y0 * kRow));
+        });
+        benchmark::DoNotOptimize(dst.data());
+    };
+    SideBySide(state, {{"RenderFrame", renderFrame}, {"tiles", tiles}, {"copy", copy}}, 15, 3);
+}
+BENCHMARK(TilesBesideRenderFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void Resize(benchmark::State& state) {
     const int32_t format = static_cast<int32_t>(state.range(0));
