@@ -1,6 +1,5 @@
 #pragma once
 #include "core/pipeline/Pipeline.h"
-#include "core/tools/ToolBase.h"
 #include "platform/gl/GlContext.h"
 #include "platform/sync/Event.h"
 #include "platform/thread/Thread.h"
@@ -13,7 +12,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 class Pipeline;
 

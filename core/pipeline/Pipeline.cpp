@@ -119,13 +119,16 @@ Pipeline::IOToolState Pipeline::IOState(int32_t record) const {
     return record >= kInputTool && record <= kPreviewTool ? ioState_[record - kInputTool] : IOToolState{};
 }
 
+void Pipeline::PushIOChange(int32_t record, ToolId id, int32_t param, double value, bool unlessLinked) {
+    ParamChangeEvent change{record, param, value};
+    change.toolId = id;
+    change.unlessLinked = unlessLinked;
+    changeQueue_.Push(change);
+    if (!unlessLinked) NoteIOValue(record, id, param, value);
+}
+
 void Pipeline::QueuePixelAspect(double aspect) {
-    ParamChangeEvent change;
-    change.toolIndex = kInputTool;
-    change.paramIndex = kSetPixelAspect;
-    change.value = aspect;
-    change.toolId = IOState(kInputTool).toolId;
-    ChangeQueue().Push(change);
+    PushIOChange(kInputTool, IOState(kInputTool).toolId, kSetPixelAspect, aspect);
     RequestRender(0, 0);
 }
 

@@ -133,6 +133,9 @@ public:
         int linkSwitchIndex = -1;
     };
     IOToolState IOState(int32_t record) const;  // kInputTool, kOutputTool or kPreviewTool
+    // An edit of the I/O tool of that record and kind: pushed, and its value noted as the tool's (unless
+    // a link may take it from upstream: the render decides).
+    void PushIOChange(int32_t record, ToolId id, int32_t param, double value, bool unlessLinked = false);
     // An edit pushed for the tool of that record and kind.
     void NoteIOValue(int32_t record, ToolId id, int index, double value);
     // Publishes the I/O tools as they are (caller holds renderLock).

@@ -91,12 +91,8 @@ void MainPanel::SetIOTool(int stage, const PipelineScope::IOBase* tool) {
     Pipeline& pipeline = Pipeline::Instance();
     if (pipeline.IOState(record).toolId == tool->toolId) {
         // The same kind of tool: its values travel as edits do.
-        for (int i = 0; i < static_cast<int>(tool->values.size()); ++i) {
-            Pipeline::ParamChangeEvent change{record, i, tool->values[static_cast<size_t>(i)]};
-            change.toolId = tool->toolId;
-            pipeline.ChangeQueue().Push(change);
-            pipeline.NoteIOValue(record, tool->toolId, i, change.value);
-        }
+        for (int i = 0; i < static_cast<int>(tool->values.size()); ++i)
+            pipeline.PushIOChange(record, tool->toolId, i, tool->values[static_cast<size_t>(i)]);
         return;
     }
     // Another kind comes back (an undone drop from the tray): the tool itself is handed over.

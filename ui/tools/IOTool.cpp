@@ -153,14 +153,8 @@ void IOTool::StoreIntoTool(int index, double value, bool unlessLinked) const {
     // The render thread applies the value before its next render, as it does the chain tools': an
     // edit never waits for a render under way. The record is for the tool there now, whose shown
     // state takes the value at once (unless a link may take it from upstream: the render decides).
-    Pipeline::ParamChangeEvent change;
-    change.toolIndex = StageRecordIndex();
-    change.paramIndex = index;
-    change.value = value;
-    change.toolId = pipeline->IOState(change.toolIndex).toolId;
-    change.unlessLinked = unlessLinked;
-    pipeline->ChangeQueue().Push(change);
-    if (!unlessLinked) pipeline->NoteIOValue(change.toolIndex, change.toolId, index, value);
+    const int32_t record = StageRecordIndex();
+    pipeline->PushIOChange(record, pipeline->IOState(record).toolId, index, value, unlessLinked);
 }
 
 int32_t IOTool::StageRecordIndex() const {
