@@ -28,6 +28,7 @@ void FloatBufferRGBA_IPP::FreePixels() {
     ownedPixels = nullptr;
     pixels = nullptr;
     width = height = rowBytes = 0;
+    bandStorageRows = 0;
 }
 
 void KernelRegion::ClipToBuffers() {

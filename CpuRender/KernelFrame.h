@@ -11,6 +11,10 @@ public:
     ~FloatBufferRGBA_IPP() override;
     bool AllocatePixels(int w, int h, bool alignRows) override;
     void FreePixels() override;
+
+    // Rows of the storage while the image is lent out as a band's view of it (0 otherwise): its
+    // height and first row then say where the band lies, not what was allocated.
+    int32_t bandStorageRows = 0;
 };
 
 // What a kernel routine works on: a source, a destination (may be the source: in place) and a

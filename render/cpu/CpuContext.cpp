@@ -115,10 +115,12 @@ void CpuContext::ReleaseBuffer(FloatBufferRGBA* buffer) {
     if (it != inUse_.end()) {
         std::unique_ptr<FloatBufferRGBA_IPP> owned = std::move(*it);
         inUse_.erase(it);
-        if (owned->pixels != owned->ownedPixels) {
-            // A band buffer goes back to the pool in the shape of its storage.
+        if (owned->bandStorageRows > 0) {
+            // A band buffer goes back to the pool in the shape of its storage, also the top band's,
+            // whose view starts where its storage does.
             owned->pixels = static_cast<FloatPixelRGBA*>(owned->ownedPixels);
-            owned->height = bandCapacity_;
+            owned->height = owned->bandStorageRows;
+            owned->bandStorageRows = 0;
         }
         try {
             free_.push_back(std::move(owned));

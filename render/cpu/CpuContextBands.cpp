@@ -374,6 +374,7 @@ FloatBufferRGBA_IPP* CpuContext::AcquireBandBuffer(int width, int height) {
     // addressed, since every operation of the band stays inside its frameRect.
     const auto storage = reinterpret_cast<uintptr_t>(band->ownedPixels);
     band->pixels = reinterpret_cast<FloatPixelRGBA*>(storage - static_cast<uintptr_t>(bandTop_) * static_cast<uintptr_t>(band->rowBytes));
+    band->bandStorageRows = band->height;
     band->height = height;
     return band;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,37 @@ TEST(CpuContext, BandWorkersFollowTheFrameAndTheLook) {
     }
     ctx.frameRect = {0, 0, 3840, 2160};
     EXPECT_EQ(ctx.BandWorkers(12), Imaging::ThreadCount());
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces so wide that a band holds 8 rows. A band's buffer came back to the pool labelled with the
+// height it was asked for when it was the piece's top band: the next band made a buffer of its own
+// (fresh pages every band), and a later request of that height got 8 rows of storage for more.
+TEST(CpuContext, ABandsBufferGoesBackInTheShapeOfItsStorage) {
+    constexpr int kWide = 16384;
+    struct Seen {
+        std::vector<const void*> storage;
+        static void Render(CpuContext& band, int, void* data) {
+            auto* seen = static_cast<Seen*>(data);
+            const int y0 = band.frameRect.y0, y1 = band.frameRect.y1;
+            // Rows 0 .. 11: the height of the first piece, a band buffer there, a plain one in the
+            // second piece's band of rows 8 .. 16.
+            FloatBufferRGBA_IPP* image = band.AcquireBuffer(kWide, 12);
+            ASSERT_NE(image, nullptr);
+            const int first = y1 <= 12 ? y0 : 0, last = y1 <= 12 ? y1 : 12;
+            for (int y = first; y < last; ++y) std::fill_n(reinterpret_cast<float*>(image->Row(y)), kWide * 4, 0.5f);
+            seen->storage.push_back(image->ownedPixels);
+        }
+    } seen;
+    std::vector<FloatPixelRGBA> first(size_t{kWide} * 12), second(size_t{kWide} * 24);
+    const std::vector<CpuContext::ImagePiece> pieces{{first.data(), kWide, 12, 0, 0}, {second.data(), kWide, 24, 0, 12}};
+    CpuContext ctx;
+    ASSERT_TRUE(ctx.RenderPiecesInPlace(pieces, kWide, 36, 1, &Seen::Render, &seen));
+    ASSERT_EQ(seen.storage.size(), 5u) << "bands of 8 rows";
+    EXPECT_EQ(seen.storage[1], seen.storage[0]) << "the first piece's second band reuses its first band's buffer";
 }
 
 }  // namespace
