@@ -1,4 +1,4 @@
-// A benchmark main for code that runs where idle OpenMP workers sleep (the editor, and hosts through
+// A benchmark main for code that runs where idle OpenMP workers soon sleep (the editor, and hosts through
 // the plug-in's start-up): the run time reads its wait policy only as it loads, so the benchmark
 // starts itself again with the policy unless the caller chose one.
 #pragma once
@@ -6,15 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 
 #include "platform/imaging/ParallelRows.h"
 
 inline int RunBenchmarksWithSleepingWorkers(int argc, char** argv) {
-    if (!std::getenv(Imaging::kWaitPolicyVariable)) {
-        setenv(Imaging::kWaitPolicyVariable, Imaging::kWaitPolicyValue, 1);
-        execv("/proc/self/exe", argv);
-    }
+    if (Imaging::PutWorkerWait()) execv("/proc/self/exe", argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

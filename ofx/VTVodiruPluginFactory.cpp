@@ -16,8 +16,7 @@ void SetOpenMPEnvironment() {
     };
     for (const auto& v : kVariables)
         if (Platform::GetEnvironmentVariable(v.name) != v.value) Platform::SetEnvironmentVariable(v.name, v.value);
-    if (!Platform::GetEnvironmentVariable(Imaging::kWaitPolicyVariable))
-        Platform::SetEnvironmentVariable(Imaging::kWaitPolicyVariable, Imaging::kWaitPolicyValue);
+    Imaging::PutWorkerWait();
 }
 
 namespace {

@@ -2,17 +2,14 @@
 
 #include "app/shell/DUrirudADEdu.h"
 #include "platform/imaging/ParallelRows.h"
-#include "platform/process/Environment.h"
 #include "platform/window/SdlWindow.h"
 
 int main(int, char** argv) {
-    // The render's idle worker threads sleep rather than spin: spinning, they take the processors the
-    // user-interface thread and their own slower peers need, and on a busy machine a full-size render
-    // then takes several times as long. The run time reads the policy only as it loads, so the program
-    // starts itself again with it, unless the user chose one.
-    if (!Platform::GetEnvironmentVariable(Imaging::kWaitPolicyVariable) &&
-        Platform::SetEnvironmentVariable(Imaging::kWaitPolicyVariable, Imaging::kWaitPolicyValue))
-        execv("/proc/self/exe", argv);  // returns only on failure: the program runs on as it is
+    // The render's idle worker threads sleep soon rather than spin: spinning, they take the processors
+    // the user-interface thread and their own slower peers need, and on a busy machine a full-size
+    // render then takes several times as long. The run time reads the policy only as it loads, so the
+    // program starts itself again with it, unless the user chose one.
+    if (Imaging::PutWorkerWait()) execv("/proc/self/exe", argv);  // returns only on failure: the program runs on as it is
     DUrirudADEdu app([](const std::string& title, int width, int height, std::string& error) {
         return Platform::CreateSdlWindow(title, width, height, error);
     });

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/process/Environment.h"
+
 namespace Imaging {
 
 namespace {
@@ -16,5 +18,11 @@ int ThreadCount() {
 bool ThreadCountSet() { return threadOverride.load(std::memory_order_relaxed) > 0; }
 
 void SetThreadCount(int threads) { threadOverride.store(std::max(0, threads), std::memory_order_relaxed); }
+
+bool PutWorkerWait() {
+    if (Platform::GetEnvironmentVariable(kWaitPolicyVariable)) return false;
+    if (!Platform::GetEnvironmentVariable(kSpinCountVariable)) Platform::SetEnvironmentVariable(kSpinCountVariable, kSpinCountValue);
+    return Platform::SetEnvironmentVariable(kWaitPolicyVariable, kWaitPolicyValue);
+}
 
 }  // namespace Imaging

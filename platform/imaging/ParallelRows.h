@@ -34,12 +34,19 @@ inline int ThreadsForWork(int64_t work, int limit, int64_t minimum = kMinPixelsP
     return static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(limit, byWork)));
 }
 
-// How the OpenMP run time's idle threads wait: asleep at once rather than spinning, since a host
-// runs its own threads beside ours. The run time reads this once, when it is loaded, so whoever
-// loads the engine (the plug-in's start-up) puts it in the environment first; a value the host
-// set itself stays.
+// How the OpenMP run time's idle threads wait: asleep soon rather than spinning, since a host runs
+// its own threads beside ours, but only after about 0.3 ms of spinning, since a host's tiles and a
+// look's passes come back to back and waking a sleeping thread each time costs as much as the
+// pass. The run time reads this once, when it is loaded, so whoever loads the engine (the
+// plug-in's start-up, the editor) puts it in the environment first; a policy the user or the
+// host chose stays, and so does a spin of their own.
 inline constexpr const char* kWaitPolicyVariable = "OMP_WAIT_POLICY";
 inline constexpr const char* kWaitPolicyValue = "PASSIVE";
+inline constexpr const char* kSpinCountVariable = "GOMP_SPINCOUNT";
+inline constexpr const char* kSpinCountValue = "30000";
+// Puts that wait into this process's environment unless a policy is already there; true when it
+// did.
+bool PutWorkerWait();
 
 namespace detail {
 // Set on the threads of a region this helper started where the run time cannot tell (below).

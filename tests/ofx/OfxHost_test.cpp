@@ -36,6 +36,7 @@ Host& LoadedHost() {
         setenv("KMP_AFFINITY", "nowarnings", 1);
         unsetenv("KMP_DUPLICATE_LIB_OK");
         unsetenv("OMP_WAIT_POLICY");
+        unsetenv("GOMP_SPINCOUNT");
         // The engine's link objects get names of this run's own, so runs side by side never meet.
         setenv("RADIVARO_IPC_NAMESPACE", ("rz_ofx_" + std::to_string(getpid())).c_str(), 1);
         // The engine empties its temporary folder at start: keep it away from the user's own.
@@ -220,8 +221,9 @@ TEST(OfxHost, LoadPutsTheOpenMPVariablesInPlace) {
     EXPECT_STREQ(std::getenv("KMP_DUPLICATE_LIB_OK"), "TRUE");
     EXPECT_STREQ(std::getenv("KMP_WARNINGS"), "0");
     EXPECT_STREQ(std::getenv("KMP_AFFINITY"), "nowarnings");
-    // Idle engine threads sleep instead of spinning beside the host's own.
+    // Idle engine threads sleep, after a short spin, instead of spinning beside the host's own.
     EXPECT_STREQ(std::getenv("OMP_WAIT_POLICY"), "PASSIVE");
+    EXPECT_STREQ(std::getenv("GOMP_SPINCOUNT"), "30000");
 }
 
 TEST(OfxHost, TheEngineIsLoadedFromThePluginsOwnFolder) {

@@ -39,14 +39,16 @@ TEST_F(EditorProgram, RenderWorkersSleepUnlessTheUserChoseTheirWaitPolicy) {
     struct Case {
         const char* given;
         const char* running;
+        const char* spin;  // how long they spin first
     };
-    for (const Case& c : {Case{"", "PASSIVE"}, Case{"ACTIVE", "ACTIVE"}}) {
+    for (const Case& c : {Case{"", "PASSIVE", "30000"}, Case{"ACTIVE", "ACTIVE", ""}}) {
         auto env = Environment(dir_ / "config");
         env.emplace_back("OMP_WAIT_POLICY", c.given);  // empty: unset
         ASSERT_TRUE(StartEditor(env)) << "no editor window appeared; its errors: " << Errors();
         const int pid = WindowPid(window_);
         ASSERT_GT(pid, 0) << "the window names no process";
         EXPECT_EQ(EnvironmentOf(pid, "OMP_WAIT_POLICY"), c.running) << "given \"" << c.given << "\"";
+        EXPECT_EQ(EnvironmentOf(pid, "GOMP_SPINCOUNT"), c.spin) << "given \"" << c.given << "\"";
         EXPECT_EQ(Close(20), 0) << Errors();
         ASSERT_TRUE(Poll([&] { return x11_.FindWindow(kProgramTitle) == 0; }, 10)) << "the window stayed after the exit";
         editor_.reset();
