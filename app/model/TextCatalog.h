@@ -23,3 +23,14 @@ private:
     std::map<std::string, std::map<std::string, std::string>> languageTables;
     std::string currentLanguage;
 };
+
+// The process catalogue's text for the key, or the English given when the catalogue lacks it.
+inline const char* CatalogText(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
+
+// A failure as the user reads it: a fixed message, then a short reason in our words when there is one.
+inline std::string WithReason(const char* text, const char* reason) {
+    return reason ? std::string(text) + "\r\r" + reason : std::string(text);
+}
+
+// The reason of a failure for want of memory.
+inline const char* OutOfMemoryReason() { return CatalogText("err.why.memory", "There is not enough memory for it."); }

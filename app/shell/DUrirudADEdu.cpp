@@ -43,7 +43,6 @@ namespace {
 
 DUrirudADEdu* gApplication = nullptr;
 
-const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
 
 constexpr const char* kDefaultPictureMissing =
     "The picture the editor starts with (default.jpg) is missing or cannot be read. Open a picture of your own "
@@ -51,7 +50,7 @@ constexpr const char* kDefaultPictureMissing =
 
 // A start-up step that failed: code and catalogue text.
 App::ExceptionInfo Failure(const char* key, const char* english) {
-    return App::ExceptionInfo{App::ExceptionInfo::kResource, Text(key, english)};
+    return App::ExceptionInfo{App::ExceptionInfo::kResource, CatalogText(key, english)};
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ bool DUrirudADEdu::InitInstance() {
         pendingErrorText_ = e.message;
     } catch (...) {
         pendingErrorCode_ = App::ExceptionInfo::kUnknown;
-        pendingErrorText_ = Text("err.failedinit", "Application initialization failed.");
+        pendingErrorText_ = CatalogText("err.failedinit", "Application initialization failed.");
     }
     if (pendingErrorCode_ != 0) {
         startUpFailed_ = true;
@@ -184,11 +183,11 @@ void DUrirudADEdu::StartUp() {
     if (!hostWaiting) {
         // Without its picture the preview is an empty square: the user is told why, once.
         const std::string path = Platform::JoinPath(programFolder_, "default.jpg");
-        if (!LoadImageFile(path, false)) renderThread_.SetPendingMessage(Text("err.img.default", kDefaultPictureMissing));
+        if (!LoadImageFile(path, false)) renderThread_.SetPendingMessage(CatalogText("err.img.default", kDefaultPictureMissing));
     }
     if (!settingsKept) {
         const std::string before = renderThread_.PeekPendingMessage();
-        const std::string notice = Text("err.settings", "The settings file or its folder cannot be read or written: the "
+        const std::string notice = CatalogText("err.settings", "The settings file or its folder cannot be read or written: the "
                                                         "editor runs with its default settings, and changes to them "
                                                         "will not be kept.");
         renderThread_.SetPendingMessage(before.empty() ? notice : before + "\r\r" + notice);
@@ -220,12 +219,6 @@ void DUrirudADEdu::MapHostLink() {
 
 namespace {
 
-// A fixed message and a short reason in our words; the library's words, the full path and the raw
-// numbers go to the log line.
-std::string WithReason(const char* text, const char* reason) {
-    return reason ? std::string(text) + "\r\r" + reason : std::string(text);
-}
-
 // One line, however many messages the library left.
 void LogFailure(const char* what, const std::string& path, const std::string& detail) {
     std::string line;
@@ -238,11 +231,11 @@ void LogFailure(const char* what, const std::string& path, const std::string& de
 
 const char* ReadReason(ImageFault fault) {
     switch (fault) {
-    case ImageFault::kMissing: return Text("err.why.missing", "The file does not exist.");
-    case ImageFault::kNotAFile: return Text("err.why.notafile", "The name does not belong to an ordinary file.");
-    case ImageFault::kCannotOpen: return Text("err.why.noaccess", "You are not allowed to open this file.");
+    case ImageFault::kMissing: return CatalogText("err.why.missing", "The file does not exist.");
+    case ImageFault::kNotAFile: return CatalogText("err.why.notafile", "The name does not belong to an ordinary file.");
+    case ImageFault::kCannotOpen: return CatalogText("err.why.noaccess", "You are not allowed to open this file.");
     case ImageFault::kDamaged:
-        return Text("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.");
+        return CatalogText("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.");
     case ImageFault::kNone: break;
     }
     return nullptr;
@@ -252,15 +245,15 @@ const char* WriteReason(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS: return Text("err.why.readonly", "The file or its folder is read-only.");
+    case EROFS: return CatalogText("err.why.readonly", "The file or its folder is read-only.");
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return Text("err.why.diskfull", "There is no room left on the disk.");
-    case FileIO::kNotAFile: return Text("err.why.notafile", "The name does not belong to an ordinary file.");
+    case EFBIG: return CatalogText("err.why.diskfull", "There is no room left on the disk.");
+    case FileIO::kNotAFile: return CatalogText("err.why.notafile", "The name does not belong to an ordinary file.");
     case ENOENT:
-    case ENOTDIR: return Text("err.why.nofolder", "The folder no longer exists.");
-    case ENAMETOOLONG: return Text("err.why.longname", "The name is too long for the file system.");
-    default: return Text("err.why.write", "The file could not be written completely.");
+    case ENOTDIR: return CatalogText("err.why.nofolder", "The folder no longer exists.");
+    case ENAMETOOLONG: return CatalogText("err.why.longname", "The name is too long for the file system.");
+    default: return CatalogText("err.why.write", "The file could not be written completely.");
     }
 }
 
@@ -304,17 +297,17 @@ bool DUrirudADEdu::LoadImageFile(const std::string& path, bool report) {
     ImageReadInfo info;
     const ImageReadResult result = ReadImageFile(path, image, [this](uint32_t w, uint32_t h) { return ImageFits(w, h); }, info);
     if (info.format != 0) loadedImageType_ = info.format;
-    const char* loading = Text("err.img.loading", "Sorry, an error occurred while attempting to read the image file.");
+    const char* loading = CatalogText("err.img.loading", "Sorry, an error occurred while attempting to read the image file.");
     switch (result) {
     case ImageReadResult::kUnsupportedType:
-        if (report) ShowMessage(Text("err.img.type", "The file could not be opened because it is not one of the supported types (JPEG or TIFF)."));
+        if (report) ShowMessage(CatalogText("err.img.type", "The file could not be opened because it is not one of the supported types (JPEG or TIFF)."));
         return false;
     case ImageReadResult::kReadFailed:
         if (report) ShowMessage(WithReason(loading, ReadReason(info.fault)));
         LogFailure("cannot read", path, info.detail);
         return false;
     case ImageReadResult::kNoPixels:
-        if (report) ShowMessage(Text("err.img.open", "Sorry, unable to open the image file."));
+        if (report) ShowMessage(CatalogText("err.img.open", "Sorry, unable to open the image file."));
         return false;
     case ImageReadResult::kTooLarge:
         // The header was refused before any pixel memory was taken. One that fits the renderer but
@@ -329,8 +322,8 @@ bool DUrirudADEdu::LoadImageFile(const std::string& path, bool report) {
     // A picture still waiting for the render thread is not replaced under it; the refusal is said, as
     // any other failed load is.
     if (!renderThread_.SetPendingImage(std::move(image))) {
-        const std::string busy = WithReason(Text("err.img.open", "Sorry, unable to open the image file."),
-                                            Text("err.why.busy", "The image before it is still being taken in."));
+        const std::string busy = WithReason(CatalogText("err.img.open", "Sorry, unable to open the image file."),
+                                            CatalogText("err.why.busy", "The image before it is still being taken in."));
         if (report) ShowMessage(busy);
         else renderThread_.SetPendingMessage(busy);
         return false;
@@ -352,14 +345,14 @@ void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
         step();
     };
     onWindow([&] {
-        dialog.SetWindowText(Text("inf.img.save", "Save Image"));
-        dialog.SetDlgItemText(CLoadingDialog::kTextItem, Text("inf.img.writing", "Writing image file..."));
+        dialog.SetWindowText(CatalogText("inf.img.save", "Save Image"));
+        dialog.SetDlgItemText(CLoadingDialog::kTextItem, CatalogText("inf.img.writing", "Writing image file..."));
         dialog.Create(*root);
     });
     const uint32_t format = ImageSaveFormat(path, formatHint);
     if (format == 0) {
         onWindow([&] { dialog.DestroyWindow(); });
-        ShowMessage(Text("err.img.format", "Sorry, the file could not be saved in the requested format."));
+        ShowMessage(CatalogText("err.img.format", "Sorry, the file could not be saved in the requested format."));
         return;
     }
     bool written = false;
@@ -382,7 +375,7 @@ void DUrirudADEdu::SaveImageFile(uint32_t formatHint, const std::string& path) {
     }
     onWindow([&] { dialog.DestroyWindow(); });
     if (!written) {
-        ShowMessage(WithReason(Text("err.img.writing", "Sorry, an error occurred while attempting to write the image file."),
+        ShowMessage(WithReason(CatalogText("err.img.writing", "Sorry, an error occurred while attempting to write the image file."),
                                WriteReason(error)));
         LogFailure("cannot write", path, detail);
     }
@@ -425,7 +418,7 @@ void DUrirudADEdu::StepImageQueue(bool saveFirst) {
         const std::string target = QueuedTarget(source);
         // The queue never writes over a file it reads, whatever links lead there.
         if (Platform::SameFile(source, target))
-            ShowMessage(Text("err.img.writing", "Sorry, an error occurred while attempting to write the image file."));
+            ShowMessage(CatalogText("err.img.writing", "Sorry, an error occurred while attempting to write the image file."));
         else
             SaveImageFile(0, target);
     }
@@ -474,8 +467,8 @@ bool DUrirudADEdu::OnIdle(long count) {
         // Outside a window message the tree draws only with a context attached.
         WindowContextScope scope(*root, *view->Window());
         if (intake) {
-            loadingDialog_.SetWindowText(Text("inf.img.load", "Load Image"));
-            loadingDialog_.SetDlgItemText(CLoadingDialog::kTextItem, Text("inf.img.loading", "Loading image data..."));
+            loadingDialog_.SetWindowText(CatalogText("inf.img.load", "Load Image"));
+            loadingDialog_.SetDlgItemText(CLoadingDialog::kTextItem, CatalogText("inf.img.loading", "Loading image data..."));
             loadingDialog_.Create(*root);
         } else {
             loadingDialog_.DestroyWindow();

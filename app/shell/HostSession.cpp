@@ -24,8 +24,6 @@
 
 namespace {
 
-const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
-
 using Block = SharedControlBlock;
 using LookPreset::PresetFile;
 
@@ -54,7 +52,7 @@ void DUrirudADEdu::ReadFrameBlock(const uint8_t* block, size_t mappedBytes) {
     hostLink_.Store(&Block::frameState, 1);
     if (fault != FrameBlockFault::kNone) {
         // Counts that do not fit the block would read outside it: nothing of it is used.
-        renderThread_.SetPendingMessage(Text("err.img.frameblock",
+        renderThread_.SetPendingMessage(CatalogText("err.img.frameblock",
                                              "The frame the host program sent cannot be read: its description does not "
                                              "match its data. The editing session was cancelled."));
         cancelHandBack_.store(true, std::memory_order_release);
@@ -63,7 +61,7 @@ void DUrirudADEdu::ReadFrameBlock(const uint8_t* block, size_t mappedBytes) {
 
     const auto width = static_cast<uint32_t>(h.width), height = static_cast<uint32_t>(h.height);
     if (width == 0 || height == 0) {
-        renderThread_.SetPendingMessage(Text("err.img.frameempty",
+        renderThread_.SetPendingMessage(CatalogText("err.img.frameempty",
                                              "The frame the host program sent has no pixels. The editing session was cancelled."));
         cancelHandBack_.store(true, std::memory_order_release);
         return;
@@ -114,7 +112,7 @@ void DUrirudADEdu::ReadFrameBlock(const uint8_t* block, size_t mappedBytes) {
 
     if (CheckFrameLoadError() || !loaded) {
         if (!loaded && renderThread_.PeekPendingMessage().empty())
-            renderThread_.SetPendingMessage(Text("err.host.frameload", "An error occurred while attempting to load the frame."));
+            renderThread_.SetPendingMessage(CatalogText("err.host.frameload", "An error occurred while attempting to load the frame."));
         cancelHandBack_.store(true, std::memory_order_release);
         return;
     }
@@ -128,8 +126,8 @@ bool DUrirudADEdu::CheckFrameLoadError() {
     if (processor) error = pipeline_.GetCpuContext()->PopError();
     else if (OGLContext* context = pipeline_.GraphicsContext()) error = context->NextErrorMessage();
     if (!error || !*error) return false;
-    const char* lead = processor ? Text("err.img.frameload", "An error occurred while attempting to load the frame ")
-                                 : Text("err.img.glframeload", "An OpenGL error occurred while attempting to load the frame ");
+    const char* lead = processor ? CatalogText("err.img.frameload", "An error occurred while attempting to load the frame ")
+                                 : CatalogText("err.img.glframeload", "An OpenGL error occurred while attempting to load the frame ");
     // The catalogue's texts end with or without a space; the reason follows after one.
     std::string text = lead;
     if (!text.empty() && text.back() != ' ') text += ' ';
@@ -181,7 +179,7 @@ void DUrirudADEdu::AfterFrameLoaded() {
             }
         } else {
             // Said once the host's frame is on screen: the box dims the picture it stands over.
-            noticeAfterFrame_ = Text("err.host.look", "The look the host program sent cannot be read. Editing starts from an "
+            noticeAfterFrame_ = CatalogText("err.host.look", "The look the host program sent cannot be read. Editing starts from an "
                                                       "empty look; Cancel keeps the host's look as it was.");
             noticeAfterResult_ = panel->ResultsShown();
         }
@@ -262,7 +260,7 @@ void DUrirudADEdu::HandBackLook(int result) {
         if (failed) {
             // Said, and the session stays open: the edit is not lost and OK can be tried again.
             if (panel) panel->ShowOkCancel(true);
-            renderThread_.SetPendingMessage(Text("err.host.handback", "The look could not be handed back to the host program (no shared memory "
+            renderThread_.SetPendingMessage(CatalogText("err.host.handback", "The look could not be handed back to the host program (no shared memory "
                                                   "block could be made for it). Your edit is still here: try OK again, or Cancel."));
             return;
         }
@@ -312,6 +310,6 @@ void DUrirudADEdu::ServeHost() {
 void DUrirudADEdu::EndSessionForLostHost() {
     inHostSession_ = false;
     if (MainPanel* panel = GetActiveMainPanel()) panel->ShowOkCancel(false);
-    renderThread_.SetPendingMessage(Text("err.host.gone", "The host program that asked for this look has ended. The look "
+    renderThread_.SetPendingMessage(CatalogText("err.host.gone", "The host program that asked for this look has ended. The look "
                                                           "can no longer be handed back; it stays here to be saved."));
 }

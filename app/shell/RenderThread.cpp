@@ -1,10 +1,27 @@
 #include "app/shell/RenderThread.h"
 
+#include <cstdio>
+#include <new>
+
+#include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/imaging/BufferDesc.h"
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
 #include "render/gpu/OGLContext.h"
+
+namespace {
+
+// The user reads the catalogue's sentence, with a reason where there is one they can act on; the
+// render's own words go to the log.
+std::string RenderFailure(const char* sentence, const char* detail, bool outOfMemory) {
+    std::fprintf(stderr, "RozuvodoreZU: render failed: %s\n", detail && *detail ? detail : "no detail");
+    return WithReason(sentence, outOfMemory ? OutOfMemoryReason() : nullptr);
+}
+
+const char* PreviewFailed() { return CatalogText("err.render.preview", "The preview could not be rendered."); }
+
+}  // namespace
 
 RenderThread::RenderThread(Pipeline& pipeline, ButtonProbe leftButtonDown)
     : pipeline_(pipeline),
@@ -105,9 +122,11 @@ void RenderThread::Guarded(Work&& work) {
     try {
         work();
     } catch (const App::ExceptionInfo& e) {
-        SetPendingMessage(e.message.empty() ? "The preview could not be rendered." : e.message);
+        SetPendingMessage(RenderFailure(PreviewFailed(), e.message.c_str(), false));
+    } catch (const std::bad_alloc& e) {
+        SetPendingMessage(RenderFailure(PreviewFailed(), e.what(), true));
     } catch (const std::exception& e) {
-        SetPendingMessage(e.what());
+        SetPendingMessage(RenderFailure(PreviewFailed(), e.what(), false));
     }
 }
 
@@ -238,8 +257,6 @@ void RenderThread::LoadPendingImage(ImageBuffer& image) {
         SetInteractive(false);
         render_.Set();
     } else {
-        SetPendingMessage(std::string(processor ? "An error occurred while attempting to create the image "
-                                                : "An OpenGL error occurred while attempting to create the image ") +
-                          error + ".");
+        SetPendingMessage(RenderFailure(CatalogText("err.img.create", "The picture could not be made ready for the preview."), error, false));
     }
 }

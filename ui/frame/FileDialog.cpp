@@ -29,7 +29,6 @@ constexpr uint32_t kTextColour = 0xFFE6E6E6;
 constexpr uint32_t kFolderColour = 0xFFE8C872;
 constexpr uint32_t kErrorColour = 0xFFFF8A7A;
 
-const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -98,9 +97,9 @@ private:
         auto text = [&](const std::string& s, const Rect& r, int align, uint32_t colour) {
             labeler.DrawText(buffer, s, at(r), align, colour, ColorBlack, true, &area, 256);
         };
-        DrawDialogFrame(buffer, b, area, d.mode_ == FileDialog::kOpen ? Text("dlg.file.open", "Open") : Text("dlg.file.save", "Save As"));
+        DrawDialogFrame(buffer, b, area, d.mode_ == FileDialog::kOpen ? CatalogText("dlg.file.open", "Open") : CatalogText("dlg.file.save", "Save As"));
         labeler.SetFont(GetFont10_13());
-        text(std::string(Text("dlg.file.folder", "Folder:")) + " " + d.folder_, {10, 26, FileDialog::kWidth - 10, 44},
+        text(std::string(CatalogText("dlg.file.folder", "Folder:")) + " " + d.folder_, {10, 26, FileDialog::kWidth - 10, 44},
              Labeler::kLeft, kTextColour);
 
         const Rect list = at(FileDialog::ListRect());
@@ -124,7 +123,7 @@ private:
                              Labeler::kLeft, e.folder ? kFolderColour : kTextColour, ColorBlack, true, &listArea, 256);
         }
 
-        text(Text("dlg.file.name", "File name:"), {10, 310, 84, 330}, Labeler::kLeft, kTextColour);
+        text(CatalogText("dlg.file.name", "File name:"), {10, 310, 84, 330}, Labeler::kLeft, kTextColour);
         const Rect name = at(FileDialog::NameRect());
         buffer.FillRect(name.left, name.top, name.right, name.bottom, kFieldColour, 256, &area);
         buffer.FrameRect(name, ColorGray128, 1, 256, &area);
@@ -137,7 +136,7 @@ private:
         const int caret = name.left + 4 + labeler.TextWidth(d.name_);
         buffer.FillRect(caret, name.top + 3, caret + 1, name.bottom - 3, kTextColour, 256, &nameArea);
 
-        text(std::string(Text("dlg.file.type", "Files of type:")) + " " + d.description_, {10, 336, FileDialog::kWidth - 10, 354},
+        text(std::string(CatalogText("dlg.file.type", "Files of type:")) + " " + d.description_, {10, 336, FileDialog::kWidth - 10, 354},
              Labeler::kLeft, kTextColour);
         text(d.message_, {10, 358, FileDialog::kWidth - 10, 376}, Labeler::kLeft, kErrorColour);
 
@@ -145,8 +144,8 @@ private:
             const Rect r = at(button ? FileDialog::CancelRect() : FileDialog::OkRect());
             buffer.FillRect(r.left, r.top, r.right, r.bottom, button ? 0xFF353535 : 0xFF3C4A5C, 256, &area);
             buffer.FrameRect(r, ColorGray128, 1, 256, &area);
-            const char* label = button ? Text("dlg.file.cancel", "Cancel")
-                                       : (d.mode_ == FileDialog::kOpen ? Text("dlg.file.open", "Open") : Text("dlg.file.save.ok", "Save"));
+            const char* label = button ? CatalogText("dlg.file.cancel", "Cancel")
+                                       : (d.mode_ == FileDialog::kOpen ? CatalogText("dlg.file.open", "Open") : CatalogText("dlg.file.save.ok", "Save"));
             labeler.DrawText(buffer, label, r, Labeler::kCentre, kTextColour, ColorBlack, true, &area, 256);
         }
     }
@@ -199,7 +198,7 @@ void FileDialog::OpenFolder(const std::string& folder) {
     std::vector<Platform::DirectoryEntry> listed;
     const std::string normal = NormalisePath(folder);
     if (!Platform::ListDirectory(normal, listed)) {
-        message_ = std::string(Text("dlg.file.nolist", "This folder cannot be opened:")) + " " + normal;
+        message_ = std::string(CatalogText("dlg.file.nolist", "This folder cannot be opened:")) + " " + normal;
         return;
     }
     folder_ = normal;
@@ -280,11 +279,11 @@ FileDialog::Outcome FileDialog::Finish(const std::string& chosen) {
     const std::string name = BaseName(path);
     if (mode_ == kOpen) {
         if (!Platform::FileExists(path)) {
-            message_ = std::string(Text("dlg.file.missing", "There is no such file:")) + " " + name;
+            message_ = std::string(CatalogText("dlg.file.missing", "There is no such file:")) + " " + name;
             return Outcome::Refused;
         }
         if (!Accepts(name)) {
-            message_ = std::string(Text("dlg.file.badtype", "Only these files can be used:")) + " " + description_;
+            message_ = std::string(CatalogText("dlg.file.badtype", "Only these files can be used:")) + " " + description_;
             return Outcome::Refused;
         }
     } else {
@@ -294,23 +293,23 @@ FileDialog::Outcome FileDialog::Finish(const std::string& chosen) {
             path += defaultExtension_;
         }
         if (!Accepts(BaseName(path))) {
-            message_ = std::string(Text("dlg.file.badtype", "Only these files can be used:")) + " " + description_;
+            message_ = std::string(CatalogText("dlg.file.badtype", "Only these files can be used:")) + " " + description_;
             return Outcome::Refused;
         }
         const std::string folder = ParentOf(path);
         if (!Platform::CanCreateIn(folder)) {
-            message_ = std::string(Text("dlg.file.nowrite", "This folder cannot be written to:")) + " " + folder;
+            message_ = std::string(CatalogText("dlg.file.nowrite", "This folder cannot be written to:")) + " " + folder;
             return Outcome::Refused;
         }
         if (Platform::FileExists(path) || Platform::IsDirectory(path)) {
             if (FileIO::CheckReplaceable(path.c_str()) != 0) {
-                message_ = std::string(Text("dlg.file.noreplace", "This file cannot be replaced:")) + " " + BaseName(path);
+                message_ = std::string(CatalogText("dlg.file.noreplace", "This file cannot be replaced:")) + " " + BaseName(path);
                 return Outcome::Refused;
             }
             const bool replace = confirm_ ? confirm_(path)
                                           : MessageBox(app_,
                                                        BaseName(path) + " " +
-                                                           Text("dlg.file.replace", "already exists. Do you want to replace it?"),
+                                                           CatalogText("dlg.file.replace", "already exists. Do you want to replace it?"),
                                                        true, true) == Dialog::kOk;
             redrawAll_ = !confirm_;
             if (!replace) return Outcome::Kept;

@@ -61,7 +61,7 @@ private:
 class EditToolBypassAction : public Action {
 public:
     explicit EditToolBypassAction(int toolPosition);
-    static EditToolBypassAction* ForMasterBypass();
+    static std::unique_ptr<EditToolBypassAction> ForMasterBypass();
     void CaptureBefore(MainPanel& panel) override;
     void CaptureAfter(MainPanel& panel) override;
     void Undo(MainPanel& panel) override;

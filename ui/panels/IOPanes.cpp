@@ -438,7 +438,7 @@ bool InputPane::DropIOTool(ToolControl* dropped) {
         LocalToWindow(to);
         ghost->FadeOutTo(to, 0.3);
     }
-    panel->BeginAction(new (std::nothrow) EditIOToolAction);
+    panel->BeginAction<EditIOToolAction>();
     PipelineScope::Handover handover;
     handover.io[IsInputPane() ? 0 : 1] = Pipeline::MakeIOTool(dropped->toolId);
     MainPanel::HandOver(this, std::move(handover));

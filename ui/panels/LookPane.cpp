@@ -52,7 +52,6 @@ private:
     LookPane& look_;
 };
 
-const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
 
 template <class Pane, class... Args>
 Pane* Make(Args&&... args) {
@@ -198,7 +197,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     Help(bypassButton_, PanelHelpTopic::ViewLookOriginal);
     attach(bypassButton_);
 
-    ControlPane* zoom = MakeTitledScrubber(this, {0, 0, 100, 16}, 50, 0, Text("scrub.zoom", "Zoom:"), 'zoom', params, "Zoom",
+    ControlPane* zoom = MakeTitledScrubber(this, {0, 0, 100, 16}, 50, 0, CatalogText("scrub.zoom", "Zoom:"), 'zoom', params, "Zoom",
                                            nullptr, nullptr, nullptr);
     if (ControlPane* caption = zoom->ChildAt(1)) caption->SetId('zool');
     zoom->LeftAnchor() = {3, 0.3};
@@ -246,9 +245,9 @@ void LookPane::BuildControls(ParameterOwner* params) {
         slot->SetState(kHidden);
         attach(slot);
     };
-    button('okay', Text("btn.ok", "OK"), -18, okButton_);
-    button('canc', Text("btn.cancel", "Cancel"), -88, cancelButton_);
-    button('lcan', Text("btn.cancel", "Cancel"), -88, queueCancelButton_);
+    button('okay', CatalogText("btn.ok", "OK"), -18, okButton_);
+    button('canc', CatalogText("btn.cancel", "Cancel"), -88, cancelButton_);
+    button('lcan', CatalogText("btn.cancel", "Cancel"), -88, queueCancelButton_);
     button('lsav', "Save", -18, queueSaveButton_);
 
     camera_ = Make<BigCamera>(this, Rect{0, 0, 720, 480});
@@ -268,7 +267,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     graphsPanel_->SetState(kHidden);
     attach(graphsPanel_);
 
-    ControlPane* theaterLabel = MakeTextLabel(this, {0, 0, 80, 16}, Text("dovuz.theater", "Look Theater:"), 2, GetFont10_13(), 0, nullptr);
+    ControlPane* theaterLabel = MakeTextLabel(this, {0, 0, 80, 16}, CatalogText("dovuz.theater", "Look Theater:"), 2, GetFont10_13(), 0, nullptr);
     theaterLabel->LeftAnchor() = {2, 8};
     theaterLabel->TopAnchor() = {2, 8};
     Help(theaterLabel, PanelHelpTopic::LookTheater);
@@ -284,7 +283,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     attach(folderMenu);
     auto* view = Make<ToggleButton>(this, Rect{0, 0, 45, 16}, nullptr, nullptr);
     view->SetId('show');
-    SetLabels(*view, Text("view", "View"));
+    SetLabels(*view, CatalogText("view", "View"));
     view->LeftAnchor() = {2, 185};
     view->TopAnchor() = {2, 9};
     Help(view, PanelHelpTopic::LookTheaterView);
@@ -344,7 +343,7 @@ void LookPane::ApplyCompactLayout() {
     HideCamera();
     if (nameEditor_) SetAnchors(*nameEditor_, 2, sideWidth_ + 10, 4, -18, 0, 0, 2, -27);
     if (!strength_) {
-        strength_ = MakeTitledScrubber(this, {0, 0, 120, 16}, 50, 0, Text("scrub.strength", "Strength:"), 'strn', panel, "Strength",
+        strength_ = MakeTitledScrubber(this, {0, 0, 120, 16}, 50, 0, CatalogText("scrub.strength", "Strength:"), 'strn', panel, "Strength",
                                        GetFont12_16(), GetFont12_16(), GetFont10_13());
         strength_->RightAnchor() = {2, -185};
         strength_->BottomAnchor() = {2, -28};
@@ -392,7 +391,7 @@ int LookPane::NotifyValueChanged(ControlPane* sender, int flag) {
     switch (sender ? sender->Id() : 0) {
     case 'mbyp':
         if (panel) {
-            panel->BeginAction(new (std::nothrow) EditMasterBypassAction);
+            panel->BeginAction<EditMasterBypassAction>();
             panel->RefreshLookPane();
             OnMasterBypassChanged();
         }
@@ -529,9 +528,9 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
     LookPreset::PresetFile preset;
     if (!preset.LoadInto(XFileSpec(file), LookPreset::PresetFile::kTools, handover)) {
         const bool missing = !Platform::FileExists(file);
-        panel->ShowError(std::string(Text("err.look.read", "Sorry, the look file could not be read.")) + "\r\r" +
-                         (missing ? Text("err.why.missing", "The file does not exist.")
-                                  : Text("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.")));
+        panel->ShowError(std::string(CatalogText("err.look.read", "Sorry, the look file could not be read.")) + "\r\r" +
+                         (missing ? CatalogText("err.why.missing", "The file does not exist.")
+                                  : CatalogText("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.")));
         return false;
     }
     panel->RefreshLookPane();

@@ -7,6 +7,7 @@
 #include "app/model/PercentParameter.h"
 #include "app/model/Preferences.h"
 #include "app/model/Registry.h"
+#include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/EditPanel.h"
@@ -45,6 +46,8 @@ Pane* Make(Args&&... args) {
 }
 
 Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
+
+const char* ToolNotAdded() { return CatalogText("err.tool.add", "The tool could not be added to the look."); }
 
 bool Overlaps(const Rect& a, const Rect& b) { return !Intersect(a, b).IsEmpty(); }
 
@@ -388,7 +391,10 @@ bool MainPanel::DropGhostTool(ToolControl* dragged) {
                 chain->EndInsert(true);
                 handled = true;
             }
+        } catch (const std::bad_alloc&) {
+            ShowError(WithReason(ToolNotAdded(), OutOfMemoryReason()));
         } catch (...) {
+            ShowError(ToolNotAdded());
         }
         delete tool;
     }
@@ -522,7 +528,7 @@ bool MainPanel::WantsTicks() const {
 // ---- Parameters
 
 void MainPanel::EditBegins(Parameter* parameter) {
-    if (!pending_ && LookReady() && parameter && parameter->NameEquals("Strength")) BeginAction(new (std::nothrow) EditStrengthAction);
+    if (!pending_ && LookReady() && parameter && parameter->NameEquals("Strength")) BeginAction<EditStrengthAction>();
 }
 
 void MainPanel::ValueChanged(Parameter* parameter) {

@@ -8,7 +8,9 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 class EditPanel;
@@ -112,8 +114,17 @@ public:
     // An I/O tray item (double click) or its ghost dropped on the current tab's pane.
     void DropIOTool(ToolControl* control);
 
-    // Undo and commands.
-    void BeginAction(Action* action);
+    // Undo and commands. An action begins the undo step of the change that follows; a step that
+    // cannot be made for want of memory is said, and the change goes ahead without it.
+    template <class A, class... Args>
+    void BeginAction(Args&&... args) {
+        try {
+            BeginAction(std::unique_ptr<Action>(new A(std::forward<Args>(args)...)));
+        } catch (const std::bad_alloc&) {
+            UndoStepLost();
+        }
+    }
+    void BeginAction(std::unique_ptr<Action> action);
     void BeginToolChainEdit();
     void BeginSelectPresetAction();
     void CommitAction();
@@ -165,6 +176,7 @@ public:
     void PublishValue(int index, Parameter* parameter) override;
 
 private:
+    void UndoStepLost();
     int topInset_ = 0;
     void BuildPanes();
     bool LookReady() const;

@@ -1,4 +1,5 @@
 // The main panel's undo and redo lists, its command queue and the actions it makes itself.
+#include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/LookSelection.h"
@@ -11,15 +12,24 @@
 #include <memory>
 #include <new>
 
-void MainPanel::BeginAction(Action* action) {
-    // A maker that could not allocate leaves nothing pending: the later commit does nothing.
-    pending_.reset(action);
-    if (pending_) pending_->CaptureBefore(*this);
+void MainPanel::BeginAction(std::unique_ptr<Action> action) {
+    pending_ = std::move(action);
+    if (!pending_) return;
+    try {
+        pending_->CaptureBefore(*this);
+    } catch (const std::bad_alloc&) {
+        pending_.reset();  // a step without its "before" would undo to nothing
+        UndoStepLost();
+    }
 }
 
-void MainPanel::BeginToolChainEdit() { BeginAction(new (std::nothrow) EditToolChainAction); }
+void MainPanel::UndoStepLost() {
+    ShowError(WithReason(CatalogText("err.undo.step", "This change cannot be undone."), OutOfMemoryReason()));
+}
 
-void MainPanel::BeginSelectPresetAction() { BeginAction(new (std::nothrow) SelectPresetAction); }
+void MainPanel::BeginToolChainEdit() { BeginAction<EditToolChainAction>(); }
+
+void MainPanel::BeginSelectPresetAction() { BeginAction<SelectPresetAction>(); }
 
 void MainPanel::CommitAction() {
     if (!pending_) return;

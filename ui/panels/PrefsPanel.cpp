@@ -17,8 +17,6 @@
 
 namespace {
 
-const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
-
 Preferences FirstWorkingValues() {
     Preferences p;
     p.ShowIOTabs = false;
@@ -45,22 +43,22 @@ PrefsPanel::PrefsPanel(const Rect& rect) : TopControlPane(rect) {
     Rect r{40, 40, (W - 40) - (W - 80) / 2 + 100, 60};
     const AppFeatureFlags& flags = AppFeatureFlags::Instance();
     if (flags.gpuUsable && flags.cpuUsable) {
-        MakeTitledPopup(this, r, 100, Text("pref.title.render", "Rendering Method: "), 'rndm', this, "RenderMethod",
+        MakeTitledPopup(this, r, 100, CatalogText("pref.title.render", "Rendering Method: "), 'rndm', this, "RenderMethod",
                         GetFont12_16(), GetFont10_13());
         r = r.Offset(0, 30);
     }
-    MakeTitledPopup(this, r, 100, Text("pref.title.sample", "Sample View Uses: "), 'smpl', this, "SampleLook", GetFont12_16(),
+    MakeTitledPopup(this, r, 100, CatalogText("pref.title.sample", "Sample View Uses: "), 'smpl', this, "SampleLook", GetFont12_16(),
                     GetFont10_13());
     r = r.Offset(0, 50);
     r.right -= 70;
-    MakeTitledScrubber(this, r, 30, 0, Text("pref.title.holdtime", "Look Theater Hold Time: "), 'hold', this, "AutoShowSpeed",
+    MakeTitledScrubber(this, r, 30, 0, CatalogText("pref.title.holdtime", "Look Theater Hold Time: "), 'hold', this, "AutoShowSpeed",
                        GetFont12_16(), GetFont12_16(), nullptr);
     const Rect hold = r;
     r = r.Offset(0, 25);
-    MakeTitledScrubber(this, r, 30, 0, Text("pref.title.transitiontime", "Transition Time: "), 'fade', this, "AutoShowFade",
+    MakeTitledScrubber(this, r, 30, 0, CatalogText("pref.title.transitiontime", "Transition Time: "), 'fade', this, "AutoShowFade",
                        GetFont12_16(), GetFont12_16(), nullptr);
     for (const Rect& row : {hold, r})
-        MakeTextLabel(this, {row.right + 4, row.top, row.right + 104, row.bottom}, Text("seconds", "seconds"), 0, GetFont10_13(), 0,
+        MakeTextLabel(this, {row.right + 4, row.top, row.right + 104, row.bottom}, CatalogText("seconds", "seconds"), 0, GetFont10_13(), 0,
                       nullptr);
     auto button = [this](uint32_t id, const char* caption, const Rect& at) {
         auto* made = new (std::nothrow) MomentaryButton(this, at, nullptr, GetFont12_16());
@@ -71,8 +69,8 @@ PrefsPanel::PrefsPanel(const Rect& rect) : TopControlPane(rect) {
         AddChild(made, true);
         return made;
     };
-    ok_ = button('okay', Text("btn.ok", "OK"), {W - 130, H - 42, W - 40, H - 20});
-    cancel_ = button('canc', Text("btn.cancel", "Cancel"), {W - 230, H - 42, W - 140, H - 20});
+    ok_ = button('okay', CatalogText("btn.ok", "OK"), {W - 130, H - 42, W - 40, H - 20});
+    cancel_ = button('canc', CatalogText("btn.cancel", "Cancel"), {W - 230, H - 42, W - 140, H - 20});
     ResetToDefaults();
 }
 
@@ -119,7 +117,7 @@ void PrefsPanel::Cancel() { Close(); }
 
 bool PrefsPanel::RefuseValue(const std::string& range) {
     if (!showMessage_) return false;
-    showMessage_(std::string(Text("err.value.range", "Please enter a value in this range:")) + " " + range);
+    showMessage_(std::string(CatalogText("err.value.range", "Please enter a value in this range:")) + " " + range);
     return true;
 }
 

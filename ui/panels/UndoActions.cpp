@@ -89,9 +89,9 @@ void EditToolParamAction::Redo(MainPanel& panel) { Restore(panel, after.get(), s
 
 EditToolBypassAction::EditToolBypassAction(int toolPosition) { position = toolPosition; }
 
-EditToolBypassAction* EditToolBypassAction::ForMasterBypass() {
-    auto* action = new (std::nothrow) EditToolBypassAction(0);
-    if (action) action->master = true;
+std::unique_ptr<EditToolBypassAction> EditToolBypassAction::ForMasterBypass() {
+    auto action = std::make_unique<EditToolBypassAction>(0);
+    action->master = true;
     return action;
 }
 

@@ -458,7 +458,7 @@ void IOTool::MouseDrag(WindowContext* context, int x, int y) {
 void IOTool::BeginEditAction() {
     MainPanel* panel = MainPanel::FromPane(this);
     if (!panel || panel->PendingAction() || IsInIOTray()) return;
-    panel->BeginAction(new (std::nothrow) EditIOToolAction);
+    panel->BeginAction<EditIOToolAction>();
 }
 
 ToolControl* IOTool::Clone() const {

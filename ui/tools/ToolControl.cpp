@@ -108,7 +108,7 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
     }
     if (look->IsMasterBypassed()) return;
     if (InLampBox(GetRect(), x, y)) {
-        panel->BeginAction(new (std::nothrow) EditToolBypassAction(ToolPosition()));
+        panel->BeginAction<EditToolBypassAction>(ToolPosition());
         bypassed = !bypassed;
         ApplyBypass();
     }
@@ -186,7 +186,7 @@ void ToolControl::BeginEditAction() {
     // Every notifying edit of a parameter comes through here, so a panel gets its undo steps without
     // doing anything; a pending action covers the rest of the gesture.
     MainPanel* panel = MainPanel::FromPane(this);
-    if (panel && !panel->PendingAction()) panel->BeginAction(new (std::nothrow) EditToolParamAction(ToolPosition()));
+    if (panel && !panel->PendingAction()) panel->BeginAction<EditToolParamAction>(ToolPosition());
 }
 
 ToolControl* ToolControl::Snapshot() const {

@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "app/model/TextCatalog.h"
+#include "app/model/TextFormat.h"
 #include "lookfiles/CustomToolList.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/Divider.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
@@ -12,6 +15,17 @@ Rect ToolPalette::ItemRect(int pageWidth, int i, int rowTop) {
     const int left = Margin(pageWidth) + (i % 4) * Pitch(pageWidth) + 4;
     const int top = rowTop + (i / 4) * kRowPitch + 10;
     return {left, top, left + ToolControl::kWidth, top + ToolControl::kHeight};
+}
+
+void ToolPalette::SayUnreadable(const std::string& path) {
+    if (!unreadableSaid_.insert(path).second) return;
+    MainPanel* panel = MainPanel::FromPane(this);
+    if (!panel) return;
+    const size_t slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string text = FormatText(TextCatalog::Instance(), "err.usertool.read",
+                                        "The saved tool \"%s\" could not be read and is left out of the palette.", {name});
+    panel->ShowError(WithReason(text.c_str(), CatalogText("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.")));
 }
 
 void ToolPalette::BuildPage(int category) {
@@ -39,8 +53,12 @@ void ToolPalette::BuildPage(int category) {
         const int rowTop = (lastRow + 1) * kRowPitch;
         for (int k = 0; k < users; ++k) {
             const Rect r = ItemRect(width, k, rowTop);
-            ToolControl* item = LoadUserTool(this, r, category, k);
-            if (!item) continue;
+            std::string unreadable;
+            ToolControl* item = LoadUserTool(this, r, category, k, &unreadable);
+            if (!item) {
+                if (!unreadable.empty()) SayUnreadable(unreadable);
+                continue;
+            }
             AddChild(item, true);
             item->category = category;
             item->SetRect(r);

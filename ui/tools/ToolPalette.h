@@ -1,4 +1,7 @@
 #pragma once
+#include <set>
+#include <string>
+
 #include "ui/toolkit/ControlPane.h"
 
 // One category's page of the tool tray: the category's tools four to a row, then, below a divider,
@@ -16,4 +19,9 @@ public:
     static int Margin(int pageWidth) { return (Pitch(pageWidth) - 100) / 2; }
     // The rectangle of item i of a block of rows starting at rowTop.
     static Rect ItemRect(int pageWidth, int i, int rowTop);
+
+private:
+    void SayUnreadable(const std::string& path);
+    // Saved tools whose files could not be read, each said once, not on every visit to its page.
+    std::set<std::string> unreadableSaid_;
 };

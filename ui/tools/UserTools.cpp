@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "app/model/TextCatalog.h"
 #include "lookfiles/CustomToolList.h"
@@ -143,15 +144,20 @@ ToolControl* MakeUserToolControl(ControlPane* parent, const Rect& rect, const Cu
     return control;
 }
 
-ToolControl* LoadUserTool(ControlPane* parent, const Rect& rect, int category, int k) {
+ToolControl* LoadUserTool(ControlPane* parent, const Rect& rect, int category, int k, std::string* unreadable) {
     XFileSpec spec;
     if (!CustomToolList::Instance().GetFileSpec(category, k, spec)) return nullptr;
     CustomToolFile file;
     std::unique_ptr<CustomToolFile::Tool> record;
     try {
         record = file.Load(spec);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     } catch (...) {
+    }
+    if (!record) {
+        if (unreadable) *unreadable = spec.path;
         return nullptr;
     }
-    return record ? MakeUserToolControl(parent, rect, *record) : nullptr;
+    return MakeUserToolControl(parent, rect, *record);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include "lookfiles/CustomToolFile.h"
 #include "ui/toolkit/TextEditor.h"
 
@@ -25,5 +26,6 @@ public:
 // The file's record of a tool control, and a new control of the file's kind with its values and name.
 CustomToolFile::Tool UserToolRecord(const ToolControl& control);
 ToolControl* MakeUserToolControl(ControlPane* parent, const Rect& rect, const CustomToolFile::Tool& record);
-// The palette's user tool k of the category, read from its file; null when it cannot be read.
-ToolControl* LoadUserTool(ControlPane* parent, const Rect& rect, int category, int k);
+// The palette's user tool k of the category, read from its file; null when it cannot be read, with
+// the file's path in unreadable when the file is there but damaged.
+ToolControl* LoadUserTool(ControlPane* parent, const Rect& rect, int category, int k, std::string* unreadable = nullptr);

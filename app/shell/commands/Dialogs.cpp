@@ -14,10 +14,6 @@
 #include <new>
 #include <string>
 
-namespace {
-const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
-}  // namespace
-
 ExitDialog::ExitDialog(bool filesRemaining) : Dialog("Exit Revivazero", filesRemaining ? 307 : 268, 73) {
     if (filesRemaining) {
         AddText(1012, "There are files remaining to be worked on. Are you sure you want to quit?", 21, 14, 243, 12, 1);
@@ -36,7 +32,7 @@ CLoadingDialog::CLoadingDialog() : Dialog("", 261, 68) { AddText(kTextItem, "", 
 
 // ---- Preferences
 
-CPrefsPanelDialog::CPrefsPanelDialog() : PaneDialog(Text("dlg.prefs", "Revivazero Preferences")) {}
+CPrefsPanelDialog::CPrefsPanelDialog() : PaneDialog(CatalogText("dlg.prefs", "Revivazero Preferences")) {}
 
 CPrefsPanelDialog::~CPrefsPanelDialog() = default;
 

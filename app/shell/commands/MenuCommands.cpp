@@ -25,9 +25,7 @@ const char* const kSupportAddress = "https://www.revivazero.com/support/faq/prod
 
 namespace {
 
-const char* Text(const char* key, const char* english) { return TextCatalog::Instance().Lookup(key, english); }
-
-const char* ImageFilter() { return Text("flt.img", "Image Files (*.jpg,*.tif)|*.jpg;*.tif||"); }
+const char* ImageFilter() { return CatalogText("flt.img", "Image Files (*.jpg,*.tif)|*.jpg;*.tif||"); }
 
 // The program in the folders of PATH (posix_spawn does not search it).
 std::string FindProgram(const std::string& name) {
@@ -117,7 +115,7 @@ void MenuCommands::MapCommands() {
     app_.MapCommand(Command::Delete, [] { PostToActivePanel(new MainPanel::DeleteCommand); },
                     [](CommandState& s) { s.enabled = HasSelectedTool(); });
     app_.MapCommand(Command::About, [this] { ShowAbout(); },
-                    [](CommandState& s) { s.text = Text("inf.about", "About RozuvodoreZU..."); });
+                    [](CommandState& s) { s.text = CatalogText("inf.about", "About RozuvodoreZU..."); });
     app_.MapCommand(Command::Support, [this] {
         RefreshActiveView();
         OpenWithDesktop(kSupportAddress);
@@ -172,8 +170,8 @@ namespace {
 bool IsAddress(const std::string& target) { return target.find("://") != std::string::npos; }
 
 void ShowNotOpened(const std::string& target) {
-    ShowMessage(std::string(IsAddress(target) ? Text("err.open.address", "The page could not be opened. Its address is:")
-                                    : Text("err.open.file", "The help could not be opened. It is the file:")) +
+    ShowMessage(std::string(IsAddress(target) ? CatalogText("err.open.address", "The page could not be opened. Its address is:")
+                                    : CatalogText("err.open.file", "The help could not be opened. It is the file:")) +
                 "\r\r" + target);
 }
 }  // namespace

@@ -3,12 +3,15 @@
 #include "app/shell/RendererChoice.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
+#include "platform/ExceptionInfo.h"
 #include "render/gpu/OGLContext.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -290,4 +293,33 @@ TEST(RenderThread, APendingPictureRendersOnTheCardAsOnTheProcessor) {
             for (int c = 0; c < 3; ++c)
                 largest = std::max(largest, std::abs((&shown[0].Row(y)[x].r)[c] - (&shown[1].Row(y)[x].r)[c]));
     EXPECT_LE(largest, 1e-3);
+}
+
+// A failed render step is said in the catalogue's words, with a reason the user can act on when
+// memory ran out; the exception's own text is never the message.
+TEST(RenderThread, AFailedStepIsSaidInTheCataloguesWords) {
+    struct Case {
+        std::function<void()> fail;
+        bool memoryReason;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); }, true},
+        {[] { throw std::invalid_argument("program line without enough arguments"); }, false},
+        {[] { throw App::ExceptionInfo(App::ExceptionInfo::kResource, "image position out of range"); }, false},
+    };
+    for (const Case& c : cases) {
+        ThreadFixture f;
+        std::atomic<bool> failed{false};
+        f.thread.SetChainRebuild([&] {
+            failed = true;
+            c.fail();
+        });
+        ASSERT_TRUE(f.thread.Start(100000));
+        f.thread.RequestRender(1, 0);
+        ASSERT_TRUE(f.WaitFor([&] { return failed.load() && !f.thread.PeekPendingMessage().empty(); }));
+        const std::string message = f.thread.TakePendingMessage();
+        EXPECT_EQ(message.rfind("The preview could not be rendered.", 0), 0u) << message;
+        EXPECT_EQ(message.find("There is not enough memory") != std::string::npos, c.memoryReason) << message;
+        for (const char* raw : {"bad_alloc", "program line", "out of range"}) EXPECT_EQ(message.find(raw), std::string::npos) << message;
+        EXPECT_TRUE(f.thread.Stop(4000));
+    }
 }

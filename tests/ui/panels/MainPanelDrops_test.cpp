@@ -132,6 +132,7 @@ TEST(MainPanelDrop, AGhostToolJoinsItsColumnOrGoesBack) {
     }
     EXPECT_TRUE(f.panel->DropGhostTool(item));
     EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo', 'pola', 'dflr'}));
+    EXPECT_EQ(f.panel->LastMessage(), "");
     {
         CriticalSectionLock hold(f.pipeline.renderLock);
         EXPECT_EQ(f.pipeline.ToolAt(1)->values[0], value);
@@ -139,12 +140,13 @@ TEST(MainPanelDrop, AGhostToolJoinsItsColumnOrGoesBack) {
     }
     EXPECT_EQ(f.Look().ToolAt(1)->category, 1);
     delete item;
-    // A kind the palette does not hold is refused, and the ghost goes back to its place.
+    // A kind the palette does not hold is refused, said, and the ghost goes back to its place.
     auto* ghost = new GhostTool(nullptr, {300, 300, 400, 432}, 'cdl1', 0);
     ghost->home = {5, 5, 105, 137};
     ghost->dragState = 1;
     f.panel->AddChild(ghost, true);
     EXPECT_FALSE(f.panel->DropGhostTool(ghost));
+    EXPECT_EQ(f.panel->LastMessage(), "The tool could not be added to the look.");
     Rect going;
     ghost->AnimationTargetRect(going);
     EXPECT_EQ(going.left, ghost->home.left) << "the ghost flies back to where it was taken";

@@ -9,6 +9,7 @@
 #include "ui/panels/IOPanes.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -19,6 +20,14 @@ struct TestAction : Action {
         if (undone) ++*undone;
     }
     int* undone;
+};
+
+// An undo step whose making or whose "before" runs out of memory.
+struct UnmadeAction : Action {
+    UnmadeAction() { throw std::bad_alloc(); }
+};
+struct UncapturedAction : Action {
+    void CaptureBefore(MainPanel&) override { throw std::bad_alloc(); }
 };
 
 Point CentreOf(ControlPane* pane) {
@@ -162,7 +171,7 @@ TEST(MainPanel, UndoKeepsTwelveStepsPerTabAndANewCommitClearsRedo) {
     MainPanel& p = *f.panel;
     int undone = 0;
     for (int i = 0; i < 13; ++i) {
-        p.BeginAction(new TestAction(&undone));
+        p.BeginAction<TestAction>(&undone);
         p.CommitAction();
     }
     EXPECT_EQ(p.UndoCount(), 12) << "the 13th commit dropped the oldest";
@@ -172,13 +181,13 @@ TEST(MainPanel, UndoKeepsTwelveStepsPerTabAndANewCommitClearsRedo) {
     EXPECT_TRUE(p.CanRedo());
     p.Redo();
     EXPECT_EQ(p.UndoCount(), 1);
-    p.BeginAction(new TestAction);
+    p.BeginAction<TestAction>();
     p.CommitAction();
     EXPECT_EQ(p.RedoCount(), 0) << "a commit after an undo empties the redo list";
 
     // Two begins keep only the second; a mouse-up with nothing pending changes neither list.
-    p.BeginAction(new TestAction);
-    p.BeginAction(new TestAction);
+    p.BeginAction<TestAction>();
+    p.BeginAction<TestAction>();
     p.CommitAction();
     EXPECT_EQ(p.UndoCount(), 3);
     p.OnMouseUp(0, 0, 0);
@@ -191,8 +200,22 @@ TEST(MainPanel, UndoKeepsTwelveStepsPerTabAndANewCommitClearsRedo) {
     p.SwitchTab(MainPanel::kLookTab);
     EXPECT_TRUE(p.CanUndo());
 
+    // A step that cannot be made for want of memory is said; nothing is pending, so nothing half
+    // made is committed.
+    for (int kind = 0; kind < 2; ++kind) {
+        p.ShowError("");
+        const int steps = p.UndoCount();
+        if (kind == 0) p.BeginAction<UnmadeAction>();
+        else p.BeginAction<UncapturedAction>();
+        EXPECT_EQ(p.PendingAction(), nullptr);
+        EXPECT_EQ(p.LastMessage().rfind("This change cannot be undone.", 0), 0u) << p.LastMessage();
+        EXPECT_NE(p.LastMessage().find("not enough memory"), std::string::npos) << p.LastMessage();
+        p.CommitAction();
+        EXPECT_EQ(p.UndoCount(), steps);
+    }
+
     // Clearing destroys the pending action too: a later commit does nothing.
-    p.BeginAction(new TestAction);
+    p.BeginAction<TestAction>();
     p.PostCommand(new MainPanel::ClearUndoCommand);
     p.UpdateTree();
     p.CommitAction();

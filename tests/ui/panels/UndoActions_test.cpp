@@ -214,7 +214,7 @@ const std::vector<EditCase>& Edits() {
          }},
         {"changing the input tool",
          [](PanelFixture& f) {
-             f.panel->BeginAction(new EditIOToolAction);
+             f.panel->BeginAction<EditIOToolAction>();
              std::unique_ptr<PipelineScope::IOBase> tool(MainPanel::GetIOTool(MainPanel::kInputTab));
              tool->values[0] = 1.8;
              f.panel->SetIOTool(MainPanel::kInputTab, tool.get());
@@ -304,7 +304,7 @@ TEST(UndoActions, ALooseToolsBypassNeverTouchesTheMasterBypass) {
     std::unique_ptr<ToolControl> loose(CreateToolControl(nullptr, {0, 0, 100, 132}, 'expo'));
     ASSERT_EQ(loose->ToolPosition(), -1);
     const LookState before = Settle(f);
-    p.BeginAction(new EditToolBypassAction(loose->ToolPosition()));
+    p.BeginAction<EditToolBypassAction>(loose->ToolPosition());
     loose->bypassed = true;
     p.CommitAction();
     p.Undo();
@@ -336,8 +336,9 @@ TEST(UndoActions, UndoOfAChainEditOnAnotherTabWaitsForItsTab) {
     EXPECT_FALSE(p.CanUndo());
     // An I/O action made on the Look tab records nothing and changes nothing.
     p.SwitchTab(MainPanel::kLookTab);
-    auto* io = new EditIOToolAction;
-    p.BeginAction(io);
+    auto owned = std::make_unique<EditIOToolAction>();
+    EditIOToolAction* io = owned.get();
+    p.BeginAction(std::move(owned));
     EXPECT_EQ(io->before, nullptr);
     p.CommitAction();
     const LookState before = Settle(f);

@@ -423,6 +423,38 @@ void FinishFades(PanelFixture& f) {
 }
 }  // namespace
 
+// A saved tool whose file was damaged after the library listed it is left out of its page, and the
+// user is told so once, not on every visit to the page.
+TEST(ToolPalette, ADamagedUserToolIsLeftOutAndSaidOnce) {
+    PanelFixture f;
+    FreshLibrary(f);
+    ToolTray* tray = f.Look().GetToolTray();
+    ASSERT_NE(tray, nullptr);
+    f.panel->SetCategory(2);
+    tray->SyncFromParameters();
+    auto lens = MakeTool('dflr');
+    lens->category = 2;
+    std::strcpy(lens->userName, "Soft Lens");
+    lens->RenderFace(nullptr);
+    ASSERT_TRUE(CustomToolList::Instance().AddTool(UserToolRecord(*lens), nullptr));
+    std::filesystem::resize_file(std::filesystem::path(CustomToolList::Instance().UserFolder(2)) / "Soft Lens.g5t", 5);
+    tray->RefreshPalette();
+    ToolPalette* page = tray->Page();
+    for (int i = 0; i < page->ChildCount(); ++i) {
+        const auto* t = dynamic_cast<ToolControl*>(page->ChildAt(i));
+        EXPECT_TRUE(!t || t->userName[0] == 0) << "the damaged tool is not shown";
+    }
+    const std::string said = f.panel->LastMessage();
+    EXPECT_NE(said.find("\"Soft Lens.g5t\" could not be read"), std::string::npos) << said;
+    EXPECT_NE(said.find("damaged"), std::string::npos) << said;
+    f.panel->ShowError("");
+    f.panel->SetCategory(1);
+    tray->SyncFromParameters();
+    f.panel->SetCategory(2);
+    tray->SyncFromParameters();
+    EXPECT_EQ(f.panel->LastMessage(), "") << "said once";
+}
+
 TEST(GhostTool, APaletteItemFliesBackAChainToolOffTheChainIsDeletedAndGhostsAreFreed) {
     PanelFixture f;
     FreshLibrary(f);
