@@ -28,7 +28,6 @@ void Post(MainPanel::Command* command) {
     if (MainPanel* panel = GetActiveMainPanel()) panel->PostCommand(owned.release());
 }
 
-Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
 
 // The chain's picture for a saved look; null when there is none.
 std::unique_ptr<GenericWorld<Int8PixelARGB>> ChainIcon(LookPane* look, bool withIOIcons) {
@@ -149,7 +148,7 @@ void SaveSessionState() {
         const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(ActiveLookPane(), false);
         SaveShownLook(*panel, session, icon.get());
     }
-    const Pipeline* pipeline = CurrentPipeline();
+    const Pipeline* pipeline = Pipeline::Current();
     const double aspect = pipeline ? pipeline->StoredPixelAspect() : 1.0;
     std::vector<uint8_t> bytes(sizeof aspect);
     // The value is stored little-endian, as the machine keeps it.
@@ -164,7 +163,7 @@ void RestoreSessionState() {
     std::vector<uint8_t> bytes;
     if (ReadRegistryBinary("PixelAspect", bytes) && bytes.size() == sizeof aspect) std::memcpy(&aspect, bytes.data(), sizeof aspect);
     if (aspect >= kLowestAspect && aspect <= kHighestAspect)
-        if (Pipeline* pipeline = CurrentPipeline()) pipeline->QueuePixelAspect(aspect);
+        if (Pipeline* pipeline = Pipeline::Current()) pipeline->QueuePixelAspect(aspect);
     const XFileSpec session = PresetList::CurrentSessionSpec;
     if (!session.path.empty() && XFile::GetFileSize(session.path) != 0) LoadSessionIntoChain(session, true, false);
     MainPanel* panel = GetActiveMainPanel();

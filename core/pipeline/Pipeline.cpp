@@ -57,6 +57,8 @@ Pipeline& Pipeline::Instance() {
 
 bool Pipeline::Exists() { return registered.load(std::memory_order_acquire) != nullptr; }
 
+Pipeline* Pipeline::Current() { return registered.load(std::memory_order_acquire); }
+
 void Pipeline::ClearTools() {
     DropChainRecords();
     chain_.Clear();

@@ -78,6 +78,9 @@ public:
     // exists. Throws the integer -1 while there is none. Takes no lock.
     static Pipeline& Instance();
     static bool Exists();
+    // The Pipeline of the process, or null while there is none: one look, so none vanishes between
+    // a test and the use.
+    static Pipeline* Current();
 
     // Chain (caller holds renderLock).
     void ClearTools();               // DropChainRecords first: queued positions meant the old chain

@@ -6,6 +6,7 @@
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/PaneDrawing.h"
 #include "ui/toolkit/Palette.h"
@@ -121,8 +122,8 @@ public:
     void DeclareParameters() override {}
 
     bool OnKeyDown(int key, const ModifierKeys& keys) override {
-        if (key == 13) dialog_.OnOK();
-        else if (key == 27) dialog_.OnCancel();
+        if (key == Key::kReturn) dialog_.OnOK();
+        else if (key == Key::kEscape) dialog_.OnCancel();
         else return TopControlPane::OnKeyDown(key, keys);
         return true;
     }

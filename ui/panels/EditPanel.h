@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ui/toolkit/ControlPane.h"
+#include "ui/toolkit/GroupLayout.h"
 
 class ColorPicker;
 class Parameter;
@@ -55,13 +56,7 @@ public:
         void Apply(double dx, double dy, double dz) override;
     };
 
-    // The layout record a tool fills for one group.
-    struct GroupLayout {
-        int32_t first = 0, last = 0, width = 200, height = 100;
-        const char* title = nullptr;
-        uint8_t flags[4] = {1, 1, 0, 1};  // reset button, divider, collapsible, expanded
-        int32_t valueWidth = 50, rowHeight = 18, decimalOffset = 25;
-    };
+    using GroupLayout = ::GroupLayout;
 
     class SubGroup : public ControlPane, public TitleString {
     public:

@@ -33,7 +33,6 @@ Pane* Make(Args&&... args) {
     return pane;
 }
 
-Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
 
 void SetAnchors(ControlPane& pane, ControlPane::Anchor left, ControlPane::Anchor top, ControlPane::Anchor right,
                 ControlPane::Anchor bottom) {
@@ -59,7 +58,7 @@ Rect IOPaneImage::PictureRect(int width, int height) const {
     GetBounds(b);
     b.top += 16;
     if (width <= 0 || height <= 0 || b.Width() <= 0 || b.Height() <= 0) return {};
-    const double aspect = CurrentPipeline() ? CurrentPipeline()->StoredPixelAspect() : 1.0;
+    const double aspect = Pipeline::Current() ? Pipeline::Current()->StoredPixelAspect() : 1.0;
     const double scale = std::min(b.Width() / (width * aspect), double(b.Height()) / height);
     const int w = std::max(1, int(width * aspect * scale)), h = std::max(1, int(height * scale));
     const int l = b.left + (b.Width() - w) / 2, t = b.top + (b.Height() - h) / 2;
@@ -76,7 +75,7 @@ void IOPaneImage::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     Labeler& labeler = Labeler::Shared();
     labeler.SetFont(GetFont10_13());
     labeler.DrawText(buffer, title, {b.left + 2, b.top, b.right, b.top + 15}, 0, ColorGray230, 0, true, &area, 256);
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     // Drawing never waits for a render: a busy display image is drawn at the next pass.
     if (!pipeline || !pipeline->displayLock.TryEnter()) return;
     const FloatBufferRGBA& image = imageIndex == 0 ? pipeline->displayImage : pipeline->viewImages[std::clamp(imageIndex, 0, 2)];
@@ -253,7 +252,7 @@ void InputPane::Refresh() {
 
 void InputPane::RefreshIOToolPanel() {
     ToolId id = 0;
-    if (Pipeline* pipeline = CurrentPipeline())
+    if (Pipeline* pipeline = Pipeline::Current())
         id = pipeline->IOState(IsInputPane() ? Pipeline::kInputTool : IsOutputPane() ? Pipeline::kOutputTool : Pipeline::kPreviewTool).toolId;
     auto* control = dynamic_cast<IOTool*>(CreateIOToolControl(this, {0, 0, 100, 100}, id));
     if (!control) return;
@@ -310,7 +309,7 @@ void InputPane::ShowIOToolEditor() {
 }
 
 void InputPane::RefreshGraphs() {
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     if (!analyzer_ || !pipeline) return;
     // The user-interface thread never waits for a render: busy images are gathered at the next delivery.
     if (!pipeline->displayLock.TryEnter()) return;
@@ -397,7 +396,7 @@ int InputPane::NotifyValueChanged(ControlPane* sender, int) {
         ioPanel_->PublishAllValues();
         if (::EditPanel* edit = ShownEditPanel()) edit->RefreshSubGroups();
     } else if (dynamic_cast<IOPaneImage*>(sender) && analyzer_ && analyzer_->slice) {
-        if (Pipeline* pipeline = CurrentPipeline(); pipeline && pipeline->displayLock.TryEnter()) {
+        if (Pipeline* pipeline = Pipeline::Current(); pipeline && pipeline->displayLock.TryEnter()) {
             analyzer_->slice->Gather();
             pipeline->displayLock.Leave();
         }

@@ -21,8 +21,6 @@
 
 namespace {
 
-Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
-
 // The display image's full size, read under its lock (the render thread resizes it).
 void DisplaySize(Pipeline& pipeline, int& width, int& height, double& scale) {
     CriticalSectionLock hold(pipeline.displayLock);
@@ -107,7 +105,7 @@ double ImagePanel::Zoom() const {
 
 void ImagePanel::ImageRect(Rect& rect) const {
     rect = {};
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     if (!pipeline) return;
     int w = 0, h = 0;
     double scale = 1;
@@ -198,7 +196,7 @@ void ImagePanel::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     // show whatever the back buffer held before.
     buffer.FillRect(area.left, area.top, area.right, area.bottom, 0xFF2E2E2E, 256, nullptr);
     buffer.FrameRect({image.left - 1, image.top - 1, image.right + 1, image.bottom + 1}, ColorBlack, 1, 256, &area);
-    if (Pipeline* pipeline = CurrentPipeline()) {
+    if (Pipeline* pipeline = Pipeline::Current()) {
         CriticalSectionLock hold(pipeline->displayLock);
         const FloatBufferRGBA& display = pipeline->displayImage;
         int w = display.width, h = display.height;

@@ -77,7 +77,6 @@ void SetLabels(ButtonControl& button, const char* text) {
     button.SetOnLabel(text);
 }
 
-Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
 
 // The 36 x 6 faces of the bypass switch: three 12 x 6 frames, grey sides and bottom, a dark top and
 // the lamp in rows 2 to 4. Frame 0 is the dark lamp, 1 the red one, 2 a highlighted red.
@@ -414,7 +413,7 @@ int LookPane::NotifyValueChanged(ControlPane* sender, int flag) {
     case 'navg': return 0;
     case 'imgp':
         if (imagePanel_ && graphsPanel_ && graphsPanel_->slice) {
-            if (Pipeline* pipeline = CurrentPipeline()) {
+            if (Pipeline* pipeline = Pipeline::Current()) {
                 CriticalSectionLock hold(pipeline->displayLock);
                 graphsPanel_->slice->Gather();
             }
@@ -548,7 +547,7 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
     }
     if (IsMasterBypassed()) {
         SetMasterBypass(false);
-        if (Pipeline* pipeline = CurrentPipeline()) pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, 0.0});
+        if (Pipeline* pipeline = Pipeline::Current()) pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, 0.0});
     }
     return true;
 }
@@ -575,7 +574,7 @@ void LookPane::SetMasterBypass(bool on) {
 
 void LookPane::OnMasterBypassChanged() {
     if (MainPanel* panel = MainPanel::FromPane(this)) panel->RefreshLookPane();
-    if (Pipeline* pipeline = CurrentPipeline()) {
+    if (Pipeline* pipeline = Pipeline::Current()) {
         pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, IsMasterBypassed() ? 1.0 : 0.0});
         pipeline->RequestRender(0, 0);
     }
@@ -780,7 +779,7 @@ bool LookPane::IsGraphsPanelShown() const { return graphsPanel_ && graphsPanel_-
 
 void LookPane::RefreshGraphs() {
     if (!graphsPanel_) return;
-    if (Pipeline* pipeline = CurrentPipeline()) {
+    if (Pipeline* pipeline = Pipeline::Current()) {
         CriticalSectionLock hold(pipeline->displayLock);
         if (graphsPanel_->parade) graphsPanel_->parade->Gather();
         if (graphsPanel_->slice) graphsPanel_->slice->Gather();
@@ -816,7 +815,7 @@ void LookPane::ServiceThumbnails() {
 void LookPane::ShowPixelInfo(double x, double y) {
     if (!infoPanel_) return;
     double rgb[3] = {0, 0, 0};
-    if (Pipeline* pipeline = CurrentPipeline()) {
+    if (Pipeline* pipeline = Pipeline::Current()) {
         CriticalSectionLock hold(pipeline->displayLock);
         const FloatBufferRGBA& image = pipeline->displayImage;
         int w = image.width, h = image.height;

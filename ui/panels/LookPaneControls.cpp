@@ -11,6 +11,7 @@
 #include "ui/toolkit/Divider.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Graphs.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -177,7 +178,7 @@ void LookPane::NameEditor::MouseDown(WindowContext* context, int x, int y) {
 }
 
 bool LookPane::NameEditor::KeyUp(WindowContext* context, int key, const ModifierKeys& keys) {
-    if (key == 13) enterPressed_ = true;
+    if (key == Key::kReturn) enterPressed_ = true;
     return TextEditor::KeyUp(context, key, keys);
 }
 

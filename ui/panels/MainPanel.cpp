@@ -21,6 +21,7 @@
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Graphs.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/MenuControl.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
@@ -45,7 +46,6 @@ Pane* Make(Args&&... args) {
     return pane;
 }
 
-Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
 
 const char* ToolNotAdded() { return CatalogText("err.tool.add", "The tool could not be added to the look."); }
 
@@ -207,7 +207,7 @@ void MainPanel::SwitchTab(int index) {
     if (currentTab_ == kLookTab) {
         if (lookPane_) lookPane_->FitImageIfNeeded();
     } else if (previous == kLookTab) {
-        if (Pipeline* pipeline = CurrentPipeline()) pipeline->RequestRender(4, 1);
+        if (Pipeline* pipeline = Pipeline::Current()) pipeline->RequestRender(4, 1);
     }
 }
 
@@ -294,7 +294,7 @@ void MainPanel::RefreshIOPanes() {
         pane->RefreshIOToolPanel();
         pane->ShowIOToolPanel();
     }
-    if (Pipeline* pipeline = CurrentPipeline()) {
+    if (Pipeline* pipeline = Pipeline::Current()) {
         pipeline->RequestRender(3, 0);
         pipeline->RequestRender(4, 0);
     }
@@ -327,7 +327,7 @@ void MainPanel::ShowPixelInfo(double x, double y) {
 void MainPanel::PickColorAt(double x, double y, double w, double h) {
     ::EditPanel* edit = ActiveEditPanel();
     auto* picker = edit ? dynamic_cast<ColorPicker*>(edit->FindById(ColorPicker::kId)) : nullptr;
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     if (!picker || !picker->IsEnabled() || !pipeline) return;
     double rgb[3] = {0, 0, 0};
     {
@@ -455,6 +455,18 @@ void MainPanel::ShowError(const std::string& text) {
     if (host_) host_->ShowMessage(text);
 }
 
+void MainPanel::ShowErrorLater(std::string text) {
+    class Say : public Command {
+    public:
+        explicit Say(std::string text) : text_(std::move(text)) {}
+        void Execute(MainPanel& panel) override { panel.ShowError(text_); }
+
+    private:
+        std::string text_;
+    };
+    PostCommand(new Say(std::move(text)));
+}
+
 void MainPanel::TitleChanged() {
     if (host_) host_->SetMainWindowTitle();
 }
@@ -477,7 +489,7 @@ bool MainPanel::CoversRect(const Rect& rect) const {
 }
 
 void MainPanel::UpdateTree() {
-    if (Pipeline* pipeline = CurrentPipeline()) {
+    if (Pipeline* pipeline = Pipeline::Current()) {
         const bool result = pipeline->TestAndClearChange(Pipeline::kChangeResult, true);
         // A new input view is a new source picture (or a new decode of it): the library's thumbnails
         // show each look on it, so they follow it, and only it.
@@ -544,7 +556,7 @@ void MainPanel::PublishValue(int, Parameter* parameter) {
         if (GetValueByName("Help") != 0) lookPane_->ShowHelpPanel();
         else lookPane_->HideHelpPanel();
     } else if (parameter->NameEquals("Strength")) {
-        if (Pipeline* pipeline = CurrentPipeline()) {
+        if (Pipeline* pipeline = Pipeline::Current()) {
             pipeline->ChangeQueue().Push({Pipeline::kStrengthTool, 0, GetValueByName("Strength") / 100});
             pipeline->RequestRender(0, 1);
         }
@@ -722,34 +734,34 @@ bool MainPanel::KeyDown(int key, const ModifierKeys& keys) {
     MainTab* pane = CurrentPaneOf(*this);
     ::EditPanel* edit = ShownEditPanel();
     switch (key) {
-    case 8:
-    case 127:
+    case Key::kBackspace:
+    case Key::kDelete:
         if (!look) return false;
         lookPane_->DeleteSelectedTool(true);
         return true;
-    case 9:
+    case Key::kTab:
         if (!(look && trackball_ && edit)) return false;
         edit->StepZoneFocus(keys.shift == 0);
         return true;
-    case 13:
+    case Key::kReturn:
         if (look && trackball_) LeaveTrackballMode();
         else if (theater) lookPane_->Theater().Stop(true);
         else if (pane && pane->IsOkShown()) pane->PressOk(true);
         else return false;
         return true;
-    case 27:
+    case Key::kEscape:
         if (look && trackball_) LeaveTrackballMode();
         else if (theater) lookPane_->Theater().Stop(false);
         else if (pane && pane->IsOkShown()) pane->PressCancel(true);
         else if (look) RefreshLookPane();
         else return false;
         return true;
-    case 28:
+    case Key::kLeft:
     case 'a':
-    case 29:
+    case Key::kRight:
     case 'd': {
         if (!look) return false;
-        const bool forward = key == 29 || key == 'd';
+        const bool forward = key == Key::kRight || key == 'd';
         if (theater) {
             if (forward) lookPane_->Theater().Next();
             else lookPane_->Theater().Previous();
@@ -759,12 +771,12 @@ bool MainPanel::KeyDown(int key, const ModifierKeys& keys) {
         if (trackball_) lookPane_->SelectNextTrackballTool(forward);
         return true;
     }
-    case 30:
+    case Key::kUp:
     case 'w':
-    case 31:
+    case Key::kDown:
     case 's':
         if (!(look && trackball_ && edit)) return false;
-        edit->StepZoneFocus(key == 31 || key == 's');
+        edit->StepZoneFocus(key == Key::kDown || key == 's');
         return true;
     case ' ':
         if (!look) return false;
@@ -796,10 +808,10 @@ bool MainPanel::OnKeyUp(int key, const ModifierKeys& keys) {
     MainTab* pane = CurrentPaneOf(*this);
     const bool ready = pane && pane->IsOkShown() && pane->IsOkOrCancelPressed() && !trackball_ &&
                        !(lookPane_ && lookPane_->Theater().Running());
-    if ((key == 13 || key == 27) && ready) {
-        if (key == 13) pane->PressOk(false);
+    if ((key == Key::kReturn || key == Key::kEscape) && ready) {
+        if (key == Key::kReturn) pane->PressOk(false);
         else pane->PressCancel(false);
-        if (host_) host_->HandBackLook(key == 13 ? 1 : 0);
+        if (host_) host_->HandBackLook(key == Key::kReturn ? 1 : 0);
         return true;
     }
     return false;

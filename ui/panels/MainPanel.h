@@ -149,6 +149,8 @@ public:
 
     // The shell's services, through the host.
     void ShowError(const std::string& text);
+    // As ShowError, on the next timer pass: for what is found while the window is still being built.
+    void ShowErrorLater(std::string text);
     void TitleChanged();
     const std::string& LastMessage() const { return lastMessage_; }
     // How many render results the panel has shown; a later count means a newer picture is on screen.

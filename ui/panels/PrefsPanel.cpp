@@ -9,6 +9,7 @@
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/TitledControls.h"
 #include "ui/toolkit/WindowContext.h"
@@ -162,19 +163,19 @@ void PrefsPanel::ShowPressed(MomentaryButton* button, bool pressed) {
 }
 
 bool PrefsPanel::OnKeyDown(int key, const ModifierKeys& keys) {
-    if (FocusControl() || key == 9) return TopControlPane::OnKeyDown(key, keys);
-    if (key == 13) ShowPressed(ok_, true);
-    else if (key == 27) ShowPressed(cancel_, true);
+    if (FocusControl() || key == Key::kTab) return TopControlPane::OnKeyDown(key, keys);
+    if (key == Key::kReturn) ShowPressed(ok_, true);
+    else if (key == Key::kEscape) ShowPressed(cancel_, true);
     else return false;
     return true;
 }
 
 bool PrefsPanel::OnKeyUp(int key, const ModifierKeys& keys) {
     if (FocusControl()) return TopControlPane::OnKeyUp(key, keys);
-    if (key == 13) {
+    if (key == Key::kReturn) {
         ShowPressed(ok_, false);
         Accept();
-    } else if (key == 27) {
+    } else if (key == Key::kEscape) {
         ShowPressed(cancel_, false);
         Cancel();
     }

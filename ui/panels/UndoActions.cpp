@@ -11,8 +11,6 @@
 
 namespace {
 
-Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
-
 // Undo selects the tool it changes, unless it is the selected one already.
 void SelectToolAt(MainPanel& panel, int position) {
     const LookPane* look = panel.GetLookPane();
@@ -219,7 +217,7 @@ void EditIOToolAction::CaptureAfter(MainPanel& panel) {
 void EditIOToolAction::Restore(MainPanel& panel, const PipelineScope::IOBase* tool) {
     if (!tool) return;  // made on the Look tab: nothing was captured
     panel.SetIOTool(tab, tool);
-    if (Pipeline* pipeline = CurrentPipeline()) {
+    if (Pipeline* pipeline = Pipeline::Current()) {
         pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
         // The I/O tabs' views and the picture all follow the tool.
         for (uint32_t kind : {3u, 4u, 0u}) pipeline->RequestRender(kind, 1);

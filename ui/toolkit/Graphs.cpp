@@ -18,8 +18,6 @@ namespace {
 // The slice row of every slice graph and marker of the process.
 double gSlicePosition = 0.0;
 
-Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
-
 Rect ToBuffer(const Rect& local, const Rect& clip, Point offset) {
     return local.Offset(offset.x - clip.left, offset.y - clip.top);
 }
@@ -156,7 +154,7 @@ void IOGraph::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     }
     DrawAxes(buffer, plot, area);
     if (innerW < 2) return;
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     // The transfer curve reads the I/O tool, which renders read too: under the render lock, but never
     // waiting for a render. A busy lock draws the curve in the pass after that render.
     if (pipeline && !pipeline->renderLock.TryEnter()) {
@@ -211,7 +209,7 @@ void DataGraph::RefreshPlot() {
 }
 
 void DataGraph::GatherLocked() {
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     if (!pipeline) return;
     CriticalSectionLock hold(pipeline->displayLock);
     Gather();
@@ -226,7 +224,7 @@ int DataGraph::BinOf(double value, double s) {
 }
 
 const FloatBufferRGBA* ViewImage(int imageIndex, int& width, int& height) {
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     width = height = 0;
     if (!pipeline) return nullptr;
     const FloatBufferRGBA* image = nullptr;
@@ -404,7 +402,7 @@ void PreviewImage::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     const int ox = offset.x - clip.left, oy = offset.y - clip.top;
     const Rect b{ox, oy, ox + GetRect().Width(), oy + GetRect().Height()};
     Rect image{b.left, b.top + 8, b.right - 14, b.bottom - 20};
-    if (Pipeline* pipeline = CurrentPipeline()) {
+    if (Pipeline* pipeline = Pipeline::Current()) {
         CriticalSectionLock hold(pipeline->displayLock);
         int w = 0, h = 0;
         const FloatBufferRGBA* source = ViewImage(imageIndex, w, h);

@@ -4,6 +4,7 @@
 #include "platform/text/Utf8.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/MenuControl.h"
 #include "ui/toolkit/Palette.h"
@@ -238,26 +239,26 @@ bool NumericScrubber::KeyDown(WindowContext*, int key, const ModifierKeys& keys)
         return true;
     }
     switch (key) {
-    case 8:
+    case Key::kBackspace:
         entry_.DeleteBackward();
         RestartBlink();
         break;
-    case 127:
+    case Key::kDelete:
         entry_.DeleteForward();
         RestartBlink();
         break;
-    case 28:
+    case Key::kLeft:
         entry_.MoveLeft();
         RestartBlink();
         break;
-    case 29:
+    case Key::kRight:
         entry_.MoveRight();
         RestartBlink();
         break;
-    case 30:
-    case 31:
+    case Key::kUp:
+    case Key::kDown:
         if (Parameter* p = BoundParameter(0)) {
-            p->StepBy(key == 30 ? 1 : -1, keys.command != 0);
+            p->StepBy(key == Key::kUp ? 1 : -1, keys.command != 0);
             SyncAndRepaint();
         }
         break;
@@ -269,7 +270,7 @@ bool NumericScrubber::KeyDown(WindowContext*, int key, const ModifierKeys& keys)
 
 bool NumericScrubber::KeyUp(WindowContext*, int key, const ModifierKeys&) {
     if (key != 13 && key != 27) return false;
-    EndEditing(key == 13);
+    EndEditing(key == Key::kReturn);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/text/Utf8.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/PaneDrawing.h"
@@ -151,10 +152,10 @@ bool TextEditor::KeyDown(WindowContext*, int key, const ModifierKeys&) {
         return true;
     }
     switch (key) {
-    case 28: entry_.MoveLeft(); break;
-    case 29: entry_.MoveRight(); break;
-    case 8: entry_.DeleteBackward(); break;
-    case 127: entry_.DeleteForward(); break;
+    case Key::kLeft: entry_.MoveLeft(); break;
+    case Key::kRight: entry_.MoveRight(); break;
+    case Key::kBackspace: entry_.DeleteBackward(); break;
+    case Key::kDelete: entry_.DeleteForward(); break;
     default: return false;
     }
     blink_.Restart(Milliseconds());
@@ -164,7 +165,7 @@ bool TextEditor::KeyDown(WindowContext*, int key, const ModifierKeys&) {
 
 bool TextEditor::KeyUp(WindowContext*, int key, const ModifierKeys&) {
     if (key != 13 && key != 27) return false;
-    EndEditing(key == 13);
+    EndEditing(key == Key::kReturn);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/toolkit/TopControlPane.h"
 
 #include "platform/ExceptionInfo.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/NativeImageBuffer.h"
 
 #include <algorithm>
@@ -138,7 +139,7 @@ void TopControlPane::SetFocusControl(ControlPane* control, bool flag) {
 }
 
 bool TopControlPane::OnKeyDown(int key, const ModifierKeys& keys) {
-    if (key == 9) {
+    if (key == Key::kTab) {
         const int count = static_cast<int>(tabOrder_.size());
         if (count == 0) return false;
         const int step = keys.shift ? -1 : 1;

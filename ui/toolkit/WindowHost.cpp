@@ -2,6 +2,7 @@
 
 #include "platform/ExceptionInfo.h"
 #include "platform/window/Window.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/TopControlPane.h"
 
 #include <cstdio>
@@ -49,11 +50,11 @@ void WindowHost::Report(int code, const std::string& text) const {
 
 int ToolkitKeyOfPress(int virtualKey) {
     switch (virtualKey) {
-    case Left: return 28;
-    case Right: return 29;
-    case Up: return 30;
-    case Down: return 31;
-    case Delete: return 127;
+    case Left: return Key::kLeft;
+    case Right: return Key::kRight;
+    case Up: return Key::kUp;
+    case Down: return Key::kDown;
+    case Delete: return Key::kDelete;
     default: return 0;
     }
 }

@@ -68,8 +68,8 @@ private:
     bool passFollows_ = false;
 };
 
-// The toolkit key of a virtual-key code on key press in the main view: the arrows as 28 left,
-// 29 right, 30 up, 31 down and delete as 127; 0 for every other key (it arrives as a character).
+// The toolkit key (Keys.h) of a virtual-key code on key press in the main view: the arrows and
+// delete; 0 for every other key (it arrives as a character).
 int ToolkitKeyOfPress(int virtualKey);
 // The same on key release: the five mapped keys, every other key as its virtual-key code.
 int ToolkitKeyOfRelease(int virtualKey);

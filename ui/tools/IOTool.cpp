@@ -41,7 +41,6 @@ namespace {
 
 constexpr int kDragStart = 5;
 
-Pipeline* CurrentPipeline() { return Pipeline::Exists() ? &Pipeline::Instance() : nullptr; }
 
 using IOState = Pipeline::IOToolState;
 
@@ -130,17 +129,17 @@ std::vector<uint32_t> IOTool::RenderKinds() const {
 }
 
 void IOTool::RequestRenders() {
-    if (Pipeline* pipeline = CurrentPipeline())
+    if (Pipeline* pipeline = Pipeline::Current())
         for (uint32_t kind : RenderKinds()) pipeline->RequestRender(kind, 1);
 }
 
 Pipeline::IOToolState IOTool::StageState() const {
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     return pipeline ? pipeline->IOState(StageRecordIndex()) : IOState{};
 }
 
 Pipeline::IOToolState IOTool::UpstreamState() const {
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     if (!pipeline || stage_ == kInputStage) return {};
     return pipeline->IOState(stage_ == kOutputStage ? Pipeline::kInputTool : Pipeline::kOutputTool);
 }
@@ -148,7 +147,7 @@ Pipeline::IOToolState IOTool::UpstreamState() const {
 bool IOTool::AcceptsEngineTool(ToolId id) const { return id == toolId; }
 
 void IOTool::StoreIntoTool(int index, double value, bool unlessLinked) const {
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     if (!pipeline || (index < 0 && index != Pipeline::kSetPixelAspect)) return;
     // The render thread applies the value before its next render, as it does the chain tools': an
     // edit never waits for a render under way. The record is for the tool there now, whose shown
@@ -162,7 +161,7 @@ int32_t IOTool::StageRecordIndex() const {
 }
 
 void IOTool::LoadFromEngineTool() {
-    Pipeline* pipeline = CurrentPipeline();
+    Pipeline* pipeline = Pipeline::Current();
     if (!pipeline) return;
     const IOState state = StageState();
     if (!AcceptsEngineTool(state.toolId)) return;
@@ -183,7 +182,7 @@ bool IOTool::ParameterLinked(int index, double* value) const {
     const bool all = Shares(tool, up, nullptr) && SwitchOn(tool, tool.linkSwitchIndex);
     if (!(all || SwitchOn(tool, link->switchParameter))) return false;
     if (value) {
-        Pipeline* pipeline = CurrentPipeline();
+        Pipeline* pipeline = Pipeline::Current();
         const IOState upOfUp = stage_ == kPreviewStage && pipeline ? pipeline->IOState(Pipeline::kInputTool) : IOState{};
         *value = EffectiveOf(tool, &up, stage_ == kPreviewStage ? &upOfUp : nullptr, index);
     }
@@ -209,7 +208,7 @@ void IOTool::ValueChanged(Parameter* parameter) {
     const int index = IndexOfParameter(parameter);
     PublishValue(index, parameter);
     if (IsInputStage() && index >= 0 && index == PixelAspectIndex())
-        if (Pipeline* pipeline = CurrentPipeline()) pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
+        if (Pipeline* pipeline = Pipeline::Current()) pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
     RequestRenders();
 }
 

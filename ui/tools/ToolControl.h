@@ -3,9 +3,9 @@
 #include "core/tools/GenericWorld.h"
 #include "core/tools/PipelineScope.h"
 #include "core/tools/ToolId.h"
-#include "ui/panels/EditPanel.h"
 #include "ui/tools/ToolIcons.h"
 #include "ui/toolkit/ControlPane.h"
+#include "ui/toolkit/GroupLayout.h"
 #include "ui/toolkit/ImageBuffer.h"
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <vector>
 
 class DoubleParameter;
+class EditPanel;
 class MainPanel;
 class ToolChain;
 class UserToolNameEditor;
@@ -27,7 +28,7 @@ public:
     static constexpr int kUserNameBytes = 128;
 
     // One group of rows in the edit panel.
-    using GroupLayout = EditPanel::GroupLayout;
+    using GroupLayout = ::GroupLayout;
 
     // category: the chain column the control stands in (the factory's callers set it later).
     ToolControl(ControlPane* parent, const Rect& rect, ToolId id, int category = 0);

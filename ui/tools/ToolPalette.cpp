@@ -17,15 +17,20 @@ Rect ToolPalette::ItemRect(int pageWidth, int i, int rowTop) {
     return {left, top, left + ToolControl::kWidth, top + ToolControl::kHeight};
 }
 
-void ToolPalette::SayUnreadable(const std::string& path) {
-    if (!unreadableSaid_.insert(path).second) return;
+void ToolPalette::SayUnreadable(const std::vector<std::string>& paths) {
     MainPanel* panel = MainPanel::FromPane(this);
-    if (!panel) return;
-    const size_t slash = path.find_last_of('/');
-    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!panel) return;  // said when the page is built in the window
+    std::string names;
+    for (const std::string& path : paths) {
+        if (!unreadableSaid_.insert(path).second) continue;
+        const size_t slash = path.find_last_of('/');
+        names += (names.empty() ? "" : ", ") + path.substr(slash == std::string::npos ? 0 : slash + 1);
+    }
+    if (names.empty()) return;
+    // The page is first built while the window is; the message waits for the window.
     const std::string text = FormatText(TextCatalog::Instance(), "err.usertool.read",
-                                        "The saved tool \"%s\" could not be read and is left out of the palette.", {name});
-    panel->ShowError(WithReason(text.c_str(), CatalogText("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.")));
+                                        "These saved tools could not be read and are left out of the palette: %s.", {names});
+    panel->ShowErrorLater(WithReason(text.c_str(), CatalogText("err.why.damagedtools", "Their files are damaged, incomplete, or of a kind that cannot be read.")));
 }
 
 void ToolPalette::BuildPage(int category) {
@@ -51,12 +56,13 @@ void ToolPalette::BuildPage(int category) {
         const int lastRow = count > 0 ? (count - 1) / 4 : 0;
         AddChild(new Divider(this, {0, lastRow * kRowPitch + 135, width, lastRow * kRowPitch + 136}), true);
         const int rowTop = (lastRow + 1) * kRowPitch;
+        std::vector<std::string> unreadable;
         for (int k = 0; k < users; ++k) {
             const Rect r = ItemRect(width, k, rowTop);
-            std::string unreadable;
-            ToolControl* item = LoadUserTool(this, r, category, k, &unreadable);
+            std::string path;
+            ToolControl* item = LoadUserTool(this, r, category, k, &path);
             if (!item) {
-                if (!unreadable.empty()) SayUnreadable(unreadable);
+                if (!path.empty()) unreadable.push_back(path);
                 continue;
             }
             AddChild(item, true);
@@ -65,6 +71,7 @@ void ToolPalette::BuildPage(int category) {
             height = r.bottom + 4;
             item->RenderFace(library.GetEntry(category, k));
         }
+        SayUnreadable(unreadable);
     }
     const Rect b = GetRect();
     SetRect({b.left, b.top, b.right, b.top + height});

@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ui/toolkit/ControlPane.h"
 
@@ -21,7 +22,7 @@ public:
     static Rect ItemRect(int pageWidth, int i, int rowTop);
 
 private:
-    void SayUnreadable(const std::string& path);
-    // Saved tools whose files could not be read, each said once, not on every visit to its page.
+    // Says, once for each file, which saved tools could not be read.
+    void SayUnreadable(const std::vector<std::string>& paths);
     std::set<std::string> unreadableSaid_;
 };

@@ -9,6 +9,7 @@
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/TopControlPane.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
@@ -44,12 +45,12 @@ void UserToolNameEditor::FocusGained() {
 
 bool UserToolNameEditor::KeyDown(WindowContext* context, int key, const ModifierKeys& keys) {
     if (AcceptsKey(key)) nameTyped = true;
-    if (key == 13) confirmed = true;
+    if (key == Key::kReturn) confirmed = true;
     return TextEditor::KeyDown(context, key, keys);
 }
 
 bool UserToolNameEditor::KeyUp(WindowContext* context, int key, const ModifierKeys& keys) {
-    if (key == 13) confirmed = true;
+    if (key == Key::kReturn) confirmed = true;
     return TextEditor::KeyUp(context, key, keys);
 }
 

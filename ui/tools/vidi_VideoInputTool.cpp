@@ -1,5 +1,6 @@
 #include "ui/tools/vidi_VideoInputTool.h"
 
+#include "ui/panels/EditPanel.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/tools/ToolPanelRules.h"
 

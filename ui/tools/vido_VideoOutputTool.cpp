@@ -1,5 +1,6 @@
 #include "ui/tools/vido_VideoOutputTool.h"
 
+#include "ui/panels/EditPanel.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ColorPicker.h"
 

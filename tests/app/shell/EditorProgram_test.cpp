@@ -170,7 +170,8 @@ TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
 }
 
 // Damaged and hostile library files in the user's folders: the program starts, shows its window,
-// closes cleanly and writes nothing but its own folders.
+// says in one box which saved tools it could not read, closes cleanly and writes nothing but its
+// own folders.
 TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
     namespace fs = std::filesystem;
     const fs::path data = dir_ / "data", tools = data / "Revivazero" / "Custom Tools" / "Subject";
@@ -193,6 +194,10 @@ TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
     ASSERT_TRUE(CustomToolFile().Write(XFileSpec((tools / "Good.g5t").string()), good, nullptr));
     const auto goodSize = fs::file_size(tools / "Good.g5t");
     ASSERT_TRUE(StartEditor()) << "no editor window appeared; its errors: " << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 30)) << "no message box about the damaged tools";
+    Shoot("editor_damaged_user_tools.png");
+    Key("Return");
+    EXPECT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "the box stayed";
     EXPECT_TRUE(fs::is_directory(data / "Revivazero" / "Custom Tools" / "Post"));
     EXPECT_EQ(Close(20), 0) << Errors();
     for (const auto& entry : fs::recursive_directory_iterator(dir_.Path())) {

@@ -439,19 +439,22 @@ TEST(ToolPalette, ADamagedUserToolIsLeftOutAndSaidOnce) {
     ASSERT_TRUE(CustomToolList::Instance().AddTool(UserToolRecord(*lens), nullptr));
     std::filesystem::resize_file(std::filesystem::path(CustomToolList::Instance().UserFolder(2)) / "Soft Lens.g5t", 5);
     tray->RefreshPalette();
+    EXPECT_EQ(f.panel->LastMessage(), "") << "said once the window is up, on the next pass";
+    f.panel->UpdateTree();
     ToolPalette* page = tray->Page();
     for (int i = 0; i < page->ChildCount(); ++i) {
         const auto* t = dynamic_cast<ToolControl*>(page->ChildAt(i));
         EXPECT_TRUE(!t || t->userName[0] == 0) << "the damaged tool is not shown";
     }
     const std::string said = f.panel->LastMessage();
-    EXPECT_NE(said.find("\"Soft Lens.g5t\" could not be read"), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be read and are left out of the palette: Soft Lens.g5t."), std::string::npos) << said;
     EXPECT_NE(said.find("damaged"), std::string::npos) << said;
     f.panel->ShowError("");
     f.panel->SetCategory(1);
     tray->SyncFromParameters();
     f.panel->SetCategory(2);
     tray->SyncFromParameters();
+    f.panel->UpdateTree();
     EXPECT_EQ(f.panel->LastMessage(), "") << "said once";
 }
 
