@@ -7,7 +7,6 @@
 #include "app/model/PercentParameter.h"
 #include "app/model/Preferences.h"
 #include "app/model/Registry.h"
-#include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/EditPanel.h"
@@ -16,24 +15,17 @@
 #include "ui/panels/LookPane.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/panels/PresetTray.h"
-#include "ui/toolkit/BigCamera.h"
-#include "ui/toolkit/ColorPicker.h"
 #include "ui/toolkit/Fonts.h"
-#include "ui/toolkit/Graphs.h"
 #include "ui/toolkit/ImageBuffer.h"
-#include "ui/toolkit/Keys.h"
 #include "ui/toolkit/MenuControl.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
-#include "ui/tools/GhostTool.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
-#include "ui/tools/ToolFactory.h"
 #include "ui/tools/ToolTray.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <utility>
 
@@ -46,10 +38,6 @@ Pane* Make(Args&&... args) {
     return pane;
 }
 
-
-const char* ToolNotAdded() { return CatalogText("err.tool.add", "The tool could not be added to the look."); }
-
-bool Overlaps(const Rect& a, const Rect& b) { return !Intersect(a, b).IsEmpty(); }
 
 }  // namespace
 
@@ -149,12 +137,10 @@ InputPane* MainPanel::PaneOfTab(int tab) const {
 
 bool MainPanel::LookReady() const { return currentTab_ == kLookTab && lookPane_; }
 
-namespace {
-MainTab* CurrentPaneOf(const MainPanel& panel) {
-    if (panel.CurrentTab() == MainPanel::kLookTab) return panel.GetLookPane();
-    return panel.PaneOfTab(panel.CurrentTab());
+MainTab* MainPanel::CurrentPane() const {
+    if (currentTab_ == kLookTab) return lookPane_;
+    return PaneOfTab(currentTab_);
 }
-}  // namespace
 
 void MainPanel::DropFocusAndHover() {
     ClearFocusControl(false);
@@ -174,7 +160,7 @@ void MainPanel::RefreshLookPane() {
 void MainPanel::SwitchTab(int index) {
     RefreshLookPane();
     DropFocusAndHover();
-    if (MainTab* pane = CurrentPaneOf(*this)) pane->HideEditPanel();
+    if (MainTab* pane = CurrentPane()) pane->HideEditPanel();
     if (lookPane_) lookPane_->Theater().Stop(false);
     const int previous = currentTab_;
     if (index >= 0 && index <= 3) currentTab_ = index;
@@ -182,7 +168,7 @@ void MainPanel::SwitchTab(int index) {
         tabStrip_->SetSelectedIndex(currentTab_);
         tabStrip_->SetNeedsUpdate(true);
     }
-    MainTab* current = CurrentPaneOf(*this);
+    MainTab* current = CurrentPane();
     for (MainTab* pane : {static_cast<MainTab*>(inputPane_), static_cast<MainTab*>(lookPane_), static_cast<MainTab*>(monitorPane_),
                           static_cast<MainTab*>(outputPane_)}) {
         if (!pane || pane == current) continue;
@@ -229,17 +215,17 @@ void MainPanel::SetTopInset(int inset) {
 }
 
 ::EditPanel* MainPanel::ActiveEditPanel() const {
-    const MainTab* pane = CurrentPaneOf(*this);
+    const MainTab* pane = CurrentPane();
     return pane ? pane->EditPanel() : nullptr;
 }
 
 ::EditPanel* MainPanel::ShownEditPanel() const {
-    const MainTab* pane = CurrentPaneOf(*this);
+    const MainTab* pane = CurrentPane();
     return pane ? pane->ShownEditPanel() : nullptr;
 }
 
 void MainPanel::SetEditPanelTitle(const char* text) {
-    if (MainTab* pane = CurrentPaneOf(*this)) pane->SetEditPanelTitle(text);
+    if (MainTab* pane = CurrentPane()) pane->SetEditPanelTitle(text);
 }
 
 void MainPanel::ShowOkCancel(bool show) {
@@ -319,136 +305,6 @@ double MainPanel::ZoomFactor() const {
 }
 
 void MainPanel::SetZoomFactor(double factor) { SetValueByName("Zoom", factor * 100); }
-
-void MainPanel::ShowPixelInfo(double x, double y) {
-    if (LookReady()) lookPane_->ShowPixelInfo(x, y);
-}
-
-void MainPanel::PickColorAt(double x, double y, double w, double h) {
-    ::EditPanel* edit = ActiveEditPanel();
-    auto* picker = edit ? dynamic_cast<ColorPicker*>(edit->FindById(ColorPicker::kId)) : nullptr;
-    Pipeline* pipeline = Pipeline::Current();
-    if (!picker || !picker->IsEnabled() || !pipeline) return;
-    double rgb[3] = {0, 0, 0};
-    {
-        CriticalSectionLock hold(pipeline->displayLock);
-        int width = 0, height = 0;
-        const int index = currentTab_ == kInputTab ? 1 : currentTab_ == kOutputTab ? 2 : 0;
-        const FloatBufferRGBA* image = ViewImage(index, width, height);
-        if (!image || width <= 0 || height <= 0) return;
-        // Compared as doubles first: a point that is not a number or far outside converts to nothing.
-        const double fx = std::floor(width * x), fy = std::floor(height * y);
-        if (!(fx >= 0 && fx < width && fy >= 0 && fy < height)) return;
-        const int px = static_cast<int>(fx), py = static_cast<int>(fy);
-        if (w == 0 && h == 0) {
-            const FloatPixelRGBA& p = image->Row(py)[px];
-            rgb[0] = p.r, rgb[1] = p.g, rgb[2] = p.b;
-        } else {
-            const auto span = [](double fraction, int size) {
-                const double v = std::trunc(fraction * size);
-                return std::isfinite(v) ? static_cast<int>(std::clamp(v, -double(size), double(size))) : 0;
-            };
-            const int cw = span(w, width), ch = span(h, height);
-            // A region one pixel thin still has that pixel.
-            const int left = std::min(px, px + cw), top = std::min(py, py + ch);
-            const int right = std::max({px, px + cw, left + 1}), bottom = std::max({py, py + ch, top + 1});
-            float mean[4];
-            image->AverageRect(left, top, std::min(right, width), std::min(bottom, height), mean);
-            rgb[0] = mean[0], rgb[1] = mean[1], rgb[2] = mean[2];
-        }
-    }
-    Pipeline::DisplayToLinear(rgb);
-    picker->SetRGB(rgb);
-}
-
-bool MainPanel::DropGhostTool(ToolControl* dragged) {
-    if (!LookReady() || !dragged) return false;
-    auto* ghost = dynamic_cast<GhostTool*>(dragged);
-    Rect r;
-    dragged->GetWindowRect(r);
-    Rect inLook = r;
-    lookPane_->WindowToLocal(inLook);
-    const ControlPane* tray = lookPane_->GetToolTray();
-    bool handled = false;
-    // A ghost let go over the palette went back to it.
-    if (!ghost || !tray || !tray->IsVisible() || !Overlaps(tray->GetRect(), inLook)) {
-        ToolControl* tool = nullptr;
-        try {
-            ToolChain* chain = lookPane_->Chain();
-            if (!chain) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-            tool = CreateToolControl(nullptr, r, dragged->toolId);
-            if (!tool) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-            if (dragged->Count() == 0) tool->DeclareParameters();
-            else tool->CopyParameters(*dragged);
-            std::string title;
-            dragged->GetTitle(title);
-            tool->SetTitle(title.c_str());
-            std::memcpy(tool->userName, dragged->userName, sizeof tool->userName);
-            Rect placed;
-            int index = -1;
-            if (chain->InsertTool(tool, dragged->category, placed, index)) {
-                tool = nullptr;
-                chain->EndInsert(true);
-                handled = true;
-            }
-        } catch (const std::bad_alloc&) {
-            ShowError(WithReason(ToolNotAdded(), OutOfMemoryReason()));
-        } catch (...) {
-            ShowError(ToolNotAdded());
-        }
-        delete tool;
-    }
-    if (!handled && ghost) ghost->SnapBack(true);
-    return handled;
-}
-
-int MainPanel::CameraZoneUnder(ControlPane* dragged) {
-    if (!LookReady()) return -1;
-    if (DropTargetAt(nullptr, 5) == 'imag' && DropTargetOf(dragged) != 'tool') {
-        lookPane_->ShowCamera(0);
-        if (BigCamera* camera = lookPane_->Camera(); camera && camera->TrackDrop(dragged)) return camera->HighlightedZone();
-    }
-    lookPane_->HideCamera();
-    return -1;
-}
-
-uint32_t MainPanel::DropTargetIn(const Rect& square, bool withTrash) const {
-    const ControlPane* parts[5] = {lookPane_->GetTrashCan(), lookPane_->GetToolTray(), lookPane_->GetPresetTray(),
-                                   lookPane_->ChainView(), lookPane_->ImageArea()};
-    static constexpr uint32_t kIds[5] = {'trsh', 'tool', 'pres', 'tchn', 'imag'};
-    for (int i = 0; i < 5; ++i) {
-        // A hidden part takes nothing: the compact layout keeps the chain view and the trays alive.
-        if (!parts[i] || !parts[i]->IsVisible() || (i == 0 && !withTrash)) continue;
-        if (Overlaps(parts[i]->GetRect(), square)) return kIds[i];
-    }
-    return 0;
-}
-
-uint32_t MainPanel::DropTargetAt(const Point* p, int r) const {
-    if (!LookReady()) return 0;
-    Point at;
-    if (p) at = *p;
-    else LastMousePoint(at);
-    Rect square{at.x - r, at.y - r, at.x + r + 1, at.y + r + 1};
-    lookPane_->WindowToLocal(square);
-    return DropTargetIn(square, true);
-}
-
-uint32_t MainPanel::DropTargetOf(ControlPane* dragged) const {
-    if (!LookReady() || !dragged) return 0;
-    Rect r;
-    dragged->GetBounds(r);
-    dragged->LocalToWindow(r);
-    lookPane_->WindowToLocal(r);
-    const GhostTool* ghost = dynamic_cast<const GhostTool*>(dragged);
-    return DropTargetIn(r, ghost && ghost->dragState == 1);
-}
-
-void MainPanel::DropIOTool(ToolControl* control) {
-    InputPane* pane = PaneOfTab(currentTab_);
-    if (pane) pane->DropIOTool(control);
-    else if (auto* ghost = dynamic_cast<GhostTool*>(control)) ghost->SnapBack(true);
-}
 
 void MainPanel::ShowError(const std::string& text) {
     lastMessage_ = text;
@@ -718,101 +574,4 @@ void MainPanel::ZoomStep(bool up) {
     const int p = static_cast<int>(std::trunc(ZoomFactor() * 100 + 0.5));
     const int q = up ? p : p - 1;
     SetValueByName("Zoom", up ? q - q % 10 + 10 : q - q % 10);
-}
-
-bool MainPanel::OnKeyDown(int key, const ModifierKeys& keys) {
-    // Every key handler ends by committing what it began (a deletion, a typed value).
-    const bool handled = KeyDown(key, keys);
-    CommitAction();
-    return handled;
-}
-
-bool MainPanel::KeyDown(int key, const ModifierKeys& keys) {
-    if (FocusControl()) return TopControlPane::OnKeyDown(key, keys);
-    const bool look = LookReady();
-    const bool theater = look && lookPane_->Theater().Running();
-    MainTab* pane = CurrentPaneOf(*this);
-    ::EditPanel* edit = ShownEditPanel();
-    switch (key) {
-    case Key::kBackspace:
-    case Key::kDelete:
-        if (!look) return false;
-        lookPane_->DeleteSelectedTool(true);
-        return true;
-    case Key::kTab:
-        if (!(look && trackball_ && edit)) return false;
-        edit->StepZoneFocus(keys.shift == 0);
-        return true;
-    case Key::kReturn:
-        if (look && trackball_) LeaveTrackballMode();
-        else if (theater) lookPane_->Theater().Stop(true);
-        else if (pane && pane->IsOkShown()) pane->PressOk(true);
-        else return false;
-        return true;
-    case Key::kEscape:
-        if (look && trackball_) LeaveTrackballMode();
-        else if (theater) lookPane_->Theater().Stop(false);
-        else if (pane && pane->IsOkShown()) pane->PressCancel(true);
-        else if (look) RefreshLookPane();
-        else return false;
-        return true;
-    case Key::kLeft:
-    case 'a':
-    case Key::kRight:
-    case 'd': {
-        if (!look) return false;
-        const bool forward = key == Key::kRight || key == 'd';
-        if (theater) {
-            if (forward) lookPane_->Theater().Next();
-            else lookPane_->Theater().Previous();
-            return true;
-        }
-        lookPane_->SelectNextTool(forward);
-        if (trackball_) lookPane_->SelectNextTrackballTool(forward);
-        return true;
-    }
-    case Key::kUp:
-    case 'w':
-    case Key::kDown:
-    case 's':
-        if (!(look && trackball_ && edit)) return false;
-        edit->StepZoneFocus(key == Key::kDown || key == 's');
-        return true;
-    case ' ':
-        if (!look) return false;
-        lookPane_->Theater().TogglePause();
-        return true;
-    case ',':
-    case '.':
-        if (!look) return false;
-        ZoomStep(key == '.');
-        return true;
-    case '`':
-    case '~':
-        if (!look) return false;
-        if (trackball_) LeaveTrackballMode();
-        else EnterTrackballMode();
-        return true;
-    default: return false;
-    }
-}
-
-bool MainPanel::OnKeyUp(int key, const ModifierKeys& keys) {
-    if (FocusControl()) {
-        const bool handled = TopControlPane::OnKeyUp(key, keys);
-        if (LookReady())
-            if (ToolControl* tool = lookPane_->SelectedTool()) tool->EndEdit();
-        CommitAction();
-        return handled;
-    }
-    MainTab* pane = CurrentPaneOf(*this);
-    const bool ready = pane && pane->IsOkShown() && pane->IsOkOrCancelPressed() && !trackball_ &&
-                       !(lookPane_ && lookPane_->Theater().Running());
-    if ((key == Key::kReturn || key == Key::kEscape) && ready) {
-        if (key == Key::kReturn) pane->PressOk(false);
-        else pane->PressCancel(false);
-        if (host_) host_->HandBackLook(key == Key::kReturn ? 1 : 0);
-        return true;
-    }
-    return false;
 }

@@ -16,6 +16,7 @@
 class EditPanel;
 class InputPane;
 class LookPane;
+class MainTab;
 class MonitorPane;
 class OutputPane;
 class TabControl;
@@ -77,6 +78,8 @@ public:
     int CurrentTab() const { return currentTab_; }
     LookPane* GetLookPane() const { return lookPane_; }
     InputPane* PaneOfTab(int tab) const;
+    // The current tab's pane: the look pane, or an I/O tab's.
+    MainTab* CurrentPane() const;
     TabControl* TabStrip() const { return tabStrip_; }
     // Rows at the window's top that belong to the frame (its menu bar): the panes start below them.
     void SetTopInset(int inset);
