@@ -5,6 +5,7 @@
 #include "app/model/TextCatalog.h"
 #include "app/model/TextFormat.h"
 #include "lookfiles/CustomToolList.h"
+#include "lookfiles/PathNames.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/Divider.h"
 #include "ui/tools/ToolControl.h"
@@ -23,8 +24,7 @@ void ToolPalette::SayUnreadable(const std::vector<std::string>& paths) {
     std::string names;
     for (const std::string& path : paths) {
         if (!unreadableSaid_.insert(path).second) continue;
-        const size_t slash = path.find_last_of('/');
-        names += (names.empty() ? "" : ", ") + path.substr(slash == std::string::npos ? 0 : slash + 1);
+        names += (names.empty() ? "" : ", ") + LastPathComponent(path);
     }
     if (names.empty()) return;
     // The page is first built while the window is; the message waits for the window.
