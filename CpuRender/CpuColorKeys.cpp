@@ -77,7 +77,7 @@ void RangedHSL(const KernelRegion& region, float hueOffset, const double hueBand
     if (!table) hueStage = satStage = lumStage = false;
     const bool powered = gamma != 1.0f;
     const float invGamma = 1.0f / gamma;
-    auto layer = [table](int l, int i) { return table[(static_cast<size_t>(l) * kHslHueSteps + static_cast<size_t>(i)) * 4 + 2]; };
+    auto layer = [table](int l, int i) { return table[static_cast<size_t>(l) * kHslHueSteps + static_cast<size_t>(i)]; };
     // A channel below 0 has no real power; it is taken as 0 there, which the final clamp would give anyway.
     auto powPos = [](float v, float p) { return v > 0.0f ? std::pow(v, p) : 0.0f; };
     ForEachPixel(region, [&](const FloatPixelRGBA& x, FloatPixelRGBA& d, int, int) {

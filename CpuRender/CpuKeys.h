@@ -18,10 +18,10 @@ void Keyer(const KernelRegion& region, float hueOffset, const KeyRange& hue, con
 // Every channel x becomes clamp((x - low) / max(high - low, 0.01), 0, 1).
 void KeyClip(const KernelRegion& region, float low, float high);
 
-// Per-hue-band hue, saturation and lightness change. `table` is the process-wide per-hue table
-// (HslRangeTable: 8192 hue steps of four floats per layer; the third float of layer 0, 1 and 2 holds
-// the remapped hue, the saturation change and the lightness change). The band values only decide
-// which stages run. `gamma` is the working gamma the saturation and lightness stages run in.
+// Per-hue-band hue, saturation and lightness change. `table` holds the bands spread over the hue
+// circle (HslRangeTable::Spread: 8192 hue steps each of the remapped hue, then the saturation change,
+// then the lightness change). The band values only decide which stages run. `gamma` is the working
+// gamma the saturation and lightness stages run in.
 inline constexpr int kHslHueSteps = 8192;
 void RangedHSL(const KernelRegion& region, float hueOffset, const double hueBands[8], const double saturationBands[8],
                const double lightnessBands[8], const float* table, float gamma);

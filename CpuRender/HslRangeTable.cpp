@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "core/imaging/BasisTable.h"
@@ -25,22 +26,21 @@ std::unique_ptr<float[]>& Table() {
     return table;
 }
 
+std::mutex& BuildLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 struct Widened {
     double edges[32] = {};
-    bool done = false;
 };
-Widened& WidenedState() {
-    static Widened w;
-    return w;
-}
 
 // Each transition between neighbouring bands is widened by up to 2.2 times and moved by at most the
 // flat top it eats into; the four edges of a band stay in order. Only widths enter the widening, so the
 // edges stay where the band table puts them (red reaching past 1, orange starting just below 0); the
 // weights read every edge round the circle.
-void Widen() {
-    Widened& w = WidenedState();
-    if (w.done) return;
+Widened Widen() {
+    Widened w;
     constexpr double kMaxWiden = static_cast<double>(2.2f);
     for (int d = 0; d < 8; ++d) {
         const double* p = kBaseEdges + ((d + 7) % 8) * 4;
@@ -61,7 +61,13 @@ void Widen() {
         out[2] = std::max(cf + v - m * hf, out[1] + 0.000001);
         out[3] = std::max(cf + v + m * hf, out[2] + 0.000001);
     }
-    w.done = true;
+    return w;
+}
+
+// Made once, by whichever band asks first.
+const Widened& WidenedState() {
+    static const Widened w = Widen();
+    return w;
 }
 
 double BandWeight(double x, const double* e) {
@@ -101,6 +107,51 @@ inline float Wrapped(float d) {
     return d;
 }
 
+// Flattens the stretches where the values v(0 .. kSteps - 1) (indices taken round the circle) run
+// backwards; false when they have no fold at all.
+template <class Value>
+bool FlattenFolds(Value v) {
+    constexpr int kSteps = HslRangeTable::kSteps;
+    constexpr float kTol = 0.000001f;
+    auto at = [&](int i) -> float& { return v(((i % kSteps) + kSteps) % kSteps); };
+    auto step = [&](int i) { return Wrapped(at(i + 1) - at(i)); };
+
+    int current = 0;
+    for (int i = 0; i < kSteps; ++i)
+        if (step(i) > kTol) {
+            current = i;
+            break;
+        }
+    int previousTop = -1;
+    for (int round = 0; round < 12; ++round) {
+        int top = -1;
+        for (int i = 0; i < kSteps; ++i)
+            if (step(current + i) < -kTol) {
+                top = (current + i) % kSteps;
+                break;
+            }
+        if (top < 0) return false;
+        if (top <= previousTop) break;
+        previousTop = top;
+        const float tv = at(top);
+        float lowest = tv, lowestDiff = 0.0f;
+        int lowIndex = top;
+        for (int i = 1; i < kSteps; ++i) {
+            const float d = Wrapped(at(top + i) - tv);
+            if (d > kTol) break;
+            if (d < lowestDiff) lowestDiff = d, lowest = at(top + i), lowIndex = top + i;
+        }
+        float level = ((tv < lowest ? tv + 1.0f : tv) + lowest) / 2;
+        if (level >= 1.0f) level -= 1.0f;
+        int from = top, to = lowIndex;
+        for (int i = 0; i < kSteps && Wrapped(at(from - 1) - level) >= -kTol; ++i) --from;
+        for (int i = 0; i < kSteps && Wrapped(at(to + 1) - level) <= kTol; ++i) ++to;
+        for (int i = from; i <= to && i < from + kSteps; ++i) at(i) = level;
+        current = lowIndex % kSteps;
+    }
+    return true;
+}
+
 }  // namespace
 
 float* HslRangeTable::Data() { return Table().get(); }
@@ -114,18 +165,15 @@ double HslRangeTable::HueShift(int band, double amount) {
     return s < 0.0 ? s * (centre - e[0]) : s * (e[3] - centre);
 }
 
-const double* HslRangeTable::WidenedEdges() {
-    Widen();
-    return WidenedState().edges;
-}
+const double* HslRangeTable::WidenedEdges() { return WidenedState().edges; }
 
 float* HslRangeTable::Build() {
+    std::lock_guard<std::mutex> hold(BuildLock());
     if (Table()) return Table().get();
     std::unique_ptr<float[]> block(new (std::nothrow) float[kFloats]);
     if (!block) return nullptr;
     float* t = block.get();
     std::fill(t, t + kFloats, 0.0f);
-    Widen();
     const double* edges = WidenedState().edges;
     for (int r = 0; r < kRows; ++r) {
         double x = 0.0;
@@ -147,9 +195,12 @@ float* HslRangeTable::Build() {
     return Table().get();
 }
 
-void HslRangeTable::Update(const double* hueShifts, const double* saturations, const double* lightnesses) {
+bool HslRangeTable::Spread(const double* hueShifts, const double* saturations, const double* lightnesses, float* steps) {
     float* t = Build();
-    if (!t || !hueShifts || !saturations || !lightnesses) return;
+    if (!t || !steps || !hueShifts || !saturations || !lightnesses) return false;
+    float* hues = steps;
+    float* sats = steps + kSteps;
+    float* lums = steps + 2 * kSteps;
     for (int i = 0; i < kSteps; ++i) {
         double hue = i / 8192.0, sat = 0.0, lum = 0.0;
         for (int k = 0; k < kRows; ++k) {
@@ -160,54 +211,26 @@ void HslRangeTable::Update(const double* hueShifts, const double* saturations, c
         }
         if (hue < 0.0) hue += 1.0;
         else if (hue >= 1.0) hue -= 1.0;
-        At(t, 0, i, 2) = static_cast<float>(hue);
-        At(t, 1, i, 2) = static_cast<float>(sat);
-        At(t, 2, i, 2) = static_cast<float>(lum);
+        hues[i] = static_cast<float>(hue);
+        sats[i] = static_cast<float>(sat);
+        lums[i] = static_cast<float>(lum);
     }
-    MakeMonotonic(2, 0);
+    FlattenFolds([hues](int i) -> float& { return hues[i]; });
+    for (int i = 0; i < 3 * kSteps; ++i) steps[i] = Flush(steps[i]);
+    return true;
+}
+
+void HslRangeTable::Update(const double* hueShifts, const double* saturations, const double* lightnesses) {
+    float* t = Build();
+    if (!t || !hueShifts || !saturations || !lightnesses) return;
+    std::unique_ptr<float[]> steps(new (std::nothrow) float[3 * kSteps]);
+    if (!steps || !Spread(hueShifts, saturations, lightnesses, steps.get())) return;
     for (int r = 0; r < 3; ++r)
-        for (int i = 0; i < kSteps; ++i) At(t, r, i, 2) = Flush(At(t, r, i, 2));
+        for (int i = 0; i < kSteps; ++i) At(t, r, i, 2) = steps[static_cast<size_t>(r * kSteps + i)];
 }
 
 bool HslRangeTable::MakeMonotonic(int component, int row) {
     float* t = Data();
     if (!t || component < 0 || component > 3 || row < 0 || row >= kRows) return false;
-    constexpr float kTol = 0.000001f;
-    auto v = [&](int i) -> float& { return At(t, row, ((i % kSteps) + kSteps) % kSteps, component); };
-    auto step = [&](int i) { return Wrapped(v(i + 1) - v(i)); };
-
-    int current = 0;
-    for (int i = 0; i < kSteps; ++i)
-        if (step(i) > kTol) {
-            current = i;
-            break;
-        }
-    int previousTop = -1;
-    for (int round = 0; round < 12; ++round) {
-        int top = -1;
-        for (int i = 0; i < kSteps; ++i)
-            if (step(current + i) < -kTol) {
-                top = (current + i) % kSteps;
-                break;
-            }
-        if (top < 0) return false;
-        if (top <= previousTop) break;
-        previousTop = top;
-        const float tv = v(top);
-        float lowest = tv, lowestDiff = 0.0f;
-        int lowIndex = top;
-        for (int i = 1; i < kSteps; ++i) {
-            const float d = Wrapped(v(top + i) - tv);
-            if (d > kTol) break;
-            if (d < lowestDiff) lowestDiff = d, lowest = v(top + i), lowIndex = top + i;
-        }
-        float level = ((tv < lowest ? tv + 1.0f : tv) + lowest) / 2;
-        if (level >= 1.0f) level -= 1.0f;
-        int from = top, to = lowIndex;
-        for (int i = 0; i < kSteps && Wrapped(v(from - 1) - level) >= -kTol; ++i) --from;
-        for (int i = 0; i < kSteps && Wrapped(v(to + 1) - level) <= kTol; ++i) ++to;
-        for (int i = from; i <= to && i < from + kSteps; ++i) v(i) = level;
-        current = lowIndex % kSteps;
-    }
-    return true;
+    return FlattenFolds([&](int i) -> float& { return At(t, row, i, component); });
 }

@@ -6,8 +6,9 @@
 //   blue, rows 0..2: the remapped hue, the saturation change and the lightness change of step i;
 //   alpha, every texel j: acos(-1 + 2 j / 65535) / 2 pi, within 0..0.5;
 //   red, every texel k: cos(2 pi x / 3) / cos(pi / 3 - 2 pi x / 3), x = k / 65535 (-1 where not defined).
-// Built on first use and kept until the process ends. No lock: only rendering touches it, one render
-// at a time.
+// Built on first use, under a lock, and kept until the process ends. The spread of one tool's values
+// (blue, rows 0..2) is written here only for the graphics card, one render at a time; the processor's
+// bands render side by side, so each takes its spread into memory of its own (Spread).
 class HslRangeTable {
 public:
     static constexpr int kSteps = 8192;
@@ -24,6 +25,9 @@ public:
     // orange, yellow, green, cyan, blue, purple, magenta) over the hue steps. A missing array only
     // builds the table.
     static void Update(const double* hueShifts, const double* saturations, const double* lightnesses);
+    // The same spread into steps (3 x kSteps floats: the remapped hue, the saturation change and the
+    // lightness change of each hue step), the table left as it is; false when the table cannot be built.
+    static bool Spread(const double* hueShifts, const double* saturations, const double* lightnesses, float* steps);
     // Flattens the stretches where one component of a row runs backwards around the hue circle; false
     // when the row has no fold at all.
     static bool MakeMonotonic(int component, int row);

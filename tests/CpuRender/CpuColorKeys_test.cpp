@@ -57,11 +57,11 @@ void Fill(float out[4], double v) { out[0] = out[1] = out[2] = out[3] = static_c
 
 // The per-hue table: hue shifted by 0.05, saturation halved, lightness up by 30 %.
 std::vector<float> MakeTable() {
-    std::vector<float> t(8 * CpuRender::kHslHueSteps * 4, 0.0f);
+    std::vector<float> t(3 * CpuRender::kHslHueSteps, 0.0f);
     for (int i = 0; i < CpuRender::kHslHueSteps; ++i) {
-        t[(0 * 8192 + i) * 4 + 2] = std::fmod(i / 8192.0f + 0.05f, 1.0f);
-        t[(1 * 8192 + i) * 4 + 2] = -0.5f;
-        t[(2 * 8192 + i) * 4 + 2] = 0.3f;
+        t[0 * 8192 + i] = std::fmod(i / 8192.0f + 0.05f, 1.0f);
+        t[1 * 8192 + i] = -0.5f;
+        t[2 * 8192 + i] = 0.3f;
     }
     return t;
 }
@@ -80,7 +80,7 @@ TEST(CpuColorKeys, EveryKernelMatchesItsFormulaOnEveryPixel) {
         const int i = std::clamp(int(h * 8192), 0, 8191);
         double e[4] = {x.r, x.g, x.b, x.a};
         if (hue) {
-            double hh = offset + table[(0 * 8192 + i) * 4 + 2];
+            double hh = offset + table[0 * 8192 + i];
             while (hh < 0) hh += 1;
             while (hh > 1) hh -= 1;
             Rgb(hh, s, l, e);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "core/imaging/BasisTable.h"
 
@@ -90,6 +91,26 @@ TEST(HslRangeTable, HueShiftReachesTheOuterEdges) {
         EXPECT_DOUBLE_EQ(HslRangeTable::HueShift(band, 0.5), 0.5 * (b[3] - centre)) << band;
         EXPECT_EQ(HslRangeTable::HueShift(band, 0.0), 0.0) << band;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A render's own spread is the table's spread, and making it leaves the table as it was.
+TEST(HslRangeTable, ASpreadOfItsOwnIsTheTablesAndLeavesItAlone) {
+    const double shifts[8] = {0.12, -0.12, 0, 0.05, 0, 0, 0, 0}, sat[8] = {0, 0, 0, 0.5, 0, 0, 0, 0},
+                 lum[8] = {0, 0, 0, 0, 0, 0.3, 0, 0}, zero[8] = {};
+    HslRangeTable::Update(shifts, sat, lum);
+    const float* t = HslRangeTable::Data();
+    std::vector<float> spread(3 * HslRangeTable::kSteps);
+    ASSERT_TRUE(HslRangeTable::Spread(shifts, sat, lum, spread.data()));
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 8192; ++i) ASSERT_EQ(spread[static_cast<size_t>(row * 8192 + i)], Blue(t, row, i)) << row << ", " << i;
+    ASSERT_TRUE(HslRangeTable::Spread(zero, zero, zero, spread.data()));
+    EXPECT_EQ(spread[2458], 2458 / 8192.0f);
+    EXPECT_NEAR(Blue(t, 1, 2458), 0.5f, 1e-6f) << "the table keeps the last Update's spread";
+    EXPECT_FALSE(HslRangeTable::Spread(shifts, nullptr, lum, spread.data()));
 }
 
 }  // namespace

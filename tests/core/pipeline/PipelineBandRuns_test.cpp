@@ -347,3 +347,38 @@ TEST(PipelineBandRuns, FramesServingOneRenderEachGiveTheirOwnBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two hue-range tools of different bands in one look, their bands rendered side by side: each copy
+// spreads its own bands over the hue circle, so neither renders with the other's (the spread once
+// lived in one table of the process, rewritten by every band).
+TEST(PipelineBandRuns, HueRangeToolsSideBySideRenderTheirOwnBands) {
+    std::mt19937 random(5);
+    const int width = 700, height = 300;
+    Frame source(width, height, &random);
+    LookPipeline p(Look{{'rhsl', 'rhsl'}}, random);
+    {
+        CriticalSectionLock hold(p.renderLock);
+        for (int band = 0; band < 8; ++band) {
+            p.ToolAt(0)->values[static_cast<size_t>(3 + band)] = 40.0 - 10.0 * band;
+            p.ToolAt(0)->values[static_cast<size_t>(11 + band)] = 30.0;
+            p.ToolAt(1)->values[static_cast<size_t>(3 + band)] = -35.0 + 10.0 * band;
+            p.ToolAt(1)->values[static_cast<size_t>(19 + band)] = -20.0;
+        }
+    }
+    p.SetSourceImage(&source.desc, false, false, false, false, 1.0);
+    const std::vector<float> whole = p.WholeFrameRender();
+    for (int round = 0; round < 4; ++round) {
+        Imaging::SetThreadCount(8);
+        p.Render(false, false, nullptr);
+        Imaging::SetThreadCount(0);
+        CriticalSectionLock hold(p.displayLock);
+        int differ = 0;
+        for (int y = 0; y < height; ++y)
+            differ += std::memcmp(p.displayImage.Row(y), &whole[static_cast<size_t>(y) * width * 4], sizeof(FloatPixelRGBA) * width) != 0;
+        EXPECT_EQ(differ, 0) << "rows, round " << round;
+    }
+}
+
+}  // namespace

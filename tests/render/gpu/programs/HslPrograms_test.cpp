@@ -290,7 +290,9 @@ TEST(HslProgramsOnCard, RangedMatchesProcessor) {
         });
         FloatBufferRGBA cpu;
         KernelTest::Fill(cpu, 32, 32, [&](int x, int y) { return src.Row(y)[x]; });
-        CpuRender::RangedHSL(KernelTest::InPlace(cpu), 0.05f, hue, c.saturation, c.lightness, table, 2.2f);
+        std::vector<float> spread(3 * HslRangeTable::kSteps);
+        ASSERT_TRUE(HslRangeTable::Spread(hue, c.saturation, c.lightness, spread.data()));
+        CpuRender::RangedHSL(KernelTest::InPlace(cpu), 0.05f, hue, c.saturation, c.lightness, spread.data(), 2.2f);
         GpuHarness::PassSetup setup;
         setup.textures = {{3, &texture}};
         FloatBufferRGBA out;
