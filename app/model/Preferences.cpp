@@ -29,7 +29,7 @@ void Preferences::Load() {
 }
 
 void Preferences::Save(const Preferences& newValues, PreferenceEffects* activeMainPanel) {
-    Pipeline* pipeline = Pipeline::Exists() ? &Pipeline::Instance() : nullptr;
+    Pipeline* pipeline = Pipeline::Current();
     if (activeMainPanel) {
         if (newValues.ShowIOTabs != ShowIOTabs) {
             ShowIOTabs = newValues.ShowIOTabs;

@@ -122,9 +122,10 @@ bool LoadSessionIntoChain(const XFileSpec& location, bool withIOTools, bool byNa
     const uint32_t mask = withIOTools ? Kind::kTools | Kind::kInputTool | Kind::kOutputTool | Kind::kPreviewTool : Kind::kTools;
     MainPanel* panel = GetActiveMainPanel();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
-    const bool ok = Pipeline::Exists() && (look ? look->LoadLook(file, location, mask) : file.Load(location, mask));
+    Pipeline* current = Pipeline::Current();
+    const bool ok = current && (look ? look->LoadLook(file, location, mask) : file.Load(location, mask));
     if (ok) {
-        Pipeline& pipeline = Pipeline::Instance();
+        Pipeline& pipeline = *current;
         pipeline.SetChangeBits(1u << Pipeline::kChangeGeometry);
         pipeline.RequestRender(0, 0);
         if (panel) {

@@ -793,7 +793,8 @@ void LookPane::RefreshPresetTray() {
 void LookPane::RefreshSampleView() {
     // The thumbnails are rewritten under the thumbnail pass's lock; while a pass holds it the
     // refresh waits for a later hover poll instead of the user interface waiting for the pass.
-    CriticalSection* pass = Pipeline::Exists() ? &Pipeline::Instance().thumbnailPassLock : nullptr;
+    Pipeline* pipeline = Pipeline::Current();
+    CriticalSection* pass = pipeline ? &pipeline->thumbnailPassLock : nullptr;
     if (pass && !pass->TryEnter()) {
         sampleRefreshDue_ = true;
         return;

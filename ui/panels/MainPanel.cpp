@@ -265,12 +265,12 @@ void MainPanel::ClearToolChain() {
 }
 
 void MainPanel::HandOver(const ControlPane* from, PipelineScope::Handover handover) {
-    if (handover.Empty() || !Pipeline::Exists()) return;
+    Pipeline* pipeline = Pipeline::Current();
+    if (handover.Empty() || !pipeline) return;
     const MainPanel* panel = FromPane(from);
     if (panel && panel->host_ && panel->host_->HandOver(handover)) return;
-    Pipeline& pipeline = Pipeline::Instance();
-    pipeline.HandOverNow(std::move(handover));
-    pipeline.RequestRender(0, 0);
+    pipeline->HandOverNow(std::move(handover));
+    pipeline->RequestRender(0, 0);
 }
 
 void MainPanel::RefreshIOPanes() {

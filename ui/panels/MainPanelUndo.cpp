@@ -74,9 +74,10 @@ int32_t RecordOfStage(int stage) {
 
 PipelineScope::IOBase* MainPanel::GetIOTool(int stage) {
     const int32_t record = RecordOfStage(stage);
-    if (!Pipeline::Exists() || record < 0) return nullptr;
+    Pipeline* pipeline = Pipeline::Current();
+    if (!pipeline || record < 0) return nullptr;
     // The tool as the editor has set it, edits not yet rendered included: no render is waited for.
-    const Pipeline::IOToolState state = Pipeline::Instance().IOState(record);
+    const Pipeline::IOToolState state = pipeline->IOState(record);
     std::unique_ptr<PipelineScope::IOBase> io = Pipeline::MakeIOTool(state.toolId);
     if (!io || io->values.size() != state.values.size()) return nullptr;
     io->values = state.values;
@@ -97,8 +98,9 @@ bool MainPanel::CurrentLook(PipelineScope::Handover& look, double& strength) con
 
 void MainPanel::SetIOTool(int stage, const PipelineScope::IOBase* tool) {
     const int32_t record = RecordOfStage(stage);
-    if (!tool || !Pipeline::Exists() || record < 0) return;
-    Pipeline& pipeline = Pipeline::Instance();
+    Pipeline* current = Pipeline::Current();
+    if (!tool || !current || record < 0) return;
+    Pipeline& pipeline = *current;
     if (pipeline.IOState(record).toolId == tool->toolId) {
         // The same kind of tool: its values travel as edits do.
         for (int i = 0; i < static_cast<int>(tool->values.size()); ++i)

@@ -42,7 +42,10 @@ Pane* Make(Args&&... args) {
 PresetList& Library() { return PresetList::Instance(); }
 
 // The thumbnail pass writes the library's thumbnails under this lock; null without a Pipeline.
-CriticalSection* ThumbnailLock() { return Pipeline::Exists() ? &Pipeline::Instance().thumbnailPassLock : nullptr; }
+CriticalSection* ThumbnailLock() {
+    Pipeline* pipeline = Pipeline::Current();
+    return pipeline ? &pipeline->thumbnailPassLock : nullptr;
+}
 
 // The icon mode the panes of a tray follow: Chain View (1) outside a tray.
 int IconModeOf(const ControlPane* pane) {
@@ -53,7 +56,10 @@ int IconModeOf(const ControlPane* pane) {
 bool HasPixels(const PresetList::Image* image) { return image && image->pixels && image->width > 0 && image->height > 0; }
 
 // Chain View shows each look's input and output kinds while the I/O tools are shown.
-bool ShowsIOTools() { return Pipeline::Exists() && !Pipeline::Instance().ioToolsHidden; }
+bool ShowsIOTools() {
+    const Pipeline* pipeline = Pipeline::Current();
+    return pipeline && !pipeline->ioToolsHidden;
+}
 
 }  // namespace
 

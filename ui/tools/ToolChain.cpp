@@ -354,8 +354,8 @@ void ToolChain::Clear() {
 
 void ToolChain::RebuildFromPipeline() {
     std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
-    if (Pipeline::Exists()) {
-        Pipeline& pipeline = Pipeline::Instance();
+    if (Pipeline* current = Pipeline::Current()) {
+        Pipeline& pipeline = *current;
         CriticalSectionLock hold(pipeline.renderLock);
         // The controls show the engine tools' values: edits queued for the chain's positions go, those
         // of the I/O tools and the strength stay theirs.

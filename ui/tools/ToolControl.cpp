@@ -68,12 +68,11 @@ bool ToolControl::IsInChain() const {
 int ToolControl::ToolPosition() const { return IsInChain() ? Parent()->IndexOfChild(const_cast<ToolControl*>(this)) : -1; }
 
 void ToolControl::Post(int32_t code, double value) const {
-    if (!Pipeline::Exists()) return;
-    Pipeline::Instance().ChangeQueue().Push({ToolPosition(), code, value});
+    if (Pipeline* pipeline = Pipeline::Current()) pipeline->ChangeQueue().Push({ToolPosition(), code, value});
 }
 
 void ToolControl::RequestPreview(bool full) const {
-    if (Pipeline::Exists()) Pipeline::Instance().RequestRender(0, full ? 2 : 1);
+    if (Pipeline* pipeline = Pipeline::Current()) pipeline->RequestRender(0, full ? 2 : 1);
 }
 
 // ---- Mouse
@@ -269,7 +268,7 @@ void ToolControl::ApplyBypass() {
         if (LookPane* look = panel->GetLookPane()) look->ShowImageOverlay(!bypassed);
     }
     Post(Pipeline::kSetBypass, bypassed ? 1.0 : 0.0);
-    if (Pipeline::Exists()) Pipeline::Instance().RequestRender(0, 0);
+    if (Pipeline* pipeline = Pipeline::Current()) pipeline->RequestRender(0, 0);
     SetNeedsUpdate(true);
 }
 

@@ -118,11 +118,12 @@ void ToolControl::BuildShadedIcons() {
 // ---- The icon preview
 
 void ToolControl::RefreshPreview(ImageBuffer& face, const Rect& icon) {
-    if (Count() == 0 || !Pipeline::Exists()) return;
+    Pipeline* current = Pipeline::Current();
+    if (Count() == 0 || !current) return;
     PipelineScope::ToolBase* tool = CreateTool(toolId);
     if (!tool) return;
     for (int i = 0; i < Count() && i < tool->ValueCount(); ++i) tool->values[static_cast<size_t>(i)] = ValueAsDouble(i);
-    Pipeline& pipeline = Pipeline::Instance();
+    Pipeline& pipeline = *current;
     {
         CriticalSectionLock hold(pipeline.thumbnailPassLock);
         if (!tool->thumbnail.AllocatePixels(kIconSize, kIconSize, false)) {
@@ -146,10 +147,9 @@ void ToolControl::RefreshPreview(ImageBuffer& face, const Rect& icon) {
 
 void ToolControl::ForgetPreview() {
     if (!previewTool) return;
-    if (Pipeline::Exists()) {
-        Pipeline& pipeline = Pipeline::Instance();
-        pipeline.CancelThumbnail(previewTool);
-        pipeline.DeferDelete(previewTool);
+    if (Pipeline* pipeline = Pipeline::Current()) {
+        pipeline->CancelThumbnail(previewTool);
+        pipeline->DeferDelete(previewTool);
     } else {
         delete previewTool;
     }
