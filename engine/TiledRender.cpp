@@ -1,6 +1,6 @@
 // What the engine can do with a frame, and frames rendered on the processor in phases the host
-// drives: resize, the whole frame at once, or source tiles in, the chain over the paged whole image,
-// output tiles out.
+// drives: resize, the whole frame at once, or source tiles in (graded as they come when the look
+// renders point by point), the chain over the paged whole image, output tiles out.
 #include <cstring>
 
 #include "core/pipeline/Pipeline.h"
@@ -115,12 +115,15 @@ void LoadTile(RenderEngine& engine, Pipeline& pipeline, CpuContext& context, Til
     Require(whole != nullptr);
     if (!(record.state & TiledRenderContext::kSetUpDone)) {
         record.state |= TiledRenderContext::kSetUpDone;
+        pipeline.EndTileIntake();  // an abandoned frame's look grades nothing of this one
         Require(record.fullWidth > 0 && record.fullHeight > 0 && record.tileWidth > 0 && record.tileHeight > 0);
         const int32_t columns = (record.fullWidth - 1) / record.tileWidth + 1;
         const int32_t rows = (record.fullHeight - 1) / record.tileHeight + 1;
         Require(int64_t{columns} * rows <= kMaxTiles);
         Require(whole->CreateTiles(record.fullWidth, record.fullHeight, columns, rows));
         SetUp(engine, pipeline, record);
+        // A look of point tools grades each tile as it comes in.
+        pipeline.BeginTileIntake();
     }
     Require(Loadable(record.source));
     VirtualImageBuffer::Tile* tile = whole->GetTile(record.tileColumn, record.tileRow);
@@ -237,7 +240,10 @@ int RenderEngine::TiledRenderProcess(void* hostContext, int phases) {
             case kWholeFrame: WholeFrame(*this, pipeline, *context, record); break;
             case kLoadTile: LoadTile(*this, pipeline, *context, record); break;
             case kOutputTile: OutputTile(pipeline, *context, record); break;
-            case kRelease: context->ReleaseScratchImages(); break;
+            case kRelease:
+                pipeline.EndTileIntake();
+                context->ReleaseScratchImages();
+                break;
             default: break;
         }
     } catch (...) {

@@ -263,8 +263,15 @@ public:
                            bool forRender = false, bool keepSource = true);
     // As SetSourceImageCPU with the host-format remap, no proxy, views or region, loading into
     // target (exactly the source's size) instead of the processor's full image: a tile of the
-    // render engine's paged image, filled where it lies. Linear sources are not encoded here.
+    // render engine's paged image, filled where it lies, at the processor renderer's tile origin
+    // in its whole size. Linear sources are not encoded here, unless the tile intake grades it.
     bool LoadSourceTileCPU(const BufferDesc* src, FloatBufferRGBA& target);
+    // For a tiled render whose look renders point by point all through: from now on each tile
+    // LoadSourceTileCPU loads is graded in the same pass, as RenderTiled would grade it, and
+    // RenderTiled, which ends the intake, has nothing left to do. False, with no intake, for
+    // any other look (its tiles wait for RenderTiled). Called after the frame's look is set up.
+    bool BeginTileIntake();
+    void EndTileIntake();
     // 8-bit pixels of 4 bytes: format 3 when secondOrder, else 2.
     void SetSourcePixels(const void* pixels, int32_t width, int32_t height, int32_t stride, bool secondOrder, bool remap,
                          bool floatUpload, bool buildPreview, bool renderViews, double sourceScale);
@@ -337,7 +344,7 @@ public:
     // Always from the input tool (after the display encode of a linear frame, whose tiles are held
     // as the host gave them) to the output tool (then back to linear light when the frame is
     // linear); no strength blend, no top-level mask. Stops after the first failed pass; true when
-    // every pass succeeded.
+    // every pass succeeded. Ends the tile intake: tiles it graded have no pass left.
     bool RenderTiled(ProgressFn progress);
 
     // ---- The engine's graphics-card road (the render thread's or the caller's context current).
@@ -449,6 +456,14 @@ private:
     struct CpuContextDeleter {
         void operator()(CpuContext* context) const;
     };
+    // The look's steps and their copies for the tile intake's workers.
+    struct TileIntake;
+    struct TileIntakeDeleter {
+        void operator()(TileIntake* intake) const;
+    };
+    std::unique_ptr<TileIntake, TileIntakeDeleter> tileIntake_;  // renderLock
+    // target loaded from desc and graded by the intake's steps in one pass; false when it failed.
+    bool GradeTileOnIntake(CpuContext& context, const BufferDesc& desc, FloatBufferRGBA& target);
 
     std::atomic<int32_t> renderMethod_{0};
     std::unique_ptr<CpuContext, CpuContextDeleter> cpuContext_;

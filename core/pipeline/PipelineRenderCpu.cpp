@@ -134,8 +134,11 @@ bool Pipeline::LoadSourceTileCPU(const BufferDesc* src, FloatBufferRGBA& target)
     BufferDesc desc = *src;
     RemapHostFormat(desc);
     if (desc.width != target.width || desc.height != target.height) return false;
-    // Linear tiles stay linear: RenderTiled encodes them in its first pass.
-    if (!context->LoadImage(desc, target, nullptr, nullptr, false)) return false;
+    if (tileIntake_) {
+        if (!GradeTileOnIntake(*context, desc, target)) return false;
+    } else if (!context->LoadImage(desc, target, nullptr, nullptr, false)) {
+        return false;  // linear tiles stay linear: RenderTiled encodes them in its first pass
+    }
     NoteProcessorSource(*this, *src);
     return true;
 }

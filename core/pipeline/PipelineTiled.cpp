@@ -8,6 +8,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/Tileability.h"
 #include "platform/ExceptionInfo.h"
+#include "platform/imaging/ParallelRows.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {
@@ -181,11 +182,92 @@ void AddClone(Pending& pending, const Pipeline::ToolBase& tool) {
     if (Pipeline::ToolBase* copy = tool.Clone()) pending.emplace_back(copy);
 }
 
+// One tile of the intake: its rows loaded from the host's tile band by band, each band graded
+// while it is in the cache.
+struct IntakeTile {
+    PieceBands* bands;
+    const BufferDesc* source;
+};
+
+void LoadAndRenderBand(CpuContext& band, int worker, void* userData) {
+    auto* tile = static_cast<IntakeTile*>(userData);
+    const PixelRect rows{0, band.frameRect.y0, band.fullImage.width, band.frameRect.y1};
+    if (!band.LoadImage(*tile->source, band.fullImage, &rows, &rows, false)) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    RenderPieceBand(band, worker, tile->bands);
+}
+
 }  // namespace
+
+struct Pipeline::TileIntake {
+    Pending tools;
+    PieceWork work;
+    PieceBands bands;
+};
+
+void Pipeline::TileIntakeDeleter::operator()(TileIntake* intake) const { delete intake; }
+
+bool Pipeline::BeginTileIntake() {
+    CriticalSectionLock render(renderLock);
+    tileIntake_.reset();
+    ForgetGraded();
+    for (ToolBase* tool : chain_) tool->shownParameter = -1;
+    SyncOutputFromInput();
+    SyncPreviewFromOutput();
+    try {
+        std::unique_ptr<TileIntake, TileIntakeDeleter> intake(new TileIntake);
+        Pending& tools = intake->tools;
+        // The steps RenderTiled would give the tiles, in its order.
+        if (input_ && !input_->bypassed) AddClone(tools, *input_);
+        for (ToolBase* tool : chain_) {
+            if (tool->bypassed) continue;
+            if (!TileabilityTable(tool->toolId)) return false;
+            AddClone(tools, *tool);
+        }
+        if (output_ && !output_->bypassed) AddClone(tools, *output_);
+        for (const auto& tool : tools)
+            if (!RendersPointByPoint(tool->toolId) || !RendersOnPieces(tool->toolId)) return false;
+        intake->work = PieceWork{this, &tools, linearSource == 1, linearOutput == 1};
+        intake->bands.work = &intake->work;
+        if (!MakeCopies(intake->bands, Imaging::ThreadCount())) return false;
+        tileIntake_ = std::move(intake);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void Pipeline::EndTileIntake() {
+    CriticalSectionLock render(renderLock);
+    tileIntake_.reset();
+}
+
+bool Pipeline::GradeTileOnIntake(CpuContext& context, const BufferDesc& desc, FloatBufferRGBA& target) {
+    TileIntake& intake = *tileIntake_;
+    const std::vector<CpuContext::ImagePiece> piece{
+        {target.pixels, target.width, target.height, context.tileOrigin.x, context.tileOrigin.y, target.rowBytes}};
+    const int workers = std::min(context.PieceWorkers(int64_t{target.width} * target.height, Steps(intake.work)),
+                                 static_cast<int>(intake.bands.copies.size()) + 1);
+    IntakeTile tile{&intake.bands, &desc};
+    try {
+        return context.RenderPiecesInPlace(piece, context.wholeSize.width, context.wholeSize.height, workers,
+                                           &LoadAndRenderBand, &tile);
+    } catch (...) {
+        return false;
+    }
+}
 
 bool Pipeline::RenderTiled(ProgressFn progress) {
     CriticalSectionLock render(renderLock);
     ForgetGraded();  // the scratch passes use the processor's images
+    if (tileIntake_) {
+        // Every tile was graded as it came in: the pass is over as it begins.
+        tileIntake_.reset();
+        if (progress) {
+            progress(0.0);
+            progress(1.0);
+        }
+        return true;
+    }
     CpuContext* context = GetCpuContext();
     // The frame leaves with its source's alpha, as on the whole-frame road.
     struct AlphaKept {

@@ -260,11 +260,12 @@ public:
     // Forgets the lent frame wherever it is in use, without touching its pixels.
     void ReturnLentFrame();
 
-    // A piece of a whole image held outside the context (a scratch image's memory tile): its rows
-    // packed, placed at (x, y) of the whole image.
+    // A piece of a whole image held outside the context (a scratch image's memory tile), placed at
+    // (x, y) of the whole image.
     struct ImagePiece {
         FloatPixelRGBA* pixels = nullptr;
         int32_t width = 0, height = 0, x = 0, y = 0;
+        int32_t rowBytes = 0;  // 0: rows packed
     };
     // Every piece rendered in place, band by band, in one parallel region of `workers` threads: each
     // band reads the piece as its loaded image, at the piece's place in a whole image of wholeWidth x

@@ -110,7 +110,16 @@ void CpuContext::GatherBandErrors(int workers) {
     }
 }
 
-int CpuContext::PieceWorkers(int64_t pixels, int steps) const { return WorkersFor(pixels, steps, Imaging::ThreadCount()); }
+int CpuContext::PieceWorkers(int64_t pixels, int steps) const {
+    // Pieces come from a host's tiles, one call after another: the run time keeps its team between
+    // regions of one size, and a region of another size wakes its threads afresh (a 4K frame's
+    // tiles took half as long again when the edge tiles took fewer). So every thread, unless the
+    // piece is not worth a second: with the team awake a region costs microseconds, not the
+    // fraction of a millisecond a sleeping team does.
+    constexpr int64_t kMinPieceSteps = int64_t{1} << 15;
+    const int threads = Imaging::ThreadCount();
+    return Imaging::ThreadsForWork(pixels * std::max(steps, 1), threads, kMinPieceSteps) > 1 ? threads : 1;
+}
 
 bool CpuContext::IsTempOrExtra(const FloatBufferRGBA* image) const {
     if (!image) return false;
@@ -226,13 +235,20 @@ bool CpuContext::RenderPiecesInPlace(const std::vector<ImagePiece>& pieces, int3
     };
     std::vector<Item> items;
     workers = std::max(workers, 1);
+    // A single tile still gives each thread several bands.
+    constexpr int64_t kBandsPerThread = 4;
+    int64_t allRows = 0;
+    for (const ImagePiece& p : pieces) allRows += std::max(p.height, 0);
+    const int64_t shared = (allRows + kBandsPerThread * workers - 1) / (kBandsPerThread * workers);
     try {
         for (size_t i = 0; i < pieces.size(); ++i) {
             const ImagePiece& p = pieces[i];
             if (!p.pixels || p.width <= 0 || p.height <= 0) return false;
+            if (p.rowBytes != 0 && p.rowBytes < int64_t{p.width} * int64_t{sizeof(FloatPixelRGBA)}) return false;
             // Rows of the piece and of one buffer of the band's own fit the cache.
             const int64_t rowBytes = int64_t{p.width} * int64_t{sizeof(FloatPixelRGBA)};
-            const auto rows = static_cast<int32_t>(std::clamp<int64_t>(Imaging::SecondLevelCacheBytes() / (2 * rowBytes), 8, 1024));
+            const int64_t cached = Imaging::SecondLevelCacheBytes() / (2 * rowBytes);
+            const auto rows = static_cast<int32_t>(std::clamp<int64_t>(std::min(cached, shared), 8, 1024));
             for (int32_t top = 0; top < p.height; top += rows)
                 items.push_back({static_cast<int32_t>(i), top, std::min(top + rows, p.height), rows});
         }
@@ -281,7 +297,7 @@ void CpuContext::BeginPieceBand(const ImagePiece& piece, int32_t wholeWidth, int
     fullImage.pixels = piece.pixels;
     fullImage.width = piece.width;
     fullImage.height = piece.height;
-    fullImage.rowBytes = static_cast<int32_t>(int64_t{piece.width} * int64_t{sizeof(FloatPixelRGBA)});
+    fullImage.rowBytes = piece.rowBytes != 0 ? piece.rowBytes : static_cast<int32_t>(int64_t{piece.width} * int64_t{sizeof(FloatPixelRGBA)});
     DropView(proxyImage);
     proxyScale = 1.0;
     proxyMode_ = false;

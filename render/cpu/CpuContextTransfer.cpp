@@ -5,6 +5,7 @@
 #include "CpuRender/CpuRenderIntelF32.h"
 #include "core/imaging/BufferDesc.h"
 #include "platform/imaging/ImageAlloc.h"
+#include "platform/imaging/ParallelRows.h"
 #include "render/cpu/CpuContext.h"
 
 namespace {
@@ -275,11 +276,23 @@ bool CpuContext::GetOutputImageFrom(const FloatBufferRGBA& image, const BufferDe
         if (desc.gain != 1.0f || desc.channelOrder != 0 || ClampsFirst(desc, carry)) {
             copy = AcquireBuffer(image.width, image.height);
             if (!copy) return false;
-            region.destination = copy;
-            CpuRender::CopyBuffer(region, false);
-            region.source = copy;
         }
-        Deliver(region, desc, carry, true);
+        // A host's tiles: one region of the whole team, as their intake has (see PieceWorkers), each
+        // thread taking its rows through every step.
+        const int64_t pixels = int64_t{region.x1 - region.x0} * (region.y1 - region.y0);
+        Imaging::RunWorkers(PieceWorkers(pixels, 1), [&](int t, int n) {
+            KernelRegion rows = region;
+            const int64_t count = region.y1 - region.y0;
+            rows.y0 = region.y0 + static_cast<int>(count * t / n);
+            rows.y1 = region.y0 + static_cast<int>(count * (t + 1) / n);
+            if (rows.y0 >= rows.y1) return;
+            if (copy) {
+                rows.destination = copy;
+                CpuRender::CopyBuffer(rows, false);
+                rows.source = copy;
+            }
+            Deliver(rows, desc, carry, true);
+        });
         ReleaseBuffer(copy);
         return true;
     } catch (...) {

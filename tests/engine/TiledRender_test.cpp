@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <array>
 #include <filesystem>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/pipeline/Pipeline.h"
+#include "core/tools/Tileability.h"
 #include "core/tools/ToolCatalogue.h"
 #include "engine/RenderEngine.h"
 #include "engine/TiledRenderContext.h"
@@ -440,9 +444,9 @@ TEST_F(Tiled, WholePictureToolsMatchTheWholeFrame) {
     }
 }
 
-// Point tools render each tile where it lies when the frame is held in memory, in one pass, display
-// and linear frames alike: every byte is the band-by-band render's over tiles paged to disk, and the
-// colour bytes are the whole frame's, whatever the tiles. Linear tiles are encoded once, in the first
+// Point tools grade each tile as it comes in, held in memory or paged to disk, display and linear
+// frames alike: every byte is the same either way, and the colour bytes are the whole frame's,
+// whatever the tiles. Linear tiles are encoded once, in the first
 // pass, whatever that pass begins with: the input tool, a chain tool, or nothing before a
 // whole-image tool.
 TEST_F(Tiled, HeldTilesRenderInOnePassAsPagedTilesDo) {
@@ -512,10 +516,10 @@ TEST_F(Tiled, HeldTilesRenderInOnePassAsPagedTilesDo) {
                 const std::vector<double> heldProgress = render(kHeldBudget, held);
                 Imaging::SetThreadCount(0);
                 const std::vector<double> pagedProgress = render(kPartlyPagedBudget, paged);
-                // A band loop reports each of its bands; the one pass in place only its start and end.
+                // Tiles graded as they came in, held or paged, leave the output phase only its start and end.
                 if (c.inPlace) {
                     EXPECT_EQ(heldProgress, (std::vector<double>{0.0, 0.0, 1.0})) << what << ": " << tw << " x " << th;
-                    EXPECT_GT(pagedProgress.size(), 3u) << what << ": " << tw << " x " << th;
+                    EXPECT_EQ(pagedProgress, heldProgress) << what << ": " << tw << " x " << th;
                 }
                 EXPECT_EQ(std::memcmp(held.samples.data(), paged.samples.data(), held.samples.size() * sizeof(float)), 0)
                     << what << ": " << tw << " x " << th;
@@ -552,4 +556,63 @@ TEST_F(Tiled, NothingIsPagedWhileTheFrameFitsInMemory) {
     RenderInTiles(look, source, out, 128, 96, [&] { most = std::max(most, entries()); });
     EXPECT_GT(most, 6) << "the six tiles and their folder, paged";
     EXPECT_EQ(entries(), 0) << "the release removes them";
+}
+
+// Looks of point tools drawn at random, over random frame and tile sizes, thread counts and band
+// budgets (tiles held, partly paged, all paged), display and linear frames: the tiles graded as they
+// come in give the whole frame's colour to the byte and the source's alpha, as the tiles that waited
+// for the output phase gave them.
+TEST_F(Tiled, RandomPointLooksGradedAsTilesComeInGiveTheWholeFramesBytes) {
+    constexpr uint32_t kLinearFrames = 1u << 9;
+    std::vector<ToolId> pointTools;
+    for (const ToolKind& kind : ToolCatalogue())
+        if (TileabilityTable(kind.id) && RendersOnPieces(kind.id) && RendersPointByPoint(kind.id) && !Pipeline::MakeIOTool(kind.id))
+            pointTools.push_back(kind.id);
+    ASSERT_GT(pointTools.size(), 20u);
+    Pipeline& p = Pipeline::Instance();
+    std::mt19937 random(61);
+    const auto uniform = [&](double from, double to) { return std::uniform_real_distribution<double>(from, to)(random); };
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    struct Threads {
+        ~Threads() { Imaging::SetThreadCount(0); }
+    } threads;
+    for (int round = 0; round < 24; ++round) {
+        std::ostringstream what;
+        what << "round " << round << ":";
+        std::vector<uint8_t> look;
+        {
+            CriticalSectionLock lock(p.renderLock);
+            p.ClearTools();
+            for (int i = 1 + below(8); i > 0; --i) {
+                const ToolId id = pointTools[static_cast<size_t>(below(static_cast<int>(pointTools.size())))];
+                Pipeline::ToolBase* tool = CreateTool(id);
+                for (double& v : tool->values)
+                    if (below(3) == 0) v += uniform(-0.3, 0.3) * (std::abs(v) + 1.0);
+                p.AppendTool(tool);
+                what << ' ';
+                for (int shift = 24; shift >= 0; shift -= 8) what << static_cast<char>(static_cast<uint32_t>(id) >> shift);
+            }
+            p.lookStrength = 1.0;
+            look = EngineTest::SaveLook();
+        }
+        const int W = 9 + below(300), H = 5 + below(200);
+        const int tw = 4 + below(W), th = 2 + below(H);
+        const uint32_t flags = kFinalOutput | (round % 2 ? kLinearFrames : 0u);
+        const int64_t budget = std::array{kHeldBudget, kPartlyPagedBudget, kPagedBudget}[static_cast<size_t>(below(3))];
+        Imaging::SetThreadCount(std::array{1, 3, 8}[static_cast<size_t>(round % 3)]);
+        what << ' ' << W << " x " << H << " in " << tw << " x " << th << (flags & kLinearFrames ? ", linear" : ", display")
+             << ", budget " << budget;
+        FloatFrame source(W, H), whole(W, H), tiled(W, H);
+        source.FillRamp();
+        SetBandPixelBudget(budget);
+        RenderWhole(look, source, whole, flags);
+        RenderInTiles(look, source, tiled, tw, th, [] {}, flags);
+        int colourDiffers = 0, alphaDiffers = 0;
+        for (size_t i = 0; i < tiled.samples.size(); ++i) {
+            const float& expected = i % 4 == 3 ? source.samples[i] : whole.samples[i];
+            if (std::memcmp(&tiled.samples[i], &expected, sizeof(float)) != 0) ++(i % 4 == 3 ? alphaDiffers : colourDiffers);
+        }
+        EXPECT_EQ(colourDiffers, 0) << what.str();
+        EXPECT_EQ(alphaDiffers, 0) << what.str();
+    }
 }

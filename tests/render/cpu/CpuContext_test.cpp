@@ -308,10 +308,23 @@ TEST(CpuContext, BandWorkersFollowTheFrameAndTheLook) {
         const int workers = ctx.BandWorkers(c.steps);
         EXPECT_EQ(workers > 1, c.several) << c.width << "x" << c.height << ", " << c.steps << " steps: " << workers;
         EXPECT_LE(workers, Imaging::ThreadCount());
-        EXPECT_EQ(ctx.PieceWorkers(int64_t{c.width} * c.height, c.steps) > 1, c.several) << c.width << "x" << c.height;
     }
     ctx.frameRect = {0, 0, 3840, 2160};
     EXPECT_EQ(ctx.BandWorkers(12), Imaging::ThreadCount());
+}
+
+// A host's tiles take the whole team, edge tiles too, so that the run time keeps one team from tile
+// to tile; only a tile too small for a second thread stays on the calling one.
+TEST(CpuContext, PieceWorkersAreTheWholeTeamOrOne) {
+    if (Imaging::ThreadCount() < 2) GTEST_SKIP() << "one thread";
+    const CpuContext ctx;
+    struct Case {
+        int width, height, steps;
+        bool team;
+    } cases[] = {{512, 512, 7, true}, {256, 112, 7, true}, {512, 512, 1, true}, {64, 64, 7, false}, {32, 32, 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ctx.PieceWorkers(int64_t{c.width} * c.height, c.steps), c.team ? Imaging::ThreadCount() : 1)
+            << c.width << "x" << c.height << ", " << c.steps << " steps";
 }
 
 }  // namespace
