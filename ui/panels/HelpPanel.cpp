@@ -1,6 +1,7 @@
 #include "ui/panels/HelpPanel.h"
 
 #include "platform/ExceptionInfo.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Divider.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/HelpEntry.h"
@@ -13,13 +14,6 @@
 
 namespace {
 
-template <class Pane, class... Args>
-Pane* Make(Args&&... args) {
-    Pane* pane = new (std::nothrow) Pane(std::forward<Args>(args)...);
-    if (!pane) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    return pane;
-}
-
 // Moves a pane vertically so that its top is at y, keeping its height.
 void PlaceTop(ControlPane& pane, int y) {
     const Rect r = pane.GetRect();
@@ -30,14 +24,14 @@ void PlaceTop(ControlPane& pane, int y) {
 
 HelpPanel::HelpPanel(ControlPane* parent, const Rect& rect) : ControlPane(parent, rect), titleFont_(GetFont13_13()) {
     const int w = rect.Width(), h = rect.Height();
-    auto* divider = Make<Divider>(this, Rect{w - 2, 0, w, h});
+    auto* divider = NewPane<Divider>(this, Rect{w - 2, 0, w, h});
     divider->LeftAnchor() = {4, -2.0};
     divider->RightAnchor() = {2, 0.0};
     divider->TopAnchor() = {2, 0.0};
     divider->BottomAnchor() = {2, 0.0};
     AddChild(divider, true);
     for (TextPanel** panel : {&subtitle_, &body_}) {
-        *panel = Make<TextPanel>(this, Rect{4, 0, w - 3, h}, nullptr, nullptr);
+        *panel = NewPane<TextPanel>(this, Rect{4, 0, w - 3, h}, nullptr, nullptr);
         (*panel)->LeftAnchor() = {2, 4.0};
         (*panel)->RightAnchor() = {2, -3.0};
         AddChild(*panel, true);

@@ -12,6 +12,7 @@
 #include "ui/panels/ImagePanel.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ButtonControl.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Divider.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Graphs.h"
@@ -25,14 +26,6 @@
 #include "ui/tools/IOTool.h"
 
 namespace {
-
-template <class Pane, class... Args>
-Pane* Make(Args&&... args) {
-    Pane* pane = new (std::nothrow) Pane(std::forward<Args>(args)...);
-    if (!pane) throw App::ExceptionInfo{14, {}};
-    return pane;
-}
-
 
 void SetAnchors(ControlPane& pane, ControlPane::Anchor left, ControlPane::Anchor top, ControlPane::Anchor right,
                 ControlPane::Anchor bottom) {
@@ -112,25 +105,17 @@ void IOPaneImage::MouseDrag(WindowContext*, int x, int y) {
 
 InputPane::AnalyzerPane::AnalyzerPane(ControlPane* parent, const Rect& rect, int imageIndex)
     : ControlPane(parent, rect), imageIndex(imageIndex) {
-    tabs = Make<TabControl>(this, Rect{0, 0, 100, 100}, GetFont13_13());
+    tabs = NewPane<TabControl>(this, Rect{0, 0, 100, 100}, GetFont13_13());
     for (const char* title : {"Graph", "RGB Parade", "Slice"}) tabs->AddTab(title, nullptr);
     SetAnchors(*tabs, {2, 0}, {2, 2}, {2, 0}, {4, 19});
     AddChild(tabs, true);
-    graph = Make<IOGraph>(this, Rect{0, 0, 300, 300}, nullptr, imageIndex);
+    graph = NewPane<IOGraph>(this, Rect{0, 0, 300, 300}, nullptr, imageIndex);
     SetAnchors(*graph, {2, 36}, {2, 22}, {4, 300}, {2, 0});
-    parade = Make<RGBParade>(this, Rect{0, 0, 100, 100}, imageIndex);
+    parade = NewPane<RGBParade>(this, Rect{0, 0, 100, 100}, imageIndex);
     SetAnchors(*parade, {2, 0}, {2, 22}, {2, 0}, {2, 0});
-    slice = Make<SliceGraph>(this, Rect{0, 0, 100, 100}, imageIndex);
+    slice = NewPane<SliceGraph>(this, Rect{0, 0, 100, 100}, imageIndex);
     SetAnchors(*slice, {2, 0}, {2, 22}, {2, 0}, {2, 0});
     SelectGraph(0);
-}
-
-InputPane::AnalyzerPane::~AnalyzerPane() {
-    for (ControlPane* g : {static_cast<ControlPane*>(graph), static_cast<ControlPane*>(parade), static_cast<ControlPane*>(slice)}) {
-        if (!g) continue;
-        if (HasChild(g)) RemoveChild(g);
-        delete g;
-    }
 }
 
 void InputPane::AnalyzerPane::SelectGraph(int index) {
@@ -171,24 +156,24 @@ void InputPane::BuildContent(ParameterOwner*) { Build(); }
 
 void InputPane::Build() {
     const Choices choices = PaneChoices();
-    auto* horizontal = Make<Divider>(this, Rect{0, 0, 100, 4});
+    auto* horizontal = NewPane<Divider>(this, Rect{0, 0, 100, 4});
     SetAnchors(*horizontal, {2, 0}, {4, -4}, {2, -232}, {2, -262});
-    auto* vertical1 = Make<Divider>(this, Rect{0, 0, 2, 100});
+    auto* vertical1 = NewPane<Divider>(this, Rect{0, 0, 2, 100});
     SetAnchors(*vertical1, {2, 140}, {4, -262}, {4, 2}, {2, 0});
-    auto* vertical2 = Make<Divider>(this, Rect{0, 0, 2, 100});
+    auto* vertical2 = NewPane<Divider>(this, Rect{0, 0, 2, 100});
     SetAnchors(*vertical2, {4, -2}, {2, 0}, {2, -230}, {2, 0});
-    auto* vertical3 = Make<Divider>(this, Rect{0, 0, 2, 100});
+    auto* vertical3 = NewPane<Divider>(this, Rect{0, 0, 2, 100});
     SetAnchors(*vertical3, {4, -2}, {2, 0}, {2, -604}, {2, -266});
     for (ControlPane* d : {static_cast<ControlPane*>(horizontal), static_cast<ControlPane*>(vertical1),
                            static_cast<ControlPane*>(vertical2), static_cast<ControlPane*>(vertical3)})
         AddChild(d, true);
 
-    analyzer_ = Make<AnalyzerPane>(this, Rect{0, 0, 372, 100}, choices.analyzer);
+    analyzer_ = NewPane<AnalyzerPane>(this, Rect{0, 0, 372, 100}, choices.analyzer);
     SetAnchors(*analyzer_, {4, -372}, {2, 0}, {2, -232}, {2, -266});
     AddChild(analyzer_, true);
 
     auto makeImage = [this](ControlPane* parent, int index) {
-        auto* image = Make<IOPaneImage>(parent, Rect{0, 0, 100, 100}, ImageTitle(index), index);
+        auto* image = NewPane<IOPaneImage>(parent, Rect{0, 0, 100, 100}, ImageTitle(index), index);
         (index == 0 ? lookImage_ : index == 1 ? inputImage_ : outputImage_) = image;
         return image;
     };
@@ -197,7 +182,7 @@ void InputPane::Build() {
     SetAnchors(*main, {2, 10}, {2, 10}, {2, -622}, {2, -270});
     AddChild(main, true);
 
-    auto* small = Make<PreviewPane>(this, Rect{0, 0, 100, 100});
+    auto* small = NewPane<PreviewPane>(this, Rect{0, 0, 100, 100});
     SetAnchors(*small, {2, 150}, {4, -230}, {2, -240}, {2, -20});
     AddChild(small, true);
     IOPaneImage* left = makeImage(small, choices.left);
@@ -208,7 +193,7 @@ void InputPane::Build() {
     small->AddChild(right, true);
 
     if (choices.trayKind != 0) {
-        tray_ = Make<IOTray>(this, Rect{0, 0, 232, 320}, "Tools", choices.trayKind);
+        tray_ = NewPane<IOTray>(this, Rect{0, 0, 232, 320}, "Tools", choices.trayKind);
         SetAnchors(*tray_, {4, -232}, {2, 4}, {2, 0}, {4, 320});
         tray_->hiddenRight = {2, 232};
         tray_->RightAnchor() = tray_->hiddenRight;
@@ -216,7 +201,7 @@ void InputPane::Build() {
         tray_->Populate();
     }
 
-    auto* ok = Make<MomentaryButton>(this, Rect{0, 0, 80, 20}, nullptr, nullptr);
+    auto* ok = NewPane<MomentaryButton>(this, Rect{0, 0, 80, 20}, nullptr, nullptr);
     ok->SetId('okay');
     const std::string okText = TextCatalog::Instance().Lookup("btn.ok", "OK");
     ok->SetOnLabel(okText);
@@ -224,7 +209,7 @@ void InputPane::Build() {
     SetAnchors(*ok, {4, -80}, {4, -20}, {2, -30}, {2, -23});
     ok->SetState(kHidden);
     AddChild(ok, true);
-    auto* cancel = Make<MomentaryButton>(this, Rect{0, 0, 80, 20}, nullptr, nullptr);
+    auto* cancel = NewPane<MomentaryButton>(this, Rect{0, 0, 80, 20}, nullptr, nullptr);
     cancel->SetId('canc');
     const std::string cancelText = TextCatalog::Instance().Lookup("btn.cancel", "Cancel");
     cancel->SetOnLabel(cancelText);
@@ -266,10 +251,6 @@ void InputPane::RefreshIOToolPanel() {
 
 void InputPane::SetIOToolPanel(ToolControl* control) {
     HideEditPanel();
-    if (ioPanel_) {
-        if (HasChild(ioPanel_)) RemoveChild(ioPanel_);
-        delete ioPanel_;
-    }
     ioPanel_ = control;
     if (!control) return;
     AddChild(control, true);
@@ -286,7 +267,7 @@ void InputPane::SetIOToolPanel(ToolControl* control) {
 }
 
 void InputPane::ShowIOToolEditor() {
-    auto* panel = dynamic_cast<IOTool*>(ioPanel_);
+    auto* panel = dynamic_cast<IOTool*>(ioPanel_.get());
     if (!panel) return;
     panel->LoadFromEngineTool();
     panel->ClearChanged();
@@ -338,7 +319,7 @@ void InputPane::SetPixelAspectPreset(int index) {
 }
 
 void InputPane::SetSelectedParameterValue(double value) {
-    auto* panel = dynamic_cast<IOTool*>(ioPanel_);
+    auto* panel = dynamic_cast<IOTool*>(ioPanel_.get());
     // Only an input tool has an aspect: an output's inherited index names one of its own values.
     if (!panel || !panel->IsInputStage()) return;
     const int index = panel->PixelAspectIndex();

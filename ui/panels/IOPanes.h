@@ -95,7 +95,7 @@ private:
     IOPaneImage* inputImage_ = nullptr;
     IOPaneImage* lookImage_ = nullptr;
     IOPaneImage* outputImage_ = nullptr;
-    ToolControl* ioPanel_ = nullptr;
+    SwitchedChild<ToolControl> ioPanel_{*this};
     IOTray* tray_ = nullptr;
     double hoverDeadline_ = 0;
     bool hoverTiming_ = false;
@@ -104,16 +104,16 @@ private:
 class InputPane::AnalyzerPane : public ControlPane {
 public:
     AnalyzerPane(ControlPane* parent, const Rect& rect, int imageIndex);
-    ~AnalyzerPane() override;
     void SelectGraph(int index);
     int NotifyValueChanged(ControlPane* sender, int flag) override;
 
     int imageIndex;
     int currentGraph = 0;
     TabControl* tabs = nullptr;
-    IOGraph* graph = nullptr;
-    RGBParade* parade = nullptr;
-    SliceGraph* slice = nullptr;
+    // One of the three is shown at a time.
+    SwitchedChild<IOGraph> graph{*this};
+    SwitchedChild<RGBParade> parade{*this};
+    SwitchedChild<SliceGraph> slice{*this};
 };
 
 class InputPane::PreviewPane : public ControlPane {

@@ -18,6 +18,7 @@
 #include "ui/panels/MainPanel.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/panels/PresetTray.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Divider.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Graphs.h"
@@ -52,14 +53,6 @@ private:
     LookPane& look_;
 };
 
-
-template <class Pane, class... Args>
-Pane* Make(Args&&... args) {
-    Pane* pane = new (std::nothrow) Pane(std::forward<Args>(args)...);
-    if (!pane) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    return pane;
-}
-
 void SetAnchors(ControlPane& pane, int leftMode, double left, int topMode, double top, int rightMode, double right, int bottomMode,
             double bottom) {
     pane.LeftAnchor() = {leftMode, left};
@@ -76,7 +69,6 @@ void SetLabels(ButtonControl& button, const char* text) {
     button.SetOffLabel(text);
     button.SetOnLabel(text);
 }
-
 
 // The 36 x 6 faces of the bypass switch: three 12 x 6 frames, grey sides and bottom, a dark top and
 // the lamp in rows 2 to 4. Frame 0 is the dark lamp, 1 the red one, 2 a highlighted red.
@@ -108,15 +100,6 @@ void LookPaneSideSizes(int windowWidth, int& sideWidth, int& helpHeight) {
 
 LookPane::LookPane(ControlPane* parent, const Rect& rect) : MainTab(parent, rect) { MakeBypassFaces(bypassFaces_); }
 
-LookPane::~LookPane() {
-    for (ControlPane* pane : {static_cast<ControlPane*>(imageOverlay_), static_cast<ControlPane*>(camera_),
-                              static_cast<ControlPane*>(nameEditor_)}) {
-        if (!pane) continue;
-        if (HasChild(pane)) RemoveChild(pane);
-        delete pane;
-    }
-}
-
 LookPane* LookPane::Of(const ControlPane* pane) {
     MainPanel* panel = MainPanel::FromPane(pane);
     return panel ? panel->GetLookPane() : nullptr;
@@ -130,34 +113,34 @@ void LookPane::BuildControls(ParameterOwner* params) {
         return pane;
     };
 
-    dividers_[0] = Make<Divider>(this, Rect{0, 0, W, 1});
+    dividers_[0] = NewPane<Divider>(this, Rect{0, 0, W, 1});
     SetAnchors(*dividers_[0], 2, 0, 4, -6, 2, -200, 2, -200);
     attach(dividers_[0]);
-    dividers_[1] = Make<Divider>(this, Rect{0, 0, W, 1});
+    dividers_[1] = NewPane<Divider>(this, Rect{0, 0, W, 1});
     SetAnchors(*dividers_[1], 2, 0, 2, 34, 2, 0, 4, 4);
     attach(dividers_[1]);
-    dividers_[2] = Make<Divider>(this, Rect{0, 0, 1, 201});
+    dividers_[2] = NewPane<Divider>(this, Rect{0, 0, 1, 201});
     SetAnchors(*dividers_[2], 4, -2, 4, -201, 2, -200, 2, 0);
     attach(dividers_[2]);
-    dividers_[3] = Make<Divider>(this, Rect{0, 0, 2, 100});
+    dividers_[3] = NewPane<Divider>(this, Rect{0, 0, 2, 100});
     SetAnchors(*dividers_[3], 4, -2, 2, 38, 2, -200, 2, -204);
     attach(dividers_[3]);
 
-    trashCan_ = Make<TrashCan>(this, Rect{0, 0, 35, 44});
+    trashCan_ = NewPane<TrashCan>(this, Rect{0, 0, 35, 44});
     trashCan_->SetId('trsh');
     trashCan_->RightAnchor() = {2, -160};
     trashCan_->BottomAnchor() = {2, -7};
     Help(trashCan_, PanelHelpTopic::RemoveTool);
     attach(trashCan_);
 
-    dovuzButton_ = Make<PaletteButton>(this, Rect{0, 0, 12, 60});
+    dovuzButton_ = NewPane<PaletteButton>(this, Rect{0, 0, 12, 60});
     dovuzButton_->SetId('lkbt');
     SetLabels(*dovuzButton_, "Dovuz");
     SetAnchors(*dovuzButton_, 2, 0, 2, 38, 0, 0, 2, -207);
     Help(dovuzButton_, PanelHelpTopic::Dovuz);
     attach(dovuzButton_);
     if (flags.toolsButton) {
-        toolsButton_ = Make<PaletteButton>(this, Rect{0, 0, 12, 60});
+        toolsButton_ = NewPane<PaletteButton>(this, Rect{0, 0, 12, 60});
         toolsButton_->SetId('tlbt');
         SetLabels(*toolsButton_, "Tools");
         SetAnchors(*toolsButton_, 0, 0, 2, 38, 2, 0, 2, -207);
@@ -165,23 +148,23 @@ void LookPane::BuildControls(ParameterOwner* params) {
         attach(toolsButton_);
     }
 
-    imageArea_ = Make<ScrollPane>(this, Rect{0, 38, W, H - 204}, 0, 0, 0xFF2E2E2E, true);
+    imageArea_ = NewPane<ScrollPane>(this, Rect{0, 38, W, H - 204}, 0, 0, 0xFF2E2E2E, true);
     imageArea_->SetId('imag');
     SetAnchors(*imageArea_, 2, 0, 2, 38, 2, -202, 2, -206);
     Help(imageArea_, PanelHelpTopic::Preview);
     attach(imageArea_);
-    imagePanel_ = Make<ImagePanel>(imageArea_->GetViewPane(), Rect{0, 0, 720, 480});
+    imagePanel_ = NewPane<ImagePanel>(imageArea_->GetViewPane(), Rect{0, 0, 720, 480});
     imageArea_->AddContent(imagePanel_);
 
-    imageOverlay_ = Make<ImageOverlay>(this, Rect{0, 0, 720, 480});
+    imageOverlay_ = NewPane<ImageOverlay>(this, Rect{0, 0, 720, 480});
     SetAnchors(*imageOverlay_, 2, 0, 2, 38, 2, -202, 2, -206);
 
-    chainView_ = Make<ScrollPane>(this, Rect{0, H - 200, W, H}, 14, 0, 0xFF2E2E2E, false);
+    chainView_ = NewPane<ScrollPane>(this, Rect{0, H - 200, W, H}, 14, 0, 0xFF2E2E2E, false);
     chainView_->SetId('tchn');
     SetAnchors(*chainView_, 2, 0, 4, -200, 2, -202, 2, 0);
     Help(chainView_, PanelHelpTopic::ToolChain);
     attach(chainView_);
-    toolChain_ = Make<ToolChain>(chainView_->GetViewPane(), Rect{0, 0, 200, 80});
+    toolChain_ = NewPane<ToolChain>(chainView_->GetViewPane(), Rect{0, 0, 200, 80});
     chainView_->AddContent(toolChain_);
     if (params)
         if (Parameter* category = params->Find("Category")) {
@@ -189,7 +172,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
             toolChain_->SyncFromParameters();
         }
 
-    bypassButton_ = Make<BypassButton>(this, Rect{0, 0, 12, 6}, &bypassFaces_);
+    bypassButton_ = NewPane<BypassButton>(this, Rect{0, 0, 12, 6}, &bypassFaces_);
     bypassButton_->SetId('mbyp');
     bypassButton_->RightAnchor() = {2, -210};
     bypassButton_->BottomAnchor() = {2, -200};
@@ -203,18 +186,18 @@ void LookPane::BuildControls(ParameterOwner* params) {
     zoom->TopAnchor() = {2, 9};
     Help(zoom, PanelHelpTopic::Zoom);
 
-    infoPanel_ = Make<InfoPanel>(this, Rect{0, 0, 156, 16});
+    infoPanel_ = NewPane<InfoPanel>(this, Rect{0, 0, 156, 16});
     infoPanel_->SetId('info');
     SetAnchors(*infoPanel_, 3, 0.43, 2, 9, 4, 156, 4, 16);
     attach(infoPanel_);
 
-    presetTray_ = Make<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params);
+    presetTray_ = NewPane<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params);
     SetAnchors(*presetTray_, 2, 0, 2, 38, 4, 602, 2, -207);
     presetTray_->hiddenPosition = {2, -602};
     Help(presetTray_, PanelHelpTopic::Dovuz);
     attach(presetTray_);
 
-    toolTray_ = Make<ToolTray>(this, Rect{0, 0, 452, 500}, "Tools", params);
+    toolTray_ = NewPane<ToolTray>(this, Rect{0, 0, 452, 500}, "Tools", params);
     toolTray_->SetId('tool');
     SetAnchors(*toolTray_, 4, -452, 2, 38, 2, 0, 2, -207);
     // The tray opens only from its palette button; closed, it lies at its hidden position, 452
@@ -229,14 +212,14 @@ void LookPane::BuildControls(ParameterOwner* params) {
     helpSwitch_->TopAnchor() = {2, 8};
     Help(helpSwitch_, PanelHelpTopic::Help);
 
-    helpPanel_ = Make<HelpPanel>(this, Rect{0, 0, 225, 200});
+    helpPanel_ = NewPane<HelpPanel>(this, Rect{0, 0, 225, 200});
     helpPanel_->SetId('help');
     SetAnchors(*helpPanel_, 2, 0, 4, -200, 4, 225, 2, 0);
     helpPanel_->SetState(kHidden);
     attach(helpPanel_);
 
     auto button = [&](uint32_t id, const char* text, double right, MomentaryButton*& slot) {
-        slot = Make<MomentaryButton>(this, Rect{0, 0, 60, 20}, nullptr, nullptr);
+        slot = NewPane<MomentaryButton>(this, Rect{0, 0, 60, 20}, nullptr, nullptr);
         slot->SetId(id);
         SetLabels(*slot, text);
         slot->RightAnchor() = {2, right};
@@ -249,7 +232,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     button('lcan', CatalogText("btn.cancel", "Cancel"), -88, queueCancelButton_);
     button('lsav', "Save", -18, queueSaveButton_);
 
-    camera_ = Make<BigCamera>(this, Rect{0, 0, 720, 480});
+    camera_ = NewPane<BigCamera>(this, Rect{0, 0, 720, 480});
     SetAnchors(*camera_, 2, 0, 2, 38, 2, -202, 2, -206);
     cameraHost_ = std::make_unique<CameraDropHost>(*this);
     camera_->SetDropHost(cameraHost_.get());
@@ -260,7 +243,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
         graphsSwitch_->TopAnchor() = {2, 8};
         Help(graphsSwitch_, PanelHelpTopic::Graphs);
     }
-    graphsPanel_ = Make<GraphsPanel>(this, Rect{0, 0, 372, 100});
+    graphsPanel_ = NewPane<GraphsPanel>(this, Rect{0, 0, 372, 100});
     graphsPanel_->SetId('grfs');
     SetAnchors(*graphsPanel_, 4, -372, 2, 38, 2, -202, 2, -206);
     graphsPanel_->SetState(kHidden);
@@ -270,7 +253,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     theaterLabel->LeftAnchor() = {2, 8};
     theaterLabel->TopAnchor() = {2, 8};
     Help(theaterLabel, PanelHelpTopic::LookTheater);
-    auto* folderMenu = Make<AutoShow::SubDirMenu>(this, Rect{0, 0, 100, 16});
+    auto* folderMenu = NewPane<AutoShow::SubDirMenu>(this, Rect{0, 0, 100, 16});
     if (auto* folders = dynamic_cast<ListParameter*>(params ? params->Find("ShowDirList") : nullptr)) {
         AutoShow::FillFolderList(*folders);
         folderMenu->BindParameter(folders);
@@ -280,7 +263,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     folderMenu->TopAnchor() = {2, 9};
     Help(folderMenu, PanelHelpTopic::LookTheaterCategory);
     attach(folderMenu);
-    auto* view = Make<ToggleButton>(this, Rect{0, 0, 45, 16}, nullptr, nullptr);
+    auto* view = NewPane<ToggleButton>(this, Rect{0, 0, 45, 16}, nullptr, nullptr);
     view->SetId('show');
     SetLabels(*view, CatalogText("view", "View"));
     view->LeftAnchor() = {2, 185};
@@ -288,7 +271,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     Help(view, PanelHelpTopic::LookTheaterView);
     attach(view);
 
-    nameEditor_ = Make<NameEditor>(this, GetFont12_16());
+    nameEditor_ = NewPane<NameEditor>(this, GetFont12_16());
     SetAnchors(*nameEditor_, 2, 0, 4, -18, 0, 0, 2, -182);
     Help(nameEditor_, PanelHelpTopic::CurrentLookPreset);
 }
@@ -696,7 +679,7 @@ void LookPane::HideCamera() {
     if (imageArea_) imageArea_->SetNeedsUpdate(true);
 }
 
-BigCamera* LookPane::Camera() const { return camera_ && HasChild(camera_) ? camera_ : nullptr; }
+BigCamera* LookPane::Camera() const { return camera_ && HasChild(camera_) ? camera_.get() : nullptr; }
 
 void LookPane::EndCameraDisplay() {
     HideCamera();

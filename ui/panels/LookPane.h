@@ -88,7 +88,6 @@ public:
     static constexpr int kSideWidth = 452, kHelpHeight = 120;
 
     LookPane(ControlPane* parent, const Rect& rect);
-    ~LookPane() override;
 
     // The look pane of a pane's tree (the main panel's), or null.
     static LookPane* Of(const ControlPane* pane);
@@ -208,7 +207,7 @@ private:
 
     ScrollPane* imageArea_ = nullptr;
     ImagePanel* imagePanel_ = nullptr;
-    ImageOverlay* imageOverlay_ = nullptr;
+    SwitchedChild<ImageOverlay> imageOverlay_{*this};
     ScrollPane* chainView_ = nullptr;
     ToolChain* toolChain_ = nullptr;
     TrashCan* trashCan_ = nullptr;
@@ -221,10 +220,11 @@ private:
     BypassButton* bypassButton_ = nullptr;
     PaletteButton* dovuzButton_ = nullptr;
     PaletteButton* toolsButton_ = nullptr;
-    BigCamera* camera_ = nullptr;
-    // Answers the camera's drop questions from the dragged tool and the main panel's category.
+    // Answers the camera's drop questions from the dragged tool and the main panel's category; made
+    // before the camera and gone after it.
     std::unique_ptr<BigCamera::DropHost> cameraHost_;
-    NameEditor* nameEditor_ = nullptr;
+    SwitchedChild<BigCamera> camera_{*this};
+    SwitchedChild<NameEditor> nameEditor_{*this};
     Divider* dividers_[4] = {};
     ControlPane* helpSwitch_ = nullptr;
     ControlPane* graphsSwitch_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/panels/MainPanel.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/panels/art/TrashCanMask.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Divider.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Graphs.h"
@@ -33,13 +34,6 @@ Rect BoundsInBuffer(const ControlPane& pane, const Rect& clip, Point offset) {
 
 Rect ClipArea(const Rect& clip, Point offset, const ImageBuffer& buffer) {
     return Intersect({offset.x, offset.y, offset.x + clip.Width(), offset.y + clip.Height()}, buffer.Bounds());
-}
-
-template <class Pane, class... Args>
-Pane* Make(Args&&... args) {
-    Pane* pane = new (std::nothrow) Pane(std::forward<Args>(args)...);
-    if (!pane) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    return pane;
 }
 
 }  // namespace
@@ -80,13 +74,13 @@ void LookPane::BypassButton::Draw(const Rect& clip, ImageBuffer& buffer, Point o
 // ---- Graphs panel
 
 LookPane::GraphsPanel::GraphsPanel(ControlPane* parent, const Rect& rect) : ControlPane(parent, rect) {
-    auto* divider = Make<Divider>(this, Rect{0, 0, 1, 100});
+    auto* divider = NewPane<Divider>(this, Rect{0, 0, 1, 100});
     divider->LeftAnchor() = {2, 0};
     divider->RightAnchor() = {4, 2};
     divider->TopAnchor() = {2, 0};
     divider->BottomAnchor() = {2, 0};
     AddChild(divider, true);
-    tabs = Make<TabControl>(this, Rect{0, 0, 100, 100}, GetFont13_13());
+    tabs = NewPane<TabControl>(this, Rect{0, 0, 100, 100}, GetFont13_13());
     tabs->AddTab("RGB Parade", PanelHelp(PanelHelpTopic::RGBParade));
     tabs->AddTab("Slice Graph", PanelHelp(PanelHelpTopic::SliceGraph));
     tabs->LeftAnchor() = {2, 2};
@@ -94,8 +88,8 @@ LookPane::GraphsPanel::GraphsPanel(ControlPane* parent, const Rect& rect) : Cont
     tabs->TopAnchor() = {2, 2};
     tabs->BottomAnchor() = {4, 19};
     AddChild(tabs, true);
-    parade = Make<RGBParade>(this, Rect{0, 0, 100, 100}, 0);
-    slice = Make<SliceGraph>(this, Rect{0, 0, 100, 100}, 0);
+    parade = NewPane<RGBParade>(this, Rect{0, 0, 100, 100}, 0);
+    slice = NewPane<SliceGraph>(this, Rect{0, 0, 100, 100}, 0);
     for (ControlPane* graph : {static_cast<ControlPane*>(parade), static_cast<ControlPane*>(slice)}) {
         graph->LeftAnchor() = {2, 2};
         graph->RightAnchor() = {2, 0};

@@ -15,6 +15,7 @@
 #include "ui/panels/LookPane.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/panels/PresetTray.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/MenuControl.h"
@@ -29,18 +30,6 @@
 #include <new>
 #include <utility>
 
-namespace {
-
-template <class Pane, class... Args>
-Pane* Make(Args&&... args) {
-    Pane* pane = new (std::nothrow) Pane(std::forward<Args>(args)...);
-    if (!pane) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    return pane;
-}
-
-
-}  // namespace
-
 MainPanel::MainPanel(const Rect& rect, MainPanelHost* host) : TopControlPane(rect), host_(host) {
     DeclareParameters();
     BuildPanes();
@@ -52,13 +41,6 @@ MainPanel::~MainPanel() {
     WriteRegistryDword("GraphsPanel", lookPane_ && lookPane_->IsGraphsPanelShown() ? 1 : 0);
     WriteRegistryDword("PresetIconMode", static_cast<int32_t>(GetValueByName("PresetIconMode")));
     ClosePopup();
-    for (ControlPane* pane : {static_cast<ControlPane*>(lookPane_), static_cast<ControlPane*>(inputPane_),
-                              static_cast<ControlPane*>(outputPane_), static_cast<ControlPane*>(monitorPane_)}) {
-        if (!pane) continue;
-        if (HasChild(pane)) RemoveChild(pane);
-        delete pane;
-    }
-    lookPane_ = nullptr;
     ClearCommandQueue();
     ClearUndoList();
     ClearRedoList();
@@ -81,7 +63,7 @@ void MainPanel::DeclareParameters() {
 
 void MainPanel::BuildPanes() {
     const Rect b{0, 0, GetRect().Width(), GetRect().Height()};
-    tabStrip_ = Make<TabControl>(this, Rect{0, 0, 380, 20}, GetFont15_14());
+    tabStrip_ = NewPane<TabControl>(this, Rect{0, 0, 380, 20}, GetFont15_14());
     tabStrip_->SetId('mtab');
     tabStrip_->LeftAnchor() = {2, 1};
     tabStrip_->TopAnchor() = {2, 1.0 + topInset_};
@@ -96,16 +78,16 @@ void MainPanel::BuildPanes() {
         pane.TopAnchor() = {2, top};
         pane.BottomAnchor() = {2, 0};
     };
-    inputPane_ = Make<InputPane>(this, b);
-    outputPane_ = Make<OutputPane>(this, b);
-    monitorPane_ = Make<MonitorPane>(this, b);
-    for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)}) {
+    inputPane_ = NewPane<InputPane>(this, b);
+    outputPane_ = NewPane<OutputPane>(this, b);
+    monitorPane_ = NewPane<MonitorPane>(this, b);
+    for (InputPane* pane : {inputPane_.get(), static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)}) {
         pane->SetState(kHidden);
         anchorPane(*pane, 20.0 + topInset_);
         pane->BuildContent(this);
         pane->RefreshIOToolPanel();
     }
-    lookPane_ = Make<LookPane>(this, b);
+    lookPane_ = NewPane<LookPane>(this, b);
     anchorPane(*lookPane_, 20);
     AddChild(lookPane_, true);
     lookPane_->Layout();
@@ -274,7 +256,7 @@ void MainPanel::HandOver(const ControlPane* from, PipelineScope::Handover handov
 }
 
 void MainPanel::RefreshIOPanes() {
-    for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)})
+    for (InputPane* pane : {inputPane_.get(), static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)})
         if (pane) pane->Refresh();
     if (InputPane* pane = PaneOfTab(currentTab_)) {
         pane->RefreshIOToolPanel();

@@ -3,6 +3,7 @@
 #include "core/pipeline/Handover.h"
 #include "core/tools/IOBase.h"
 #include "ui/panels/Action.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/TopControlPane.h"
 
 #include <deque>
@@ -197,10 +198,11 @@ private:
     MainPanelHost* host_;
     TabControl* tabStrip_ = nullptr;
     int currentTab_ = kLookTab;
-    LookPane* lookPane_ = nullptr;
-    InputPane* inputPane_ = nullptr;
-    OutputPane* outputPane_ = nullptr;
-    MonitorPane* monitorPane_ = nullptr;
+    // The tabs' panes: only the current one is a child at a time.
+    SwitchedChild<LookPane> lookPane_{*this};
+    SwitchedChild<InputPane> inputPane_{*this};
+    SwitchedChild<OutputPane> outputPane_{*this};
+    SwitchedChild<MonitorPane> monitorPane_{*this};
     std::unique_ptr<Action> pending_;
     std::list<std::unique_ptr<Action>> undo_;  // newest first
     std::list<std::unique_ptr<Action>> redo_;  // newest first

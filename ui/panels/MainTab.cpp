@@ -1,22 +1,14 @@
 #include "ui/panels/MainTab.h"
 
-#include "platform/ExceptionInfo.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/ButtonControl.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/TopControlPane.h"
 
-#include <new>
-
 MainTab::MainTab(ControlPane* parent, const Rect& rect) : ControlPane(parent, rect) {
-    editPanel_ = new (std::nothrow)::EditPanel(this, {0, 0, 200, 500});
-    if (!editPanel_) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+    editPanel_ = NewPane<::EditPanel>(this, Rect{0, 0, 200, 500});
     editPanel_->SetId('edit');
-}
-
-MainTab::~MainTab() {
-    if (HasChild(editPanel_)) RemoveChild(editPanel_);
-    delete editPanel_;
 }
 
 void MainTab::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
@@ -29,7 +21,7 @@ bool MainTab::CoversRect(const Rect& rect) const {
     return !rect.IsEmpty() && !b.IsEmpty() && Intersect(rect, b) == rect;
 }
 
-::EditPanel* MainTab::ShownEditPanel() const { return HasChild(editPanel_) ? editPanel_ : nullptr; }
+::EditPanel* MainTab::ShownEditPanel() const { return HasChild(editPanel_) ? editPanel_.get() : nullptr; }
 
 void MainTab::ShowEditPanel() {
     if (!editPanel_ || HasChild(editPanel_)) return;

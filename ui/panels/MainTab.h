@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/ControlPane.h"
 
 class EditPanel;
@@ -9,7 +10,6 @@ class MomentaryButton;
 class MainTab : public ControlPane {
 public:
     MainTab(ControlPane* parent, const Rect& rect);
-    ~MainTab() override;
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     bool CoversRect(const Rect& rect) const override;
@@ -28,7 +28,7 @@ public:
     bool IsOkOrCancelPressed() const;
 
 protected:
-    ::EditPanel* editPanel_ = nullptr;
+    SwitchedChild<::EditPanel> editPanel_{*this};
     MomentaryButton* okButton_ = nullptr;
     MomentaryButton* cancelButton_ = nullptr;
     MomentaryButton* queueCancelButton_ = nullptr;

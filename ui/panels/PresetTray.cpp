@@ -9,6 +9,7 @@
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/PanelHelp.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/PaneDrawing.h"
@@ -31,13 +32,6 @@ namespace {
 
 constexpr uint32_t kFrameGrey = 0xFF6A6A6A;  // (106, 106, 106): not a palette colour
 constexpr int kHeaderHeight = 20;
-
-template <class Pane, class... Args>
-Pane* Make(Args&&... args) {
-    Pane* pane = new (std::nothrow) Pane(std::forward<Args>(args)...);
-    if (!pane) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-    return pane;
-}
 
 PresetList& Library() { return PresetList::Instance(); }
 
@@ -77,19 +71,19 @@ PresetTray::PresetTray(ControlPane* parent, const Rect& rect, const char* title,
     ResetColors();
     const Rect b{0, 0, rect.Width(), rect.Height()};
 
-    tabs_ = Make<TabControl>(this, Rect{b.right - 180, 1, b.right, 20}, GetFont12_12());
+    tabs_ = NewPane<TabControl>(this, Rect{b.right - 180, 1, b.right, 20}, GetFont12_12());
     AddChild(tabs_, true);
     tabs_->AddTab("Sample View", PanelHelp(PanelHelpTopic::SampleView));
     tabs_->AddTab("Chain View", PanelHelp(PanelHelpTopic::ChainView));
 
-    scroller_ = Make<ScrollPane>(this, Rect{b.left + 4, b.top + 20, b.right - 4, b.bottom}, 0, 14, 0x00000000, false);
+    scroller_ = NewPane<ScrollPane>(this, Rect{b.left + 4, b.top + 20, b.right - 4, b.bottom}, 0, 14, 0x00000000, false);
     scroller_->LeftAnchor() = {2, 4};
     scroller_->TopAnchor() = {2, 20};
     scroller_->RightAnchor() = {2, -4};
     scroller_->BottomAnchor() = {2, -4};
     AddChild(scroller_, true);
 
-    dirPane_ = Make<DirPane>(nullptr, Rect{4, 20, b.right - 19, b.bottom});
+    dirPane_ = NewPane<DirPane>(nullptr, Rect{4, 20, b.right - 19, b.bottom});
     scroller_->AddContent(dirPane_);
 
     if (owner)
@@ -271,7 +265,7 @@ void PresetTray::DirPane::Rebuild() {
     Rect b;
     GetBounds(b);
     for (int i = 0; i < lists; ++i) {
-        auto* list = Make<ListPane>(this, b, i);
+        auto* list = NewPane<ListPane>(this, b, i);
         AddChild(list, false);
         bool expanded = matches && stored[static_cast<size_t>(i)] == 1;
         if (!current.empty()) {
@@ -353,9 +347,9 @@ void PresetTray::ListPane::Populate(bool hasHeader, bool expanded) {
     name_ = category ? category->GetCategoryName() : std::string();
     Rect b;
     GetBounds(b);
-    for (int k = 0; k < lookCount_; ++k) AddChild(Make<Item>(this, b, category_), false);
+    for (int k = 0; k < lookCount_; ++k) AddChild(NewPane<Item>(this, b, category_), false);
     if (hasHeader) {
-        triangle_ = Make<Twirly>(this, Rect{1, 1, 17, 17}, ColorGray230);
+        triangle_ = NewPane<Twirly>(this, Rect{1, 1, 17, 17}, ColorGray230);
         triangle_->SetOpen(expanded);
         triangle_->SetPosition(expanded ? 1.0 : 0.0);
         triangle_->SetId(static_cast<uint32_t>(category_));

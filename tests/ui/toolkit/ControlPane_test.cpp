@@ -3,6 +3,7 @@
 #include "app/model/DoubleParameter.h"
 #include "platform/window/HeadlessWindow.h"
 #include "support/ToolkitPanes.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/NativeImageBuffer.h"
 
 #include <gtest/gtest.h>
@@ -226,4 +227,46 @@ TEST_F(TreeTest, AParameterChangedElsewhereReachesItsControlAtTheNextUpdatePass)
     EXPECT_EQ(slider->syncs, 1);
     EXPECT_DOUBLE_EQ(slider->shown, 0.75);
     EXPECT_FALSE(root.At(0)->IsChanged());  // the root clears its own flags after the pass
+}
+
+namespace {
+
+// A pane that counts its deletions.
+struct CountedPane : ControlPane {
+    int* deleted;
+    CountedPane(ControlPane* parent, int* count) : ControlPane(parent, {0, 0, 4, 4}), deleted(count) {}
+    ~CountedPane() override { ++*deleted; }
+};
+
+// A parent that shows one of two panes at a time.
+struct Switcher : ControlPane {
+    SwitchedChild<CountedPane> first{*this}, second{*this};
+    explicit Switcher(int* count) : ControlPane(nullptr, {0, 0, 20, 20}) {
+        first = NewPane<CountedPane>(this, count);
+        second = NewPane<CountedPane>(this, count);
+        AddChild(first, true);
+    }
+    void Show(CountedPane* pane) {
+        for (CountedPane* p : {first.get(), second.get()})
+            if (p != pane && HasChild(p)) RemoveChild(p);
+        AddChild(pane, true);
+    }
+};
+
+}  // namespace
+
+// The pane shown and the pane hidden both go with their parent, each once; a pane taken in place of
+// another deletes that one, shown or not.
+TEST(SwitchedChild, ShownAndHiddenPanesGoWithTheirParentOnce) {
+    int deleted = 0;
+    {
+        Switcher parent(&deleted);
+        parent.Show(parent.second);
+        EXPECT_FALSE(parent.HasChild(parent.first));
+        parent.second = NewPane<CountedPane>(&parent, &deleted);
+        EXPECT_EQ(deleted, 1) << "the shown pane replaced";
+        EXPECT_EQ(parent.ChildCount(), 0);
+        parent.Show(parent.second);
+    }
+    EXPECT_EQ(deleted, 3);
 }
