@@ -561,7 +561,7 @@ TEST_F(Tiled, NothingIsPagedWhileTheFrameFitsInMemory) {
 // Looks of point tools drawn at random, over random frame and tile sizes, thread counts and band
 // budgets (tiles held, partly paged, all paged), display and linear frames: the tiles graded as they
 // come in give the whole frame's colour to the byte and the source's alpha, as the tiles that waited
-// for the output phase gave them.
+// for the output phase gave them, and the host's tiles are left as they were.
 TEST_F(Tiled, RandomPointLooksGradedAsTilesComeInGiveTheWholeFramesBytes) {
     constexpr uint32_t kLinearFrames = 1u << 9;
     std::vector<ToolId> pointTools;
@@ -606,7 +606,10 @@ TEST_F(Tiled, RandomPointLooksGradedAsTilesComeInGiveTheWholeFramesBytes) {
         source.FillRamp();
         SetBandPixelBudget(budget);
         RenderWhole(look, source, whole, flags);
+        const std::vector<float> given = source.samples;
         RenderInTiles(look, source, tiled, tw, th, [] {}, flags);
+        EXPECT_EQ(std::memcmp(given.data(), source.samples.data(), given.size() * sizeof(float)), 0)
+            << what.str() << ": the host's tiles are only read";
         int colourDiffers = 0, alphaDiffers = 0;
         for (size_t i = 0; i < tiled.samples.size(); ++i) {
             const float& expected = i % 4 == 3 ? source.samples[i] : whole.samples[i];
