@@ -287,17 +287,6 @@ int ToolControl::MainPanelCategory() const {
     return panel ? panel->Category() : 0;
 }
 
-// ---- The grading tool
-
-void ToolControl::MakeEngineTool() {
-    PipelineScope::ToolBase* tool = CreateTool(toolId);
-    if (!tool) return;
-    tool->flags = category;
-    std::memcpy(tool->customName, userName, sizeof userName);
-    tool->bypassed = bypassed;
-    Pipeline::Instance().AppendTool(tool);
-}
-
 // ---- Cloning
 
 void ToolControl::CopyValuesFrom(const ToolControl& other) {

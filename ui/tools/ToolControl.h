@@ -94,8 +94,6 @@ public:
     virtual void AddParameterControl(ControlPane* subGroup, const Rect& row, int index, int valueWidth, int decimalOffset);
     virtual void PublishAllValues();
     virtual void SetParameterValue(int index, double value) { StoreValueAt(index, value); }
-    // Appends a grading tool of this kind to the Pipeline's chain (render thread, renderLock held).
-    virtual void MakeEngineTool();
     virtual bool NeedsFullRender(int) const { return false; }
     virtual bool IsThresholdParameter(int) const { return false; }
     virtual void ResetGroup(int group);
