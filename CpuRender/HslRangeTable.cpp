@@ -221,6 +221,7 @@ bool HslRangeTable::Spread(const double* hueShifts, const double* saturations, c
 }
 
 void HslRangeTable::Update(const double* hueShifts, const double* saturations, const double* lightnesses) {
+    // A missing array only builds the table.
     float* t = Build();
     if (!t || !hueShifts || !saturations || !lightnesses) return;
     std::unique_ptr<float[]> steps(new (std::nothrow) float[3 * kSteps]);

@@ -42,6 +42,18 @@ void KeepLoadedAlpha(CpuContext& context) {
     CpuRender::CopyAlpha(alpha);
 }
 
+bool AllRenderOnPieces(const Pending& tools) {
+    for (const auto& tool : tools)
+        if (!RendersOnPieces(tool->toolId)) return false;
+    return true;
+}
+
+bool AllRenderPointByPoint(const Pending& tools) {
+    for (const auto& tool : tools)
+        if (!RendersPointByPoint(tool->toolId)) return false;
+    return true;
+}
+
 // Point steps a band of the piece goes through.
 int Steps(const PieceWork& work) {
     return static_cast<int>(work.tools->size()) + (work.linearSource ? 1 : 0) + (work.linearOutput ? 1 : 0);
@@ -83,8 +95,7 @@ bool MakeCopies(PieceBands& bands, int workers) {
 // region, the encode of linear source tiles and the decode of linear output frames in the same
 // bands; false when they cannot (another kind of tool, no copies, no buffer).
 bool RenderPieceInBands(CpuContext& context, PieceWork& work) {
-    for (const auto& tool : *work.tools)
-        if (!RendersPointByPoint(tool->toolId)) return false;
+    if (!AllRenderPointByPoint(*work.tools)) return false;
     if (!context.CanRenderBands()) return false;
     const int workers = context.BandWorkers(Steps(work));
     PieceBands bands{&work, {}};
@@ -133,8 +144,7 @@ std::vector<CpuContext::ImagePiece> MemoryPieces(const VirtualImageBuffer& whole
 // Point tools (and the conversions of linear frames) over an image held in memory: every tile
 // rendered where it lies, in one parallel region. False when the pass must go band by band instead (nothing has been rendered then).
 bool RenderTilesInPlace(CpuContext& context, PieceWork& work, bool& rendered) {
-    for (const auto& tool : *work.tools)
-        if (!RendersPointByPoint(tool->toolId)) return false;
+    if (!AllRenderPointByPoint(*work.tools)) return false;
     const VirtualImageBuffer* whole = context.ScratchImage(0);
     if (!whole) return false;
     std::vector<CpuContext::ImagePiece> pieces;
@@ -154,12 +164,6 @@ bool RenderTilesInPlace(CpuContext& context, PieceWork& work, bool& rendered) {
     } catch (...) {
         rendered = false;
     }
-    return true;
-}
-
-bool AllRenderOnPieces(const Pending& tools) {
-    for (const auto& tool : tools)
-        if (!RendersOnPieces(tool->toolId)) return false;
     return true;
 }
 
@@ -224,8 +228,7 @@ bool Pipeline::BeginTileIntake() {
             AddClone(tools, *tool);
         }
         if (output_ && !output_->bypassed) AddClone(tools, *output_);
-        for (const auto& tool : tools)
-            if (!RendersPointByPoint(tool->toolId) || !RendersOnPieces(tool->toolId)) return false;
+        if (!AllRenderPointByPoint(tools) || !AllRenderOnPieces(tools)) return false;
         intake->work = PieceWork{this, &tools, linearSource == 1, linearOutput == 1};
         intake->bands.work = &intake->work;
         if (!MakeCopies(intake->bands, Imaging::ThreadCount())) return false;
