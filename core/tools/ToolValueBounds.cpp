@@ -51,7 +51,7 @@ constexpr Row kRows[] = {
     {'dif2', 0, 0, kPlace}, {'dif2', 1, 3, kPercent}, {'dif2', 4, 4, kStops}, {'dif2', 5, 7, kColour},
     // The glow is raised to 1 + highlights-only and the result to 1 + |bias|: amounts and colours of ten
     // full panels keep both powers finite.
-    {'diff', 0, 0, kPlace}, {'diff', 1, 2, {-1e3, 1e3}}, {'diff', 3, 3, {0.0, 400.0}}, {'diff', 4, 4, {-4.0, 4.0}},
+    {'diff', 0, 0, kPlace}, {'diff', 1, 2, {-1e3, 1e3}}, {'diff', 3, 3, {0.0, 400.0}}, {'diff', 4, 4, {-5.0, 4.0}},
     {'diff', 5, 5, kStops}, {'diff', 6, 8, {-1e3, 1e3}},
     {'dsat', 0, 2, kPercent}, {'dsat', 3, 5, kLevel}, {'dsat', 6, 6, kStops}, {'dsat', 7, 9, kColour},
     {'edgs', 0, 0, kPlace}, {'edgs', 2, 5, kPlace},
@@ -73,6 +73,8 @@ constexpr Row kRows[] = {
     {'lgg2', 6, 8, {0.25, 1e4}}, {'lgg2', 9, 11, {-1e3, 1e3}},
     {'lggn', 0, 0, kGammaSpace}, {'lggn', 1, 1, kPercent}, {'lggn', 2, 2, kStops}, {'lggn', 3, 5, kColour},
     {'lggn', 6, 8, kChannelGamma}, {'lggn', 9, 11, kColour},
+    // The colour offsets a level raised to 1 / gamma, and the sum is raised to the gamma (at most 10) and
+    // exposed by up to 32 stops: offsets past about 780 overflow a float.
     {'lift', 0, 0, {0.0, 10.0}}, {'lift', 1, 1, kStops}, {'lift', 2, 4, {-100.0, 100.0}},
     {'mask', 3, 8, kPlace}, {'mask', 9, 9, kPercent},
     {'mono', 0, 2, kColour},

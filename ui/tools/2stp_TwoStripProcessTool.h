@@ -1,12 +1,5 @@
 // '2stp' 2-Strip Process: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class TwoStripProcessTool : public ToolControl {
-public:
-    TwoStripProcessTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    std::string ShortName() const override { return "2StripProc"; }
-};
+extern const RowPanelSpec kTwoStripProcessPanel;

@@ -24,9 +24,6 @@ struct GroupSpec {
 };
 void Describe(const ToolControl& tool, ToolControl::GroupLayout& layout, const GroupSpec& spec);
 
-// The rows of Color Reversal, which 3-Strip Process shares.
-inline constexpr const char* kStrengthLabels[] = {"Strength:", "Exposure Compensation:"};
-
 // labels[index] inside the list, the empty text outside.
 const char* LabelAt(const char* const* labels, int count, int index);
 

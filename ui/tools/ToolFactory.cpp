@@ -8,6 +8,7 @@
 
 #include "platform/ExceptionInfo.h"
 #include "core/tools/ToolCatalogue.h"
+#include "ui/tools/RowPanel.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ashl_AutoShoulderTool.h"
 #include "ui/tools/dflr_DeflareTool.h"
@@ -74,6 +75,15 @@ const std::vector<ToolId> kCategoryTables[5] = {
      'curv', 'ashl'},
 };
 
+// The panels that are nothing but a table of rows.
+const RowPanelSpec* const kRowPanels[] = {
+    &kShoulderPanel, &kAutoShoulderPanel, &kDeflarePanel, &kHuePanel, &kReversalPanel, &kTwoStripProcessPanel,
+    &kThreeStripProcessPanel, &kTelecinePanel, &kIntermediatePanel, &kTestPanel, &kContrastPanel,
+    &kBleachBypassPanel, &kNegBleachBypassPanel, &kChromaticAberrationPanel, &kShutterStreakPanel, &kPolarizerPanel,
+    &kSaturationPanel, &kColorContrastPanel, &kFillLightPanel, &kShadowFillPanel, &kDiffusionPanel, &kDiffusion2Panel,
+    &kLightflexPanel, &kPerceptualLiftPanel, &kMonochromePanel
+};
+
 std::vector<ToolId>& CategoryList(int category) {
     static std::vector<ToolId> lists[5];
     return lists[category];
@@ -117,46 +127,23 @@ int PaletteToolCount() { return static_cast<int>(std::size(kPalette)); }
 ToolId PaletteToolId(int index) { return index >= 0 && index < PaletteToolCount() ? kPalette[index] : 0; }
 
 ToolControl* CreateToolControl(ControlPane* parent, const Rect& rect, ToolId id) {
+    for (const RowPanelSpec* spec : kRowPanels)
+        if (spec->id == id) return new (std::nothrow) RowPanel(parent, rect, *spec);
     switch (id) {
     case 'expo': return new (std::nothrow) ExposureTool(parent, rect);
-    case 'shol': return new (std::nothrow) ShoulderTool(parent, rect);
-    case 'ashl': return new (std::nothrow) AutoShoulderTool(parent, rect);
-    case 'lift': return new (std::nothrow) PerceptualLiftTool(parent, rect);
-    case 'dflr': return new (std::nothrow) DeflareTool(parent, rect);
-    case 'fill': return new (std::nothrow) FillLightTool(parent, rect);
-    case 'shfl': return new (std::nothrow) ShadowFillTool(parent, rect);
     case 'lggn': return new (std::nothrow) LiftGammaGainTool(parent, rect);
     case 'oggn': return new (std::nothrow) OffsetGammaGainTool(parent, rect);
     case '3wcc': return new (std::nothrow) ThreeWayCCTool(parent, rect);
-    case 'satu': return new (std::nothrow) SaturationTool(parent, rect);
     case 'dsat': return new (std::nothrow) DesaturateRangeTool(parent, rect);
     case 'wmcl': return new (std::nothrow) WarmCoolTool(parent, rect);
-    case 'mono': return new (std::nothrow) MonochromeTool(parent, rect);
-    case 'huer': return new (std::nothrow) HueTool(parent, rect);
     case 'rhsl': return new (std::nothrow) RangedHSLTool(parent, rect);
-    case 'crev': return new (std::nothrow) ReversalTool(parent, rect);
-    case '2stp': return new (std::nothrow) TwoStripProcessTool(parent, rect);
-    case '3stp': return new (std::nothrow) ThreeStripProcessTool(parent, rect);
     case 'fgrn': return new (std::nothrow) FilmGrainTool(parent, rect);
-    case 'flex': return new (std::nothrow) LightflexTool(parent, rect);
-    case 'tele': return new (std::nothrow) TelecineTool(parent, rect);
     case 'mask': return new (std::nothrow) MaskTool(parent, rect);
     case 'msk2': return new (std::nothrow) Mask2Tool(parent, rect);
     case 'keyr': return new (std::nothrow) KeyerTool(parent, rect);
-    case 'intr': return new (std::nothrow) IntermediateTool(parent, rect);
-    case 'test': return new (std::nothrow) TestTool(parent, rect);
-    case 'cont': return new (std::nothrow) ContrastTool(parent, rect);
-    case 'ccon': return new (std::nothrow) ColorContrastTool(parent, rect);
-    case 'blby': return new (std::nothrow) BleachBypassTool(parent, rect);
-    case 'nbby': return new (std::nothrow) NegBleachBypassTool(parent, rect);
     case 'fltr': return new (std::nothrow) ColorFilterTool(parent, rect);
-    case 'diff': return new (std::nothrow) DiffusionTool(parent, rect);
-    case 'dif2': return new (std::nothrow) Diffusion2Tool(parent, rect);
-    case 'chab': return new (std::nothrow) ChromaticAberrationTool(parent, rect);
     case 'anam': return new (std::nothrow) AnamorphicTool(parent, rect);
     case 'star': return new (std::nothrow) StarFilterTool(parent, rect);
-    case 'strk': return new (std::nothrow) ShutterStreakTool(parent, rect);
-    case 'pola': return new (std::nothrow) PolarizerTool(parent, rect);
     case 'curv': return new (std::nothrow) CustomCurveTool(parent, rect);
     case 'spex': return new (std::nothrow) SpotExposureTool(parent, rect);
     case 'ssfl': return new (std::nothrow) SpotShadowFillTool(parent, rect);

@@ -1,24 +1,11 @@
-// 'blby' Print Bleach Bypass: panel.
+// 'blby' Print Bleach Bypass: panel; the negative's panel shares its rows.
 #include "ui/tools/blby_BleachBypassTool.h"
 
-#include "ui/tools/ColorPanelsCommon.h"
-#include "ui/tools/ToolPanelRules.h"
-
 namespace {
-constexpr const char* kLabels[] = {"Silver Retention:", "Exposure Compensation:"};
-}
+constexpr PanelRow kRows[] = {
+    kSilverRetentionRow,
+    ExposureCompensationRow(1),
+};
+}  // namespace
 
-BleachBypassTool::BleachBypassTool(ControlPane* parent, const Rect& rect, ToolId id, const char* name) : ToolControl(parent, rect, id) {
-    displayName = name;
-}
-
-void BleachBypassTool::DeclareParameters() { DeclareWithExposure(1); }
-
-void BleachBypassTool::DeclareWithExposure(double exposure) {
-    DeleteAll();
-    ToolPanel::AddDouble(*this, kLabels[0], "%", 0, 100, 50, 1, 101, 1, 5, true);
-    PanelKit::AddExposureCompensation(*this, exposure);
-}
-
-const char* BleachBypassTool::ParameterLabel(int index) const { return PanelKit::LabelAt(kLabels, 2, index); }
-const char* BleachBypassTool::ParameterHelp(int index) const { return PanelKit::RowOneHelp(index); }
+constinit const RowPanelSpec kBleachBypassPanel{'blby', "Print Bleach Bypass", "PrBlchBypass", kRows};

@@ -1,16 +1,8 @@
 // 'blby' Print Bleach Bypass: panel; the negative's panel shares its rows.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class BleachBypassTool : public ToolControl {
-public:
-    BleachBypassTool(ControlPane* parent, const Rect& rect) : BleachBypassTool(parent, rect, 'blby', "Print Bleach Bypass") {}
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    std::string ShortName() const override { return "PrBlchBypass"; }
+// The silver the bleach leaves in, as both bleach bypass panels show it.
+inline constexpr PanelRow kSilverRetentionRow{PanelRow::kPercent, "Silver Retention:", "%", 0, 100, 50, 1, 101, 1, 5};
 
-protected:
-    BleachBypassTool(ControlPane* parent, const Rect& rect, ToolId id, const char* name);
-    void DeclareWithExposure(double exposure);
-};
+extern const RowPanelSpec kBleachBypassPanel;

@@ -1,15 +1,5 @@
 // 'ccon' Color Contrast: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class ColorContrastTool : public ToolControl {
-public:
-    ColorContrastTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    std::string ShortName() const override { return "ColorContrast"; }
-    int GroupCount() const override { return 2; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
-    void LayoutGroup(int group, ControlPane* subGroup) override;
-};
+extern const RowPanelSpec kColorContrastPanel;

@@ -1,11 +1,5 @@
 // 'chab' Chromatic Aberration: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class ChromaticAberrationTool : public ToolControl {
-public:
-    ChromaticAberrationTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    std::string ShortName() const override { return "ChromaticAb"; }
-};
+extern const RowPanelSpec kChromaticAberrationPanel;

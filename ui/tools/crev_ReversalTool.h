@@ -1,12 +1,5 @@
 // 'crev' Color Reversal: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class ReversalTool : public ToolControl {
-public:
-    ReversalTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    std::string ShortName() const override { return "ColorRev"; }
-};
+extern const RowPanelSpec kReversalPanel;

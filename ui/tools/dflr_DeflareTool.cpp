@@ -1,19 +1,12 @@
+// 'dflr' Deflare: panel.
 #include "ui/tools/dflr_DeflareTool.h"
 
-#include "ui/tools/ToolPanelRules.h"
-
 namespace {
-constexpr const char* kLabels[] = {"Size:", "Strength:", "Exposure Compensation:"};
-}
+constexpr PanelRow kRows[] = {
+    {PanelRow::kPercent, "Size:", "%", 0, 100, 50, 1, 101, 1, 5},
+    {PanelRow::kPercent, "Strength:", "%", 0, 100, 5, 2, 101, 1, 5},
+    ExposureCompensationRow(0),
+};
+}  // namespace
 
-DeflareTool::DeflareTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'dflr') { displayName = "Deflare"; }
-
-void DeflareTool::DeclareParameters() {
-    DeleteAll();
-    ToolPanel::AddDouble(*this, kLabels[0], "%", 0, 100, 50, 1, 101, 1, 5, true);
-    ToolPanel::AddDouble(*this, kLabels[1], "%", 0, 100, 5, 2, 101, 1, 5, true);
-    ToolPanel::AddDouble(*this, kLabels[2], "", -16, 16, 0, 2, 321, 0.1, 0.5);
-}
-
-const char* DeflareTool::ParameterLabel(int index) const { return index >= 0 && index < 3 ? kLabels[index] : ""; }
-const char* DeflareTool::ParameterHelp(int index) const { return index == 2 ? ToolPanel::kExposureCompensationHelp : nullptr; }
+constinit const RowPanelSpec kDeflarePanel{'dflr', "Deflare", "Deflare", kRows};

@@ -1,14 +1,5 @@
 // 'dif2' Diffusion, second panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class Diffusion2Tool : public ToolControl {
-public:
-    Diffusion2Tool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    int GroupCount() const override { return 2; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
-    void LayoutGroup(int group, ControlPane* subGroup) override;
-};
+extern const RowPanelSpec kDiffusion2Panel;

@@ -1,14 +1,5 @@
 // 'diff' Diffusion: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class DiffusionTool : public ToolControl {
-public:
-    DiffusionTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    int GroupCount() const override { return 2; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
-    void LayoutGroup(int group, ControlPane* subGroup) override;
-};
+extern const RowPanelSpec kDiffusionPanel;

@@ -1,10 +1,5 @@
 // 'intr' Intermediate: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class IntermediateTool : public ToolControl {
-public:
-    IntermediateTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-};
+extern const RowPanelSpec kIntermediatePanel;

@@ -1,24 +1,12 @@
+// 'shfl' Fill Light: panel.
 #include "ui/tools/shfl_ShadowFillTool.h"
 
-#include "ui/tools/ToolPanelRules.h"
+namespace {
+constexpr PanelRow kRows[] = {
+    {PanelRow::kPercent, "Fill:", "%", 0, 100, 0, 2, 101, 1, 5},
+};
+constexpr PanelKit::GroupSpec kGroups[] = {{0, 0, 33}, {1, 3, 190, "Light Color"}};
+}  // namespace
 
-ShadowFillTool::ShadowFillTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'shfl') {
-    displayName = "Fill Light";
-}
-
-void ShadowFillTool::DeclareParameters() {
-    DeleteAll();
-    ToolPanel::AddDouble(*this, "Fill:", "%", 0, 100, 0, 2, 101, 1, 5, true);
-    AddColorControl(false, 1, 1, 1);
-}
-
-const char* ShadowFillTool::ParameterLabel(int index) const { return index == 0 ? "Fill:" : ""; }
-const char* ShadowFillTool::ParameterHelp(int) const { return nullptr; }
-
-void ShadowFillTool::DescribeLayout(int group, GroupLayout& layout) const {
-    ToolPanel::DescribeValuesAndColor(*this, group, layout, 1, 33, "Light Color");
-}
-
-void ShadowFillTool::LayoutGroup(int group, ControlPane* subGroup) {
-    ToolPanel::LayoutValuesAndColor(*this, group, subGroup, false);
-}
+constinit const RowPanelSpec kShadowFillPanel{'shfl', "Fill Light", "FillLight", kRows, kGroups,
+    PanelColour{false, 1, 1, 1}};

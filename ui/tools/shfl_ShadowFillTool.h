@@ -1,17 +1,5 @@
 // 'shfl' Fill Light: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
-#include "ui/tools/ToolIcons.h"
+#include "ui/tools/RowPanel.h"
 
-class ShadowFillTool : public ToolControl {
-public:
-    ShadowFillTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const uint8_t* IconBits() const override { return ToolIconBitsFor(toolId); }
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    std::string ShortName() const override { return "FillLight"; }
-    int GroupCount() const override { return 2; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
-    void LayoutGroup(int group, ControlPane* subGroup) override;
-};
+extern const RowPanelSpec kShadowFillPanel;

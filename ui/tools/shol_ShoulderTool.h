@@ -1,14 +1,5 @@
 // 'shol' Shoulder: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
-#include "ui/tools/ToolIcons.h"
+#include "ui/tools/RowPanel.h"
 
-class ShoulderTool : public ToolControl {
-public:
-    ShoulderTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const uint8_t* IconBits() const override { return ToolIconBitsFor(toolId); }
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    std::string ShortName() const override { return "Shoulder"; }
-};
+extern const RowPanelSpec kShoulderPanel;

@@ -1,12 +1,5 @@
 // 'tele' Telecine Net: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class TelecineTool : public ToolControl {
-public:
-    TelecineTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    std::string ShortName() const override { return "TelecineNet"; }
-};
+extern const RowPanelSpec kTelecinePanel;

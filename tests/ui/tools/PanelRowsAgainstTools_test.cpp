@@ -1,0 +1,90 @@
+// Every panel row against the grading tool it edits: a value the user can set is one the renders
+// keep, and a reset gives what the tool itself declares.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/model/TypedParameter.h"
+#include "core/tools/ToolCatalogue.h"
+#include "core/tools/ToolValueBounds.h"
+#include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
+
+namespace {
+
+std::string Name(ToolId id) {
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8) name += static_cast<char>(id >> shift & 0xFF);
+    return name;
+}
+
+// Rows whose panel reaches past what the renders keep, and why the renders cannot follow.
+struct RangeException {
+    ToolId id;
+    int first, last;
+    const char* reason;
+};
+constexpr RangeException kRangeExceptions[] = {
+    {'lift', 2, 4, "the offsets raised to a gamma of 10 and exposed by 32 stops overflow a float past about 780"},
+    {'lggn', 6, 8, "a channel gamma of 0 raises to an infinite power: the renders take 0.1 at least"},
+    {'oggn', 6, 8, "a channel gamma of 0 raises to an infinite power: the renders take 0.1 at least"},
+    {'wmcl', 0, 1, "two shifts past 32 stops and the exposure overflow a float; at 32 the picture is one colour"},
+};
+
+bool RangeExcepted(ToolId id, int index) {
+    for (const RangeException& e : kRangeExceptions)
+        if (e.id == id && index >= e.first && index <= e.last) return true;
+    return false;
+}
+
+// Calls f(kind, control, tool) for every kind that has a panel, its rows declared.
+template <class F>
+void ForEveryPanel(F&& f) {
+    for (const ToolKind& kind : ToolCatalogue()) {
+        std::unique_ptr<ToolControl> control(CreateChainToolControl(nullptr, Rect{0, 0, 100, 132}, kind.id));
+        ASSERT_NE(control, nullptr);
+        if (!control->HasPanel()) continue;
+        control->DeclareParameters();
+        std::unique_ptr<PipelineScope::ToolBase> tool(CreateTool(kind.id));
+        SCOPED_TRACE(Name(kind.id));
+        f(kind, *control, *tool);
+    }
+}
+
+}  // namespace
+
+TEST(PanelRowsAgainstTools, EveryRowStaysInsideTheRangeItsToolRendersWith) {
+    int rows = 0;
+    ForEveryPanel([&](const ToolKind& kind, ToolControl& control, const PipelineScope::ToolBase&) {
+        for (int i = 0; i < control.Count() && i < kind.valueCount; ++i) {
+            auto* row = dynamic_cast<TypedParameter<double>*>(control.At(i));
+            if (!row || RangeExcepted(kind.id, i)) continue;
+            double low = 0, high = 0;
+            row->GetMin(low);
+            row->GetMax(high);
+            const ValueRange kept = ToolValueRange(kind.id, i);
+            EXPECT_GE(low, kept.low) << "row " << i << " " << control.ParameterLabel(i);
+            EXPECT_LE(high, kept.high) << "row " << i << " " << control.ParameterLabel(i);
+            ++rows;
+        }
+    });
+    EXPECT_GT(rows, 300);
+}
+
+// Most grading tools declare no defaults (every value 0) and leave a fresh tool's values to its panel;
+// a tool that does declare its own is the one its panel resets to.
+TEST(PanelRowsAgainstTools, APanelResetsToTheDefaultsItsToolDeclares) {
+    int declaring = 0;
+    ForEveryPanel([&](const ToolKind& kind, ToolControl& control, const PipelineScope::ToolBase& tool) {
+        bool declares = false;
+        for (int i = 0; i < kind.valueCount; ++i) declares = declares || tool.DefaultValue(i) != 0.0;
+        if (!declares) return;
+        ++declaring;
+        for (int i = 0; i < control.Count() && i < kind.valueCount; ++i) {
+            control.At(i)->ResetToDefault();
+            EXPECT_EQ(control.ValueAsDouble(i), tool.DefaultValue(i)) << "row " << i << " " << control.ParameterLabel(i);
+        }
+    });
+    EXPECT_GE(declaring, 4);
+}
