@@ -81,18 +81,6 @@ void LayoutGammaGain(ToolControl& tool, int group, ControlPane* subGroup, const 
     else LayoutCorrectorGroup(tool, group, subGroup, labels, 3, group == 1 ? 0 : 1);
 }
 
-void AddMaskHead(ToolControl& tool) {
-    static constexpr const char* kShapes[] = {"Rectangle", "Ellipse"};
-    static constexpr const char* kModes[] = {"Apply", "Show"};
-    AddList(tool, "Shape:", kShapes, 2, 0);
-    AddList(tool, "Mode:", kModes, 2, 0);
-    AddBool(tool, "Invert:", false);
-}
-
-void DescribeMask(const ToolControl& tool, ToolControl::GroupLayout& layout) {
-    Describe(tool, layout, {0, tool.Count() - 1, 18 * tool.Count() + 16, nullptr, 60, 18, 22});
-}
-
 void LayoutRowsThenColor(ToolControl& tool, int group, ControlPane* subGroup) {
     if (group == 0) tool.ToolControl::LayoutGroup(group, subGroup);
     else tool.AddColorPicker(subGroup, false, 0, 0, 0);

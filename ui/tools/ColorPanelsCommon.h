@@ -44,10 +44,6 @@ void DeclareGammaGain(ToolControl& tool, const char* const* labels);
 void DescribeGammaGain(const ToolControl& tool, int group, ToolControl::GroupLayout& layout, const char* const* titles);
 void LayoutGammaGain(ToolControl& tool, int group, ControlPane* subGroup, const char* const* labels);
 
-// Mask and Mask 2: the shape and mode popups and the invert toggle, and their one-group description.
-void AddMaskHead(ToolControl& tool);
-void DescribeMask(const ToolControl& tool, ToolControl::GroupLayout& layout);
-
 // Color Filter and the diffusion panels: group 0 as rows, group 1 a picker of the default colour names.
 void LayoutRowsThenColor(ToolControl& tool, int group, ControlPane* subGroup);
 

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "app/model/BoolParameter.h"
 #include "app/model/DoubleParameter.h"
+#include "app/model/ListParameter.h"
 #include "app/model/LogParameter.h"
 #include "app/model/PercentParameter.h"
 #include "app/model/SignedPercentParameter.h"
@@ -23,22 +25,27 @@ void DeclareRows(ToolControl& tool, std::span<const PanelRow> rows, const Pipeli
     for (const PanelRow& row : rows) {
         PanelRow r = row;
         r.value = Resolved(r.value, tools, tool.Count());
+        const char* name = r.name ? r.name : r.label;
         switch (r.kind) {
         case PanelRow::kDouble:
-            tool.Add(new DoubleParameter(&tool, r.label, r.unit, r.minimum, r.maximum, r.value, r.decimals, r.positions,
+            tool.Add(new DoubleParameter(&tool, name, r.unit, r.minimum, r.maximum, r.value, r.decimals, r.positions,
                                          r.small, r.large));
             break;
         case PanelRow::kPercent:
-            tool.Add(new PercentParameter(&tool, r.label, r.unit, r.minimum, r.maximum, r.value, r.decimals, r.positions,
+            tool.Add(new PercentParameter(&tool, name, r.unit, r.minimum, r.maximum, r.value, r.decimals, r.positions,
                                           r.small, r.large));
             break;
         case PanelRow::kSigned:
-            tool.Add(new SignedPercentParameter(&tool, r.label, r.unit, r.minimum, r.maximum, r.value, r.decimals,
+            tool.Add(new SignedPercentParameter(&tool, name, r.unit, r.minimum, r.maximum, r.value, r.decimals,
                                                 r.positions, r.small, r.large));
             break;
         case PanelRow::kLog:
-            tool.Add(new LogParameter(&tool, r.label, r.unit, r.minimum, r.maximum, r.value, r.decimals, r.positions, r.small,
+            tool.Add(new LogParameter(&tool, name, r.unit, r.minimum, r.maximum, r.value, r.decimals, r.positions, r.small,
                                       r.large));
+            break;
+        case PanelRow::kBool: tool.Add(new BoolParameter(&tool, name, "", r.value != 0.0)); break;
+        case PanelRow::kList:
+            tool.Add(new ListParameter(&tool, name, r.items.data(), static_cast<int>(r.items.size()), static_cast<int>(r.value)));
             break;
         }
     }

@@ -13,7 +13,7 @@ inline constexpr double kToolsDefault = std::numeric_limits<double>::quiet_NaN()
 
 // One value row of a panel: what it edits and how its slider and keys step.
 struct PanelRow {
-    enum Kind : uint8_t { kDouble, kPercent, kSigned, kLog };
+    enum Kind : uint8_t { kDouble, kPercent, kSigned, kLog, kBool, kList };
     Kind kind;
     const char* label;  // also the parameter's name
     const char* unit;
@@ -23,7 +23,25 @@ struct PanelRow {
     int positions = 0;  // slider positions; 0 works them out from the range and the decimals
     double small = 0, large = 0;  // the arrow keys' steps; 0 works them out from the positions
     const char* help = nullptr;
+    const char* name = nullptr;  // the parameter's name where it is not the label
+    std::span<const char* const> items = {};  // a list row's choices
 };
+
+// A switch, on or off at reset.
+constexpr PanelRow BoolRow(const char* label, bool on) { return {PanelRow::kBool, label, "", 0, 1, on ? 1.0 : 0.0, 0}; }
+
+// A choice of `items`, at `selected` at reset.
+constexpr PanelRow ListRow(const char* label, std::span<const char* const> items, int selected) {
+    PanelRow row{PanelRow::kList, label, "", 0, static_cast<double>(items.size()) - 1, static_cast<double>(selected), 0};
+    row.items = items;
+    return row;
+}
+
+// The row under another parameter name than its label.
+constexpr PanelRow Named(PanelRow row, const char* name) {
+    row.name = name;
+    return row;
+}
 
 // "Exposure Compensation:": stops -16 .. 16, starting at `value`.
 constexpr PanelRow ExposureCompensationRow(double value) {

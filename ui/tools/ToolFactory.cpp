@@ -81,7 +81,7 @@ const RowPanelSpec* const kRowPanels[] = {
     &kThreeStripProcessPanel, &kTelecinePanel, &kIntermediatePanel, &kTestPanel, &kContrastPanel,
     &kBleachBypassPanel, &kNegBleachBypassPanel, &kChromaticAberrationPanel, &kShutterStreakPanel, &kPolarizerPanel,
     &kSaturationPanel, &kColorContrastPanel, &kFillLightPanel, &kShadowFillPanel, &kDiffusionPanel, &kDiffusion2Panel,
-    &kLightflexPanel, &kPerceptualLiftPanel, &kMonochromePanel
+    &kLightflexPanel, &kPerceptualLiftPanel, &kMonochromePanel, &kKeyerPanel, &kMaskPanel, &kMask2Panel
 };
 
 std::vector<ToolId>& CategoryList(int category) {
@@ -138,9 +138,6 @@ ToolControl* CreateToolControl(ControlPane* parent, const Rect& rect, ToolId id)
     case 'wmcl': return new (std::nothrow) WarmCoolTool(parent, rect);
     case 'rhsl': return new (std::nothrow) RangedHSLTool(parent, rect);
     case 'fgrn': return new (std::nothrow) FilmGrainTool(parent, rect);
-    case 'mask': return new (std::nothrow) MaskTool(parent, rect);
-    case 'msk2': return new (std::nothrow) Mask2Tool(parent, rect);
-    case 'keyr': return new (std::nothrow) KeyerTool(parent, rect);
     case 'fltr': return new (std::nothrow) ColorFilterTool(parent, rect);
     case 'anam': return new (std::nothrow) AnamorphicTool(parent, rect);
     case 'star': return new (std::nothrow) StarFilterTool(parent, rect);

@@ -1,11 +1,11 @@
 // 'mask' Mask: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class MaskTool : public ToolControl {
-public:
-    MaskTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    void DescribeLayout(int group, GroupLayout& layout) const override;
-};
+extern const RowPanelSpec kMaskPanel;
+
+// The shape and mode choices and the invert switch both mask panels start with.
+inline constexpr const char* kMaskShapes[] = {"Rectangle", "Ellipse"};
+inline constexpr const char* kMaskModes[] = {"Apply", "Show"};
+inline constexpr PanelRow kMaskHead[] = {ListRow("Shape:", kMaskShapes, 0), ListRow("Mode:", kMaskModes, 0),
+                                         BoolRow("Invert:", false)};
