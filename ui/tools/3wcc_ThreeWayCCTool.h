@@ -1,15 +1,5 @@
 // '3wcc' 3-Way Color Corrector: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class ThreeWayCCTool : public ToolControl {
-public:
-    ThreeWayCCTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    std::string ShortName() const override { return "3WayCC"; }
-    int GroupCount() const override { return 4; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
-    void LayoutGroup(int group, ControlPane* subGroup) override;
-    bool IsThresholdParameter(int index) const override { return index >= 0 && index <= 2; }
-};
+extern const RowPanelSpec kThreeWayCCPanel;

@@ -36,7 +36,7 @@ void AddExposureCompensation(ToolControl& tool, double value) {
     ToolPanel::AddDouble(tool, "Exposure Compensation:", "", -16, 16, value, 2, 321, 0.1, 0.5);
 }
 
-void Describe(const ToolControl& tool, ToolControl::GroupLayout& layout, const GroupSpec& spec) {
+void Describe(const ToolControl& tool, ToolControl::GroupLayout& layout, const PanelGroup& spec) {
     tool.ToolControl::DescribeLayout(0, layout);
     layout.first = spec.first;
     layout.last = spec.last;

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/tools/RowPanel.h"
 #include "ui/tools/ToolControl.h"
 
 // Pieces the colour, corrector, film, mask, contrast and diffusion panels share.
@@ -16,13 +17,8 @@ void AddColorComponent(ToolControl& tool, const char* name, int component, bool 
 // "Exposure Compensation:": stops -16 .. 16.
 void AddExposureCompensation(ToolControl& tool, double value);
 
-// The base description with the fields a panel's table changes.
-struct GroupSpec {
-    int first, last, height;
-    const char* title = nullptr;
-    int valueWidth = 50, rowHeight = 17, decimalOffset = 22;
-};
-void Describe(const ToolControl& tool, ToolControl::GroupLayout& layout, const GroupSpec& spec);
+// The base description with the fields a panel's group changes.
+void Describe(const ToolControl& tool, ToolControl::GroupLayout& layout, const PanelGroup& spec);
 
 // labels[index] inside the list, the empty text outside.
 const char* LabelAt(const char* const* labels, int count, int index);

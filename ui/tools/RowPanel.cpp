@@ -9,7 +9,11 @@
 #include "app/model/LogParameter.h"
 #include "app/model/PercentParameter.h"
 #include "app/model/SignedPercentParameter.h"
+#include "app/model/IntegerParameter.h"
+#include "app/model/LinearColorParameter.h"
 #include "core/tools/ToolCatalogue.h"
+#include "ui/tools/ColorPanelsCommon.h"
+#include "ui/tools/HandleToolRows.h"
 
 namespace {
 
@@ -43,6 +47,14 @@ void DeclareRows(ToolControl& tool, std::span<const PanelRow> rows, const Pipeli
             tool.Add(new LogParameter(&tool, name, r.unit, r.minimum, r.maximum, r.value, r.decimals, r.positions, r.small,
                                       r.large));
             break;
+        case PanelRow::kInteger:
+            tool.Add(new IntegerParameter(&tool, name, r.unit, static_cast<int32_t>(r.minimum), static_cast<int32_t>(r.maximum),
+                                          static_cast<int32_t>(r.value), r.positions));
+            break;
+        case PanelRow::kColour:
+            tool.Add(new LinearColorParameter(&tool, name, "", r.minimum, r.maximum, r.value, r.decimals, r.positions, r.small,
+                                              r.large, r.component, r.maximum > 1.0));
+            break;
         case PanelRow::kBool: tool.Add(new BoolParameter(&tool, name, "", r.value != 0.0)); break;
         case PanelRow::kList:
             tool.Add(new ListParameter(&tool, name, r.items.data(), static_cast<int>(r.items.size()), static_cast<int>(r.value)));
@@ -61,6 +73,7 @@ void RowPanel::DeclareParameters() {
     // A grading tool is made only for a table that takes defaults from it.
     bool asks = spec_.colour && (FromTool(spec_.colour->red) || FromTool(spec_.colour->green) || FromTool(spec_.colour->blue));
     for (const PanelRow& r : spec_.rows) asks = asks || FromTool(r.value);
+    for (const PanelRow& r : spec_.afterColour) asks = asks || FromTool(r.value);
     const std::unique_ptr<PipelineScope::ToolBase> tools(asks ? CreateTool(toolId) : nullptr);
     DeclareRows(*this, spec_.rows, tools.get());
     if (const auto& c = spec_.colour) {
@@ -68,17 +81,27 @@ void RowPanel::DeclareParameters() {
         AddColorControl(c->fullRange, Resolved(c->red, tools.get(), first), Resolved(c->green, tools.get(), first + 1),
                         Resolved(c->blue, tools.get(), first + 2));
     }
+    DeclareRows(*this, spec_.afterColour, tools.get());
+}
+
+const PanelRow* RowPanel::RowAt(int index) const {
+    const int rows = static_cast<int>(spec_.rows.size());
+    if (index >= 0 && index < rows) return &spec_.rows[static_cast<size_t>(index)];
+    const int after = index - rows - (spec_.colour ? 3 : 0);
+    if (after >= 0 && after < static_cast<int>(spec_.afterColour.size())) return &spec_.afterColour[static_cast<size_t>(after)];
+    return nullptr;
 }
 
 const char* RowPanel::ParameterLabel(int index) const {
+    if (const PanelRow* row = RowAt(index)) return row->label;
     const int rows = static_cast<int>(spec_.rows.size());
-    if (index >= 0 && index < rows) return spec_.rows[static_cast<size_t>(index)].label;
     if (spec_.colour && index >= rows && index < rows + 3) return spec_.colour->labels[index - rows];
     return "";
 }
 
 const char* RowPanel::ParameterHelp(int index) const {
-    return index >= 0 && index < static_cast<int>(spec_.rows.size()) ? spec_.rows[static_cast<size_t>(index)].help : nullptr;
+    const PanelRow* row = RowAt(index);
+    return row ? row->help : nullptr;
 }
 
 int RowPanel::GroupCount() const { return spec_.groups.empty() ? 1 : static_cast<int>(spec_.groups.size()); }
@@ -90,8 +113,29 @@ void RowPanel::DescribeLayout(int group, GroupLayout& layout) const {
 }
 
 void RowPanel::LayoutGroup(int group, ControlPane* subGroup) {
-    const bool colour = spec_.colour && group >= 0 && group < static_cast<int>(spec_.groups.size()) &&
-                        spec_.groups[static_cast<size_t>(group)].first == static_cast<int>(spec_.rows.size());
-    if (colour) AddColorPicker(subGroup, spec_.colour->fullRange, 0, 0, spec_.colour->model);
-    else ToolControl::LayoutGroup(group, subGroup);
+    if (group < 0 || group >= static_cast<int>(spec_.groups.size())) {
+        ToolControl::LayoutGroup(group, subGroup);
+        return;
+    }
+    const PanelGroup& g = spec_.groups[static_cast<size_t>(group)];
+    if (g.showMask) PanelKit::AddShowMask(*this, subGroup, "ShowMask");
+    switch (g.arrangement) {
+    case PanelGroup::kRows: ToolControl::LayoutGroup(group, subGroup); break;
+    case PanelGroup::kPicker:
+        if (spec_.colour) AddColorPicker(subGroup, spec_.colour->fullRange, 0, 0, spec_.colour->model);
+        break;
+    case PanelGroup::kSpotRows: HandleRows::LayoutSpotRows(*this, subGroup); break;
+    case PanelGroup::kColumnRows: HandleRows::LayoutColumnRows(*this, subGroup, g.pairs, g.spotZone); break;
+    case PanelGroup::kPointRows: HandleRows::LayoutPointRows(*this, subGroup, g.lastDecimalOffset); break;
+    case PanelGroup::kCorrector: {
+        const auto name = [this](int index) { return At(index) ? At(index)->Name() : nullptr; };
+        AddColorPicker(subGroup, true, 0, 1, g.model, name(g.first), name(g.first + 1), name(g.first + 2));
+        break;
+    }
+    }
+}
+
+DoubleParameter* RowPanel::OverlayParameter(int handle) const {
+    if (spec_.overlay.kind == 0) return nullptr;
+    return HandleRows::Component(*this, spec_.overlay.first, handle, spec_.overlay.midpoint);
 }

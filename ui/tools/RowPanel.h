@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 
-#include "ui/tools/ColorPanelsCommon.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolPanelRules.h"
 
@@ -13,7 +12,7 @@ inline constexpr double kToolsDefault = std::numeric_limits<double>::quiet_NaN()
 
 // One value row of a panel: what it edits and how its slider and keys step.
 struct PanelRow {
-    enum Kind : uint8_t { kDouble, kPercent, kSigned, kLog, kBool, kList };
+    enum Kind : uint8_t { kDouble, kPercent, kSigned, kLog, kInteger, kBool, kList, kColour };
     Kind kind;
     const char* label;  // also the parameter's name
     const char* unit;
@@ -25,6 +24,7 @@ struct PanelRow {
     const char* help = nullptr;
     const char* name = nullptr;  // the parameter's name where it is not the label
     std::span<const char* const> items = {};  // a list row's choices
+    int component = 0;  // a colour row's component: 0 red, 1 green, 2 blue
 };
 
 // A switch, on or off at reset.
@@ -34,6 +34,16 @@ constexpr PanelRow BoolRow(const char* label, bool on) { return {PanelRow::kBool
 constexpr PanelRow ListRow(const char* label, std::span<const char* const> items, int selected) {
     PanelRow row{PanelRow::kList, label, "", 0, static_cast<double>(items.size()) - 1, static_cast<double>(selected), 0};
     row.items = items;
+    return row;
+}
+
+// One component of a colour; a full-range one reaches 999.9 instead of 1.
+constexpr PanelRow ColourRow(const char* label, int component, bool fullRange, double value) {
+    const double maximum = fullRange ? 999.9 : 1.0;
+    const int positions = fullRange ? 99991 : 201;
+    const double small = maximum / (positions - 1);
+    PanelRow row{PanelRow::kColour, label, "", 0, maximum, value, 3, positions, small, 5 * small};
+    row.component = component;
     return row;
 }
 
@@ -47,6 +57,52 @@ constexpr PanelRow Named(PanelRow row, const char* name) {
 constexpr PanelRow ExposureCompensationRow(double value) {
     return {PanelRow::kDouble, "Exposure Compensation:", "", -16, 16, value, 2, 321, 0.1, 0.5, ToolPanel::kExposureCompensationHelp};
 }
+
+// One group of a panel's rows in the edit panel, and how its rows stand in it.
+struct PanelGroup {
+    enum Arrangement : uint8_t {
+        kRows,        // a row a value
+        kPicker,      // the panel's colour picker
+        kSpotRows,    // a spot: its centre on one row, its zone over centre and radius
+        kColumnRows,  // a narrow column, `pairs` x / y pairs first
+        kPointRows,   // two x / y pairs across, then rows at `lastDecimalOffset`
+        kCorrector,   // a short picker over the group's three colour rows, in colour model `model`
+    };
+    int first, last, height;
+    const char* title = nullptr;
+    int valueWidth = 50, rowHeight = 17, decimalOffset = 22;
+    Arrangement arrangement = kRows;
+    int pairs = 0;
+    bool spotZone = false;  // kColumnRows: one zone over the pair and the radius below
+    int lastDecimalOffset = 0;
+    int model = 0;
+    bool showMask = false;  // the group carries the "Show Mask" toggle of the row named "ShowMask"
+};
+
+// The colour picker's group over the three colour rows from `first`.
+constexpr PanelGroup PickerGroup(int first, const char* title) {
+    return {first, first + 2, 190, title, 50, 17, 22, PanelGroup::kPicker};
+}
+
+// A corrector's picker group over the colour rows from `first`.
+constexpr PanelGroup CorrectorGroup(int first, const char* title, int model) {
+    PanelGroup group{first, first + 2, 150, title, 50, 17, 22, PanelGroup::kCorrector};
+    group.model = model;
+    return group;
+}
+
+// The group with the "Show Mask" toggle.
+constexpr PanelGroup WithShowMask(PanelGroup group) {
+    group.showMask = true;
+    return group;
+}
+
+// Where a panel's handles on the picture take their values.
+struct PanelOverlay {
+    int kind = 0;  // 0 none, 1 a spot (centre, radius, softness), 2 a line (two end points and a split)
+    int first = 0;  // the row of the handles' first component
+    bool midpoint = false;  // a line's split is the row after its end points
+};
 
 // The three colour rows after a panel's value rows, edited with a colour picker.
 struct PanelColour {
@@ -62,9 +118,12 @@ struct RowPanelSpec {
     const char* displayName;
     const char* shortName;  // the face's caption
     std::span<const PanelRow> rows;
-    std::span<const PanelKit::GroupSpec> groups = {};  // none: one group sized to the rows
-    std::optional<PanelColour> colour = std::nullopt;  // shown by the group that starts with it
+    std::span<const PanelGroup> groups = {};  // none: one group sized to the rows
+    std::optional<PanelColour> colour = std::nullopt;
+    PanelOverlay overlay = {};
     bool livePreview = true;
+    int firstThreshold = -1, lastThreshold = -1;  // rows the picture shows the reach of while edited
+    std::span<const PanelRow> afterColour = {};  // rows after the colour's
 };
 
 // The tool control of a panel described by a table; panels with behaviour of their own are classes.
@@ -79,8 +138,17 @@ public:
     void DescribeLayout(int group, GroupLayout& layout) const override;
     void LayoutGroup(int group, ControlPane* subGroup) override;
     bool HasLivePreview() const override { return spec_.livePreview; }
+    bool HasImageOverlay() const override { return spec_.overlay.kind != 0; }
+    int OverlayKind() const override { return spec_.overlay.kind; }
+    DoubleParameter* OverlayParameter(int handle) const override;
+    bool IsThresholdParameter(int index) const override {
+        return index >= spec_.firstThreshold && index <= spec_.lastThreshold;
+    }
 
 private:
+    // The table's row of parameter `index`; null for the colour's rows and past the last.
+    const PanelRow* RowAt(int index) const;
+
     const RowPanelSpec& spec_;
 };
 

@@ -81,7 +81,10 @@ const RowPanelSpec* const kRowPanels[] = {
     &kThreeStripProcessPanel, &kTelecinePanel, &kIntermediatePanel, &kTestPanel, &kContrastPanel,
     &kBleachBypassPanel, &kNegBleachBypassPanel, &kChromaticAberrationPanel, &kShutterStreakPanel, &kPolarizerPanel,
     &kSaturationPanel, &kColorContrastPanel, &kFillLightPanel, &kShadowFillPanel, &kDiffusionPanel, &kDiffusion2Panel,
-    &kLightflexPanel, &kPerceptualLiftPanel, &kMonochromePanel, &kKeyerPanel, &kMaskPanel, &kMask2Panel
+    &kLightflexPanel, &kPerceptualLiftPanel, &kMonochromePanel, &kKeyerPanel, &kMaskPanel, &kMask2Panel,
+    &kVignettePanel, &kSpotExposurePanel, &kEdgeSoftnessPanel, &kGradientPanel, &kGradExposurePanel, &kSpotFillPanel,
+    &kSpotShadowFillPanel, &kSwingTiltPanel, &kFilmGrainPanel, &kLiftGammaGainPanel,
+    &kOffsetGammaGainPanel, &kThreeWayCCPanel, &kDesaturateRangePanel
 };
 
 std::vector<ToolId>& CategoryList(int category) {
@@ -131,25 +134,12 @@ ToolControl* CreateToolControl(ControlPane* parent, const Rect& rect, ToolId id)
         if (spec->id == id) return new (std::nothrow) RowPanel(parent, rect, *spec);
     switch (id) {
     case 'expo': return new (std::nothrow) ExposureTool(parent, rect);
-    case 'lggn': return new (std::nothrow) LiftGammaGainTool(parent, rect);
-    case 'oggn': return new (std::nothrow) OffsetGammaGainTool(parent, rect);
-    case '3wcc': return new (std::nothrow) ThreeWayCCTool(parent, rect);
-    case 'dsat': return new (std::nothrow) DesaturateRangeTool(parent, rect);
     case 'wmcl': return new (std::nothrow) WarmCoolTool(parent, rect);
     case 'rhsl': return new (std::nothrow) RangedHSLTool(parent, rect);
-    case 'fgrn': return new (std::nothrow) FilmGrainTool(parent, rect);
     case 'fltr': return new (std::nothrow) ColorFilterTool(parent, rect);
     case 'anam': return new (std::nothrow) AnamorphicTool(parent, rect);
     case 'star': return new (std::nothrow) StarFilterTool(parent, rect);
     case 'curv': return new (std::nothrow) CustomCurveTool(parent, rect);
-    case 'spex': return new (std::nothrow) SpotExposureTool(parent, rect);
-    case 'ssfl': return new (std::nothrow) SpotShadowFillTool(parent, rect);
-    case 'spfi': return new (std::nothrow) SpotFillTool(parent, rect);
-    case 'vign': return new (std::nothrow) VignetteTool(parent, rect);
-    case 'edgs': return new (std::nothrow) EdgeSoftnessTool(parent, rect);
-    case 'grad': return new (std::nothrow) GradientTool(parent, rect);
-    case 'grex': return new (std::nothrow) GradExposureTool(parent, rect);
-    case 'film': return new (std::nothrow) SwingTiltTool(parent, rect);
     default: break;
     }
     // The other palette kinds get their panels with their own work; until then they keep their values.

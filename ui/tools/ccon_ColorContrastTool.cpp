@@ -6,7 +6,7 @@ constexpr PanelRow kRows[] = {
     {PanelRow::kLog, "Pivot:", "", 0.001, 10, 0.18, 3},
     ExposureCompensationRow(0),
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 1, 50}, {2, 4, 190, "Contrast"}};
+constexpr PanelGroup kGroups[] = {{0, 1, 50}, PickerGroup(2, "Contrast")};
 }  // namespace
 
 constinit const RowPanelSpec kColorContrastPanel{'ccon', "Color Contrast", "ColorContrast", kRows, kGroups,

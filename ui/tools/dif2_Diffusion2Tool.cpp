@@ -9,7 +9,7 @@ constexpr PanelRow kRows[] = {
     {PanelRow::kPercent, "Highlights Only:", "%", 0, 100, 75, 2, 101, 1, 5},
     ExposureCompensationRow(0),
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 4, 96, nullptr, 50, 16}, {5, 7, 190, "Color"}};
+constexpr PanelGroup kGroups[] = {{0, 4, 96, nullptr, 50, 16}, PickerGroup(5, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kDiffusion2Panel{'dif2', "Diffusion", "Diffusion", kRows, kGroups,

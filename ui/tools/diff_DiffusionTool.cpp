@@ -10,7 +10,7 @@ constexpr PanelRow kRows[] = {
     {PanelRow::kDouble, "Highlight Bias:", "", -5, 1, 0, 3, 1001, 0.006, 0.03},
     ExposureCompensationRow(0),
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 5, 112, nullptr, 50, 16}, {6, 8, 190, "Color"}};
+constexpr PanelGroup kGroups[] = {{0, 5, 112, nullptr, 50, 16}, PickerGroup(6, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kDiffusionPanel{'diff', "Diffusion", "Diffusion", kRows, kGroups,

@@ -1,37 +1,18 @@
+// 'edgs' Edge Softness: panel with on-image handles.
 #include "ui/tools/edgs_EdgeSoftnessTool.h"
 
-#include "ui/panels/EditPanel.h"
-#include "ui/tools/HandleToolRows.h"
-#include "ui/tools/ToolPanelRules.h"
-
 namespace {
-constexpr const char* kLabels[] = {"Blur Size:", "Quality:", "Center X:", "Y:", "Radius:", "Spread:"};
-}
+constexpr PanelRow kRows[] = {
+    {PanelRow::kLog, "Blur Size:", "%", 0.1, 100, 3, 2, 400, 0.250376, 2.50376},
+    {PanelRow::kInteger, "Quality:", "", 1, 10, 3, 0, 10},
+    {PanelRow::kSigned, "Center X:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "Y:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kDouble, "Radius:", "", 0.01, 2, 1, 3, 1001, 0.00199, 0.00995},
+    {PanelRow::kDouble, "Spread:", "", 0, 1, 0.5, 3, 1001, 0.001, 0.005},
+};
+constexpr PanelGroup kGroups[] = {{0, 1, 48, nullptr, 50, 16},
+                                  {2, 5, 64, nullptr, 50, 16, 22, PanelGroup::kSpotRows}};
+}  // namespace
 
-EdgeSoftnessTool::EdgeSoftnessTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'edgs') { displayName = "Edge Softness"; }
-
-void EdgeSoftnessTool::DeclareParameters() {
-    DeleteAll();
-    HandleRows::AddLog(*this, "Blur Size:", 0.1, 100, 3, 400, 0.250376, 2.50376);
-    HandleRows::AddQuality(*this);
-    HandleRows::AddSpot(*this, 201, 0.5, false);
-}
-
-const char* EdgeSoftnessTool::ParameterLabel(int index) const { return index >= 0 && index < 6 ? kLabels[index] : ""; }
-
-DoubleParameter* EdgeSoftnessTool::OverlayParameter(int handle) const { return HandleRows::Component(*this, 2, handle, false); }
-
-void EdgeSoftnessTool::DescribeLayout(int group, GroupLayout& layout) const {
-    ToolControl::DescribeLayout(group, layout);
-    switch (group) {
-    case 0: layout.first = 0, layout.last = 1, layout.height = 48, layout.rowHeight = 16; break;
-    default: layout.first = 2, layout.last = 5, layout.height = 64, layout.rowHeight = 16; break;
-    }
-}
-
-void EdgeSoftnessTool::LayoutGroup(int group, ControlPane* subGroup) {
-    switch (group) {
-    case 0: ToolControl::LayoutGroup(group, subGroup); break;
-    default: HandleRows::LayoutSpotRows(*this, subGroup); break;
-    }
-}
+constinit const RowPanelSpec kEdgeSoftnessPanel{'edgs', "Edge Softness", "EdgeSoftness", kRows, kGroups,
+    std::nullopt, PanelOverlay{1, 2}};

@@ -1,17 +1,5 @@
 // 'film' Swing-Tilt: panel with on-image handles.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class SwingTiltTool : public ToolControl {
-public:
-    SwingTiltTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    std::string ShortName() const override { return "SwingTilt"; }
-    bool HasImageOverlay() const override { return true; }
-    int OverlayKind() const override { return 2; }
-    DoubleParameter* OverlayParameter(int handle) const override;
-    int GroupCount() const override { return 2; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
-    void LayoutGroup(int group, ControlPane* subGroup) override;
-};
+extern const RowPanelSpec kSwingTiltPanel;

@@ -6,7 +6,7 @@ constexpr PanelRow kRows[] = {
     {PanelRow::kDouble, "Boost:", "", -16, 16, -5, 2, 321, 0.1, 0.5},
     ExposureCompensationRow(0),
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 1, 50}, {2, 4, 190, "Color"}};
+constexpr PanelGroup kGroups[] = {{0, 1, 50}, PickerGroup(2, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kLightflexPanel{'flex', "Lightflex", "Lightflex", kRows, kGroups,

@@ -5,7 +5,7 @@ namespace {
 constexpr PanelRow kRows[] = {
     {PanelRow::kDouble, "Offset:", "", -180, 180, 0, 1, 361, 1, 5},
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 0, 33, nullptr, 60, 17, 32}};
+constexpr PanelGroup kGroups[] = {{0, 0, 33, nullptr, 60, 17, 32}};
 }  // namespace
 
 constinit const RowPanelSpec kHuePanel{'huer', "Hue Rotation", "HueRotation", kRows, kGroups};

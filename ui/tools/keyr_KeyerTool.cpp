@@ -31,7 +31,7 @@ constexpr PanelRow kRows[] = {
     BoolRow("Disable Lum:", false),
     BoolRow("Invert:", false),
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 24, 17 * 25 + 16, nullptr, 60, 16, 27}};
+constexpr PanelGroup kGroups[] = {{0, 24, 17 * 25 + 16, nullptr, 60, 16, 27}};
 }  // namespace
 
 constinit const RowPanelSpec kKeyerPanel{'keyr', "Keyer", "Keyer", kRows, kGroups};

@@ -1,23 +1,24 @@
 // 'lggn' Lift-Gamma-Gain: panel.
 #include "ui/tools/lggn_LiftGammaGainTool.h"
 
-#include "ui/tools/ColorPanelsCommon.h"
-
 namespace {
-constexpr const char* kLabels[] = {"Gamma Space:", "Strength:",  "Exposure Compensation:", "Red Lift:", "Green Lift:",
-                                   "Blue Lift:",   "Red Gamma:", "Green Gamma:",           "Blue Gamma:", "Red Gain:",
-                                   "Green Gain:",  "Blue Gain:"};
-constexpr const char* kTitles[] = {nullptr, "Lift", "Gamma", "Gain"};
+constexpr PanelRow kRows[] = {
+    {PanelRow::kDouble, "Gamma Space:", "", 0.5, 10, kToolsDefault, 2, 381, 0.025, 0.125},
+    {PanelRow::kPercent, "Strength:", "%", 0, 100, kToolsDefault, 1, 101, 1, 5},
+    ExposureCompensationRow(kToolsDefault),
+    ColourRow("Red Lift:", 0, true, kToolsDefault),
+    ColourRow("Green Lift:", 1, true, kToolsDefault),
+    ColourRow("Blue Lift:", 2, true, kToolsDefault),
+    ColourRow("Red Gamma:", 0, true, kToolsDefault),
+    ColourRow("Green Gamma:", 1, true, kToolsDefault),
+    ColourRow("Blue Gamma:", 2, true, kToolsDefault),
+    ColourRow("Red Gain:", 0, true, kToolsDefault),
+    ColourRow("Green Gain:", 1, true, kToolsDefault),
+    ColourRow("Blue Gain:", 2, true, kToolsDefault),
+};
+// The first picker works in hue, saturation and value, the others in intensity.
+constexpr PanelGroup kGroups[] = {{0, 2, 64, nullptr, 50, 16}, CorrectorGroup(3, "Lift", 0), CorrectorGroup(6, "Gamma", 1),
+                                  CorrectorGroup(9, "Gain", 1)};
 }  // namespace
 
-LiftGammaGainTool::LiftGammaGainTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'lggn') {
-    displayName = "Lift-Gamma-Gain";
-}
-
-void LiftGammaGainTool::DeclareParameters() { PanelKit::DeclareGammaGain(*this, kLabels); }
-const char* LiftGammaGainTool::ParameterLabel(int index) const { return PanelKit::LabelAt(kLabels, 12, index); }
-const char* LiftGammaGainTool::ParameterHelp(int index) const { return PanelKit::RowTwoHelp(index); }
-void LiftGammaGainTool::DescribeLayout(int group, GroupLayout& layout) const {
-    PanelKit::DescribeGammaGain(*this, group, layout, kTitles);
-}
-void LiftGammaGainTool::LayoutGroup(int group, ControlPane* subGroup) { PanelKit::LayoutGammaGain(*this, group, subGroup, kLabels); }
+constinit const RowPanelSpec kLiftGammaGainPanel{'lggn', "Lift-Gamma-Gain", "LiftGammaGain", kRows, kGroups};

@@ -6,7 +6,7 @@ constexpr PanelRow kRows[] = {
     {PanelRow::kDouble, "Gamma:", "", 0.5, 10, 2.5, 2, 381, 0.025, 0.125},
     ExposureCompensationRow(0),
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 1, 50}, {2, 4, 190, "Color"}};
+constexpr PanelGroup kGroups[] = {{0, 1, 50}, PickerGroup(2, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kPerceptualLiftPanel{'lift', "Crush", "Crush", kRows, kGroups,

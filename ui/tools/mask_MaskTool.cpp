@@ -15,7 +15,7 @@ constexpr PanelRow kRows[] = {
     {PanelRow::kDouble, "Feather Size:", "%", 0, 100, 5, 2, 1001, 0.1, 0.5},
     {PanelRow::kDouble, "Feather Direction:", "%", -100, 100, 0, 2, 2001, 0.1, 0.5},
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 9, 18 * 10 + 16, nullptr, 60, 18, 22}};
+constexpr PanelGroup kGroups[] = {{0, 9, 18 * 10 + 16, nullptr, 60, 18, 22}};
 }  // namespace
 
 constinit const RowPanelSpec kMaskPanel{'mask', "Mask", "Mask", kRows, kGroups};

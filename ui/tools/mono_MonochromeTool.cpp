@@ -2,7 +2,7 @@
 #include "ui/tools/mono_MonochromeTool.h"
 
 namespace {
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 2, 190, "Component Balance"}};
+constexpr PanelGroup kGroups[] = {PickerGroup(0, "Component Balance")};
 }  // namespace
 
 constinit const RowPanelSpec kMonochromePanel{'mono', "Black & White", "Black&White", {}, kGroups,

@@ -17,7 +17,7 @@ constexpr PanelRow kRows[] = {
     {PanelRow::kDouble, "Feather Size:", "%", 0, 100, 5, 2, 1001, 0.1, 0.5},
     {PanelRow::kDouble, "Feather Bias:", "%", -100, 100, 0, 2, 2001, 0.1, 0.5},
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 9, 18 * 10 + 16, nullptr, 60, 18, 22}};
+constexpr PanelGroup kGroups[] = {{0, 9, 18 * 10 + 16, nullptr, 60, 18, 22}};
 }  // namespace
 
 constinit const RowPanelSpec kMask2Panel{'msk2', "Mask 2", "Mask2", kRows, kGroups};

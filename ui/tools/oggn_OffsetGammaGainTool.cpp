@@ -1,23 +1,24 @@
 // 'oggn' Offset-Gamma-Gain: panel.
 #include "ui/tools/oggn_OffsetGammaGainTool.h"
 
-#include "ui/tools/ColorPanelsCommon.h"
-
 namespace {
-constexpr const char* kLabels[] = {"Gamma Space:", "Strength:",  "Exposure Compensation:", "Red Offset:", "Green Offset:",
-                                   "Blue Offset:",   "Red Gamma:", "Green Gamma:",           "Blue Gamma:", "Red Gain:",
-                                   "Green Gain:",  "Blue Gain:"};
-constexpr const char* kTitles[] = {nullptr, "Offset", "Gamma", "Gain"};
+constexpr PanelRow kRows[] = {
+    {PanelRow::kDouble, "Gamma Space:", "", 0.5, 10, kToolsDefault, 2, 381, 0.025, 0.125},
+    {PanelRow::kPercent, "Strength:", "%", 0, 100, kToolsDefault, 1, 101, 1, 5},
+    ExposureCompensationRow(kToolsDefault),
+    ColourRow("Red Offset:", 0, true, kToolsDefault),
+    ColourRow("Green Offset:", 1, true, kToolsDefault),
+    ColourRow("Blue Offset:", 2, true, kToolsDefault),
+    ColourRow("Red Gamma:", 0, true, kToolsDefault),
+    ColourRow("Green Gamma:", 1, true, kToolsDefault),
+    ColourRow("Blue Gamma:", 2, true, kToolsDefault),
+    ColourRow("Red Gain:", 0, true, kToolsDefault),
+    ColourRow("Green Gain:", 1, true, kToolsDefault),
+    ColourRow("Blue Gain:", 2, true, kToolsDefault),
+};
+// The first picker works in hue, saturation and value, the others in intensity.
+constexpr PanelGroup kGroups[] = {{0, 2, 64, nullptr, 50, 16}, CorrectorGroup(3, "Offset", 0), CorrectorGroup(6, "Gamma", 1),
+                                  CorrectorGroup(9, "Gain", 1)};
 }  // namespace
 
-OffsetGammaGainTool::OffsetGammaGainTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'oggn') {
-    displayName = "Offset-Gamma-Gain";
-}
-
-void OffsetGammaGainTool::DeclareParameters() { PanelKit::DeclareGammaGain(*this, kLabels); }
-const char* OffsetGammaGainTool::ParameterLabel(int index) const { return PanelKit::LabelAt(kLabels, 12, index); }
-const char* OffsetGammaGainTool::ParameterHelp(int index) const { return PanelKit::RowTwoHelp(index); }
-void OffsetGammaGainTool::DescribeLayout(int group, GroupLayout& layout) const {
-    PanelKit::DescribeGammaGain(*this, group, layout, kTitles);
-}
-void OffsetGammaGainTool::LayoutGroup(int group, ControlPane* subGroup) { PanelKit::LayoutGammaGain(*this, group, subGroup, kLabels); }
+constinit const RowPanelSpec kOffsetGammaGainPanel{'oggn', "Offset-Gamma-Gain", "OffsGammaGain", kRows, kGroups};

@@ -7,7 +7,7 @@ constexpr PanelRow kRows[] = {
     {PanelRow::kDouble, "Saturation:", "%", 0, 9999.9, kToolsDefault, 1, 10001, 0.99999, 4.99995},
     ExposureCompensationRow(0),
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 1, 50, nullptr, 60, 17, 32}, {2, 4, 190, "Component Balance"}};
+constexpr PanelGroup kGroups[] = {{0, 1, 50, nullptr, 60, 17, 32}, PickerGroup(2, "Component Balance")};
 }  // namespace
 
 constinit const RowPanelSpec kSaturationPanel{'satu', "Saturation", "Saturation", kRows, kGroups,

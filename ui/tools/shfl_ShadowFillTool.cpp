@@ -5,7 +5,7 @@ namespace {
 constexpr PanelRow kRows[] = {
     {PanelRow::kPercent, "Fill:", "%", 0, 100, 0, 2, 101, 1, 5},
 };
-constexpr PanelKit::GroupSpec kGroups[] = {{0, 0, 33}, {1, 3, 190, "Light Color"}};
+constexpr PanelGroup kGroups[] = {{0, 0, 33}, PickerGroup(1, "Light Color")};
 }  // namespace
 
 constinit const RowPanelSpec kShadowFillPanel{'shfl', "Fill Light", "FillLight", kRows, kGroups,

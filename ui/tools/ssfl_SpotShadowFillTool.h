@@ -1,17 +1,5 @@
 // 'ssfl' Spot Fill: panel with on-image handles.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class SpotShadowFillTool : public ToolControl {
-public:
-    SpotShadowFillTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    std::string ShortName() const override { return "SpotFill"; }
-    bool HasImageOverlay() const override { return true; }
-    int OverlayKind() const override { return 1; }
-    DoubleParameter* OverlayParameter(int handle) const override;
-    int GroupCount() const override { return 3; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
-    void LayoutGroup(int group, ControlPane* subGroup) override;
-};
+extern const RowPanelSpec kSpotShadowFillPanel;

@@ -11,4 +11,4 @@ constexpr PanelRow kRows[] = {
 };
 }  // namespace
 
-constinit const RowPanelSpec kTestPanel{'test', "TEST", "TEST", kRows, {}, std::nullopt, false};
+constinit const RowPanelSpec kTestPanel{'test', "TEST", "TEST", kRows, {}, std::nullopt, {}, false};

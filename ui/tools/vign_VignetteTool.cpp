@@ -1,42 +1,19 @@
+// 'vign' Vignette: panel with on-image handles.
 #include "ui/tools/vign_VignetteTool.h"
 
-#include "ui/panels/EditPanel.h"
-#include "ui/tools/HandleToolRows.h"
-#include "ui/tools/ToolPanelRules.h"
-
 namespace {
-constexpr const char* kLabels[] = {"Center X:", "Y:", "Radius:", "Spread:", "Falloff:", "Strength:", "Exposure Compensation:", "Red:", "Green:", "Blue:"};
-}
+constexpr PanelRow kRows[] = {
+    {PanelRow::kSigned, "Center X:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
+    {PanelRow::kSigned, "Y:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
+    {PanelRow::kDouble, "Radius:", "", 0.01, 2, 1, 3, 1001, 0.00199, 0.00995},
+    {PanelRow::kDouble, "Spread:", "", 0, 1, 1.0, 3, 1001, 0.001, 0.005},
+    {PanelRow::kDouble, "Falloff:", "", 0, 1, 0.5, 3, 201, 0.005, 0.025},
+    {PanelRow::kPercent, "Strength:", "%", 0, 100, 75, 1, 101, 1, 5},
+    ExposureCompensationRow(0),
+};
+constexpr PanelGroup kGroups[] = {{0, 6, 112, nullptr, 50, 16, 22, PanelGroup::kColumnRows, 1, true},
+                                  PickerGroup(7, "Color")};
+}  // namespace
 
-VignetteTool::VignetteTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'vign') { displayName = "Vignette"; }
-
-void VignetteTool::DeclareParameters() {
-    DeleteAll();
-    HandleRows::AddSpot(*this, 1001, 1.0, true);
-    ToolPanel::AddDouble(*this, "Strength:", "%", 0, 100, 75, 1, 101, 1, 5, true);
-    ToolPanel::AddDouble(*this, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
-    AddColorControl(true, 0, 0, 0);
-}
-
-const char* VignetteTool::ParameterLabel(int index) const { return index >= 0 && index < 10 ? kLabels[index] : ""; }
-
-const char* VignetteTool::ParameterHelp(int index) const {
-    return index == 6 ? ToolPanel::kExposureCompensationHelp : nullptr;
-}
-
-DoubleParameter* VignetteTool::OverlayParameter(int handle) const { return HandleRows::Component(*this, 0, handle, false); }
-
-void VignetteTool::DescribeLayout(int group, GroupLayout& layout) const {
-    ToolControl::DescribeLayout(group, layout);
-    switch (group) {
-    case 0: layout.first = 0, layout.last = 6, layout.height = 112, layout.rowHeight = 16; break;
-    default: layout.first = 7, layout.last = 9, layout.height = 190, layout.title = "Color"; break;
-    }
-}
-
-void VignetteTool::LayoutGroup(int group, ControlPane* subGroup) {
-    switch (group) {
-    case 0: HandleRows::LayoutColumnRows(*this, subGroup, 1, true); break;
-    default: AddColorPicker(subGroup, true, 0, 0, 0); break;
-    }
-}
+constinit const RowPanelSpec kVignettePanel{'vign', "Vignette", "Vignette", kRows, kGroups,
+    PanelColour{true, 0, 0, 0, {"Red:", "Green:", "Blue:"}}, PanelOverlay{1, 0}};
