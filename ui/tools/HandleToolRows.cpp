@@ -1,44 +1,10 @@
 #include "ui/tools/HandleToolRows.h"
 
-#include "app/model/BoolParameter.h"
 #include "app/model/DoubleParameter.h"
-#include "app/model/IntegerParameter.h"
-#include "app/model/LogParameter.h"
-#include "app/model/SignedPercentParameter.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/TitledControls.h"
-#include "ui/tools/ToolPanelRules.h"
 
 namespace HandleRows {
-
-void AddLog(ToolControl& tool, const char* name, double minimum, double maximum, double value, int positions, double small,
-            double large) {
-    tool.Add(new LogParameter(&tool, name, "%", minimum, maximum, value, 2, positions, small, large));
-}
-
-void AddSignedPercent(ToolControl& tool, const char* name, double value, int positions, double small, double large) {
-    tool.Add(new SignedPercentParameter(&tool, name, "%", -100, 100, value, 1, positions, small, large));
-}
-
-void AddQuality(ToolControl& tool) { tool.Add(new IntegerParameter(&tool, "Quality:", "", 1, 10, 3, 10)); }
-
-void AddSwitch(ToolControl& tool, const char* name) { tool.Add(new BoolParameter(&tool, name, "", false)); }
-
-void AddSpot(ToolControl& tool, int centrePositions, double spreadDefault, bool falloff) {
-    const double small = centrePositions == 201 ? 1 : 0.2;
-    AddSignedPercent(tool, "Center X:", 0, centrePositions, small, 5 * small);
-    AddSignedPercent(tool, "Y:", 0, centrePositions, small, 5 * small);
-    ToolPanel::AddDouble(tool, "Radius:", "", 0.01, 2, 1, 3, 1001, 0.00199, 0.00995);
-    ToolPanel::AddDouble(tool, "Spread:", "", 0, 1, spreadDefault, 3, 1001, 0.001, 0.005);
-    if (falloff) ToolPanel::AddDouble(tool, "Falloff:", "", 0, 1, 0.5, 3, 201, 0.005, 0.025);
-}
-
-void AddLinePoints(ToolControl& tool) {
-    AddSignedPercent(tool, "X1:", 0, 1001, 0.2, 1);
-    AddSignedPercent(tool, "Y1:", -50, 1001, 0.2, 1);
-    AddSignedPercent(tool, "X2:", 0, 1001, 0.2, 1);
-    AddSignedPercent(tool, "Y2:", 50, 1001, 0.2, 1);
-}
 
 ControlPane* AddScrubber(ToolControl& tool, ControlPane* group, const Rect& row, int index, int valueWidth, int decimalOffset) {
     Parameter* parameter = tool.At(index);

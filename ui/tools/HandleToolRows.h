@@ -3,19 +3,9 @@
 
 class DoubleParameter;
 
-// Pieces the panels with on-image handles (spots and lines) and the lens panels share: the kinds of
-// parameters their tables hold, the rows that pair an x with a y, and the handle components.
+// How the panels with handles on the picture (spots and lines) lay out their rows, and which rows
+// the handles move.
 namespace HandleRows {
-
-void AddLog(ToolControl& tool, const char* name, double minimum, double maximum, double value, int positions, double small,
-            double large);
-void AddSignedPercent(ToolControl& tool, const char* name, double value, int positions, double small, double large);
-void AddQuality(ToolControl& tool);
-void AddSwitch(ToolControl& tool, const char* name);
-// "Center X:", "Y:", "Radius:", "Spread:" and "Falloff:" of the spot tools; centreSteps 1001 or 201.
-void AddSpot(ToolControl& tool, int centrePositions, double spreadDefault, bool falloff);
-// "X1:", "Y1:", "X2:", "Y2:" at their defaults: a vertical line from the top edge to the bottom edge.
-void AddLinePoints(ToolControl& tool);
 
 // A titled scrubber bound to the row's parameter; null when the row has none.
 ControlPane* AddScrubber(ToolControl& tool, ControlPane* group, const Rect& row, int index, int valueWidth, int decimalOffset);

@@ -20,7 +20,7 @@
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/TitledControls.h"
 #include "ui/toolkit/TopControlPane.h"
-#include "ui/tools/ToolPanelRules.h"
+#include "ui/tools/RowPanel.h"
 #include "ui/tools/art/IOArt.h"
 #include "ui/tools/cini_CineonInputTool.h"
 #include "ui/tools/pani_PanalogInputTool.h"
@@ -344,8 +344,11 @@ void IOTool::LayoutLinkedColorGroup(ControlPane* subGroup, uint32_t toggleId, in
 }
 
 void IOTool::AddExposureAndAspectRows() {
-    ToolPanel::AddDouble(*this, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
-    ToolPanel::AddDouble(*this, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625);
+    static constexpr PanelRow kRows[] = {
+        {PanelRow::kDouble, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5},
+        {PanelRow::kDouble, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625},
+    };
+    DeclareRows(*this, kRows);
 }
 
 void IOTool::LayoutInputGroup(int group, ControlPane* subGroup) {

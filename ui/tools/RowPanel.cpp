@@ -12,7 +12,7 @@
 #include "app/model/IntegerParameter.h"
 #include "app/model/LinearColorParameter.h"
 #include "core/tools/ToolCatalogue.h"
-#include "ui/tools/ColorPanelsCommon.h"
+#include "ui/panels/EditPanel.h"
 #include "ui/tools/HandleToolRows.h"
 
 namespace {
@@ -21,6 +21,11 @@ bool FromTool(double v) { return std::isnan(v); }
 
 double Resolved(double v, const PipelineScope::ToolBase* tools, int index) {
     return FromTool(v) && tools ? tools->DefaultValue(index) : v;
+}
+
+// The "Show Mask" toggle of a sub-group, bound to the tool's parameter of that name.
+void AddShowMask(ToolControl& tool, ControlPane* subGroup) {
+    if (auto* group = dynamic_cast<EditPanel::SubGroup*>(subGroup)) group->AddShowMaskToggle(tool.Find("ShowMask"));
 }
 
 }  // namespace
@@ -107,9 +112,16 @@ const char* RowPanel::ParameterHelp(int index) const {
 int RowPanel::GroupCount() const { return spec_.groups.empty() ? 1 : static_cast<int>(spec_.groups.size()); }
 
 void RowPanel::DescribeLayout(int group, GroupLayout& layout) const {
-    if (group >= 0 && group < static_cast<int>(spec_.groups.size()))
-        PanelKit::Describe(*this, layout, spec_.groups[static_cast<size_t>(group)]);
-    else ToolControl::DescribeLayout(group, layout);
+    ToolControl::DescribeLayout(group, layout);
+    if (group < 0 || group >= static_cast<int>(spec_.groups.size())) return;
+    const PanelGroup& g = spec_.groups[static_cast<size_t>(group)];
+    layout.first = g.first;
+    layout.last = g.last;
+    layout.height = g.height;
+    layout.title = g.title;
+    layout.valueWidth = g.valueWidth;
+    layout.rowHeight = g.rowHeight;
+    layout.decimalOffset = g.decimalOffset;
 }
 
 void RowPanel::LayoutGroup(int group, ControlPane* subGroup) {
@@ -118,7 +130,7 @@ void RowPanel::LayoutGroup(int group, ControlPane* subGroup) {
         return;
     }
     const PanelGroup& g = spec_.groups[static_cast<size_t>(group)];
-    if (g.showMask) PanelKit::AddShowMask(*this, subGroup, "ShowMask");
+    if (g.showMask) AddShowMask(*this, subGroup);
     switch (g.arrangement) {
     case PanelGroup::kRows: ToolControl::LayoutGroup(group, subGroup); break;
     case PanelGroup::kPicker:

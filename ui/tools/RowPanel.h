@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ui/tools/ToolControl.h"
-#include "ui/tools/ToolPanelRules.h"
 
 // A reset value the grading tool declares: the panel takes it from the tool.
 inline constexpr double kToolsDefault = std::numeric_limits<double>::quiet_NaN();
@@ -53,9 +52,12 @@ constexpr PanelRow Named(PanelRow row, const char* name) {
     return row;
 }
 
+// The help of every row that offsets the light a tool passes on.
+inline constexpr const char* kExposureCompensationHelp = "Exposure Compensation";
+
 // "Exposure Compensation:": stops -16 .. 16, starting at `value`.
 constexpr PanelRow ExposureCompensationRow(double value) {
-    return {PanelRow::kDouble, "Exposure Compensation:", "", -16, 16, value, 2, 321, 0.1, 0.5, ToolPanel::kExposureCompensationHelp};
+    return {PanelRow::kDouble, "Exposure Compensation:", "", -16, 16, value, 2, 321, 0.1, 0.5, kExposureCompensationHelp};
 }
 
 // One group of a panel's rows in the edit panel, and how its rows stand in it.
@@ -126,8 +128,9 @@ struct RowPanelSpec {
     std::span<const PanelRow> afterColour = {};  // rows after the colour's
 };
 
-// The tool control of a panel described by a table; panels with behaviour of their own are classes.
-class RowPanel final : public ToolControl {
+// The tool control of a panel described by a table; a panel with behaviour of its own adds it in a
+// class of its own over the same table.
+class RowPanel : public ToolControl {
 public:
     RowPanel(ControlPane* parent, const Rect& rect, const RowPanelSpec& spec);
     void DeclareParameters() override;

@@ -1,24 +1,20 @@
 // 'anam' Anamorphic Flare: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class AnamorphicTool : public ToolControl {
+extern const RowPanelSpec kAnamorphicPanel;
+
+// The reflection's boost row is enabled only while the reflection is on.
+class AnamorphicTool : public RowPanel {
 public:
-    AnamorphicTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
+    AnamorphicTool(ControlPane* parent, const Rect& rect) : RowPanel(parent, rect, kAnamorphicPanel) {}
     uint32_t ParameterControlId(int index) const override;
-    std::string ShortName() const override { return "AnamorphFlr"; }
-    int GroupCount() const override { return 2; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
-    void LayoutGroup(int group, ControlPane* subGroup) override;
-    bool IsThresholdParameter(int index) const override;
     void UpdateDependentControls() override;
-    double PreviewScale() const override { return 4.0; }
     void PublishValue(int index, Parameter* parameter) override;
 };
 
-// The flare panels' threshold row: its changes also ask the grading tool to show what passes it.
-bool FlareThresholdParameter(int index);
-// The first group's "Show Mask" switch, then the default rows.
-void LayoutFlareValues(ToolControl& tool, ControlPane* subGroup);
+// The flare panels' threshold softness and boost are the same rows; their first group carries the
+// "Show Mask" switch.
+inline constexpr PanelRow kFlareThresholdRow{PanelRow::kDouble, "Threshold:", "", 0, 9.9, 0.9, 3, 991, 0.01, 0.05};
+inline constexpr PanelRow kFlareSoftnessRow{PanelRow::kDouble, "Threshold Softness:", "", 0, 1, 0.2, 2, 321, 0.003125, 0.015625};
+inline constexpr PanelRow kFlareShowMask[] = {Named(BoolRow("", false), "ShowMask")};

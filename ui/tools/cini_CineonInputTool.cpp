@@ -1,7 +1,7 @@
 #include "ui/tools/cini_CineonInputTool.h"
 
 #include "ui/toolkit/ColorPicker.h"
-#include "ui/tools/ToolPanelRules.h"
+#include "ui/tools/RowPanel.h"
 #include "ui/tools/vido_VideoOutputTool.h"
 
 CineonInputTool::CineonInputTool(ControlPane* parent, const Rect& rect) : CineonInputTool(parent, rect, 'cini', kInputStage) {}
@@ -13,8 +13,11 @@ CineonInputTool::CineonInputTool(ControlPane* parent, const Rect& rect, ToolId i
 void CineonInputTool::DeclareParameters() {
     DeleteAll();
     AddColorControl(false, 0.49, 0.57, 0.6);
-    ToolPanel::AddDouble(*this, "LAD:", "", 0, 1023, 445, 1, 1024, 1, 5);
-    ToolPanel::AddDouble(*this, "Middle Gray:", "", 0, 1, 0.18, 3, 201, 0.005, 0.025);
+    static constexpr PanelRow kRows[] = {
+        {PanelRow::kDouble, "LAD:", "", 0, 1023, 445, 1, 1024, 1, 5},
+        {PanelRow::kDouble, "Middle Gray:", "", 0, 1, 0.18, 3, 201, 0.005, 0.025},
+    };
+    DeclareRows(*this, kRows);
     AddExposureAndAspectRows();
 }
 

@@ -17,7 +17,7 @@
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/PolygonFiller.h"
 #include "ui/toolkit/TitledControls.h"
-#include "ui/tools/ToolPanelRules.h"
+#include "ui/tools/RowPanel.h"
 
 namespace {
 constexpr const char* kLabels[] = {"Contrast:", "Shadows:", "Midtones:", "Highlights:", "Point 1:",
@@ -36,10 +36,12 @@ void CustomCurveTool::DeclareParameters() {
     for (int c = 0; c < kChannels; ++c)
         for (int k = 0; k < kPerChannel; ++k) {
             const std::string name = std::string(kNames[k]) + kSuffix[c];
-            if (k < 4) ToolPanel::AddDouble(*this, name.c_str(), "", -10, 10, 0, 3, 2001, 0.01, 0.05);
-            else ToolPanel::AddDouble(*this, name.c_str(), "", -0.5, 0.5, 0, 3, 201, 0.005, 0.025);
+            const PanelRow row = k < 4 ? PanelRow{PanelRow::kDouble, name.c_str(), "", -10, 10, 0, 3, 2001, 0.01, 0.05}
+                                       : PanelRow{PanelRow::kDouble, name.c_str(), "", -0.5, 0.5, 0, 3, 201, 0.005, 0.025};
+            DeclareRows(*this, {&row, 1});
         }
-    ToolPanel::AddDouble(*this, "Gamma Space:", "", 0.5, 10, 2.2, 2, 381, 0.025, 0.125);
+    static constexpr PanelRow kGammaSpace[] = {{PanelRow::kDouble, "Gamma Space:", "", 0.5, 10, 2.2, 2, 381, 0.025, 0.125}};
+    DeclareRows(*this, kGammaSpace);
 }
 
 const char* CustomCurveTool::ParameterLabel(int index) const {

@@ -4,21 +4,15 @@
 #include <cmath>
 
 #include "ui/toolkit/Palette.h"
-#include "ui/tools/ToolPanelRules.h"
 #include "ui/tools/art/ToolArt.h"
 
-ExposureTool::ExposureTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'expo') { displayName = "Exposure"; }
+namespace {
+constexpr PanelRow kRows[] = {
+    {PanelRow::kDouble, "Stops:", "", -16, 16, 0, 2, 321, 0.1, 0.5, kExposureCompensationHelp},
+};
+}  // namespace
 
-void ExposureTool::DeclareParameters() {
-    DeleteAll();
-    ToolPanel::AddDouble(*this, "Stops:", "", -16, 16, 0, 2, 321, 0.1, 0.5);
-}
-
-const char* ExposureTool::ParameterLabel(int index) const { return index == 0 ? "Stops:" : ""; }
-
-const char* ExposureTool::ParameterHelp(int index) const {
-    return index == 0 ? ToolPanel::kExposureCompensationHelp : nullptr;
-}
+constinit const RowPanelSpec kExposurePanel{'expo', "Exposure", "Exposure", kRows};
 
 int ExposureTool::FaceFrame(double stops) {
     const double scaled = std::trunc(8.0 * stops);

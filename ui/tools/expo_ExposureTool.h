@@ -1,14 +1,12 @@
 // 'expo' Exposure: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class ExposureTool : public ToolControl {
+extern const RowPanelSpec kExposurePanel;
+
+class ExposureTool : public RowPanel {
 public:
-    ExposureTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    std::string ShortName() const override { return "Exposure"; }
+    ExposureTool(ControlPane* parent, const Rect& rect) : RowPanel(parent, rect, kExposurePanel) {}
     // The frame of the exposure strip the face shows for a "Stops:" value.
     static int FaceFrame(double stops);
     // The face shows a frame of the exposure strip instead of a rendered preview.

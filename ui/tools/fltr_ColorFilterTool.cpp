@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "ui/toolkit/ImageBuffer.h"
-#include "ui/tools/ColorPanelsCommon.h"
 
 namespace {
-constexpr const char* kLabels[] = {"Red:", "Green:", "Blue:", "Exposure Compensation:"};
+constexpr PanelRow kAfterColour[] = {ExposureCompensationRow(0)};
+// The exposure row stands above the picker although its value comes last.
+constexpr PanelGroup kGroups[] = {{3, 3, 34}, PickerGroup(0, "Color")};
 
 uint32_t DisplayByte(double linear) {
     const double v = std::clamp(std::pow(std::max(linear, 0.0), 1.0 / 2.2), 0.0, 1.0);
@@ -16,26 +17,15 @@ uint32_t DisplayByte(double linear) {
 }
 }  // namespace
 
-ColorFilterTool::ColorFilterTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'fltr') {
-    displayName = "Color Filter";
-}
-
-void ColorFilterTool::DeclareParameters() {
-    DeleteAll();
-    AddColorControl(false, 1.0, 0.7, 0.35);
-    PanelKit::AddExposureCompensation(*this, 0);
-}
-
-const char* ColorFilterTool::ParameterLabel(int index) const { return PanelKit::LabelAt(kLabels, 4, index); }
-const char* ColorFilterTool::ParameterHelp(int index) const { return PanelKit::HelpOnRow(3, index); }
-
-// The exposure row stands above the picker although its value comes last.
-void ColorFilterTool::DescribeLayout(int group, GroupLayout& layout) const {
-    if (group == 0) PanelKit::Describe(*this, layout, {3, 3, 34});
-    else PanelKit::Describe(*this, layout, {0, 2, 190, "Color"});
-}
-
-void ColorFilterTool::LayoutGroup(int group, ControlPane* subGroup) { PanelKit::LayoutRowsThenColor(*this, group, subGroup); }
+constinit const RowPanelSpec kColorFilterPanel{
+    .id = 'fltr',
+    .displayName = "Color Filter",
+    .shortName = "ColorFilter",
+    .rows = {},
+    .groups = kGroups,
+    .colour = PanelColour{false, 1.0, 0.7, 0.35, {"Red:", "Green:", "Blue:"}},
+    .afterColour = kAfterColour,
+};
 
 void ColorFilterTool::RefreshPreview(ImageBuffer& face, const Rect& icon) {
     const bool valued = Count() >= 3;

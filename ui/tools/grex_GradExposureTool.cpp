@@ -3,7 +3,7 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Stops:", "", -16, 16, 0, 2, 321, 0.1, 0.5, ToolPanel::kExposureCompensationHelp},
+    {PanelRow::kDouble, "Stops:", "", -16, 16, 0, 2, 321, 0.1, 0.5, kExposureCompensationHelp},
     {PanelRow::kSigned, "X1:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
     {PanelRow::kSigned, "Y1:", "%", -100, 100, -50, 1, 1001, 0.2, 1},
     {PanelRow::kSigned, "X2:", "%", -100, 100, 0, 1, 1001, 0.2, 1},

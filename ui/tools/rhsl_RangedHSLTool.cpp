@@ -4,34 +4,47 @@
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/TitledControls.h"
-#include "ui/tools/ColorPanelsCommon.h"
 
 namespace {
-constexpr const char* kLabels[] = {"Master Hue:", "Master Sat:", "Master Lum:", "HueR:", "HueO:", "HueY:", "HueG:",
-                                   "HueC:",       "HueB:",       "HueP:",       "HueM:", "SatR:", "SatO:", "SatY:",
-                                   "SatG:",       "SatC:",       "SatB:",       "SatP:", "SatM:", "LumR:", "LumO:",
-                                   "LumY:",       "LumG:",       "LumC:",       "LumB:", "LumP:", "LumM:"};
+constexpr PanelRow kRows[] = {
+    {PanelRow::kSigned, "Master Hue:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "Master Sat:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "Master Lum:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "HueR:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "HueO:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "HueY:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "HueG:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "HueC:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "HueB:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "HueP:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "HueM:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "SatR:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "SatO:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "SatY:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "SatG:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "SatC:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "SatB:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "SatP:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "SatM:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "LumR:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "LumO:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "LumY:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "LumG:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "LumC:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "LumB:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "LumP:", "%", -100, 100, 0, 1, 201, 1, 5},
+    {PanelRow::kSigned, "LumM:", "%", -100, 100, 0, 1, 201, 1, 5},
+};
+constexpr PanelGroup kGroups[] = {{0, 2, 70, "Master", 60, 18, 32}, {3, 26, 160, "Offset", 60, 18, 32}};
 constexpr const char* kBands[] = {"R", "O", "Y", "G", "C", "B", "P", "M"};
 }  // namespace
 
-RangedHSLTool::RangedHSLTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'rhsl') { displayName = "Ranged HSL"; }
-
-void RangedHSLTool::DeclareParameters() {
-    DeleteAll();
-    for (const char* label : kLabels) PanelKit::AddSigned(*this, label, "%", -100, 100, 0, 1, 201, 1, 5);
-}
-
-const char* RangedHSLTool::ParameterLabel(int index) const { return PanelKit::LabelAt(kLabels, 27, index); }
-
-void RangedHSLTool::DescribeLayout(int group, GroupLayout& layout) const {
-    if (group == 0) PanelKit::Describe(*this, layout, {0, 2, 70, "Master", 60, 18, 32});
-    else PanelKit::Describe(*this, layout, {3, 26, 160, "Offset", 60, 18, 32});
-}
+constinit const RowPanelSpec kRangedHSLPanel{'rhsl', "Ranged HSL", "RangedHSL", kRows, kGroups};
 
 void RangedHSLTool::LayoutGroup(int group, ControlPane* subGroup) {
     auto* sub = dynamic_cast<EditPanel::SubGroup*>(subGroup);
     if (group == 0 || !sub) {
-        ToolControl::LayoutGroup(group, subGroup);
+        RowPanel::LayoutGroup(group, subGroup);
         return;
     }
     // One row per band: its letter, then hue, saturation and lightness.

@@ -1,14 +1,11 @@
 // 'rhsl' Ranged HSL: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class RangedHSLTool : public ToolControl {
+extern const RowPanelSpec kRangedHSLPanel;
+
+class RangedHSLTool : public RowPanel {
 public:
-    RangedHSLTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    std::string ShortName() const override { return "RangedHSL"; }
-    int GroupCount() const override { return 2; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
+    RangedHSLTool(ControlPane* parent, const Rect& rect) : RowPanel(parent, rect, kRangedHSLPanel) {}
     void LayoutGroup(int group, ControlPane* subGroup) override;
 };

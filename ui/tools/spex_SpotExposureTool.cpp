@@ -3,7 +3,7 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Stops:", "", -16, 16, 0, 2, 321, 0.1, 0.5, ToolPanel::kExposureCompensationHelp},
+    {PanelRow::kDouble, "Stops:", "", -16, 16, 0, 2, 321, 0.1, 0.5, kExposureCompensationHelp},
     {PanelRow::kSigned, "Center X:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
     {PanelRow::kSigned, "Y:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
     {PanelRow::kDouble, "Radius:", "", 0.01, 2, 1, 3, 1001, 0.00199, 0.00995},

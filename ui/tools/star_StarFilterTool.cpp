@@ -6,64 +6,40 @@
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/AngleControl.h"
 #include "ui/toolkit/NumericScrubber.h"
-#include "ui/tools/HandleToolRows.h"
-#include "ui/tools/ToolPanelRules.h"
 #include "ui/tools/anam_AnamorphicTool.h"
 
 namespace {
-constexpr const char* kLabels[] = {"Size:", "Threshold:", "Threshold Softness:", "Boost:", "Angle:"};
 constexpr int kAngle = 4;
+
+constexpr PanelRow kRows[] = {
+    {PanelRow::kLog, "Size:", "%", 1, 200, 10, 2, 307, 0.650327, 6.50327},
+    kFlareThresholdRow,
+    kFlareSoftnessRow,
+    {PanelRow::kDouble, "Boost:", "", -10, 10, 2, 2, 201, 0.1, 0.5},
+    {PanelRow::kDouble, "Angle:", "", -180, 180, 45, 2, 3601, 0.1, 0.5},
+};
+constexpr PanelGroup kGroups[] = {WithShowMask({0, 3, 80, nullptr, 55, 16, 27}), {kAngle, kAngle, 68, "Angle"},
+                                  PickerGroup(5, "Color")};
 }  // namespace
 
-StarFilterTool::StarFilterTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'star') {
-    displayName = "Star Filter";
-}
-
-void StarFilterTool::DeclareParameters() {
-    DeleteAll();
-    HandleRows::AddLog(*this, kLabels[0], 1, 200, 10, 307, 0.650327, 6.50327);
-    ToolPanel::AddDouble(*this, kLabels[1], "", 0, 9.9, 0.9, 3, 991, 0.01, 0.05);
-    ToolPanel::AddDouble(*this, kLabels[2], "", 0, 1, 0.2, 2, 321, 0.003125, 0.015625);
-    ToolPanel::AddDouble(*this, kLabels[3], "", -10, 10, 2, 2, 201, 0.1, 0.5);
-    ToolPanel::AddDouble(*this, kLabels[4], "", -180, 180, 45, 2, 3601, 0.1, 0.5);
-    AddColorControl(true, 1, 1, 1);
-    HandleRows::AddSwitch(*this, "ShowMask");
-}
-
-const char* StarFilterTool::ParameterLabel(int index) const { return index >= 0 && index < 5 ? kLabels[index] : ""; }
-
-void StarFilterTool::DescribeLayout(int group, GroupLayout& layout) const {
-    ToolControl::DescribeLayout(group, layout);
-    if (group == 0) {
-        layout.first = 0;
-        layout.last = 3;
-        layout.height = 80;
-        layout.rowHeight = 16;
-        layout.valueWidth = 55;
-        layout.decimalOffset = 27;
-    } else if (group == 1) {
-        layout.first = layout.last = kAngle;
-        layout.height = 68;
-        layout.title = "Angle";
-    } else {
-        layout.first = 5;
-        layout.last = 7;
-        layout.height = 190;
-        layout.title = "Color";
-    }
-}
+constinit const RowPanelSpec kStarFilterPanel{
+    .id = 'star',
+    .displayName = "Star Filter",
+    .shortName = "StarFilter",
+    .rows = kRows,
+    .groups = kGroups,
+    .colour = PanelColour{true, 1, 1, 1},
+    .firstThreshold = 1,
+    .lastThreshold = 1,
+    .afterColour = kFlareShowMask,
+};
 
 void StarFilterTool::LayoutGroup(int group, ControlPane* subGroup) {
-    if (group == 0) {
-        LayoutFlareValues(*this, subGroup);
-        return;
-    }
-    if (group == 2) {
-        AddColorPicker(subGroup, true, 0, 0, 0);
-        return;
-    }
     auto* sub = dynamic_cast<EditPanel::SubGroup*>(subGroup);
-    if (!sub) return;
+    if (group != 1 || !sub) {
+        RowPanel::LayoutGroup(group, subGroup);
+        return;
+    }
     Parameter* angle = Find(ParameterLabel(kAngle));
     const Rect b = sub->GetRect();
     const int R = b.Width(), B = b.Height();
@@ -79,5 +55,3 @@ void StarFilterTool::LayoutGroup(int group, ControlPane* subGroup) {
     scrubber->SyncFromParameters();
     sub->AddPolarTrackballZone({4, 1, R - 34, B - 1}, angle, nullptr, angle, 0.01, 0.01, 0.1);
 }
-
-bool StarFilterTool::IsThresholdParameter(int index) const { return FlareThresholdParameter(index); }

@@ -2,7 +2,7 @@
 
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/MainPanel.h"
-#include "ui/tools/ToolPanelRules.h"
+#include "ui/tools/RowPanel.h"
 
 namespace {
 const char* const kLabels[13] = {"Gamma:", "sRGB:", "Setup:", "Black Stretch:", "Stretch Below:", "White Boost:", "Boost At:",
@@ -15,16 +15,18 @@ VideoInputTool::VideoInputTool(ControlPane* parent, const Rect& rect) : IOTool(p
 }
 
 void VideoInputTool::DeclareParameters() {
+    static constexpr PanelRow kRows[] = {
+        {PanelRow::kDouble, "Gamma:", "", 0.5, 5, 2.2, 2, 361, 0.0125, 0.0625},
+        BoolRow("sRGB:", true),
+        BoolRow("Setup:", false),
+        {PanelRow::kDouble, "Black Stretch:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625},
+        {PanelRow::kDouble, "Stretch Below:", "", 0, 1, 0.2, 2, 321, 0.003125, 0.015625},
+        {PanelRow::kDouble, "White Boost:", "", 0, 100, 0, 2, 10001, 0.01, 0.05},
+        {PanelRow::kDouble, "Boost At:", "", 0, 1, 0.9, 2, 321, 0.003125, 0.015625},
+        {PanelRow::kDouble, "Highlight Roll-on:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625},
+    };
     DeleteAll();
-    using ToolPanel::AddDouble;
-    AddDouble(*this, "Gamma:", "", 0.5, 5, 2.2, 2, 361, 0.0125, 0.0625);
-    Add(new BoolParameter(this, "sRGB:", "", true));
-    Add(new BoolParameter(this, "Setup:", "", false));
-    AddDouble(*this, "Black Stretch:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625);
-    AddDouble(*this, "Stretch Below:", "", 0, 1, 0.2, 2, 321, 0.003125, 0.015625);
-    AddDouble(*this, "White Boost:", "", 0, 100, 0, 2, 10001, 0.01, 0.05);
-    AddDouble(*this, "Boost At:", "", 0, 1, 0.9, 2, 321, 0.003125, 0.015625);
-    AddDouble(*this, "Highlight Roll-on:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625);
+    DeclareRows(*this, kRows);
     AddExposureAndAspectRows();
     AddColorControl(false, 0.18, 0.18, 0.18);
 }

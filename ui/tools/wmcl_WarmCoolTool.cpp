@@ -3,34 +3,23 @@
 
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/ColorSquare.h"
-#include "ui/tools/ColorPanelsCommon.h"
-#include "ui/tools/ToolPanelRules.h"
 
 namespace {
-constexpr const char* kLabels[] = {"Warm/Cool:", "Tint:", "Exposure Compensation:"};
-}
+constexpr PanelRow kRows[] = {
+    {PanelRow::kDouble, "Warm/Cool:", "", -99.9, 99.9, 0, 3, 19981, 0.01, 0.05},
+    {PanelRow::kDouble, "Tint:", "", -99.9, 99.9, 0, 3, 19981, 0.01, 0.05},
+    ExposureCompensationRow(0),
+};
+// The second group shows warm/cool and tint again as a colour square.
+constexpr PanelGroup kGroups[] = {{0, 2, 67}, {0, 1, 150}};
+}  // namespace
 
-WarmCoolTool::WarmCoolTool(ControlPane* parent, const Rect& rect) : ToolControl(parent, rect, 'wmcl') { displayName = "Warm/Cool"; }
-
-void WarmCoolTool::DeclareParameters() {
-    DeleteAll();
-    ToolPanel::AddDouble(*this, kLabels[0], "", -99.9, 99.9, 0, 3, 19981, 0.01, 0.05);
-    ToolPanel::AddDouble(*this, kLabels[1], "", -99.9, 99.9, 0, 3, 19981, 0.01, 0.05);
-    PanelKit::AddExposureCompensation(*this, 0);
-}
-
-const char* WarmCoolTool::ParameterLabel(int index) const { return PanelKit::LabelAt(kLabels, 3, index); }
-const char* WarmCoolTool::ParameterHelp(int index) const { return PanelKit::RowTwoHelp(index); }
-
-void WarmCoolTool::DescribeLayout(int group, GroupLayout& layout) const {
-    if (group == 0) PanelKit::Describe(*this, layout, {0, 2, 67});
-    else PanelKit::Describe(*this, layout, {0, 1, 150});
-}
+constinit const RowPanelSpec kWarmCoolPanel{'wmcl', "Warm/Cool", "WarmCool", kRows, kGroups};
 
 void WarmCoolTool::LayoutGroup(int group, ControlPane* subGroup) {
     auto* sub = dynamic_cast<EditPanel::SubGroup*>(subGroup);
     if (group == 0 || !sub) {
-        ToolControl::LayoutGroup(group, subGroup);
+        RowPanel::LayoutGroup(group, subGroup);
         return;
     }
     // The square sits at the group's top: its title band is not skipped.

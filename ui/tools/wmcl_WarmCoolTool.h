@@ -1,15 +1,11 @@
 // 'wmcl' Warm/Cool: panel.
 #pragma once
-#include "ui/tools/ToolControl.h"
+#include "ui/tools/RowPanel.h"
 
-class WarmCoolTool : public ToolControl {
+extern const RowPanelSpec kWarmCoolPanel;
+
+class WarmCoolTool : public RowPanel {
 public:
-    WarmCoolTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
-    const char* ParameterHelp(int index) const override;
-    std::string ShortName() const override { return "WarmCool"; }
-    int GroupCount() const override { return 2; }
-    void DescribeLayout(int group, GroupLayout& layout) const override;
+    WarmCoolTool(ControlPane* parent, const Rect& rect) : RowPanel(parent, rect, kWarmCoolPanel) {}
     void LayoutGroup(int group, ControlPane* subGroup) override;
 };
