@@ -47,9 +47,13 @@ void DIvazevAVAzer::HandBackLook(int code) {
     if (DUrirudADEdu* app = DUrirudADEdu::Instance()) app->HandBackLook(code);
 }
 
-void DIvazevAVAzer::ProcessNextQueuedImage(bool save) { ::ProcessNextQueuedImage(save); }
+void DIvazevAVAzer::ProcessNextQueuedImage(bool save) {
+    if (DUrirudADEdu* app = DUrirudADEdu::Instance()) app->StepImageQueue(save);
+}
 
-void DIvazevAVAzer::SetMainWindowTitle() { ::SetMainWindowTitle(); }
+void DIvazevAVAzer::SetMainWindowTitle() {
+    if (Platform::Window* window = Window()) window->SetTitle(DUrirudADEdu::kMainWindowTitle);
+}
 
 void DIvazevAVAzer::ShowMessage(const std::string& text) { ::ShowMessage(text); }
 

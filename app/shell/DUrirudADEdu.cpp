@@ -530,16 +530,6 @@ void RefreshActiveView() {
     }
 }
 
-void SetMainWindowTitle() {
-    DUrirudADEdu* app = DUrirudADEdu::Instance();
-    if (!app || !app->MainWindow() || !app->MainWindow()->Window()) return;
-    app->MainWindow()->Window()->SetTitle(DUrirudADEdu::kMainWindowTitle);
-}
-
-void ProcessNextQueuedImage(bool saveFirst) {
-    if (DUrirudADEdu* app = DUrirudADEdu::Instance()) app->StepImageQueue(saveFirst);
-}
-
 void ShowMessage(const std::string& text) { AppFrame::MessageBox(DUrirudADEdu::Instance(), text, false, false); }
 
 bool AskOkCancel(const std::string& text, const std::string&, const std::string&, bool defaultCancel) {

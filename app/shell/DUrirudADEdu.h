@@ -150,12 +150,6 @@ private:
 MainPanel* GetActiveMainPanel();
 // Refreshes the active main panel's look pane and repaints its view at once.
 void RefreshActiveView();
-// The main window's caption becomes kMainWindowTitle.
-void SetMainWindowTitle();
-
-// The main panel's file-queue buttons: Save (saveFirst) and Cancel.
-void ProcessNextQueuedImage(bool saveFirst);
-
 // The shell's message boxes: one OK button; OK and Cancel (the labels are accepted and not shown).
 void ShowMessage(const std::string& text);
 bool AskOkCancel(const std::string& text, const std::string& confirmLabel, const std::string& cancelLabel,
