@@ -819,3 +819,13 @@ void LookPane::ShowPixelInfo(double x, double y) {
     }
     infoPanel_->SetValues(rgb[0], rgb[1], rgb[2]);
 }
+
+void LookPane::ScrollPart(uint32_t part, int by) {
+    ScrollPane* scroller = part == 'tchn'                  ? chainView_
+                           : part == 'tool' && toolTray_   ? toolTray_->Scroller()
+                           : part == 'pres' && presetTray_ ? presetTray_->Scroller()
+                                                           : nullptr;
+    if (!scroller) return;
+    if (part == 'tchn') scroller->ScrollBy(by, 0);
+    else scroller->ScrollBy(0, by);
+}

@@ -186,6 +186,9 @@ public:
     TrashCan* GetTrashCan() const { return trashCan_; }
     ToolTray* GetToolTray() const { return toolTray_; }
     PresetTray* GetPresetTray() const { return presetTray_; }
+    // Scrolls a part the wheel is over by `by` pixels: the chain view ('tchn') across, the tool
+    // ('tool') and preset ('pres') trays down.
+    void ScrollPart(uint32_t part, int by);
     HelpPanel* GetHelpPanel() const { return helpPanel_; }
     GraphsPanel* GetGraphsPanel() const { return graphsPanel_; }
     BypassButton* GetBypassButton() const { return bypassButton_; }

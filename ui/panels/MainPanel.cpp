@@ -512,18 +512,14 @@ void MainPanel::OnMouseWheel(int x, int y, const ModifierKeys&, double delta, bo
     if (!LookReady()) return;
     const Point p{x, y};
     const int scroll = -10 * static_cast<int>(std::trunc(delta));
-    switch (DropTargetAt(&p, 0)) {
+    switch (const uint32_t part = DropTargetAt(&p, 0)) {
     case 'imag':
         if (vertical) SetPositionByName("Zoom", GetPositionByName("Zoom") + delta * 0.01);
         break;
-    case 'tchn':
-        if (lookPane_->ChainView()) lookPane_->ChainView()->ScrollBy(scroll, 0);
-        break;
+    case 'tchn': lookPane_->ScrollPart(part, scroll); break;
     case 'tool':
-        if (vertical && lookPane_->GetToolTray()) lookPane_->GetToolTray()->Scroller()->ScrollBy(0, scroll);
-        break;
     case 'pres':
-        if (vertical && lookPane_->GetPresetTray()) lookPane_->GetPresetTray()->Scroller()->ScrollBy(0, scroll);
+        if (vertical) lookPane_->ScrollPart(part, scroll);
         break;
     default: break;
     }
