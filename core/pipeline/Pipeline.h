@@ -464,6 +464,8 @@ private:
     std::unique_ptr<TileIntake, TileIntakeDeleter> tileIntake_;  // renderLock
     // target loaded from desc and graded by the intake's steps in one pass; false when it failed.
     bool GradeTileOnIntake(CpuContext& context, const BufferDesc& desc, FloatBufferRGBA& target);
+    // What a tiled frame's tools need before its first tile: no shown parameter, the I/O tools in step.
+    void PrepareTiledFrame();
 
     std::atomic<int32_t> renderMethod_{0};
     std::unique_ptr<CpuContext, CpuContextDeleter> cpuContext_;

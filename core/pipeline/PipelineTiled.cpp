@@ -214,9 +214,7 @@ bool Pipeline::BeginTileIntake() {
     CriticalSectionLock render(renderLock);
     tileIntake_.reset();
     ForgetGraded();
-    for (ToolBase* tool : chain_) tool->shownParameter = -1;
-    SyncOutputFromInput();
-    SyncPreviewFromOutput();
+    PrepareTiledFrame();
     try {
         std::unique_ptr<TileIntake, TileIntakeDeleter> intake(new TileIntake);
         Pending& tools = intake->tools;
@@ -259,6 +257,12 @@ bool Pipeline::GradeTileOnIntake(CpuContext& context, const BufferDesc& desc, Fl
     }
 }
 
+void Pipeline::PrepareTiledFrame() {
+    for (ToolBase* tool : chain_) tool->shownParameter = -1;
+    SyncOutputFromInput();
+    SyncPreviewFromOutput();
+}
+
 bool Pipeline::RenderTiled(ProgressFn progress) {
     CriticalSectionLock render(renderLock);
     ForgetGraded();  // the scratch passes use the processor's images
@@ -278,9 +282,7 @@ bool Pipeline::RenderTiled(ProgressFn progress) {
         explicit AlphaKept(CpuContext& context) : c(context) { c.keepLoadedAlpha = true; }
         ~AlphaKept() { c.keepLoadedAlpha = false; }
     } alphaKept(*context);
-    for (ToolBase* tool : chain_) tool->shownParameter = -1;
-    SyncOutputFromInput();
-    SyncPreviewFromOutput();
+    PrepareTiledFrame();
 
     Pending pending;
     PieceWork work{this, &pending};
