@@ -83,6 +83,18 @@ void RunWorkers(int workers, WorkerFn&& fn) {
 #endif
 }
 
+// Rows [y0, y1) split among `workers` threads (RunWorkers) in contiguous blocks of nearly equal length.
+template <class RowsFn>
+void SplitRows(int workers, int y0, int y1, RowsFn&& rows) {
+    const int count = y1 - y0;
+    if (count <= 0) return;
+    RunWorkers(workers, [&](int t, int n) {
+        const int begin = y0 + static_cast<int>(int64_t{count} * t / n);
+        const int end = y0 + static_cast<int>(int64_t{count} * (t + 1) / n);
+        if (begin < end) rows(begin, end);
+    });
+}
+
 // Rows [y0, y1) split among threads in contiguous blocks of nearly equal length (a static schedule,
 // so each thread streams through memory once); serial when small or already parallel. With
 // pixelsPerRow given, no thread gets fewer than kMinPixelsPerThread pixels. rows(yBegin, yEnd)
@@ -93,15 +105,7 @@ void ParallelRows(int y0, int y1, RowsFn&& rows, int64_t pixelsPerRow = 0) {
     if (count <= 0) return;
     int threads = std::min(ThreadCount(), std::max(1, count / kMinRowsPerThread));
     if (pixelsPerRow > 0) threads = ThreadsForWork(pixelsPerRow * count, threads);
-    if (threads <= 1 || InParallel()) {
-        rows(y0, y1);
-        return;
-    }
-    RunWorkers(threads, [&](int t, int n) {
-        const int begin = y0 + static_cast<int>(int64_t{count} * t / n);
-        const int end = y0 + static_cast<int>(int64_t{count} * (t + 1) / n);
-        if (begin < end) rows(begin, end);
-    });
+    SplitRows(threads, y0, y1, rows);
 }
 
 // As ParallelRows, in blocks of `chunk` rows that go to whichever thread is free: a thread the

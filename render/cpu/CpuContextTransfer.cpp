@@ -280,12 +280,10 @@ bool CpuContext::GetOutputImageFrom(const FloatBufferRGBA& image, const BufferDe
         // A host's tiles: one region of the whole team, as their intake has (see PieceWorkers), each
         // thread taking its rows through every step.
         const int64_t pixels = int64_t{region.x1 - region.x0} * (region.y1 - region.y0);
-        Imaging::RunWorkers(PieceWorkers(pixels, 1), [&](int t, int n) {
+        Imaging::SplitRows(PieceWorkers(pixels, 1), region.y0, region.y1, [&](int y0, int y1) {
             KernelRegion rows = region;
-            const int64_t count = region.y1 - region.y0;
-            rows.y0 = region.y0 + static_cast<int>(count * t / n);
-            rows.y1 = region.y0 + static_cast<int>(count * (t + 1) / n);
-            if (rows.y0 >= rows.y1) return;
+            rows.y0 = y0;
+            rows.y1 = y1;
             if (copy) {
                 rows.destination = copy;
                 CpuRender::CopyBuffer(rows, false);
