@@ -13,7 +13,7 @@ inline constexpr double kToolsDefault = std::numeric_limits<double>::quiet_NaN()
 struct PanelRow {
     enum Kind : uint8_t { kDouble, kPercent, kSigned, kLog, kInteger, kBool, kList, kColour };
     Kind kind;
-    const char* label;  // also the parameter's name
+    const char* label;  // the parameter's name too, unless `name` gives another
     const char* unit;
     double minimum, maximum;
     double value;  // what the row resets to, or kToolsDefault

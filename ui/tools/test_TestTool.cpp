@@ -11,4 +11,6 @@ constexpr PanelRow kRows[] = {
 };
 }  // namespace
 
-constinit const RowPanelSpec kTestPanel{'test', "TEST", "TEST", kRows, {}, std::nullopt, {}, false};
+// A test tool renders no preview on its face.
+constinit const RowPanelSpec kTestPanel{
+    .id = 'test', .displayName = "TEST", .shortName = "TEST", .rows = kRows, .livePreview = false};
