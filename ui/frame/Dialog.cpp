@@ -13,6 +13,7 @@
 #include "ui/toolkit/TopControlPane.h"
 #include "ui/toolkit/WindowContext.h"
 #include "ui/toolkit/WindowHost.h"
+#include "ui/toolkit/ChildPanes.h"
 
 #include <cstdio>
 #include <functional>
@@ -299,12 +300,12 @@ void Dialog::AddButton(uint32_t id, const std::string& text, int x, int y, int w
 }
 
 DialogBox* Dialog::MakeBox(ControlPane& parent, int left, int top) {
-    auto* box = new DialogBox(*this, &parent, {left, top, left + width_, top + height_ + kCaptionHeight});
+    auto* box = NewPane<DialogBox>(*this, &parent, Rect{left, top, left + width_, top + height_ + kCaptionHeight});
     parent.AddChild(box, true);
     for (const Item& item : items_) {
         if (!item.button) continue;
         const int x = UnitsToPixelsX(item.x), y = kCaptionHeight + UnitsToPixelsY(item.y);
-        auto* button = new ButtonControl(box, {x, y, x + UnitsToPixelsX(item.width), y + UnitsToPixelsY(item.height)},
+        auto* button = NewPane<ButtonControl>(box, Rect{x, y, x + UnitsToPixelsX(item.width), y + UnitsToPixelsY(item.height)},
                                          nullptr, false, nullptr);
         button->SetId(item.id);
         button->SetOffLabel(item.text);

@@ -8,6 +8,7 @@
 #include "ui/toolkit/PaneDrawing.h"
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/TopControlPane.h"
+#include "ui/toolkit/ChildPanes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -214,7 +215,7 @@ void MenuBar::Open(int menu) {
     hot_ = -1;
     MoveHot(1);
     if (ControlPane* root = Parent()) {
-        drop_ = new MenuDropDown(*this, root, DropRect());
+        drop_ = NewPane<MenuDropDown>(*this, root, DropRect());
         root->AddChild(drop_, true);
         BringToFront();
     }

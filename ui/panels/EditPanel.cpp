@@ -20,6 +20,7 @@
 #include "ui/toolkit/TitledControls.h"
 #include "ui/toolkit/Twirly.h"
 #include "ui/tools/ToolControl.h"
+#include "ui/toolkit/ChildPanes.h"
 
 namespace {
 constexpr uint32_t kPanelFill = 0xFF2E2E2E;  // (46, 46, 46)
@@ -145,7 +146,7 @@ EditPanel::TrackballZone* EditPanel::SubGroup::AddPolarTrackballZone(const Rect&
 
 ControlPane* EditPanel::SubGroup::AddShowMaskToggle(Parameter* showMask) {
     const int x = 10 + (GetRect().Width() - 55) / 2;
-    auto* toggle = new ToggleButton(this, {x, 1, x + 55, 14}, nullptr, GetFont9_11());
+    auto* toggle = NewPane<ToggleButton>(this, Rect{x, 1, x + 55, 14}, nullptr, GetFont9_11());
     toggle->SetId('shmk');
     toggle->SetOnLabel("Show Mask");
     toggle->SetOffLabel("Show Mask");
@@ -210,13 +211,13 @@ void EditPanel::ShowTool(ToolControl* tool) {
         group->SetId(static_cast<uint32_t>(i));
         AddChild(group, false);
         if (layout.flags[0]) {
-            auto* reset = new ResetButton(group, {width - 32, 1, width - 3, 14}, i);
+            auto* reset = NewPane<ResetButton>(group, Rect{width - 32, 1, width - 3, 14}, i);
             reset->SetId('rset');
             group->AddChild(reset, true);
         }
         tool->LayoutGroup(i, group);
         if (layout.flags[2]) {
-            auto* twirly = new Twirly(group, {1, 1, 17, 17}, ColorGray230);
+            auto* twirly = NewPane<Twirly>(group, Rect{1, 1, 17, 17}, ColorGray230);
             twirly->SetId(static_cast<uint32_t>(i));
             twirly->SetOpen(layout.flags[3] != 0);
             group->AddChild(twirly, true);
@@ -224,13 +225,13 @@ void EditPanel::ShowTool(ToolControl* tool) {
         }
         if (layout.title) MakeTextLabel(group, {20, 0, width, 18}, layout.title, 0, GetFont10_13(), 0, nullptr);
         if (layout.flags[1]) {
-            AddChild(new Divider(this, {0, y + layout.height + 1, width, y + layout.height + 2}, kDividerGrey), false);
+            AddChild(NewPane<Divider>(this, Rect{0, y + layout.height + 1, width, y + layout.height + 2}, kDividerGrey), false);
             y += 3;
         }
         y += layout.height;
     }
     if (tool->HasResetButton()) {
-        auto* reset = new MomentaryButton(this, {width - 32, 10, width - 3, 23}, nullptr, GetFont9_11());
+        auto* reset = NewPane<MomentaryButton>(this, Rect{width - 32, 10, width - 3, 23}, nullptr, GetFont9_11());
         reset->SetId('mrst');
         reset->SetOnLabel("Reset");
         reset->SetOffLabel("Reset");
@@ -272,7 +273,7 @@ void EditPanel::AddCover() {
     if (Covered()) return;
     SetChildrenEnabled(false);
     const Rect b = GetRect();
-    AddChild(new Cover(this, {0, 0, b.Width(), b.Height()}), true);
+    AddChild(NewPane<Cover>(this, Rect{0, 0, b.Width(), b.Height()}), true);
     SetNeedsUpdate(true);
 }
 

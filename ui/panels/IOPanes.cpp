@@ -439,8 +439,7 @@ void AddLinkToggle(::EditPanel& edit, InputPane& pane, bool linked) {
     if (!linked) return;
     Rect b;
     edit.GetBounds(b);
-    auto* toggle = new (std::nothrow) ToggleButton(&edit, {b.right - 40, b.top + 10, b.right - 5, b.top + 24}, IOLinkPicture(true), nullptr);
-    if (!toggle) throw App::ExceptionInfo{14, {}};
+    auto* toggle = NewPane<ToggleButton>(&edit, Rect{b.right - 40, b.top + 10, b.right - 5, b.top + 24}, IOLinkPicture(true), nullptr);
     toggle->SetId('link');
     edit.AddChild(toggle, true);
     auto* panel = dynamic_cast<IOTool*>(pane.IOToolPanel());

@@ -13,6 +13,7 @@
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/TitledControls.h"
 #include "ui/toolkit/WindowContext.h"
+#include "ui/toolkit/ChildPanes.h"
 
 #include <new>
 
@@ -62,8 +63,7 @@ PrefsPanel::PrefsPanel(const Rect& rect) : TopControlPane(rect) {
         MakeTextLabel(this, {row.right + 4, row.top, row.right + 104, row.bottom}, CatalogText("seconds", "seconds"), 0, GetFont10_13(), 0,
                       nullptr);
     auto button = [this](uint32_t id, const char* caption, const Rect& at) {
-        auto* made = new (std::nothrow) MomentaryButton(this, at, nullptr, GetFont12_16());
-        if (!made) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
+        auto* made = NewPane<MomentaryButton>(this, at, nullptr, GetFont12_16());
         made->SetId(id);
         made->SetOffLabel(caption);
         made->SetOnLabel(caption);

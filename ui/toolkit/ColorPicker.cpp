@@ -12,6 +12,7 @@
 #include "ui/toolkit/NumericScrubber.h"
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/TitledControls.h"
+#include "ui/toolkit/ChildPanes.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,13 +42,13 @@ ColorPicker::ColorPicker(ControlPane* parent, const Rect& rect, int mode, bool f
     for (int i = 0; i < 3; ++i) {
         const int y = t + 16 * i;
         MakeTextLabel(this, {l, y, l + 7, y + 16}, kLabels[i], 1, GetFont8_10(), 0, nullptr);
-        auto* slider = new ColorSlider(this, {l + 10, y, r - 40, y + 16}, fullRange);
+        auto* slider = NewPane<ColorSlider>(this, Rect{l + 10, y, r - 40, y + 16}, fullRange);
         AddChild(slider, true);
         slider->SetId(kSliderId + i);
         slider->SetColour(kColours[i]);
         slider->BindParameter(channels_[i]);
         slider->SyncFromParameters();
-        auto* scrubber = new NumericScrubber(this, {r - 39, y, r, y + 16}, 0, nullptr, nullptr);
+        auto* scrubber = NewPane<NumericScrubber>(this, Rect{r - 39, y, r, y + 16}, 0, nullptr, nullptr);
         AddChild(scrubber, true);
         scrubber->SetId(kScrubberId + i);
         scrubber->BindParameter(channels_[i]);
@@ -57,7 +58,7 @@ ColorPicker::ColorPicker(ControlPane* parent, const Rect& rect, int mode, bool f
     auto bindAll = [this](ControlPane* c) {
         for (DoubleParameter* p : channels_) c->BindParameter(p);
     };
-    auto* swatch = new ColorSwatch(this, {x, top, x + 52, top + 52}, fullRange);
+    auto* swatch = NewPane<ColorSwatch>(this, Rect{x, top, x + 52, top + 52}, fullRange);
     AddChild(swatch, true);
     swatch->SetId(kSwatchId);
     bindAll(swatch);
@@ -65,7 +66,7 @@ ColorPicker::ColorPicker(ControlPane* parent, const Rect& rect, int mode, bool f
     swatch->SyncFromParameters();
 
     const Rect wheelRect = mode == 1 ? Rect{x + 67, top, x + 147, top + 80} : Rect{x + 55, top, x + 175, top + 120};
-    wheel_ = new HueSatControl(this, wheelRect, false);
+    wheel_ = NewPane<HueSatControl>(this, wheelRect, false);
     AddChild(wheel_, true);
     wheel_->SetId(kWheelId);
     bindAll(wheel_);
@@ -73,7 +74,7 @@ ColorPicker::ColorPicker(ControlPane* parent, const Rect& rect, int mode, bool f
 
     const Rect lumRect = mode == 1 ? Rect{wheelRect.right + 3, top + 2, wheelRect.right + 20, wheelRect.bottom - 2}
                                    : Rect{wheelRect.right + 1, top + 6, wheelRect.right + 20, wheelRect.bottom - 6};
-    lightness_ = new LumSlider(this, lumRect, fullRange);
+    lightness_ = NewPane<LumSlider>(this, lumRect, fullRange);
     AddChild(lightness_, true);
     lightness_->SetId(kLightnessId);
     bindAll(lightness_);

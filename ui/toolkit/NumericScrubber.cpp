@@ -11,6 +11,7 @@
 #include "ui/toolkit/PaneDrawing.h"
 #include "ui/toolkit/PopupTextMenu.h"
 #include "ui/toolkit/TopControlPane.h"
+#include "ui/toolkit/ChildPanes.h"
 
 #include <algorithm>
 
@@ -294,7 +295,7 @@ NumericPopup::NumericPopup(ControlPane* parent, const Rect& rect, int decimalOff
     if (itemTexts && itemCount > 0)
         for (int i = 0; i < itemCount; ++i) itemTexts_.emplace_back(itemTexts[i] ? itemTexts[i] : "");
     if (itemValues && itemCount > 0) itemValues_.assign(itemValues, itemValues + itemCount);
-    menu_ = new MenuControl(nullptr, {0, 0, 100, 100}, nullptr, nullptr);
+    menu_ = NewPane<MenuControl>(nullptr, Rect{0, 0, 100, 100}, nullptr, nullptr);
 }
 
 NumericPopup::~NumericPopup() {

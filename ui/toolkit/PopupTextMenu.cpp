@@ -8,6 +8,7 @@
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/PaneDrawing.h"
 #include "ui/toolkit/TopControlPane.h"
+#include "ui/toolkit/ChildPanes.h"
 
 PopupBase::~PopupBase() {
     if (popup_) {
@@ -90,7 +91,7 @@ PopupTextMenu::~PopupTextMenu() = default;
 MenuControl* PopupTextMenu::Menu() const { return static_cast<MenuControl*>(popup_); }
 
 void PopupTextMenu::EnsurePopup() {
-    if (!popup_) popup_ = new MenuControl(nullptr, {0, 0, 100, 100}, nullptr, nullptr);
+    if (!popup_) popup_ = NewPane<MenuControl>(nullptr, Rect{0, 0, 100, 100}, nullptr, nullptr);
 }
 
 void PopupTextMenu::PreparePopup() {

@@ -4,6 +4,7 @@
 #include "ui/toolkit/PaneDrawing.h"
 #include "ui/toolkit/Rasterizer.h"
 #include "ui/toolkit/VectorPath.h"
+#include "ui/toolkit/ChildPanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,14 +164,14 @@ ScrollPane::ScrollPane(ControlPane* parent, const Rect& rect, int horizontalBarH
       horizontalBarHeight_(horizontalBarHeight),
       verticalBarWidth_(verticalBarWidth) {
     if (horizontalBarHeight >= 1) {
-        horizontalBar_ = new ScrollBar(this, {0, 0, 2 * horizontalBarHeight, horizontalBarHeight});
+        horizontalBar_ = NewPane<ScrollBar>(this, Rect{0, 0, 2 * horizontalBarHeight, horizontalBarHeight});
         AddChild(horizontalBar_, true);
     }
     if (verticalBarWidth >= 1) {
-        verticalBar_ = new ScrollBar(this, {0, 0, verticalBarWidth, 2 * verticalBarWidth});
+        verticalBar_ = NewPane<ScrollBar>(this, Rect{0, 0, verticalBarWidth, 2 * verticalBarWidth});
         AddChild(verticalBar_, true);
     }
-    view_ = new ViewPane(this, {0, 0, 100, 100}, viewBackground);
+    view_ = NewPane<ViewPane>(this, Rect{0, 0, 100, 100}, viewBackground);
     AddChild(view_, true);
 }
 

@@ -6,13 +6,14 @@
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/PaneDrawing.h"
 #include "ui/toolkit/PopupTextMenu.h"
+#include "ui/toolkit/ChildPanes.h"
 
 #include <memory>
 
 namespace {
 
 void AddCaption(ControlPane& composite, const Rect& rect, const char* caption, int alignment, const BitmapFont* font) {
-    auto* label = new TextLabel(&composite, rect, caption, alignment, font, nullptr);
+    auto* label = NewPane<TextLabel>(&composite, rect, caption, alignment, font, nullptr);
     label->SetId(0);
     composite.AddChild(label, true);
 }
@@ -41,7 +42,7 @@ TitledToggle::TitledToggle(ControlPane* parent, const Rect& rect, int c, const c
     : ControlPane(parent, rect) {
     const int w = rect.Width(), h = rect.Height();
     AddCaption(*this, {0, 0, w - c - 2, h}, caption, TextLabel::kRight, captionFont);
-    AddValueControl(*this, new ToggleButton(this, {w - c + 5, 1, w - 5, h - 1}, nullptr, nullptr), id, owner, parameterName);
+    AddValueControl(*this, NewPane<ToggleButton>(this, Rect{w - c + 5, 1, w - 5, h - 1}, nullptr, nullptr), id, owner, parameterName);
 }
 
 TitledCheckbox::TitledCheckbox(ControlPane* parent, const Rect& rect, int c, const char* caption, uint32_t id, ParameterOwner* owner,
@@ -50,7 +51,7 @@ TitledCheckbox::TitledCheckbox(ControlPane* parent, const Rect& rect, int c, con
     const int w = rect.Width(), h = rect.Height();
     AddCaption(*this, {c + 5, 0, w, h}, caption, TextLabel::kLeft, captionFont);
     const int t = (h - c) / 2;
-    AddValueControl(*this, new Checkbox(this, {0, t, c, t + c}), id, owner, parameterName);
+    AddValueControl(*this, NewPane<Checkbox>(this, Rect{0, t, c, t + c}), id, owner, parameterName);
 }
 
 void TitledCheckbox::Checkbox::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
@@ -67,7 +68,7 @@ ControlPane* MakeTitledScrubber(ControlPane* parent, const Rect& rect, int c, in
     auto composite = std::make_unique<TitledScrubber>(parent, rect);
     const int w = rect.Width(), h = rect.Height();
     AddCaption(*composite, {0, 0, w - c - 2, h}, caption, TextLabel::kRight, captionFont);
-    AddValueControl(*composite, new NumericScrubber(composite.get(), {w - c, 0, w, h}, style, scrubberFont, secondScrubberFont), id,
+    AddValueControl(*composite, NewPane<NumericScrubber>(composite.get(), Rect{w - c, 0, w, h}, style, scrubberFont, secondScrubberFont), id,
                     owner, parameterName);
     return AddToParent(parent, std::move(composite));
 }
@@ -83,7 +84,7 @@ ControlPane* MakeTitledPopup(ControlPane* parent, const Rect& rect, int c, const
     auto composite = std::make_unique<TitledPopup>(parent, rect);
     const int w = rect.Width(), h = rect.Height();
     AddCaption(*composite, {0, 0, w - c - 2, h}, caption, TextLabel::kRight, captionFont);
-    AddValueControl(*composite, new PopupTextMenu(composite.get(), {w - c + 2, 0, w, h}, popupFont, nullptr), id, owner,
+    AddValueControl(*composite, NewPane<PopupTextMenu>(composite.get(), Rect{w - c + 2, 0, w, h}, popupFont, nullptr), id, owner,
                     parameterName);
     return AddToParent(parent, std::move(composite));
 }
@@ -96,7 +97,7 @@ ControlPane* MakeTitledCheckbox(ControlPane* parent, const Rect& rect, int boxSi
 
 ControlPane* MakeTextLabel(ControlPane* parent, const Rect& rect, const char* text, int alignment, const BitmapFont* font, uint32_t id,
                            const TextLabel::Colours* colours) {
-    auto* label = new TextLabel(parent, rect, text, alignment, font, colours);
+    auto* label = NewPane<TextLabel>(parent, rect, text, alignment, font, colours);
     label->SetId(id);
     if (parent) parent->AddChild(label, true);
     return label;

@@ -27,6 +27,7 @@
 #include "ui/tools/vidi_VideoInputTool.h"
 #include "ui/tools/vido_VideoOutputTool.h"
 #include "ui/tools/vidp_VideoPreviewTool.h"
+#include "ui/toolkit/ChildPanes.h"
 
 using IOBase = PipelineScope::IOBase;
 
@@ -307,8 +308,7 @@ void IOTool::MakeLinkToggle(ControlPane* subGroup, int rowOffset, uint32_t id, i
     group->GetBounds(b);
     const int band = b.top + (group->layout.flags[0] ? 16 : 0);
     const Rect r{b.right - 35, band + rowOffset + 3, b.right - 5, band + rowOffset + 15};
-    auto* toggle = new (std::nothrow) ToggleButton(group, r, IOLinkPicture(false), nullptr);
-    if (!toggle) throw App::ExceptionInfo{14, {}};
+    auto* toggle = NewPane<ToggleButton>(group, r, IOLinkPicture(false), nullptr);
     toggle->SetId(id);
     group->AddChild(toggle, true);
     if (Parameter* parameter = At(switchIndex)) {
@@ -391,10 +391,9 @@ void IOTool::AddPixelAspectRow(ControlPane* subGroup) {
     const int index = PixelAspectIndex();
     const char* label = ParameterLabel(index);
     MakeTextLabel(group, {left, top, left + w, bottom}, label, 2, GetFont10_13(), 0, nullptr);
-    auto* popup = new (std::nothrow) NumericPopup(group, {right - layout.valueWidth + 4, top, right, bottom}, layout.decimalOffset,
+    auto* popup = NewPane<NumericPopup>(group, Rect{right - layout.valueWidth + 4, top, right, bottom}, layout.decimalOffset,
                                                   IOPixelAspect::kCount, IOPixelAspect::kTexts, IOPixelAspect::kValues,
                                                   GetFont10_13(), GetFont10_13());
-    if (!popup) throw App::ExceptionInfo{14, {}};
     const uint32_t id = ParameterControlId(index);
     popup->SetId(id);
     if (popup->Menu()) popup->Menu()->SetId(id);
@@ -432,8 +431,7 @@ void IOTool::MouseDrag(WindowContext* context, int x, int y) {
     GetWindowRect(where);
     MainPanel* panel = MainPanel::FromPane(this);
     TopControlPane* root = RootPane();
-    auto* ghost = new (std::nothrow) IOGhostTool(nullptr, where, toolId, panel ? panel->Category() : 0);
-    if (!ghost) throw App::ExceptionInfo{14, {}};
+    auto* ghost = NewPane<IOGhostTool>(nullptr, where, toolId, panel ? panel->Category() : 0);
     ghost->SetOpacity(0.6);
     ghost->dragState = 0;
     ghost->home = where;

@@ -31,6 +31,7 @@
 #include "ui/panels/PanelHelp.h"
 #include "ui/tools/ToolIcons.h"
 #include "ui/tools/UserTools.h"
+#include "ui/toolkit/ChildPanes.h"
 
 namespace {
 constexpr int kDragStart = 5;
@@ -131,7 +132,7 @@ void ToolControl::MouseDrag(WindowContext* context, int x, int y) {
     if (IsInChain() && panel) panel->RefreshLookPane();
     Rect where = GetRect();
     ParentToWindow(where);
-    auto* ghost = new GhostTool(nullptr, where, toolId, panel ? panel->Category() : 0);
+    auto* ghost = NewPane<GhostTool>(nullptr, where, toolId, panel ? panel->Category() : 0);
     if (Count() > 0) ghost->CopyParameters(*this);
     std::string title;
     GetTitle(title);
@@ -405,7 +406,7 @@ void ToolControl::AddColorPicker(ControlPane* pane, bool fullRange, int topOffse
     auto* g0 = dynamic_cast<DoubleParameter*>(Find(green ? green : "GreenParam"));
     auto* b0 = dynamic_cast<DoubleParameter*>(Find(blue ? blue : "BlueParam"));
     if (!r0 || !g0 || !b0) return;
-    auto* picker = new ColorPicker(group, r, mode, fullRange, r0, g0, b0, model);
+    auto* picker = NewPane<ColorPicker>(group, r, mode, fullRange, r0, g0, b0, model);
     group->AddChild(picker, true);
     picker->SetHelpEntry(PanelHelp(fullRange ? PanelHelpTopic::ColorPickerHDR : PanelHelpTopic::ColorPicker));
     if (MainPanel* panel = MainPanel::FromPane(group))
@@ -434,7 +435,7 @@ void PanelLessTool::DeclareParameters() {
 }
 
 ToolControl* PanelLessTool::Clone() const {
-    auto* copy = new PanelLessTool(Parent(), GetRect(), toolId, category);
+    auto* copy = NewPane<PanelLessTool>(Parent(), GetRect(), toolId, category);
     copy->CopyValuesFrom(*this);
     return copy;
 }

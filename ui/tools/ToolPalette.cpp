@@ -11,6 +11,7 @@
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
 #include "ui/tools/UserTools.h"
+#include "ui/toolkit/ChildPanes.h"
 
 Rect ToolPalette::ItemRect(int pageWidth, int i, int rowTop) {
     const int left = Margin(pageWidth) + (i % 4) * Pitch(pageWidth) + 4;
@@ -54,7 +55,7 @@ void ToolPalette::BuildPage(int category) {
     const int users = library.GetCount(category);
     if (users > 0) {
         const int lastRow = count > 0 ? (count - 1) / 4 : 0;
-        AddChild(new Divider(this, {0, lastRow * kRowPitch + 135, width, lastRow * kRowPitch + 136}), true);
+        AddChild(NewPane<Divider>(this, Rect{0, lastRow * kRowPitch + 135, width, lastRow * kRowPitch + 136}), true);
         const int rowTop = (lastRow + 1) * kRowPitch;
         std::vector<std::string> unreadable;
         for (int k = 0; k < users; ++k) {

@@ -9,6 +9,7 @@
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
 #include "ui/tools/ToolPalette.h"
+#include "ui/toolkit/ChildPanes.h"
 
 namespace {
 constexpr uint32_t kFrame = 0xFF999999, kBackground = 0xFF191919;
@@ -19,21 +20,21 @@ ToolTray::ToolTray(ControlPane* parent, const Rect& rect, const char* title, Par
     font_ = GetFont13_13();
     if (title) SetTitle(title);
     const int w = rect.Width(), h = rect.Height();
-    tabs_ = new TabControl(this, {0, 1, w, kTitleHeight}, font_);
+    tabs_ = NewPane<TabControl>(this, Rect{0, 1, w, kTitleHeight}, font_);
     AddChild(tabs_, true);
     const PanelHelpTopic topics[5] = {PanelHelpTopic::Subject, PanelHelpTopic::Matte, PanelHelpTopic::Lens, PanelHelpTopic::Camera,
                                       PanelHelpTopic::Post};
     const char* names[5] = {"Subject", "Matte", "Lens", "Camera", "Post"};
     for (int i = 0; i < 5; ++i) tabs_->AddTab(names[i], PanelHelp(topics[i]));
     tabs_->RightAnchor() = {2, 0};
-    scroller_ = new ScrollPane(this, {2, kTitleHeight, w - 2, h}, 0, 14, kBackground, false);
+    scroller_ = NewPane<ScrollPane>(this, Rect{2, kTitleHeight, w - 2, h}, 0, 14, kBackground, false);
     scroller_->LeftAnchor() = {2, 2};
     scroller_->TopAnchor() = {2, kTitleHeight};
     scroller_->RightAnchor() = {2, 2};
     scroller_->BottomAnchor() = {2, 2};
     AddChild(scroller_, true);
     const Rect s = scroller_->GetRect();
-    page_ = new ToolPalette(scroller_->GetViewPane(), {0, 0, s.Width() - 15, s.Height()});
+    page_ = NewPane<ToolPalette>(scroller_->GetViewPane(), Rect{0, 0, s.Width() - 15, s.Height()});
     scroller_->AddContent(page_);
     Parameter* category = params ? params->Find("Category") : nullptr;
     if (!category) return;

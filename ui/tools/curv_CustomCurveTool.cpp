@@ -18,6 +18,7 @@
 #include "ui/toolkit/PolygonFiller.h"
 #include "ui/toolkit/TitledControls.h"
 #include "ui/tools/RowPanel.h"
+#include "ui/toolkit/ChildPanes.h"
 
 namespace {
 constexpr const char* kLabels[] = {"Contrast:", "Shadows:", "Midtones:", "Highlights:", "Point 1:",
@@ -97,12 +98,10 @@ void CustomCurveTool::LayoutGroup(int group, ControlPane* subGroup) {
     const int R = sub->GetRect().Width();
     if (group == 0) {
         const int width = (R - 3) - 3;
-        auto* selector = new (std::nothrow) RGBSelector(sub, {3, 1, R - 3, 17}, (width - 9) / 4);
-        if (!selector) throw App::ExceptionInfo{14, {}};
+        auto* selector = NewPane<RGBSelector>(sub, Rect{3, 1, R - 3, 17}, (width - 9) / 4);
         sub->AddChild(selector, true);
     } else if (group == 1) {
-        auto* maker = new (std::nothrow) CurveMaker(sub, {3, 3, R - 3, 197});
-        if (!maker) throw App::ExceptionInfo{14, {}};
+        auto* maker = NewPane<CurveMaker>(sub, Rect{3, 3, R - 3, 197});
         sub->AddChild(maker, true);
         for (int i = 0; i < kGamma; ++i) maker->BindParameter(At(i));
         maker->SetChannelSource([maker] {

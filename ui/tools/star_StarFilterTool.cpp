@@ -7,6 +7,7 @@
 #include "ui/toolkit/AngleControl.h"
 #include "ui/toolkit/NumericScrubber.h"
 #include "ui/tools/anam_AnamorphicTool.h"
+#include "ui/toolkit/ChildPanes.h"
 
 namespace {
 constexpr int kAngle = 4;
@@ -43,13 +44,11 @@ void StarFilterTool::LayoutGroup(int group, ControlPane* subGroup) {
     Parameter* angle = Find(ParameterLabel(kAngle));
     const Rect b = sub->GetRect();
     const int R = b.Width(), B = b.Height();
-    auto* dial = new (std::nothrow) AngleControl(sub, {50, 5, 110, 65});
-    if (!dial) throw App::ExceptionInfo{14, {}};
+    auto* dial = NewPane<AngleControl>(sub, Rect{50, 5, 110, 65});
     sub->AddChild(dial, true);
     dial->BindParameter(angle);
     dial->SyncFromParameters();
-    auto* scrubber = new (std::nothrow) NumericScrubber(sub, {R - 85, 16, R - 30, 32}, 30, nullptr, nullptr);
-    if (!scrubber) throw App::ExceptionInfo{14, {}};
+    auto* scrubber = NewPane<NumericScrubber>(sub, Rect{R - 85, 16, R - 30, 32}, 30, nullptr, nullptr);
     sub->AddChild(scrubber, true);
     scrubber->BindParameter(angle);
     scrubber->SyncFromParameters();

@@ -3,6 +3,7 @@
 
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/ColorSquare.h"
+#include "ui/toolkit/ChildPanes.h"
 
 namespace {
 constexpr PanelRow kRows[] = {
@@ -24,7 +25,7 @@ void WarmCoolTool::LayoutGroup(int group, ControlPane* subGroup) {
     }
     // The square sits at the group's top: its title band is not skipped.
     const Rect r{10, 0, 160, 150};
-    auto* square = new ColorSquare(sub, r);
+    auto* square = NewPane<ColorSquare>(sub, r);
     sub->AddChild(square, true);
     Parameter* warm = Find(ParameterLabel(0));
     Parameter* tint = Find(ParameterLabel(1));
