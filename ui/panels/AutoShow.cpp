@@ -1,5 +1,8 @@
 #include "ui/panels/AutoShow.h"
 
+#include <memory>
+#include <new>
+
 #include "app/model/ListParameter.h"
 #include "app/model/Preferences.h"
 #include "app/model/TextCatalog.h"
@@ -10,8 +13,6 @@
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/WindowContext.h"
-
-#include <new>
 
 namespace {
 
@@ -92,8 +93,13 @@ void AutoShow::Start() {
         panel->RefreshLookPane();
         // The session file holds the user's look, not a shown one, whatever ends the program.
         if (MainPanelHost* host = panel->Host()) host->SaveSession();
-        before_.reset(new (std::nothrow) SelectPresetAction);
-        if (before_) before_->CaptureBefore(*panel);
+        try {
+            auto before = std::make_unique<SelectPresetAction>();
+            before->CaptureBefore(*panel);
+            before_ = std::move(before);
+        } catch (const std::bad_alloc&) {
+            panel->UndoStepLost();
+        }
         bypassedBefore_ = pane_.IsMasterBypassed();
     }
     pane_.HideNameEditor();
@@ -119,10 +125,10 @@ void AutoShow::Stop(bool keep) {
     if (!panel) return;
     if (keep) {
         const int choice = MenuChoice();
-        auto* command = new (std::nothrow) MainPanel::SelectLookCommand(choice != 0 ? choice : category_, look_, false);
-        if (!command) return;
+        // Without memory for the command the failure goes to the window's report, not nowhere.
+        auto command = std::make_unique<MainPanel::SelectLookCommand>(choice != 0 ? choice : category_, look_, false);
         command->before = std::move(before);
-        panel->PostCommand(command);
+        panel->PostCommand(command.release());
     } else if (before) {
         // The recorded look, not the session file: putting it back leaves the undo history as it was.
         before->Undo(*panel);

@@ -181,8 +181,10 @@ public:
     void ValueChanged(Parameter* parameter) override;
     void PublishValue(int index, Parameter* parameter) override;
 
-private:
+    // Says that the change under way goes ahead without its undo step, for want of memory.
     void UndoStepLost();
+
+private:
     int topInset_ = 0;
     void BuildPanes();
     bool LookReady() const;
