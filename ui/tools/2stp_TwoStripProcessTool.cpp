@@ -1,5 +1,5 @@
 // '2stp' 2-Strip Process: panel.
-#include "ui/tools/2stp_TwoStripProcessTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

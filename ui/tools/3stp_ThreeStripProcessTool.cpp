@@ -1,5 +1,5 @@
 // '3stp' 3-Strip Process: panel.
-#include "ui/tools/3stp_ThreeStripProcessTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // '3wcc' 3-Way Color Corrector: panel.
-#include "ui/tools/3wcc_ThreeWayCCTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'ashl' Auto Shoulder: panel.
-#include "ui/tools/ashl_AutoShoulderTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'blby' Print Bleach Bypass: panel; the negative's panel shares its rows.
-#include "ui/tools/blby_BleachBypassTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

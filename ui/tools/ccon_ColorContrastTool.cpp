@@ -1,5 +1,5 @@
 // 'ccon' Color Contrast: panel.
-#include "ui/tools/ccon_ColorContrastTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

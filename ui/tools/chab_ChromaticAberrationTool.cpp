@@ -1,5 +1,5 @@
 // 'chab' Chromatic Aberration: panel.
-#include "ui/tools/chab_ChromaticAberrationTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'cont' Contrast: panel.
-#include "ui/tools/cont_ContrastTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'crev' Color Reversal: panel.
-#include "ui/tools/crev_ReversalTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'dflr' Deflare: panel.
-#include "ui/tools/dflr_DeflareTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

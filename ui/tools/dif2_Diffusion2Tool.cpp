@@ -1,5 +1,5 @@
 // 'dif2' Diffusion, second panel.
-#include "ui/tools/dif2_Diffusion2Tool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'diff' Diffusion: panel.
-#include "ui/tools/diff_DiffusionTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

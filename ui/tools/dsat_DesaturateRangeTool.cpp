@@ -1,5 +1,5 @@
 // 'dsat' Ranged Saturation: panel.
-#include "ui/tools/dsat_DesaturateRangeTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 // The saturation and the threshold rows carry the same labels; their parameter names differ.

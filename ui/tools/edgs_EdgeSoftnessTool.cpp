@@ -1,5 +1,5 @@
 // 'edgs' Edge Softness: panel with on-image handles.
-#include "ui/tools/edgs_EdgeSoftnessTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

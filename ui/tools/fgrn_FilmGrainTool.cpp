@@ -1,5 +1,5 @@
 // 'fgrn' Film Grain: panel.
-#include "ui/tools/fgrn_FilmGrainTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 // The grading tool has one value more; the panel leaves it at the tool's own default.

@@ -1,5 +1,5 @@
 // 'fill' Fill Light: panel.
-#include "ui/tools/fill_FillLightTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

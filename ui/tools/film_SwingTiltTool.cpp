@@ -1,5 +1,5 @@
 // 'film' Swing-Tilt: panel with on-image handles.
-#include "ui/tools/film_SwingTiltTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

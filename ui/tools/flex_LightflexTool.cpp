@@ -1,5 +1,5 @@
 // 'flex' Lightflex: panel.
-#include "ui/tools/flex_LightflexTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

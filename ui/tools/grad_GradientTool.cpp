@@ -1,5 +1,5 @@
 // 'grad' Gradient: panel with on-image handles.
-#include "ui/tools/grad_GradientTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

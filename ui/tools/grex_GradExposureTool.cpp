@@ -1,5 +1,5 @@
 // 'grex' Grad Exposure: panel with on-image handles.
-#include "ui/tools/grex_GradExposureTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'huer' Hue Rotation: panel.
-#include "ui/tools/huer_HueTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

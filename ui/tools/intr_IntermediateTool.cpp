@@ -1,5 +1,5 @@
 // 'intr' Intermediate: panel.
-#include "ui/tools/intr_IntermediateTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

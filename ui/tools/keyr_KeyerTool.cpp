@@ -1,5 +1,5 @@
 // 'keyr' Keyer: panel.
-#include "ui/tools/keyr_KeyerTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'lggn' Lift-Gamma-Gain: panel.
-#include "ui/tools/lggn_LiftGammaGainTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

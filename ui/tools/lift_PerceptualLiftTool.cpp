@@ -1,5 +1,5 @@
 // 'lift' Crush: panel.
-#include "ui/tools/lift_PerceptualLiftTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

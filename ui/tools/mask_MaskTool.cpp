@@ -1,5 +1,5 @@
 // 'mask' Mask: panel.
-#include "ui/tools/mask_MaskTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 // The grading tool declares the rows' defaults; its last value is not on the panel and keeps its own.

@@ -1,5 +1,5 @@
 // 'mono' Black & White: panel.
-#include "ui/tools/mono_MonochromeTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelGroup kGroups[] = {PickerGroup(0, "Component Balance")};

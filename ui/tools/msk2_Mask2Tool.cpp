@@ -1,7 +1,5 @@
 // 'msk2' Mask 2: panel.
-#include "ui/tools/msk2_Mask2Tool.h"
-
-#include "ui/tools/mask_MaskTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 // The grading tool's last two values are not on the panel and keep their own defaults.

@@ -1,5 +1,5 @@
 // 'nbby' Neg Bleach Bypass: panel.
-#include "ui/tools/nbby_NegBleachBypassTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

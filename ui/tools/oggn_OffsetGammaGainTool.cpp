@@ -1,5 +1,5 @@
 // 'oggn' Offset-Gamma-Gain: panel.
-#include "ui/tools/oggn_OffsetGammaGainTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

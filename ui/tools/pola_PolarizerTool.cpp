@@ -1,5 +1,5 @@
 // 'pola' Sky Filter: panel.
-#include "ui/tools/pola_PolarizerTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'satu' Saturation: panel.
-#include "ui/tools/satu_SaturationTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'shfl' Fill Light: panel.
-#include "ui/tools/shfl_ShadowFillTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

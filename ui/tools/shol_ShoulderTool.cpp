@@ -1,5 +1,5 @@
 // 'shol' Shoulder: panel.
-#include "ui/tools/shol_ShoulderTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

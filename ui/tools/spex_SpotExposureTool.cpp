@@ -1,5 +1,5 @@
 // 'spex' Spot Exposure: panel with on-image handles.
-#include "ui/tools/spex_SpotExposureTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'spfi' Spot Fill: panel with on-image handles.
-#include "ui/tools/spfi_SpotFillTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

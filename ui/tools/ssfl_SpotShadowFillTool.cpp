@@ -1,5 +1,5 @@
 // 'ssfl' Spot Fill: panel with on-image handles.
-#include "ui/tools/ssfl_SpotShadowFillTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'strk' Shutter Streak: panel.
-#include "ui/tools/strk_ShutterStreakTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'tele' Telecine Net: panel.
-#include "ui/tools/tele_TelecineTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,5 @@
 // 'test' Test: panel.
-#include "ui/tools/test_TestTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

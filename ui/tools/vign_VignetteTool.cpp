@@ -1,5 +1,5 @@
 // 'vign' Vignette: panel with on-image handles.
-#include "ui/tools/vign_VignetteTool.h"
+#include "ui/tools/RowPanels.h"
 
 namespace {
 constexpr PanelRow kRows[] = {

@@ -1,5 +1,0 @@
-// '3wcc' 3-Way Color Corrector: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kThreeWayCCPanel;

@@ -1,5 +1,0 @@
-// 'ashl' Auto Shoulder: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kAutoShoulderPanel;

@@ -1,5 +1,0 @@
-// 'ccon' Color Contrast: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kColorContrastPanel;

@@ -1,5 +1,0 @@
-// 'cont' Contrast: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kContrastPanel;

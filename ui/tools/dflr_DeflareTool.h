@@ -1,5 +1,0 @@
-// 'dflr' Deflare: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kDeflarePanel;

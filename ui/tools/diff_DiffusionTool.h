@@ -1,5 +1,0 @@
-// 'diff' Diffusion: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kDiffusionPanel;

@@ -1,5 +1,0 @@
-// 'edgs' Edge Softness: panel with on-image handles.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kEdgeSoftnessPanel;

@@ -1,5 +1,0 @@
-// 'fgrn' Film Grain: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kFilmGrainPanel;

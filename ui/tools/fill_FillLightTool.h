@@ -1,5 +1,0 @@
-// 'fill' Fill Light: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kFillLightPanel;

@@ -1,5 +1,0 @@
-// 'film' Swing-Tilt: panel with on-image handles.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kSwingTiltPanel;

@@ -1,5 +1,0 @@
-// 'grad' Gradient: panel with on-image handles.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kGradientPanel;

@@ -1,5 +1,0 @@
-// 'grex' Grad Exposure: panel with on-image handles.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kGradExposurePanel;

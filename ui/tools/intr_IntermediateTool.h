@@ -1,5 +1,0 @@
-// 'intr' Intermediate: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kIntermediatePanel;

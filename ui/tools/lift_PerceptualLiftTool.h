@@ -1,5 +1,0 @@
-// 'lift' Crush: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kPerceptualLiftPanel;

@@ -1,5 +1,0 @@
-// 'oggn' Offset-Gamma-Gain: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kOffsetGammaGainPanel;

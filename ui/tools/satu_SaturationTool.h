@@ -1,5 +1,0 @@
-// 'satu' Saturation: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kSaturationPanel;

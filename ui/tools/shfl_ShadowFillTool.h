@@ -1,5 +1,0 @@
-// 'shfl' Fill Light: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kShadowFillPanel;

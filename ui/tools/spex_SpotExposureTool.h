@@ -1,5 +1,0 @@
-// 'spex' Spot Exposure: panel with on-image handles.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kSpotExposurePanel;

@@ -1,5 +1,0 @@
-// 'ssfl' Spot Fill: panel with on-image handles.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kSpotShadowFillPanel;

@@ -1,5 +1,0 @@
-// 'test' Test: panel.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kTestPanel;

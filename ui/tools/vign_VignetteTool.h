@@ -1,5 +1,0 @@
-// 'vign' Vignette: panel with on-image handles.
-#pragma once
-#include "ui/tools/RowPanel.h"
-
-extern const RowPanelSpec kVignettePanel;
