@@ -3,7 +3,7 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    // A plain value with a "%" unit: 100 leaves the saturation as it is, and far more is allowed.
+    // A plain value with a "%" unit: the tool's 100 leaves the saturation as it is, and far more is allowed.
     {PanelRow::kDouble, "Saturation:", "%", 0, 9999.9, kToolsDefault, 1, 10001, 0.99999, 4.99995},
     ExposureCompensationRow(0),
 };
