@@ -2,8 +2,8 @@
 // The range each value of each kind renders with. Looks and hosts may hold any double; the renders
 // on both processors read values through ToolBase::Value, which keeps them inside these ranges, so
 // no value, however large, makes a finite picture non-finite. Every range holds the panel's, but
-// where the maths cannot: a channel gamma of 0, warm/cool past 32 stops, perceptual lift's colour
-// past 100.
+// where the maths cannot: a channel gamma of 0, a Cineon log gamma below 0.2, warm/cool past 32
+// stops, perceptual lift's colour past 100.
 #include "core/tools/ToolId.h"
 
 struct ValueRange {

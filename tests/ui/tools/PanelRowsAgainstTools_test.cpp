@@ -8,6 +8,7 @@
 #include "app/model/TypedParameter.h"
 #include "core/tools/ToolCatalogue.h"
 #include "core/tools/ToolValueBounds.h"
+#include "ui/tools/IOTool.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
 
@@ -26,6 +27,8 @@ struct RangeException {
     const char* reason;
 };
 constexpr RangeException kRangeExceptions[] = {
+    {'cini', 0, 2, "a log gamma near 0 raises ten to the power of a code value's hundreds: the renders take 0.2 at least"},
+    {'cino', 4, 6, "a log gamma near 0 raises ten to the power of a code value's hundreds: the renders take 0.2 at least"},
     {'lift', 2, 4, "the offsets raised to a gamma of 10 and exposed by 32 stops overflow a float past about 780"},
     {'lggn', 6, 8, "a channel gamma of 0 raises to an infinite power: the renders take 0.1 at least"},
     {'oggn', 6, 8, "a channel gamma of 0 raises to an infinite power: the renders take 0.1 at least"},
@@ -38,11 +41,14 @@ bool RangeExcepted(ToolId id, int index) {
     return false;
 }
 
-// Calls f(kind, control, tool) for every kind that has a panel, its rows declared.
+// Calls f(kind, control, tool) for every kind that has a panel (the I/O tools' included), its rows
+// declared.
 template <class F>
 void ForEveryPanel(F&& f) {
     for (const ToolKind& kind : ToolCatalogue()) {
-        std::unique_ptr<ToolControl> control(CreateChainToolControl(nullptr, Rect{0, 0, 100, 132}, kind.id));
+        const Rect rect{0, 0, 100, 132};
+        std::unique_ptr<ToolControl> control(IsIOToolId(kind.id) ? CreateIOToolControl(nullptr, rect, kind.id)
+                                                                 : CreateChainToolControl(nullptr, rect, kind.id));
         ASSERT_NE(control, nullptr);
         if (!control->HasPanel()) continue;
         control->DeclareParameters();
@@ -86,5 +92,5 @@ TEST(PanelRowsAgainstTools, APanelResetsToTheDefaultsItsToolDeclares) {
             EXPECT_EQ(control.ValueAsDouble(i), tool.DefaultValue(i)) << "row " << i << " " << control.ParameterLabel(i);
         }
     });
-    EXPECT_GE(declaring, 4);
+    EXPECT_GE(declaring, 10);
 }
