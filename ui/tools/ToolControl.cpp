@@ -24,6 +24,7 @@
 #include "ui/toolkit/TopControlPane.h"
 #include "ui/toolkit/WindowContext.h"
 #include "ui/tools/GhostTool.h"
+#include "ui/tools/RowPanel.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolFactory.h"
 #include "ui/tools/ToolHelp.h"
@@ -386,13 +387,10 @@ void ToolControl::AddParameterControl(ControlPane* pane, const Rect& row, int in
 }
 
 void ToolControl::AddColorControl(bool fullRange, double red, double green, double blue) {
-    const double maximum = fullRange ? 999.9 : 1.0;
-    const int positions = fullRange ? 99991 : 201;
-    const double small = maximum / (positions - 1);
     const double values[3] = {red, green, blue};
-    for (int c = 0; c < 3; ++c)
-        Add(new LinearColorParameter(this, ColorPicker::ComponentParamName(c), "", 0.0, maximum, values[c], 3, positions, small,
-                                     5 * small, c, fullRange));
+    PanelRow rows[3];
+    for (int c = 0; c < 3; ++c) rows[c] = Named(ColourRow("", c, fullRange, values[c]), ColorPicker::ComponentParamName(c));
+    DeclareRows(*this, rows);
 }
 
 void ToolControl::AddColorPicker(ControlPane* pane, bool fullRange, int topOffset, int mode, int model, const char* red,
