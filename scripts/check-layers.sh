@@ -46,8 +46,6 @@ shell         tools
 #   Pipeline's chain, so core/pipeline and the renderers call each other.
 #   The sample look is a tool like the others: its model lives with the look library, its processor
 #   and card faces beside the other tools' renders.
-#   The main panel and the look pane hold the chain view, the tool tray and the ghost tools, and the
-#   tool controls show their rows in the panels' edit panel: panels and tool UI call each other.
 #   The editor's side of the host link reads and writes the blocks the engine lays out: one
 #   definition of the bytes both processes share.
 allowed='
@@ -58,7 +56,6 @@ core/pipeline render
 core/pipeline CpuRender
 render/cpu/look_SampleLookCpu.cpp lookfiles/SampleLook.h
 render/gpu/programs/look_SampleLookGpu.cpp lookfiles/SampleLook.h
-ui/panels ui/tools
 '
 
 # Every quoted include with a folder in it, as "file:line"; one grep over all files keeps it quick.

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/frame/View.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/tools/ToolFactory.h"
 
 #include <memory>
 
@@ -25,5 +26,6 @@ public:
     void SaveSession() override;
 
 private:
+    PanelToolMaker tools_;
     std::unique_ptr<::MainPanel> mainPanel_;
 };

@@ -24,6 +24,7 @@
 #include "ui/toolkit/NumericScrubber.h"
 #include "ui/toolkit/WindowContext.h"
 #include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolFactory.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct Editor {
     Pipeline pipeline;
     Platform::HeadlessWindow window{kWindowWidth, kWindowHeight};
     WindowContext context{&window};
+    PanelToolMaker tools;
     std::unique_ptr<MainPanel> panel;
     bool renderAsked = false;
 
@@ -44,7 +46,7 @@ struct Editor {
         pipeline.SetRenderRequestHook([this](uint32_t kind, int32_t) { renderAsked = renderAsked || kind == 0; });
         EnsureBackBuffer(kWindowWidth, kWindowHeight);
         EnsureScratchBuffer(200, 100);
-        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight});
+        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight}, tools);
         panel->AttachWindowContext(&context);
     }
     ~Editor() {

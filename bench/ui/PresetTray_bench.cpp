@@ -26,6 +26,7 @@
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/Twirly.h"
 #include "ui/toolkit/WindowContext.h"
+#include "ui/tools/ToolFactory.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ struct Editor {
     int height;
     Platform::HeadlessWindow window;
     WindowContext context{&window};
+    PanelToolMaker tools;
     std::unique_ptr<MainPanel> panel;
 
     explicit Editor(int windowHeight) : height(windowHeight), window(kWindowWidth, windowHeight) {
@@ -116,7 +118,7 @@ struct Editor {
         if (panel) panel->DetachWindowContext();
         panel.reset();
         PresetList::Instance().Reload();
-        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, height});
+        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, height}, tools);
         panel->AttachWindowContext(&context);
         PresetTray& tray = *panel->GetLookPane()->GetPresetTray();
         for (int c = 1; c <= PresetList::Instance().GetCategoryCount(); ++c)

@@ -17,6 +17,7 @@
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/WindowContext.h"
+#include "ui/tools/ToolFactory.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct Editor {
     Pipeline pipeline;
     Platform::HeadlessWindow window{kWindowWidth, kWindowHeight};
     WindowContext context{&window};
+    PanelToolMaker maker;
     std::unique_ptr<MainPanel> panel;
 
     explicit Editor(int tools) {
@@ -33,7 +35,7 @@ struct Editor {
         pipeline.SetRenderMethod(1, false);
         EnsureBackBuffer(kWindowWidth, kWindowHeight);
         EnsureScratchBuffer(200, 100);
-        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight});
+        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight}, maker);
         panel->AttachWindowContext(&context);
         {
             CriticalSectionLock hold(pipeline.renderLock);

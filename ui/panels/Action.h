@@ -5,8 +5,8 @@
 #include <string>
 
 class MainPanel;
-class ToolChain;
-class ToolControl;
+class ToolChainView;
+class ToolPane;
 
 // The look library's selection as an action keeps it: the pair and the name it showed.
 struct LookChoice {
@@ -50,10 +50,10 @@ public:
     void Undo(MainPanel& panel) override;
     void Redo(MainPanel& panel) override;
 
-    std::unique_ptr<ToolControl> before, after;
+    std::unique_ptr<ToolPane> before, after;
 
 private:
-    void Restore(MainPanel& panel, const ToolControl* snapshot, const LookChoice& choice);
+    void Restore(MainPanel& panel, const ToolPane* snapshot, const LookChoice& choice);
 };
 
 // The on/off lamp of one chain tool. A tool outside the chain (position -1) has nothing to switch
@@ -106,7 +106,7 @@ public:
     void Undo(MainPanel& panel) override;
     void Redo(MainPanel& panel) override;
 
-    std::unique_ptr<ToolChain> before, after;
+    std::unique_ptr<ToolChainView> before, after;
     double strengthBefore = 1.0, strengthAfter = 1.0;
 
 protected:
@@ -114,7 +114,7 @@ protected:
     explicit EditToolChainAction(bool marksUntitled);
 
 private:
-    void Restore(MainPanel& panel, const ToolChain* chain, double strength, const LookChoice& choice);
+    void Restore(MainPanel& panel, const ToolChainView* chain, double strength, const LookChoice& choice);
     bool marksUntitled_ = true;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/ColorPicker.h"
 #include "ui/toolkit/Divider.h"
@@ -19,7 +20,6 @@
 #include "ui/toolkit/Palette.h"
 #include "ui/toolkit/TitledControls.h"
 #include "ui/toolkit/Twirly.h"
-#include "ui/tools/ToolControl.h"
 #include "ui/toolkit/ChildPanes.h"
 
 namespace {
@@ -176,13 +176,13 @@ void EditPanel::DeleteContent() {
     tool_ = nullptr;
 }
 
-void EditPanel::Release(ToolControl* tool) {
+void EditPanel::Release(ToolPane* tool) {
     if (!tool || tool != tool_) return;
     DeleteContent();
     SetNeedsUpdate(true);
 }
 
-void EditPanel::ShowTool(ToolControl* tool) {
+void EditPanel::ShowTool(ToolPane* tool) {
     DeleteContent();
     SetNeedsUpdate(true);
     if (!tool) return;
@@ -301,7 +301,7 @@ EditPanel::TrackballZone* EditPanel::ZoneAt(int index) const {
     return nullptr;
 }
 
-ToolControl* EditPanel::FocusTool() const {
+ToolPane* EditPanel::FocusTool() const {
     if (!Parent()) return nullptr;
     MainPanel* panel = MainPanel::FromPane(this);
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
@@ -311,7 +311,7 @@ ToolControl* EditPanel::FocusTool() const {
 void EditPanel::StepZoneFocus(bool forward) {
     const int n = ZoneCount();
     if (n <= 0) return;
-    if (ToolControl* tool = FocusTool()) {
+    if (ToolPane* tool = FocusTool()) {
         int index = tool->trackballFocus;
         if (forward) index = index + 1 >= n ? 0 : index + 1;
         else index = index - 1 < 0 ? n - 1 : index - 1;
@@ -322,7 +322,7 @@ void EditPanel::StepZoneFocus(bool forward) {
 
 void EditPanel::ApplyZoneDrag(double dx, double dy, double dz) {
     const int n = ZoneCount();
-    ToolControl* tool = n > 0 ? FocusTool() : nullptr;
+    ToolPane* tool = n > 0 ? FocusTool() : nullptr;
     if (!tool) return;
     if (tool->trackballFocus < 0 || tool->trackballFocus >= n) tool->trackballFocus = 0;
     if (TrackballZone* zone = ZoneAt(tool->trackballFocus)) zone->Apply(dx, dy, dz);
@@ -352,7 +352,7 @@ void EditPanel::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
 void EditPanel::DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) {
     const MainPanel* panel = Parent() ? MainPanel::FromPane(this) : nullptr;
     if (!panel || !panel->TrackballMode()) return;
-    ToolControl* tool = FocusTool();
+    ToolPane* tool = FocusTool();
     const int n = ZoneCount();
     if (!tool || n <= 0) return;
     if (tool->trackballFocus < 0 || tool->trackballFocus >= n) tool->trackballFocus = 0;

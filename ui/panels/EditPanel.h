@@ -7,7 +7,7 @@
 
 class ColorPicker;
 class Parameter;
-class ToolControl;
+class ToolPane;
 class Twirly;
 
 // The panel that shows the selected tool's parameters in groups: one sub-group per group the tool
@@ -99,10 +99,10 @@ public:
     int NotifyCommand(ControlPane* sender) override;
 
     // Replaces the content with the tool's groups; null empties the panel.
-    void ShowTool(ToolControl* tool);
-    ToolControl* Tool() const { return tool_; }
+    void ShowTool(ToolPane* tool);
+    ToolPane* Tool() const { return tool_; }
     // Drops the content when it shows this tool: its rows are bound to the tool's parameters.
-    void Release(ToolControl* tool);
+    void Release(ToolPane* tool);
     void RelayoutSubGroups();
     void RefreshSubGroups();
     void AddCover();
@@ -115,9 +115,9 @@ public:
     void ApplyZoneDrag(double dx, double dy, double dz);
 
 private:
-    ToolControl* FocusTool() const;
+    ToolPane* FocusTool() const;
     void DeleteContent();
 
-    ToolControl* tool_ = nullptr;
+    ToolPane* tool_ = nullptr;
     int groupCount_ = 0;
 };

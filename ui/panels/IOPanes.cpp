@@ -11,6 +11,7 @@
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/ImagePanel.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Divider.h"
@@ -23,7 +24,6 @@
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
 #include "ui/toolkit/TopControlPane.h"
-#include "ui/tools/IOTool.h"
 
 namespace {
 
@@ -147,9 +147,10 @@ int InputPane::AnalyzerPane::NotifyValueChanged(ControlPane* sender, int) {
 
 // ---- The pane
 
-InputPane::InputPane(ControlPane* parent, const Rect& rect) : MainTab(parent, rect), clock([] { return NowSeconds(); }) {
-    IOLinkPicture(true);
-    IOLinkPicture(false);
+InputPane::InputPane(ControlPane* parent, const Rect& rect, const ToolMaker& tools)
+    : MainTab(parent, rect), clock([] { return NowSeconds(); }), tools_(tools) {
+    tools_.IOLinkPicture(true);
+    tools_.IOLinkPicture(false);
 }
 
 void InputPane::BuildContent(ParameterOwner*) { Build(); }
@@ -193,7 +194,7 @@ void InputPane::Build() {
     small->AddChild(right, true);
 
     if (choices.trayKind != 0) {
-        tray_ = NewPane<IOTray>(this, Rect{0, 0, 232, 320}, "Tools", choices.trayKind);
+        tray_ = NewPane<IOTray>(this, Rect{0, 0, 232, 320}, "Tools", choices.trayKind, tools_);
         SetAnchors(*tray_, {4, -232}, {2, 4}, {2, 0}, {4, 320});
         tray_->hiddenRight = {2, 232};
         tray_->RightAnchor() = tray_->hiddenRight;
@@ -239,17 +240,18 @@ void InputPane::RefreshIOToolPanel() {
     ToolId id = 0;
     if (Pipeline* pipeline = Pipeline::Current())
         id = pipeline->IOState(IsInputPane() ? Pipeline::kInputTool : IsOutputPane() ? Pipeline::kOutputTool : Pipeline::kPreviewTool).toolId;
-    auto* control = dynamic_cast<IOTool*>(CreateIOToolControl(this, {0, 0, 100, 100}, id));
-    if (!control) return;
+    ToolPane* control = tools_.NewIOTool(this, {0, 0, 100, 100}, id);
+    auto* io = dynamic_cast<IOToolPane*>(control);
+    if (!io) return;
     control->DeclareParameters();
     // The face is what the look's chain picture shows of the stage's tool.
     control->RenderFace(nullptr);
     SetIOToolPanel(control);
-    control->LoadFromEngineTool();
+    io->LoadFromEngineTool();
     control->ClearChanged();
 }
 
-void InputPane::SetIOToolPanel(ToolControl* control) {
+void InputPane::SetIOToolPanel(ToolPane* control) {
     HideEditPanel();
     ioPanel_ = control;
     if (!control) return;
@@ -267,9 +269,10 @@ void InputPane::SetIOToolPanel(ToolControl* control) {
 }
 
 void InputPane::ShowIOToolEditor() {
-    auto* panel = dynamic_cast<IOTool*>(ioPanel_.get());
-    if (!panel) return;
-    panel->LoadFromEngineTool();
+    ToolPane* panel = ioPanel_.get();
+    auto* io = dynamic_cast<IOToolPane*>(panel);
+    if (!io) return;
+    io->LoadFromEngineTool();
     panel->ClearChanged();
     if (::EditPanel* edit = EditPanel()) {
         const int w = GetRect().Width(), h = GetRect().Height();
@@ -319,10 +322,11 @@ void InputPane::SetPixelAspectPreset(int index) {
 }
 
 void InputPane::SetSelectedParameterValue(double value) {
-    auto* panel = dynamic_cast<IOTool*>(ioPanel_.get());
+    ToolPane* panel = ioPanel_.get();
+    const auto* io = dynamic_cast<const IOToolPane*>(panel);
     // Only an input tool has an aspect: an output's inherited index names one of its own values.
-    if (!panel || !panel->IsInputStage()) return;
-    const int index = panel->PixelAspectIndex();
+    if (!io || !io->IsInputStage()) return;
+    const int index = io->PixelAspectIndex();
     auto* parameter = dynamic_cast<DoubleParameter*>(panel->At(index));
     if (index < 0 || !parameter) return;
     parameter->StoreValue(value);
@@ -386,9 +390,9 @@ int InputPane::NotifyValueChanged(ControlPane* sender, int) {
     return 0;
 }
 
-bool InputPane::DropIOTool(ToolControl* dropped) {
+bool InputPane::DropIOTool(ToolPane* dropped) {
     MainPanel* panel = MainPanel::FromPane(this);
-    auto* ghost = dynamic_cast<IOGhostTool*>(dropped);
+    ToolPane* ghost = dropped && dropped->IsGhost() ? dropped : nullptr;
     const int tab = panel ? panel->CurrentTab() : -1;
     const bool stageOk = (tab == MainPanel::kInputTab && IsInputPane()) || (tab == MainPanel::kOutputTab && IsOutputPane());
     bool counts = stageOk && dropped && IsIOToolId(dropped->toolId);
@@ -402,8 +406,9 @@ bool InputPane::DropIOTool(ToolControl* dropped) {
         if (ghost) ghost->SnapBack(true);
         return false;
     }
-    auto* control = dynamic_cast<IOTool*>(CreateIOToolControl(nullptr, dropped->GetRect(), dropped->toolId));
-    if (!control) throw App::ExceptionInfo{14, {}};
+    ToolPane* control = tools_.NewIOTool(nullptr, dropped->GetRect(), dropped->toolId);
+    auto* io = dynamic_cast<IOToolPane*>(control);
+    if (!io) throw App::ExceptionInfo{14, {}};
     if (dropped->Count() > 0) control->CopyParameters(*dropped);
     else control->DeclareParameters();
     std::string title;
@@ -423,9 +428,9 @@ bool InputPane::DropIOTool(ToolControl* dropped) {
     handover.io[IsInputPane() ? 0 : 1] = Pipeline::MakeIOTool(dropped->toolId);
     MainPanel::HandOver(this, std::move(handover));
     SetIOToolPanel(control);
-    control->LoadFromEngineTool();
+    io->LoadFromEngineTool();
     control->ClearChanged();
-    control->RequestRenders();
+    io->RequestRenders();
     panel->CommitAction();
     ShowIOToolEditor();
     SetNeedsUpdate(true);
@@ -439,12 +444,14 @@ void AddLinkToggle(::EditPanel& edit, InputPane& pane, bool linked) {
     if (!linked) return;
     Rect b;
     edit.GetBounds(b);
-    auto* toggle = NewPane<ToggleButton>(&edit, Rect{b.right - 40, b.top + 10, b.right - 5, b.top + 24}, IOLinkPicture(true), nullptr);
+    auto* toggle =
+        NewPane<ToggleButton>(&edit, Rect{b.right - 40, b.top + 10, b.right - 5, b.top + 24}, pane.Tools().IOLinkPicture(true), nullptr);
     toggle->SetId('link');
     edit.AddChild(toggle, true);
-    auto* panel = dynamic_cast<IOTool*>(pane.IOToolPanel());
-    const int index = panel ? panel->LinkSwitchIndex() : -1;
-    if (panel && index >= 0 && index < panel->Count()) {
+    ToolPane* panel = pane.IOToolPanel();
+    const auto* io = dynamic_cast<const IOToolPane*>(panel);
+    const int index = io ? io->LinkSwitchIndex() : -1;
+    if (io && index >= 0 && index < panel->Count()) {
         toggle->BindParameter(panel->At(index));
         toggle->SyncFromParameters();
     }
@@ -452,7 +459,7 @@ void AddLinkToggle(::EditPanel& edit, InputPane& pane, bool linked) {
 
 // Whether the pane's tool shares a link with the one upstream.
 bool Linked(InputPane& pane) {
-    const auto* tool = dynamic_cast<const IOTool*>(pane.IOToolPanel());
+    const auto* tool = dynamic_cast<const IOToolPane*>(pane.IOToolPanel());
     return tool && tool->StageSharesLink(nullptr);
 }
 }  // namespace
@@ -462,7 +469,8 @@ void MonitorPane::AddEditPanelExtras(::EditPanel& edit) { AddLinkToggle(edit, *t
 
 // ---- The tray
 
-IOTray::IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind) : ControlPane(parent, rect), kind(kind) {
+IOTray::IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools)
+    : ControlPane(parent, rect), kind(kind), tools_(tools) {
     SetTitle(title ? title : "");
 }
 
@@ -483,7 +491,7 @@ void IOTray::Populate() {
         Rect grown = GetRect();
         grown.bottom = grown.top + cell.top + 136;
         SetRect(grown);
-        ToolControl* face = CreateIOToolControl(this, cell, ids[i]);
+        ToolPane* face = tools_.NewIOTool(this, cell, ids[i]);
         if (!face) continue;
         AddChild(face, true);
         face->DeclareParameters();

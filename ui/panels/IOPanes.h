@@ -10,7 +10,8 @@ class ParameterOwner;
 class RGBParade;
 class SliceGraph;
 class TabControl;
-class ToolControl;
+class ToolMaker;
+class ToolPane;
 class IOTray;
 
 // One of the three pictures of the I/O tabs (0 the look, 1 the input, 2 the output), fitted into its
@@ -40,7 +41,7 @@ public:
     class AnalyzerPane;
     class PreviewPane;
 
-    InputPane(ControlPane* parent, const Rect& rect);
+    InputPane(ControlPane* parent, const Rect& rect, const ToolMaker& tools);
 
     virtual bool IsInputPane() const { return true; }
     virtual bool IsOutputPane() const { return false; }
@@ -56,7 +57,7 @@ public:
     virtual void AddEditPanelExtras(::EditPanel&) {}
     virtual void ShowSliceMarker(bool on);
 
-    void SetIOToolPanel(ToolControl* control);
+    void SetIOToolPanel(ToolPane* control);
     void ShowIOToolEditor();
     void MarkImagesForUpdate(bool on);
     void SetPixelAspectPreset(int index);
@@ -65,11 +66,12 @@ public:
     void IOToolPanelOrigin(Point& out) const;
     // The drop of a tray item or its ghost on this tab (the main panel's DropIOTool): true when a new
     // tool was installed.
-    bool DropIOTool(ToolControl* dropped);
+    bool DropIOTool(ToolPane* dropped);
 
     int NotifyValueChanged(ControlPane* sender, int flag) override;
 
-    ToolControl* IOToolPanel() const { return ioPanel_; }
+    ToolPane* IOToolPanel() const { return ioPanel_; }
+    const ToolMaker& Tools() const { return tools_; }
     IOTray* Tray() const { return tray_; }
     AnalyzerPane* Analyzer() const { return analyzer_; }
     IOPaneImage* MainImage() const;
@@ -91,11 +93,12 @@ protected:
     void Build();
 
 private:
+    const ToolMaker& tools_;
     AnalyzerPane* analyzer_ = nullptr;
     IOPaneImage* inputImage_ = nullptr;
     IOPaneImage* lookImage_ = nullptr;
     IOPaneImage* outputImage_ = nullptr;
-    SwitchedChild<ToolControl> ioPanel_{*this};
+    SwitchedChild<ToolPane> ioPanel_{*this};
     IOTray* tray_ = nullptr;
     double hoverDeadline_ = 0;
     bool hoverTiming_ = false;
@@ -149,7 +152,7 @@ protected:
 // beyond its pane's right edge until it slides in.
 class IOTray : public ControlPane, public TitleString {
 public:
-    IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind);
+    IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools);
 
     void Populate();
     void SlideIn();
@@ -171,5 +174,6 @@ public:
     Anchor shownRight{2, 0};
 
 private:
+    const ToolMaker& tools_;
     bool shown_ = false;
 };

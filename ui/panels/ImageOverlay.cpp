@@ -8,6 +8,7 @@
 #include "app/model/ParameterOwner.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/PaneDrawing.h"
 #include "ui/toolkit/Palette.h"
@@ -15,7 +16,6 @@
 #include "ui/toolkit/Rasterizer.h"
 #include "ui/toolkit/TopControlPane.h"
 #include "ui/toolkit/VectorPath.h"
-#include "ui/tools/ToolControl.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -39,7 +39,7 @@ void GoldLine(ImageBuffer& buffer, double x0, double y0, double x1, double y1, d
 
 // ---- Finding the tool and the picture
 
-ToolControl* ImageOverlay::Tool() const {
+ToolPane* ImageOverlay::Tool() const {
     MainPanel* panel = MainPanel::FromPane(this);
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     return look ? look->SelectedTool() : nullptr;
@@ -80,7 +80,7 @@ void ImageOverlay::OverlayToImage(double& x, double& y) const {
 // ---- Geometry
 
 bool ImageOverlay::SpotGeometry(Spot& spot) const {
-    ToolControl* tool = Tool();
+    ToolPane* tool = Tool();
     ImagePanel* panel = Panel();
     if (!tool || !panel || tool->OverlayKind() != 1) return false;
     DoubleParameter* p[4];
@@ -107,7 +107,7 @@ bool ImageOverlay::SpotGeometry(Spot& spot) const {
 }
 
 bool ImageOverlay::LineGeometry(Line& line) const {
-    ToolControl* tool = Tool();
+    ToolPane* tool = Tool();
     ImagePanel* panel = Panel();
     if (!tool || !panel || tool->OverlayKind() != 2) return false;
     DoubleParameter* p[4];
@@ -333,7 +333,7 @@ void ImageOverlay::MouseDrag(WindowContext*, int x, int y) {
 void ImageOverlay::MouseUp(WindowContext*, int, int) { dragKind_ = 0; }
 
 void ImageOverlay::SetPoints(int first, const double* xy, int points) {
-    ToolControl* tool = Tool();
+    ToolPane* tool = Tool();
     if (!tool) return;
     DoubleParameter* p[4] = {};
     for (int i = 0; i < 2 * points; ++i)
@@ -355,7 +355,7 @@ void ImageOverlay::SetPoints(int first, const double* xy, int points) {
 }
 
 void ImageOverlay::DragSpot(double x, double y) {
-    ToolControl* tool = Tool();
+    ToolPane* tool = Tool();
     Spot now;
     if (!tool || !SpotGeometry(now)) return;
     spot_ = now;
@@ -376,7 +376,7 @@ void ImageOverlay::DragSpot(double x, double y) {
 }
 
 void ImageOverlay::DragLine(double x, double y) {
-    ToolControl* tool = Tool();
+    ToolPane* tool = Tool();
     Line now;
     if (!tool || !LineGeometry(now)) return;
     line_.w = now.w, line_.h = now.h;

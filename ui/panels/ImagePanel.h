@@ -51,7 +51,7 @@ private:
 };
 
 class ImagePanel;
-class ToolControl;
+class ToolPane;
 
 // Lies over the image viewport and draws the selected tool's on-image handles: a spot (centre, inner
 // and outer ring) or a line (two end points, an optional split). Drags edit the tool's parameters
@@ -93,7 +93,7 @@ public:
     bool WantsTicks() const override { return ControlPane::WantsTicks() || (IsVisible() && IsEnabled() && Opacity() != 0); }
 
 private:
-    ToolControl* Tool() const;
+    ToolPane* Tool() const;
     ImagePanel* Panel() const;
     double Zoom() const;
     // Where the image's top-left corner lies in overlay coordinates.

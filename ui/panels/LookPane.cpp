@@ -11,6 +11,7 @@
 #include "lookfiles/SampleImage.h"
 #include "platform/paths/Paths.h"
 #include "platform/ExceptionInfo.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/HelpPanel.h"
@@ -25,9 +26,6 @@
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TitledControls.h"
 #include "ui/toolkit/TopControlPane.h"
-#include "ui/tools/ToolChain.h"
-#include "ui/tools/ToolControl.h"
-#include "ui/tools/ToolTray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +39,7 @@ class CameraDropHost : public BigCamera::DropHost {
 public:
     explicit CameraDropHost(LookPane& look) : look_(look) {}
     bool AcceptsCategory(ControlPane* dragged, int category) override {
-        auto* tool = dynamic_cast<ToolControl*>(dragged);
+        auto* tool = dynamic_cast<ToolPane*>(dragged);
         return tool && tool->AcceptsCategory(category);
     }
     int CurrentCategory() override {
@@ -98,7 +96,9 @@ void LookPaneSideSizes(int windowWidth, int& sideWidth, int& helpHeight) {
     }
 }
 
-LookPane::LookPane(ControlPane* parent, const Rect& rect) : MainTab(parent, rect) { MakeBypassFaces(bypassFaces_); }
+LookPane::LookPane(ControlPane* parent, const Rect& rect, const ToolMaker& tools) : MainTab(parent, rect), tools_(tools) {
+    MakeBypassFaces(bypassFaces_);
+}
 
 LookPane* LookPane::Of(const ControlPane* pane) {
     MainPanel* panel = MainPanel::FromPane(pane);
@@ -164,7 +164,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     SetAnchors(*chainView_, 2, 0, 4, -200, 2, -202, 2, 0);
     Help(chainView_, PanelHelpTopic::ToolChain);
     attach(chainView_);
-    toolChain_ = NewPane<ToolChain>(chainView_->GetViewPane(), Rect{0, 0, 200, 80});
+    toolChain_ = tools_.NewChainView(chainView_->GetViewPane(), Rect{0, 0, 200, 80});
     chainView_->AddContent(toolChain_);
     if (params)
         if (Parameter* category = params->Find("Category")) {
@@ -191,13 +191,13 @@ void LookPane::BuildControls(ParameterOwner* params) {
     SetAnchors(*infoPanel_, 3, 0.43, 2, 9, 4, 156, 4, 16);
     attach(infoPanel_);
 
-    presetTray_ = NewPane<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params);
+    presetTray_ = NewPane<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params, tools_);
     SetAnchors(*presetTray_, 2, 0, 2, 38, 4, 602, 2, -207);
     presetTray_->hiddenPosition = {2, -602};
     Help(presetTray_, PanelHelpTopic::Dovuz);
     attach(presetTray_);
 
-    toolTray_ = NewPane<ToolTray>(this, Rect{0, 0, 452, 500}, "Tools", params);
+    toolTray_ = tools_.NewToolTray(this, Rect{0, 0, 452, 500}, "Tools", params);
     toolTray_->SetId('tool');
     SetAnchors(*toolTray_, 4, -452, 2, 38, 2, 0, 2, -207);
     // The tray opens only from its palette button; closed, it lies at its hidden position, 452
@@ -386,7 +386,7 @@ int LookPane::NotifyValueChanged(ControlPane* sender, int flag) {
         return 0;
     case 'mrst':
     case 'rset':
-        if (ToolControl* tool = SelectedTool()) {
+        if (ToolPane* tool = SelectedTool()) {
             tool->BeginUndoAction();
             if (sender->Id() == 'mrst') tool->ResetToDefaults();
             else tool->ResetGroup(sender->Parent() ? static_cast<int>(sender->Parent()->Id()) : 0);
@@ -417,11 +417,11 @@ int LookPane::NotifyCommand(ControlPane* sender) {
 
 // ---- Tools in the chain
 
-ToolControl* LookPane::SelectedTool() const { return toolChain_ ? toolChain_->SelectedTool() : nullptr; }
+ToolPane* LookPane::SelectedTool() const { return toolChain_ ? toolChain_->SelectedTool() : nullptr; }
 int LookPane::SelectedIndex() const { return toolChain_ ? toolChain_->SelectedIndex() : -1; }
-ToolControl* LookPane::ToolAt(int index) const { return toolChain_ ? toolChain_->ToolAt(index) : nullptr; }
+ToolPane* LookPane::ToolAt(int index) const { return toolChain_ ? toolChain_->ToolAt(index) : nullptr; }
 
-void LookPane::SelectTool(ToolControl* tool) {
+void LookPane::SelectTool(ToolPane* tool) {
     MainPanel* panel = MainPanel::FromPane(this);
     if (!panel || !tool || !toolChain_ || toolChain_->SelectedTool() == tool) return;
     panel->RefreshLookPane();
@@ -453,7 +453,7 @@ void LookPane::SelectTool(ToolControl* tool) {
 }
 
 void LookPane::SelectToolAt(int index) {
-    if (ToolControl* tool = ToolAt(index)) SelectTool(tool);
+    if (ToolPane* tool = ToolAt(index)) SelectTool(tool);
 }
 
 void LookPane::SelectNextTool(bool forward) {
@@ -470,7 +470,7 @@ void LookPane::SelectNextTrackballTool(bool forward) {
     // Without any tool the trackball edits, the selection stays where it is.
     for (int k = 0; k < n; ++k) {
         const int j = ((i + (forward ? k : -k)) % n + n) % n;
-        if (ToolControl* tool = ToolAt(j); tool && tool->trackball) {
+        if (ToolPane* tool = ToolAt(j); tool && tool->trackball) {
             if (j != i) SelectToolAt(j);
             return;
         }
@@ -485,7 +485,7 @@ void LookPane::DeselectTools() {
 
 void LookPane::DeleteSelectedTool(bool undoable) {
     MainPanel* panel = MainPanel::FromPane(this);
-    ToolControl* tool = SelectedTool();
+    ToolPane* tool = SelectedTool();
     if (!panel || !tool) return;
     panel->RefreshLookPane();
     if (undoable) panel->BeginToolChainEdit();

@@ -23,9 +23,10 @@ class RGBParade;
 class ScrollPane;
 class SliceGraph;
 class TabControl;
-class ToolChain;
-class ToolControl;
-class ToolTray;
+class ToolChainView;
+class ToolMaker;
+class ToolPane;
+class PaletteTray;
 struct HelpEntry;
 struct XFileSpec;
 namespace LookPreset {
@@ -87,7 +88,7 @@ public:
 
     static constexpr int kSideWidth = 452, kHelpHeight = 120;
 
-    LookPane(ControlPane* parent, const Rect& rect);
+    LookPane(ControlPane* parent, const Rect& rect, const ToolMaker& tools);
 
     // The look pane of a pane's tree (the main panel's), or null.
     static LookPane* Of(const ControlPane* pane);
@@ -100,10 +101,10 @@ public:
     int NotifyCommand(ControlPane* sender) override;
 
     // Tools in the chain.
-    ToolControl* SelectedTool() const;
+    ToolPane* SelectedTool() const;
     int SelectedIndex() const;
-    ToolControl* ToolAt(int index) const;
-    void SelectTool(ToolControl* tool);
+    ToolPane* ToolAt(int index) const;
+    void SelectTool(ToolPane* tool);
     void SelectToolAt(int index);
     void SelectNextTool(bool forward);
     void SelectNextTrackballTool(bool forward);
@@ -182,9 +183,9 @@ public:
     ImagePanel* GetImagePanel() const { return imagePanel_; }
     InfoPanel* GetInfoPanel() const { return infoPanel_; }
     ScrollPane* ChainView() const { return chainView_; }
-    ToolChain* Chain() const { return toolChain_; }
+    ToolChainView* Chain() const { return toolChain_; }
     TrashCan* GetTrashCan() const { return trashCan_; }
-    ToolTray* GetToolTray() const { return toolTray_; }
+    PaletteTray* GetToolTray() const { return toolTray_; }
     PresetTray* GetPresetTray() const { return presetTray_; }
     // Scrolls a part the wheel is over by `by` pixels: the chain view ('tchn') across, the tool
     // ('tool') and preset ('pres') trays down.
@@ -212,9 +213,10 @@ private:
     ImagePanel* imagePanel_ = nullptr;
     SwitchedChild<ImageOverlay> imageOverlay_{*this};
     ScrollPane* chainView_ = nullptr;
-    ToolChain* toolChain_ = nullptr;
+    const ToolMaker& tools_;
+    ToolChainView* toolChain_ = nullptr;
     TrashCan* trashCan_ = nullptr;
-    ToolTray* toolTray_ = nullptr;
+    PaletteTray* toolTray_ = nullptr;
     PresetTray* presetTray_ = nullptr;
     InfoPanel* infoPanel_ = nullptr;
     HelpPanel* helpPanel_ = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/panels/ImagePanel.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/panels/PanelHelp.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/panels/art/TrashCanMask.h"
 #include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Divider.h"
@@ -18,8 +19,6 @@
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
 #include "ui/toolkit/TopControlPane.h"
-#include "ui/tools/ToolChain.h"
-#include "ui/tools/ToolControl.h"
 
 #include <algorithm>
 #include <memory>
@@ -205,7 +204,7 @@ namespace {
 // The icon of the pane's I/O tool into the snapshot at x (-1: ending at the right edge), from row
 // 3, at most `side` columns and the snapshot's rows. A pane without a tool leaves its side empty.
 void CopyIOIcon(const InputPane* pane, GenericWorld<Int8PixelARGB>& image, int x, int side) {
-    const ToolControl* tool = pane ? pane->IOToolPanel() : nullptr;
+    const ToolPane* tool = pane ? pane->IOToolPanel() : nullptr;
     const std::unique_ptr<ImageBuffer> icon = tool ? tool->IconImage(36) : nullptr;
     if (!icon || icon->Width() <= 0) return;
     if (x < 0) x = image.width - icon->Width();
@@ -231,7 +230,7 @@ GenericWorld<Int8PixelARGB>* LookPane::SnapshotChain(bool withIOIcons) {
     try {
         ImageBuffer scratch;
         scratch.Allocate(w, h, false);
-        ToolControl* selected = toolChain_->SelectedTool();
+        ToolPane* selected = toolChain_->SelectedTool();
         toolChain_->SetAllSelected(true);
         toolChain_->snapshotDrawing = true;
         toolChain_->DrawTree(r, {0, 0}, scratch);

@@ -15,22 +15,20 @@
 #include "ui/panels/LookPane.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/panels/PresetTray.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/MenuControl.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TabControl.h"
-#include "ui/tools/ToolChain.h"
-#include "ui/tools/ToolControl.h"
-#include "ui/tools/ToolTray.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <utility>
 
-MainPanel::MainPanel(const Rect& rect, MainPanelHost* host) : TopControlPane(rect), host_(host) {
+MainPanel::MainPanel(const Rect& rect, const ToolMaker& tools, MainPanelHost* host) : TopControlPane(rect), host_(host), tools_(tools) {
     DeclareParameters();
     BuildPanes();
     ResetToDefaults();
@@ -78,16 +76,16 @@ void MainPanel::BuildPanes() {
         pane.TopAnchor() = {2, top};
         pane.BottomAnchor() = {2, 0};
     };
-    inputPane_ = NewPane<InputPane>(this, b);
-    outputPane_ = NewPane<OutputPane>(this, b);
-    monitorPane_ = NewPane<MonitorPane>(this, b);
+    inputPane_ = NewPane<InputPane>(this, b, tools_);
+    outputPane_ = NewPane<OutputPane>(this, b, tools_);
+    monitorPane_ = NewPane<MonitorPane>(this, b, tools_);
     for (InputPane* pane : {inputPane_.get(), static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)}) {
         pane->SetState(kHidden);
         anchorPane(*pane, 20.0 + topInset_);
         pane->BuildContent(this);
         pane->RefreshIOToolPanel();
     }
-    lookPane_ = NewPane<LookPane>(this, b);
+    lookPane_ = NewPane<LookPane>(this, b, tools_);
     anchorPane(*lookPane_, 20);
     AddChild(lookPane_, true);
     lookPane_->Layout();
@@ -268,7 +266,7 @@ void MainPanel::RefreshIOPanes() {
     }
 }
 
-ToolControl* MainPanel::ToolAt(int index) const { return lookPane_ ? lookPane_->ToolAt(index) : nullptr; }
+ToolPane* MainPanel::ToolAt(int index) const { return lookPane_ ? lookPane_->ToolAt(index) : nullptr; }
 
 void MainPanel::SelectTool(int index) {
     if (LookReady()) lookPane_->SelectToolAt(index);
@@ -479,7 +477,7 @@ void MainPanel::OnMouseMove(int x, int y, float dx, float dy, const ModifierKeys
 void MainPanel::OnMouseUp(int x, int y, intptr_t extra) {
     TopControlPane::OnMouseUp(x, y, extra);
     if (LookReady())
-        if (ToolControl* tool = lookPane_->SelectedTool()) tool->EndEdit();
+        if (ToolPane* tool = lookPane_->SelectedTool()) tool->EndEdit();
     CommitAction();
 }
 

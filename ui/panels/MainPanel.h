@@ -21,7 +21,8 @@ class MainTab;
 class MonitorPane;
 class OutputPane;
 class TabControl;
-class ToolControl;
+class ToolMaker;
+class ToolPane;
 
 // What the main panel asks of the program around it: the host hand-back, the image queue, the
 // window's title and a message box. The application shell provides it; without one, messages are
@@ -64,7 +65,7 @@ public:
     class ToolTrayCommand;
     class SelectLookCommand;
 
-    explicit MainPanel(const Rect& rect, MainPanelHost* host = nullptr);
+    MainPanel(const Rect& rect, const ToolMaker& tools, MainPanelHost* host = nullptr);
     ~MainPanel() override;
 
     static MainPanel* FromPane(const ControlPane* pane);
@@ -98,7 +99,7 @@ public:
     void RebuildToolChain();
     void ClearToolChain();
     void RefreshIOPanes();  // from the I/O tools' published state
-    ToolControl* ToolAt(int index) const;
+    ToolPane* ToolAt(int index) const;
     void SelectTool(int index);
     int Category() const;
     void SetCategory(int category);
@@ -111,12 +112,12 @@ public:
     // A palette item or dragged tool let go outside the tray (or a palette item double-clicked): a
     // tool of its kind joins the end of its category's column. False when refused; a ghost then
     // goes back to its place.
-    bool DropGhostTool(ToolControl* dragged);
+    bool DropGhostTool(ToolPane* dragged);
     // While a palette item is dragged over the picture: the camera's category zone under it, else -1
     // (the camera is hidden again then).
     int CameraZoneUnder(ControlPane* dragged);
     // An I/O tray item (double click) or its ghost dropped on the current tab's pane.
-    void DropIOTool(ToolControl* control);
+    void DropIOTool(ToolPane* control);
 
     // Undo and commands. An action begins the undo step of the change that follows; a step that
     // cannot be made for want of memory is said, and the change goes ahead without it.
@@ -198,6 +199,7 @@ private:
     uint32_t DropTargetIn(const Rect& square, bool withTrash) const;
 
     MainPanelHost* host_;
+    const ToolMaker& tools_;
     TabControl* tabStrip_ = nullptr;
     int currentTab_ = kLookTab;
     // The tabs' panes: only the current one is a child at a time.

@@ -10,13 +10,9 @@
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/panels/PresetTray.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/ScrollPane.h"
-#include "ui/tools/GhostTool.h"
-#include "ui/tools/ToolChain.h"
-#include "ui/tools/ToolControl.h"
-#include "ui/tools/ToolFactory.h"
-#include "ui/tools/ToolTray.h"
 
 namespace {
 
@@ -26,9 +22,9 @@ bool Overlaps(const Rect& a, const Rect& b) { return !Intersect(a, b).IsEmpty();
 
 }  // namespace
 
-bool MainPanel::DropGhostTool(ToolControl* dragged) {
+bool MainPanel::DropGhostTool(ToolPane* dragged) {
     if (!LookReady() || !dragged) return false;
-    auto* ghost = dynamic_cast<GhostTool*>(dragged);
+    ToolPane* ghost = dragged->IsGhost() ? dragged : nullptr;
     Rect r;
     dragged->GetWindowRect(r);
     Rect inLook = r;
@@ -37,11 +33,11 @@ bool MainPanel::DropGhostTool(ToolControl* dragged) {
     bool handled = false;
     // A ghost let go over the palette went back to it.
     if (!ghost || !tray || !tray->IsVisible() || !Overlaps(tray->GetRect(), inLook)) {
-        ToolControl* tool = nullptr;
+        ToolPane* tool = nullptr;
         try {
-            ToolChain* chain = lookPane_->Chain();
+            ToolChainView* chain = lookPane_->Chain();
             if (!chain) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-            tool = CreateToolControl(nullptr, r, dragged->toolId);
+            tool = tools_.NewTool(nullptr, r, dragged->toolId);
             if (!tool) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
             if (dragged->Count() == 0) tool->DeclareParameters();
             else tool->CopyParameters(*dragged);
@@ -105,12 +101,12 @@ uint32_t MainPanel::DropTargetOf(ControlPane* dragged) const {
     dragged->GetBounds(r);
     dragged->LocalToWindow(r);
     lookPane_->WindowToLocal(r);
-    const GhostTool* ghost = dynamic_cast<const GhostTool*>(dragged);
-    return DropTargetIn(r, ghost && ghost->dragState == 1);
+    const auto* tool = dynamic_cast<const ToolPane*>(dragged);
+    return DropTargetIn(r, tool && tool->DraggedFromChain());
 }
 
-void MainPanel::DropIOTool(ToolControl* control) {
+void MainPanel::DropIOTool(ToolPane* control) {
     InputPane* pane = PaneOfTab(currentTab_);
     if (pane) pane->DropIOTool(control);
-    else if (auto* ghost = dynamic_cast<GhostTool*>(control)) ghost->SnapBack(true);
+    else if (control && control->IsGhost()) control->SnapBack(true);
 }

@@ -3,8 +3,8 @@
 #include "ui/panels/IOPanes.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/Keys.h"
-#include "ui/tools/ToolControl.h"
 
 bool MainPanel::OnKeyDown(int key, const ModifierKeys& keys) {
     // Every key handler ends by committing what it began (a deletion, a typed value).
@@ -87,7 +87,7 @@ bool MainPanel::OnKeyUp(int key, const ModifierKeys& keys) {
     if (FocusControl()) {
         const bool handled = TopControlPane::OnKeyUp(key, keys);
         if (LookReady())
-            if (ToolControl* tool = lookPane_->SelectedTool()) tool->EndEdit();
+            if (ToolPane* tool = lookPane_->SelectedTool()) tool->EndEdit();
         CommitAction();
         return handled;
     }

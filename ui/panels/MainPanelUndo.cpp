@@ -7,7 +7,7 @@
 #include "ui/panels/IOPanes.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
-#include "ui/tools/ToolChain.h"
+#include "ui/panels/ToolViews.h"
 
 #include <memory>
 #include <new>
@@ -85,7 +85,7 @@ PipelineScope::IOBase* MainPanel::GetIOTool(int stage) {
 }
 
 bool MainPanel::CurrentLook(PipelineScope::Handover& look, double& strength) const {
-    const ToolChain* chain = lookPane_ ? lookPane_->Chain() : nullptr;
+    const ToolChainView* chain = lookPane_ ? lookPane_->Chain() : nullptr;
     if (!chain) return false;
     look = {};
     look.hasChain = true;

@@ -9,6 +9,7 @@
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/PanelHelp.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Labeler.h"
@@ -20,7 +21,6 @@
 #include "ui/toolkit/Twirly.h"
 #include "ui/toolkit/VectorPath.h"
 #include "ui/toolkit/WorldCopies.h"
-#include "ui/tools/IOTool.h"
 
 #include <algorithm>
 #include <map>
@@ -65,8 +65,8 @@ PresetTray* PresetTrayOf(const ControlPane* pane) {
 
 // ---- The tray
 
-PresetTray::PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner)
-    : ControlPane(parent, rect), titleFont_(GetFont13_13()) {
+PresetTray::PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools)
+    : ControlPane(parent, rect), tools_(tools), titleFont_(GetFont13_13()) {
     SetTitle(title ? title : "");
     ResetColors();
     const Rect b{0, 0, rect.Width(), rect.Height()};
@@ -492,10 +492,10 @@ void PresetTray::Item::Draw(const Rect& clip, ImageBuffer& buffer, Point offset)
         const int offset = showIO ? 32 : 0;
         picture.BlendBuffer(picture.Bounds(), buffer, b.left + offset, b.top, 256, &area);
         // The look's input and output kinds flank its chain.
-        if (const SampleLook::Builder* look = showIO ? library.GetSampleLook(category_, index) : nullptr) {
-            if (const ImageBuffer* in = IOToolIcon(look->inputToolId))
+        if (const SampleLook::Builder* look = showIO && tray ? library.GetSampleLook(category_, index) : nullptr) {
+            if (const ImageBuffer* in = tray->Tools().IOToolIcon(look->inputToolId))
                 in->BlendBuffer(in->Bounds(), buffer, b.left, b.top + 4, 256, &area);
-            if (const ImageBuffer* out = IOToolIcon(look->outputToolId))
+            if (const ImageBuffer* out = tray->Tools().IOToolIcon(look->outputToolId))
                 out->BlendBuffer(out->Bounds(), buffer, b.left + icon->width + 2 * offset - out->Width(), b.top + 4, 256, &area);
         }
         labelTop = b.top + icon->height - 10;

@@ -9,6 +9,7 @@ struct BitmapFont;
 class ParameterOwner;
 class ScrollPane;
 class TabControl;
+class ToolMaker;
 class Twirly;
 
 // A pane that can be marked selected; the mark is the owner's to use.
@@ -39,7 +40,7 @@ public:
     static constexpr int kCellWidth = 136;
 
     // Throws App::ExceptionInfo {14} when a child cannot be allocated.
-    PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner);
+    PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools);
     ~PresetTray() override;
 
     virtual void ResetColors();
@@ -67,11 +68,14 @@ public:
     bool Shown() const { return shown_; }
     // The rounded frame behind every thumbnail, rebuilt only when the size changes.
     const ImageBuffer& FrameImage(int width, int height);
+    // The maker of the tools' panes, for the I/O tools' pictures beside a look.
+    const ToolMaker& Tools() const { return tools_; }
 
     // The left anchor while the tray is hidden; the look pane sets it.
     ControlPane::Anchor hiddenPosition;
 
 private:
+    const ToolMaker& tools_;
     const BitmapFont* titleFont_;
     uint32_t borderColour_ = 0, bodyColour_ = 0;
     int titleHeight_ = 20;

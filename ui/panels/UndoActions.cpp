@@ -6,8 +6,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
-#include "ui/tools/ToolChain.h"
-#include "ui/tools/ToolControl.h"
+#include "ui/panels/ToolViews.h"
 
 namespace {
 
@@ -58,19 +57,19 @@ EditToolParamAction::~EditToolParamAction() = default;
 
 void EditToolParamAction::CaptureBefore(MainPanel& panel) {
     before.reset();
-    if (const ToolControl* control = panel.ToolAt(position)) before.reset(control->Snapshot());
+    if (const ToolPane* control = panel.ToolAt(position)) before.reset(control->Snapshot());
     Action::CaptureBefore(panel);
     MarkUntitled(panel);
 }
 
 void EditToolParamAction::CaptureAfter(MainPanel& panel) {
     after.reset();
-    if (const ToolControl* control = panel.ToolAt(position)) after.reset(control->Snapshot());
+    if (const ToolPane* control = panel.ToolAt(position)) after.reset(control->Snapshot());
     selectionAfter = CurrentSelection(panel);
 }
 
-void EditToolParamAction::Restore(MainPanel& panel, const ToolControl* snapshot, const LookChoice& choice) {
-    ToolControl* control = panel.ToolAt(position);
+void EditToolParamAction::Restore(MainPanel& panel, const ToolPane* snapshot, const LookChoice& choice) {
+    ToolPane* control = panel.ToolAt(position);
     // A control of another kind at the position (the chain changed outside the undo lists) keeps its
     // values: the snapshot's would mean something else there.
     if (control && snapshot && control->toolId == snapshot->toolId) {
@@ -96,7 +95,7 @@ std::unique_ptr<EditToolBypassAction> EditToolBypassAction::ForMasterBypass() {
 void EditToolBypassAction::CaptureBefore(MainPanel& panel) {
     const LookPane* look = panel.GetLookPane();
     if (master) before = !(look && look->IsMasterBypassed());  // the switch has flipped already
-    else if (const ToolControl* control = position >= 0 ? panel.ToolAt(position) : nullptr) before = control->bypassed;
+    else if (const ToolPane* control = position >= 0 ? panel.ToolAt(position) : nullptr) before = control->bypassed;
     Action::CaptureBefore(panel);
     MarkUntitled(panel);
 }
@@ -104,7 +103,7 @@ void EditToolBypassAction::CaptureBefore(MainPanel& panel) {
 void EditToolBypassAction::CaptureAfter(MainPanel& panel) {
     const LookPane* look = panel.GetLookPane();
     if (master) after = look && look->IsMasterBypassed();
-    else if (const ToolControl* control = position >= 0 ? panel.ToolAt(position) : nullptr) after = control->bypassed;
+    else if (const ToolPane* control = position >= 0 ? panel.ToolAt(position) : nullptr) after = control->bypassed;
     selectionAfter = CurrentSelection(panel);
 }
 
@@ -114,7 +113,7 @@ void EditToolBypassAction::Restore(MainPanel& panel, bool state, const LookChoic
             look->SetMasterBypass(state);
             look->OnMasterBypassChanged();
         }
-    } else if (ToolControl* control = position >= 0 ? panel.ToolAt(position) : nullptr) {
+    } else if (ToolPane* control = position >= 0 ? panel.ToolAt(position) : nullptr) {
         // A tool outside the chain has no position to switch back: only the selection returns.
         SelectToolAt(panel, position);
         control->bypassed = state;
@@ -187,7 +186,7 @@ void EditToolChainAction::CaptureAfter(MainPanel& panel) {
     selectionAfter = CurrentSelection(panel);
 }
 
-void EditToolChainAction::Restore(MainPanel& panel, const ToolChain* chain, double strength, const LookChoice& choice) {
+void EditToolChainAction::Restore(MainPanel& panel, const ToolChainView* chain, double strength, const LookChoice& choice) {
     panel.RefreshLookPane();
     if (LookPane* look = panel.GetLookPane(); look && look->Chain() && chain) look->Chain()->CopyFrom(*chain);
     panel.SetValueByName("Strength", strength);

@@ -19,7 +19,7 @@ Panes FindPanes(const ControlPane& pane) {
     Panes p;
     p.panel = MainPanel::FromPane(&pane);
     p.look = p.panel ? p.panel->GetLookPane() : nullptr;
-    p.chain = p.look ? p.look->Chain() : nullptr;
+    p.chain = p.look ? dynamic_cast<ToolChain*>(p.look->Chain()) : nullptr;
     return p;
 }
 }  // namespace

@@ -16,11 +16,10 @@ public:
     void OpacityAnimationFinished() override;
     void Tick(WindowContext*) override {}
 
-    // Glides to the point (the ghost's top-left in its parent) while fading to the opacity; takes no
-    // more events.
-    virtual void FadeOutTo(Point point, double opacity);
-    // Fades out where it stands, or flying back to where the drag began.
-    virtual void SnapBack(bool toPressPlace);
+    // Takes no more events once fading.
+    void FadeOutTo(Point point, double opacity) override;
+    void SnapBack(bool toPressPlace) override;
+    bool DraggedFromChain() const override { return dragState == 1; }
 
     // The last tracking found a place for the tool.
     bool accepted = false;

@@ -20,7 +20,7 @@ const uint8_t* IOFamilyIconBits(ToolId id);
 // The control of one of the Pipeline's three I/O tools: installed in an I/O pane, or offered in
 // an I/O tray. Its values go straight into the Pipeline's tool of its stage (under the render
 // lock), never through the change queue; its output and monitor kinds follow the links upstream.
-class IOTool : public ToolControl {
+class IOTool : public ToolControl, public IOToolPane {
 public:
     // Stages by the main panel's tab index.
     enum Stage { kInputStage = 0, kPreviewStage = 2, kOutputStage = 3 };
@@ -37,11 +37,11 @@ public:
 
     virtual bool IsInIOTray() const;
     virtual bool IsLinked() const;
-    virtual int PixelAspectIndex() const { return -1; }
-    virtual int LinkSwitchIndex() const { return -1; }
+    int PixelAspectIndex() const override { return -1; }
+    int LinkSwitchIndex() const override { return -1; }
     virtual void AddLinkToggles(ControlPane* subGroup);
-    virtual void RequestRenders();
-    virtual void LoadFromEngineTool();
+    void RequestRenders() override;
+    void LoadFromEngineTool() override;
     virtual void AddPixelAspectRow(ControlPane* subGroup);
 
     // The link that covers a panel parameter (null: none) and the toggles beside the first group's rows.
@@ -53,10 +53,10 @@ public:
     virtual std::vector<uint32_t> RenderKinds() const;
 
     int Stage() const { return stage_; }
-    bool IsInputStage() const { return stage_ == kInputStage; }
+    bool IsInputStage() const override { return stage_ == kInputStage; }
 
     // Link tests, read from the Pipeline's tools (never from the panel's parameters).
-    bool StageSharesLink(const char* name) const;  // null: any name
+    bool StageSharesLink(const char* name) const override;  // null: any name
     bool LinkAllOn() const;
     // Whether the parameter follows upstream through a link in force; value, when given, receives
     // what it then shows: the upstream tool's value it follows, worked out here without writing the
@@ -211,16 +211,8 @@ public:
 // A new control of the I/O id's class ('vidi', 'vido', 'vidp', 'pani', 'pano', 'cini', 'cino'), or
 // null. Parameters are not declared.
 ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId id);
-bool IsIOToolId(ToolId id);
 // The family's face image at 36 pixels high, made once; null for other ids.
 const ImageBuffer* IOToolIcon(ToolId id);
 // The link pictures: 70 x 14 (the panes' link toggle) and 60 x 12 (the panels' link toggles), two
 // frames side by side (open, closed).
 ImageBuffer* IOLinkPicture(bool large);
-
-// Pixel-aspect presets of the input panels' popup and the pane's aspect menu.
-namespace IOPixelAspect {
-inline constexpr int kCount = 8;
-extern const char* const kTexts[kCount];
-extern const double kValues[kCount];
-}  // namespace IOPixelAspect

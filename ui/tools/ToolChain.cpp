@@ -33,7 +33,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-ToolChain::ToolChain(ControlPane* parent, const Rect& rect) : ControlPane(parent, rect) {
+ToolChain::ToolChain(ControlPane* parent, const Rect& rect) : ToolChainView(parent, rect) {
     SetHelpEntry(PanelHelp(PanelHelpTopic::ToolChain));
 }
 
@@ -98,7 +98,7 @@ ScrollPane* ToolChain::EnclosingScrollPane() const {
 
 // ---- Selection
 
-void ToolChain::MarkSelected(ToolControl* tool) {
+void ToolChain::MarkSelected(ToolPane* tool) {
     if (tool && HasChild(tool)) {
         tool->selected = true;
         tool->SetNeedsUpdate(true);
@@ -253,7 +253,7 @@ void ToolChain::Tick(WindowContext* context) {
 
 // ---- Editing
 
-bool ToolChain::PlaceAtDropPosition(ToolControl* tool, Rect& rect, int& index) {
+bool ToolChain::PlaceAtDropPosition(ToolPane* tool, Rect& rect, int& index) {
     index = -1;
     MainPanel* panel = MainPanel::FromPane(this);
     ScrollPane* scroll = EnclosingScrollPane();
@@ -283,13 +283,13 @@ bool ToolChain::PlaceAtDropPosition(ToolControl* tool, Rect& rect, int& index) {
     return true;
 }
 
-bool ToolChain::InsertTool(ToolControl* tool, int category, Rect& rect, int& index) {
+bool ToolChain::InsertTool(ToolPane* tool, int category, Rect& rect, int& index) {
     dropColumn_ = category;
     dropIndex_ = CountInCategory(category);
     return PlaceAtDropPosition(tool, rect, index);
 }
 
-void ToolChain::RemoveTool(ToolControl* tool) {
+void ToolChain::RemoveTool(ToolPane* tool) {
     if (!tool || !HasChild(tool)) return;
     if (MainPanel* panel = MainPanel::FromPane(this); panel && !panel->PendingAction()) panel->BeginToolChainEdit();
     // The control's destructor tells its edit panel to let go of its rows first.
@@ -410,10 +410,11 @@ ToolChain* ToolChain::Clone() const {
     return chain;
 }
 
-void ToolChain::CopyFrom(const ToolChain& other) {
-    if (&other == this) return;
+void ToolChain::CopyFrom(const ToolChainView& view) {
+    const auto* other = dynamic_cast<const ToolChain*>(&view);
+    if (!other || other == this) return;
     DeleteAllChildren();
-    AppendCopiesOf(other);
+    AppendCopiesOf(*other);
     Relayout(false);
     ClearDrop();
     ApplyToPipeline();

@@ -1,12 +1,13 @@
 #pragma once
 #include "core/pipeline/Handover.h"
+#include "ui/panels/ToolViews.h"
+#include "ui/tools/ToolControl.h"
 #include "ui/toolkit/ControlPane.h"
 
 #include <memory>
 #include <vector>
 
 class ScrollPane;
-class ToolControl;
 
 // The view of the look's tool chain: one ToolControl per tool of the Pipeline's chain, left to right
 // in five category columns ("Subject", "Matte", "Lens", "Camera", "Post"). Children are kept grouped by
@@ -14,7 +15,7 @@ class ToolControl;
 //
 // Every operation runs on the user-interface thread. The render thread never walks this view: the
 // new chain is built here, values included, and handed over whole.
-class ToolChain : public ControlPane {
+class ToolChain : public ToolChainView {
 public:
     static constexpr int kColumns = 5;
     static constexpr int kSlot = 116;
@@ -32,12 +33,12 @@ public:
     bool SyncFromParameters() override;
 
     // ---- Queries.
-    int ToolCount() const;
-    ToolControl* ToolAt(int index) const;
+    int ToolCount() const override;
+    ToolControl* ToolAt(int index) const override;
     int CountInCategory(int category) const;
     // The single selected control (null when none or several are) and its index (-1).
-    ToolControl* SelectedTool() const;
-    int SelectedIndex() const;
+    ToolControl* SelectedTool() const override;
+    int SelectedIndex() const override;
     int CurrentCategory() const { return category_; }
 
     // ---- Column geometry, in chain coordinates.
@@ -47,13 +48,12 @@ public:
     int ViewHeight() const;
 
     // ---- Selection.
-    void MarkSelected(ToolControl* tool);
-    void SetAllSelected(bool on);
-    void DeselectAll() { SetAllSelected(false); }
+    void MarkSelected(ToolPane* tool) override;
+    void SetAllSelected(bool on) override;
 
     // ---- Layout.
     void LayoutTools();
-    void Relayout(bool animate);
+    void Relayout(bool animate) override;
     void SaveToolRects();
     void AnimateFromSavedRects();
 
@@ -62,11 +62,11 @@ public:
     void SetDropColumn(ToolControl* dragged, int category);
     // Inserts at the end of the category's column; rect gets the control's window rectangle and index
     // its chain position (-1 when refused).
-    bool InsertTool(ToolControl* tool, int category, Rect& rect, int& index);
-    bool PlaceAtDropPosition(ToolControl* tool, Rect& rect, int& index);
-    void RemoveTool(ToolControl* tool);
+    bool InsertTool(ToolPane* tool, int category, Rect& rect, int& index) override;
+    bool PlaceAtDropPosition(ToolPane* tool, Rect& rect, int& index);
+    void RemoveTool(ToolPane* tool) override;
     // Clears the drop position; apply: the Pipeline's chain becomes the view's.
-    void EndInsert(bool apply);
+    void EndInsert(bool apply) override;
     int DropColumn() const { return dropColumn_; }
     int DropIndex() const { return dropIndex_; }
     bool DropAllowed() const { return allowed_; }
@@ -79,17 +79,14 @@ public:
     // hands on the empty chain.
     void ApplyToPipeline();
     // The engine's tools for the controls, values included, in chain order.
-    std::vector<std::unique_ptr<PipelineScope::ToolBase>> MakeTools() const;
-    void Replace(PipelineScope::Handover handover);
-    void RebuildFromPipeline();
-    void Clear();
+    std::vector<std::unique_ptr<PipelineScope::ToolBase>> MakeTools() const override;
+    void Replace(PipelineScope::Handover handover) override;
+    void RebuildFromPipeline() override;
+    void Clear() override;
 
     // ---- Undo snapshots: a parentless copy of every tool, and the way back.
-    ToolChain* Clone() const;
-    void CopyFrom(const ToolChain& other);
-
-    // While set, Draw paints nothing of its own, so a drawing of the tree shows only the tools.
-    bool snapshotDrawing = false;
+    ToolChain* Clone() const override;
+    void CopyFrom(const ToolChainView& other) override;
 
 private:
     void ShowTools(const std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools);

@@ -42,7 +42,7 @@ bool InLampBox(const Rect& r, int x, int y) { return x >= r.Width() - 30 && x < 
 }  // namespace
 
 ToolControl::ToolControl(ControlPane* parent, const Rect& rect, ToolId id, int category)
-    : ControlPane(parent, rect), toolId(id), category(category) {
+    : ToolPane(parent, rect, id, category) {
     SetId(static_cast<uint32_t>(id));
     for (int i = 0; i < 5; ++i)
         for (int k = 0, n = CategoryToolCount(i); k < n; ++k)
@@ -63,7 +63,7 @@ ToolControl::~ToolControl() {
 bool ToolControl::IsInChain() const {
     MainPanel* panel = MainPanel::FromPane(this);
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
-    ToolChain* chain = look ? look->Chain() : nullptr;
+    const ControlPane* chain = look ? look->Chain() : nullptr;
     return chain && Parent() == chain;
 }
 
@@ -251,7 +251,7 @@ void ToolControl::ResetParameter(int index) {
     if (Parameter* parameter = At(index)) parameter->EditToDefault();
 }
 
-void ToolControl::RestoreValuesFrom(const ToolControl& snapshot) {
+void ToolControl::RestoreValuesFrom(const ToolPane& snapshot) {
     for (int i = 0; i < Count(); ++i) {
         SetParameterValue(i, snapshot.ValueAsDouble(i));
         PublishValue(i, At(i));

@@ -3,6 +3,7 @@
 #include "core/tools/GenericWorld.h"
 #include "core/tools/PipelineScope.h"
 #include "core/tools/ToolId.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/tools/ToolIcons.h"
 #include "ui/toolkit/ControlPane.h"
 #include "ui/toolkit/GroupLayout.h"
@@ -22,10 +23,9 @@ class UserToolNameEditor;
 // One grading tool of the look: the tile the chain view, the palette and the prototype map hold, the
 // user-interface copy of the tool's values (same order as the grading tool's) and the road by which
 // each edit reaches the render thread as a change record.
-class ToolControl : public ControlPane, public TitleString, public ParameterOwner {
+class ToolControl : public ToolPane {
 public:
     static constexpr int kWidth = 100, kHeight = 132;
-    static constexpr int kUserNameBytes = 128;
 
     // One group of rows in the edit panel.
     using GroupLayout = ::GroupLayout;
@@ -46,10 +46,8 @@ public:
     void OpacityAnimationFinished() override;
 
     // ---- Face (ToolFace.cpp): the 100 x 132 tile in three shades, one below the other.
-    // A user tool's stored icon: 4 bytes a pixel, used only at 80 x 80.
-    using StoredIcon = GenericWorld<Int8PixelARGB>;
     static constexpr int kIconLeft = 10, kIconTop = 10, kIconSize = 80;
-    void RenderFace(const StoredIcon* icon);
+    void RenderFace(const StoredIcon* icon) override;
     void PaintIcon();
     // Starts a render of the tool's effect on the icon area (the render thread's thumbnail pass).
     virtual void RefreshPreview(ImageBuffer& face, const Rect& iconRect);
@@ -60,12 +58,12 @@ public:
     // The palette's items take the prototype's face as pixels instead of drawing their own.
     void AdoptPrototypeFace();
     // A smoothed copy of the unshaded tile, 100 x 132 scaled to the height.
-    std::unique_ptr<ImageBuffer> IconImage(int height) const;
+    std::unique_ptr<ImageBuffer> IconImage(int height) const override;
     // 0 selected or outside the chain view, 1 the current category's column, 2 any other.
     int FaceVariant() const;
-    const ImageBuffer& Face() const { return faceImage; }
+    const ImageBuffer& Face() const override { return faceImage; }
     // The other control's face as pixels, without drawing it again.
-    void CopyFaceFrom(const ToolControl& other);
+    void CopyFaceFrom(const ToolPane& other) override;
     bool PreviewPending() const { return previewTool != nullptr; }
     // 80 x 80 packed R, G, B, or null for the flat tool colour.
     virtual const uint8_t* IconBits() const { return ToolIconBitsFor(toolId); }
@@ -79,35 +77,23 @@ public:
     virtual const char* ParameterLabel(int) const { return ""; }
     virtual uint32_t ParameterControlId(int) const { return 0; }
     virtual const char* ParameterHelp(int) const { return nullptr; }
-    virtual void DescribeLayout(int group, GroupLayout& layout) const;
-    virtual const std::string& DisplayName() const { return displayName; }
+    void DescribeLayout(int group, GroupLayout& layout) const override;
     virtual std::string ShortName() const { return DisplayName(); }
-    virtual bool HasImageOverlay() const { return false; }
-    virtual bool UsesImageOverlay() const { return HasImageOverlay() || OverlayKind() != 0; }
-    // 0 none, 1 a spot (centre, radius, softness), 2 a line (two end points and a split).
-    virtual int OverlayKind() const { return 0; }
-    virtual DoubleParameter* OverlayParameter(int) const { return nullptr; }
-    virtual bool HasResetButton() const { return false; }
-    virtual int GroupCount() const { return 1; }
-    virtual ControlPane* MakeSubGroup(int group, ControlPane* parent, const Rect& rect);
-    virtual void LayoutGroup(int group, ControlPane* subGroup);
+    ControlPane* MakeSubGroup(int group, ControlPane* parent, const Rect& rect) override;
+    void LayoutGroup(int group, ControlPane* subGroup) override;
     virtual void AddParameterControl(ControlPane* subGroup, const Rect& row, int index, int valueWidth, int decimalOffset);
-    virtual void PublishAllValues();
+    void PublishAllValues() override;
     virtual void SetParameterValue(int index, double value) { StoreValueAt(index, value); }
     virtual bool NeedsFullRender(int) const { return false; }
     virtual bool IsThresholdParameter(int) const { return false; }
-    virtual void ResetGroup(int group);
+    void ResetGroup(int group) override;
     virtual void ResetParameter(int index);
-    virtual void UpdateDependentControls() {}
-    virtual void UpdateEnabledControls() { UpdateDependentControls(); }
     virtual bool HasLivePreview() const { return true; }
     virtual int WidestLabel() const;
     virtual bool IsInChain() const;
-    virtual void BeginEditAction();
-    virtual void BeginUndoAction() { BeginEditAction(); }
-    virtual void EndEdit() {}
-    virtual ToolControl* Snapshot() const;
-    virtual void RestoreValuesFrom(const ToolControl& snapshot);
+    void BeginEditAction() override;
+    ToolControl* Snapshot() const override;
+    void RestoreValuesFrom(const ToolPane& snapshot) override;
     // A tool whose kind has no panel of its own keeps its values for the chain and shows no rows.
     virtual bool HasPanel() const { return true; }
 
@@ -116,8 +102,8 @@ public:
     // The colour-picker group of a panel (picker mode 1 is the short picker).
     void AddColorPicker(ControlPane* subGroup, bool fullRange, int topOffset, int mode, int model, const char* red = nullptr,
                         const char* green = nullptr, const char* blue = nullptr);
-    void ApplyBypass();
-    bool AcceptsCategory(int category) const;
+    void ApplyBypass() override;
+    bool AcceptsCategory(int category) const override;
     bool InCategoryList(int category) const { return category >= 0 && category < 5 && (allowedCategories >> category & 1); }
     int MainPanelCategory() const;
     // The control's index in the look's chain view, or -1 outside it.
@@ -138,20 +124,9 @@ public:
     void ValuesChanged(const std::vector<Parameter*>& parameters) override;
     void PublishValue(int index, Parameter* parameter) override;
 
-    ToolId toolId;
     int32_t allowedCategories = 0;
-    int category;
-    char userName[kUserNameBytes] = {};
     uint8_t faceDirty = 0;
     uint32_t toolColor = 0xFFB3B3B3;
-    bool bypassed = false;
-    std::string displayName;
-    // Set by panels whose values the trackball mode edits.
-    bool trackball = false;
-    int trackballFocus = 0;
-    bool selected = false;
-    // The edit panel showing this tool's rows, told to let go when the tool goes.
-    EditPanel* shownIn = nullptr;
     // The grading tool whose thumbnail is being made for the face (owned while queued); the teardown
     // hands it to the Pipeline, since the render thread may be rendering it.
     PipelineScope::ToolBase* previewTool = nullptr;

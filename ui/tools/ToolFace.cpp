@@ -196,14 +196,15 @@ void ToolControl::AdoptPrototypeFace() {
     SetTitle(DisplayName().c_str());
 }
 
-void ToolControl::CopyFaceFrom(const ToolControl& other) {
+void ToolControl::CopyFaceFrom(const ToolPane& other) {
     if (&other == this) return;
-    if (other.faceImage.IsEmpty()) {
+    const ImageBuffer& face = other.Face();
+    if (face.IsEmpty()) {
         faceImage.Free();
         return;
     }
-    faceImage.Allocate(other.faceImage.Width(), other.faceImage.Height(), false);
-    other.faceImage.Blit(other.faceImage.Bounds(), faceImage, 0, 0, 256, nullptr);
+    faceImage.Allocate(face.Width(), face.Height(), false);
+    face.Blit(face.Bounds(), faceImage, 0, 0, 256, nullptr);
 }
 
 std::unique_ptr<ImageBuffer> ToolControl::IconImage(int height) const {

@@ -8,8 +8,12 @@
 
 #include "platform/ExceptionInfo.h"
 #include "core/tools/ToolCatalogue.h"
+#include "ui/tools/IOTool.h"
 #include "ui/tools/RowPanels.h"
+#include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
+#include "ui/tools/ToolTray.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/tools/expo_ExposureTool.h"
 #include "ui/tools/wmcl_WarmCoolTool.h"
 #include "ui/tools/rhsl_RangedHSLTool.h"
@@ -138,3 +142,19 @@ ToolControl* FindToolPrototype(ToolId id) {
     const auto found = map.find(id);
     return found == map.end() ? nullptr : found->second.get();
 }
+
+ToolChainView* PanelToolMaker::NewChainView(ControlPane* parent, const Rect& rect) const { return NewPane<ToolChain>(parent, rect); }
+
+PaletteTray* PanelToolMaker::NewToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params) const {
+    return NewPane<ToolTray>(parent, rect, title, params);
+}
+
+ToolPane* PanelToolMaker::NewTool(ControlPane* parent, const Rect& rect, ToolId id) const { return CreateToolControl(parent, rect, id); }
+
+ToolPane* PanelToolMaker::NewIOTool(ControlPane* parent, const Rect& rect, ToolId id) const {
+    return CreateIOToolControl(parent, rect, id);
+}
+
+const ImageBuffer* PanelToolMaker::IOToolIcon(ToolId id) const { return ::IOToolIcon(id); }
+
+ImageBuffer* PanelToolMaker::IOLinkPicture(bool large) const { return ::IOLinkPicture(large); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/tools/ToolId.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ControlPane.h"
 
 class ToolControl;
@@ -29,3 +30,15 @@ void DestroyToolPrototypes();
 // The prototype of the id, or null while the map is not completely built.
 ToolControl* FindToolPrototype(ToolId id);
 bool ToolPrototypesReady();
+
+// The panels' maker of the tools' panes: the chain view, the palette tray, and controls made by the
+// factories here and the I/O tools'.
+class PanelToolMaker final : public ToolMaker {
+public:
+    ToolChainView* NewChainView(ControlPane* parent, const Rect& rect) const override;
+    PaletteTray* NewToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params) const override;
+    ToolPane* NewTool(ControlPane* parent, const Rect& rect, ToolId id) const override;
+    ToolPane* NewIOTool(ControlPane* parent, const Rect& rect, ToolId id) const override;
+    const ImageBuffer* IOToolIcon(ToolId id) const override;
+    ImageBuffer* IOLinkPicture(bool large) const override;
+};

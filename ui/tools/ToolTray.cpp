@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kFrame = 0xFF999999, kBackground = 0xFF191919;
 }  // namespace
 
-ToolTray::ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params) : ControlPane(parent, rect) {
+ToolTray::ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params) : PaletteTray(parent, rect) {
     ResetColours();
     font_ = GetFont13_13();
     if (title) SetTitle(title);

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ControlPane.h"
 
 struct BitmapFont;
@@ -9,7 +10,7 @@ class ToolPalette;
 
 // The drawer of tools on the Look tab: five category tabs over a scrolling page of the current
 // category's tools, with the user tools saved in that category below a divider.
-class ToolTray : public ControlPane, public TitleString {
+class ToolTray : public PaletteTray, public TitleString {
 public:
     static constexpr int kTitleHeight = 20;
     static constexpr double kFrameWidth = 2.0;
@@ -25,16 +26,12 @@ public:
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     bool SyncFromParameters() override;
-    // Rebuilds the current category's page (after a user tool was saved or renamed).
-    void RefreshPalette();
+    void RefreshPalette() override;
 
-    ScrollPane* Scroller() const { return scroller_; }
+    ScrollPane* Scroller() const override { return scroller_; }
     ToolPalette* Page() const { return page_; }
     TabControl* Tabs() const { return tabs_; }
     int CurrentCategory() const { return category_; }
-
-    // The closed position's anchor: the tray lies this far beyond the pane's edge while closed.
-    ControlPane::Anchor hiddenPosition;
 
 private:
     void Rebuild();

@@ -4,6 +4,7 @@
 
 #include "lookfiles/starter/StarterLooks.h"
 #include "support/PngWriter.h"
+#include "support/ToolsOf.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/AngleControl.h"
@@ -119,14 +120,14 @@ struct LookEditor : HeadlessEditor {
         std::string error;
         if (!WriteStarterLooks({look}, dir.Path(), error)) return fail(error.c_str());
         if (!Look().ApplyLookFile(dir / "Handles.vu5", true, false)) return fail("apply the look");
-        ToolControl* tool = Look().ToolAt(0);
+        ToolControl* tool = ToolOf(Look().ToolAt(0));
         if (!tool) return fail("no tool in the chain");
         PumpUntil([&] { return Settled(); });
         Pump(1000);
         // The chain's tiles lie under the library column in this layout: the selection is made as a
         // click on a tile makes it.
         Look().SelectTool(tool);
-        if (Look().SelectedTool() != tool) return fail("the tool is not selected");
+        if (ToolOf(Look().SelectedTool()) != tool) return fail("the tool is not selected");
         PumpUntil([&] { return Settled(); });
         return tool;
     }

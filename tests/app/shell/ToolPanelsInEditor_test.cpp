@@ -13,6 +13,7 @@
 #include "ui/panels/MainPanel.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
+#include "support/ToolsOf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,8 +91,8 @@ protected:
         ASSERT_TRUE(ParseStarterLooks(in, looks, error)) << error;
         ASSERT_TRUE(WriteStarterLooks(looks, dir.Path(), error)) << error;
         ASSERT_TRUE(Look().ApplyLookFile(dir / "Fixture.vu5", false, false));
-        ASSERT_TRUE(e.PumpUntil([&] { return Look().Chain() && Look().Chain()->ToolCount() == 1; }, 10));
-        ToolControl* tool = Look().Chain()->ToolAt(0);
+        ASSERT_TRUE(e.PumpUntil([&] { return ChainOf(Look()) && ChainOf(Look())->ToolCount() == 1; }, 10));
+        ToolControl* tool = ChainOf(Look())->ToolAt(0);
         ASSERT_EQ(tool->toolId, id);
         for (int i = 0; i < tool->Count(); ++i) tool->ResetParameter(i);
         for (auto [index, value] : values) dynamic_cast<DoubleParameter*>(tool->At(index))->SetValue(value);
@@ -130,7 +131,7 @@ TEST_F(ToolPanelsInEditor, LiftGammaGainFollowsTheTrackballAndOneUndoRestoresIt)
     Step(*e.window, ScriptStep::MoveTo, 0, {}, centre.x, centre.y);
     Step(*e.window, ScriptStep::Text, 0, "`");
     ASSERT_TRUE(e.PumpUntil([&] { return Panel().TrackballMode(); }, 5));
-    ToolControl* tool = Look().SelectedTool();
+    ToolControl* tool = ToolOf(Look().SelectedTool());
     ASSERT_NE(tool, nullptr);
     ASSERT_EQ(tool->toolId, ToolId('lggn'));
     Settle();
@@ -215,7 +216,7 @@ TEST_F(ToolPanelsInEditor, FilmGrainRaisesTheSpreadOfAFlatPatch) {
     ASSERT_TRUE(e.PumpUntil([&] { return e.Picture().Width() == 320 && !e.app.GetRenderThread().FrameIntake(); }, 20));
     ApplyLook('fgrn', {{1, 0.0}});
     const Stats none = Measure(e);
-    ToolControl* grain = Look().Chain()->ToolAt(0);
+    ToolControl* grain = ChainOf(Look())->ToolAt(0);
     ASSERT_EQ(grain->toolId, ToolId('fgrn'));
     dynamic_cast<DoubleParameter*>(grain->At(1))->SetValue(60);
     Settle();

@@ -14,6 +14,7 @@
 #include "lookfiles/PresetFile.h"
 #include "ui/toolkit/MenuControl.h"
 #include "ui/toolkit/NumericScrubber.h"
+#include "support/ToolsOf.h"
 
 #include <atomic>
 #include <chrono>
@@ -89,12 +90,13 @@ void SaveScreenshot(MainPanel& panel, const char* name) {
 // ---- The tray
 
 TEST(IOTray, FacesStandInTwoColumnsOfCells) {
+    const PanelToolMaker maker;
     struct Case {
         int kind;
         std::vector<ToolId> ids;
     };
     for (const Case& c : {Case{0, {'vidp'}}, Case{1, {'vidi', 'pani', 'cini'}}, Case{2, {'vido', 'cino'}}, Case{7, {}}}) {
-        IOTray tray(nullptr, {0, 0, 232, 320}, "Tools", c.kind);
+        IOTray tray(nullptr, {0, 0, 232, 320}, "Tools", c.kind, maker);
         tray.Populate();
         ASSERT_EQ(tray.ChildCount(), static_cast<int>(c.ids.size())) << c.kind;
         for (int i = 0; i < tray.ChildCount(); ++i) {
@@ -107,7 +109,7 @@ TEST(IOTray, FacesStandInTwoColumnsOfCells) {
         EXPECT_EQ(tray.GetRect().bottom, c.ids.size() > 2 ? 302 : c.ids.empty() ? 172 : 166) << c.kind;
     }
     // A tray without a parent never slides; one already out or in stays.
-    IOTray lone(nullptr, {0, 0, 232, 320}, "Tools", 1);
+    IOTray lone(nullptr, {0, 0, 232, 320}, "Tools", 1, maker);
     lone.SlideIn();
     EXPECT_FALSE(lone.IsShown());
     IOFixture f;
@@ -161,7 +163,7 @@ TEST(InputPane, PixelAspectPresetsSetTheToolAndThePipeline) {
         f.RenderTurn();  // the aspect reaches the Pipeline with the next render
         EXPECT_DOUBLE_EQ(f.pipeline.StoredPixelAspect(), expected[i]) << i;
         EXPECT_DOUBLE_EQ(f.Tool(0).values[9], expected[i]) << i;
-        EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(9), expected[i]);
+        EXPECT_DOUBLE_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(9), expected[i]);
         EXPECT_TRUE(f.pipeline.TestAndClearChange(Pipeline::kChangeGeometry, true)) << i;
     }
     for (int bad : {8, -1}) {
@@ -173,7 +175,7 @@ TEST(InputPane, PixelAspectPresetsSetTheToolAndThePipeline) {
     pane.SetPixelAspectPreset(4);
     f.Tool(0).values[9] = 1.0;
     pane.RefreshIOToolPanel();
-    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(9), 1.42);
+    EXPECT_DOUBLE_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(9), 1.42);
     // The popup's items are the same eight.
     EXPECT_STREQ(IOPixelAspect::kTexts[3], "D1/DV PAL (1.07)");
     EXPECT_DOUBLE_EQ(IOPixelAspect::kValues[3], 1.07);
@@ -221,7 +223,7 @@ TEST(IOLinks, VideoToVideoDefaultsShowTheInputsValuesAndLockTheRows) {
     f.Tool(0).values[7] = 0.3;   // roll-on
     f.Tool(3).values[12] = 0.9;  // the output's own roll-off
     InputPane& pane = f.Show(MainPanel::kOutputTab);
-    ToolControl& out = *pane.IOToolPanel();
+    ToolControl& out = *ToolOf(pane.IOToolPanel());
     EXPECT_DOUBLE_EQ(out.ValueAsDouble(7), 2.4);
     EXPECT_DOUBLE_EQ(out.ValueAsDouble(8), 0.0);
     EXPECT_DOUBLE_EQ(out.ValueAsDouble(12), 0.3);
@@ -242,7 +244,7 @@ TEST(IOLinks, VideoToVideoDefaultsShowTheInputsValuesAndLockTheRows) {
     f.Tool(0).values[3] = 0.25, f.Tool(0).values[4] = 0.4;
     pane.RefreshIOToolPanel();
     pane.ShowIOToolPanel();
-    ToolControl& out2 = *pane.IOToolPanel();
+    ToolControl& out2 = *ToolOf(pane.IOToolPanel());
     EXPECT_DOUBLE_EQ(out2.ValueAsDouble(10), 0.25);
     EXPECT_DOUBLE_EQ(out2.ValueAsDouble(11), 0.4);
     EXPECT_DOUBLE_EQ(out2.ValueAsDouble(12), 0.9);
@@ -263,7 +265,7 @@ TEST(IOLinks, OnlySharedLinksFollowAndTheOthersAreWritten) {
     f.Install('pani', 'vido');
     f.Tool(0).values[0] = 1.0;
     InputPane& pane = f.Show(MainPanel::kOutputTab);
-    ToolControl* out = pane.IOToolPanel();
+    ToolControl* out = ToolOf(pane.IOToolPanel());
     EXPECT_DOUBLE_EQ(out->ValueAsDouble(9), 1.0);
     EXPECT_FALSE(f.Enabled('ITUR'));
     EXPECT_TRUE(f.Has('lnki'));
@@ -277,7 +279,7 @@ TEST(IOLinks, OnlySharedLinksFollowAndTheOthersAreWritten) {
     f.Install('cini', 'vido');
     pane.RefreshIOToolPanel();
     pane.ShowIOToolPanel();
-    out = pane.IOToolPanel();
+    out = ToolOf(pane.IOToolPanel());
     EXPECT_FALSE(f.Has('link'));
     for (uint32_t id : {'lnkg', 'lnks', 'lnki', 'lnkt', 'lnkr', 'lkgr'}) EXPECT_FALSE(f.Has(id));
     f.panel->SwitchTab(MainPanel::kOutputTab);
@@ -292,7 +294,7 @@ TEST(IOLinks, CineonOutputFollowsTheCineonInput) {
     IOFixture f;
     f.Install('cini', 'cino');
     InputPane& pane = f.Show(MainPanel::kOutputTab);
-    ToolControl* out = pane.IOToolPanel();
+    ToolControl* out = ToolOf(pane.IOToolPanel());
     const double shown[5] = {0.49, 0.57, 0.6, 445, 0.18};
     for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(out->ValueAsDouble(4 + i), shown[i]);
     for (uint32_t id : {kPicker, 'ladc', 'midg', 'lnkg', 'lkla', 'lkgr'}) EXPECT_FALSE(f.Enabled(id));
@@ -301,7 +303,7 @@ TEST(IOLinks, CineonOutputFollowsTheCineonInput) {
     f.Tool(0).values[3] = 600;
     pane.RefreshIOToolPanel();
     pane.ShowIOToolPanel();
-    out = pane.IOToolPanel();
+    out = ToolOf(pane.IOToolPanel());
     EXPECT_DOUBLE_EQ(out->ValueAsDouble(7), 600);
     EXPECT_DOUBLE_EQ(out->ValueAsDouble(6), 0.3);
     EXPECT_DOUBLE_EQ(out->ValueAsDouble(8), 0.5);
@@ -314,13 +316,13 @@ TEST(IOLinks, TheMonitorFollowsTheOutputWhichFollowsTheInput) {
     IOFixture f;
     f.Tool(0).values[0] = 3.1;
     InputPane& pane = f.Show(MainPanel::kPreviewTab);
-    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(7), 3.1);
+    EXPECT_DOUBLE_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(7), 3.1);
     EXPECT_FALSE(f.Has('ITUR')) << "the monitor shows no Setup: row";
     EXPECT_FALSE(f.Has('lnki'));
     EXPECT_TRUE(f.Has('link'));
     // The preview's Setup: row still exists and follows.
     f.Tool(0).values[2] = 1.0;
-    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(9), 1.0);
+    EXPECT_DOUBLE_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(9), 1.0);
 }
 
 TEST(IOLinks, GroupResetsTurnTheSwitchesBackOnInOrder) {
@@ -369,7 +371,7 @@ TEST(IOFaults, TheCineonOutputsBlueGammaIsNeverAnAspect) {
         f.pipeline.SetPixelAspect(1.42);
     }
     InputPane& pane = f.Show(MainPanel::kOutputTab);
-    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(6), 0.6) << "loaded, not replaced by the aspect";
+    EXPECT_DOUBLE_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(6), 0.6) << "loaded, not replaced by the aspect";
     pane.SetPixelAspectPreset(7);
     pane.SetSelectedParameterValue(2.0);
     EXPECT_DOUBLE_EQ(f.Tool(3).values[6], 0.6);
@@ -393,7 +395,7 @@ TEST(IOFaults, PanelStoresNeverWaitForTheRenderLock) {
         while (!done) std::this_thread::yield();
     });
     while (!held) std::this_thread::yield();
-    ToolControl* in = pane.IOToolPanel();
+    ToolControl* in = ToolOf(pane.IOToolPanel());
     std::future<void> store = std::async(std::launch::async, [&] {
         static_cast<DoubleParameter*>(in->At(0))->StoreValue(3.0);
         in->ValueChanged(in->At(0));
@@ -412,7 +414,7 @@ TEST(IOFaults, LinkedGettersLeaveThePipelinesEffectiveListsAlone) {
     InputPane& pane = f.Show(MainPanel::kOutputTab);
     std::vector<double>& effective = f.Tool(3).effectiveValues;
     std::fill(effective.begin(), effective.end(), -7.0);
-    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(7), 2.6);
+    EXPECT_DOUBLE_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(7), 2.6);
     for (double v : effective) EXPECT_EQ(v, -7.0) << "only the render thread writes the effective values";
     // While the render thread holds the lock, the getter shows its last answer instead of waiting.
     std::atomic<bool> held{false}, done{false};
@@ -422,7 +424,7 @@ TEST(IOFaults, LinkedGettersLeaveThePipelinesEffectiveListsAlone) {
         while (!done) std::this_thread::yield();
     });
     while (!held) std::this_thread::yield();
-    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(7), 2.6);
+    EXPECT_DOUBLE_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(7), 2.6);
     done = true;
     render.join();
 }
@@ -440,7 +442,7 @@ TEST(IOTray, ADoubleClickInstallsAndOneUndoPutsTheVideoInputBack) {
     panalog->BeginPress(&f.context, 0, 0, {}, true, 0);
     panalog->MouseDown(&f.context, 10, 10);
     EXPECT_EQ(f.Tool(0).toolId, ToolId('pani'));
-    EXPECT_EQ(pane.IOToolPanel()->toolId, ToolId('pani'));
+    EXPECT_EQ(ToolOf(pane.IOToolPanel())->toolId, ToolId('pani'));
     EXPECT_EQ(f.Edit().FindById('ITUR') != nullptr, true);
     f.panel->UpdateTree();
     pane.TrackTrayHover(pane.GetRect().Width() - 5, 100);
@@ -448,7 +450,7 @@ TEST(IOTray, ADoubleClickInstallsAndOneUndoPutsTheVideoInputBack) {
     ASSERT_EQ(f.panel->UndoCount(), 1);
     f.panel->Undo();
     EXPECT_EQ(f.Tool(0).toolId, ToolId('vidi'));
-    EXPECT_EQ(pane.IOToolPanel()->toolId, ToolId('vidi'));
+    EXPECT_EQ(ToolOf(pane.IOToolPanel())->toolId, ToolId('vidi'));
     f.panel->Redo();
     EXPECT_EQ(f.Tool(0).toolId, ToolId('pani'));
 }
@@ -563,7 +565,7 @@ TEST(IOPanes, ACineonLookComesBackByteForByte) {
     f.panel->RebuildToolChain();
     for (int tab : {MainPanel::kInputTab, MainPanel::kOutputTab, MainPanel::kPreviewTab}) {
         InputPane& pane = f.Show(tab);
-        pane.IOToolPanel()->PublishAllValues();
+        ToolOf(pane.IOToolPanel())->PublishAllValues();
         pane.SetPixelAspectPreset(4);
         f.panel->UpdateTree();
     }
@@ -582,19 +584,19 @@ TEST(InputPane, TheAspectMenuAndValueEditsAreUndoable) {
     f.panel->NotifyCommand(popup->Menu());
     f.RenderTurn();  // the aspect reaches the Pipeline with the next render
     EXPECT_DOUBLE_EQ(f.pipeline.StoredPixelAspect(), 1.07);
-    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(9), 1.07);
+    EXPECT_DOUBLE_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(9), 1.07);
     // A value edit is one undo step that puts the whole input tool back.
-    Parameter* gamma = pane.IOToolPanel()->At(0);
+    Parameter* gamma = ToolOf(pane.IOToolPanel())->At(0);
     gamma->EditPosition(1.0);
     f.panel->CommitAction();
     EXPECT_DOUBLE_EQ(f.Tool(0).values[0], 5.0);
     ASSERT_EQ(f.panel->UndoCount(), 1);
     f.panel->Undo();
     EXPECT_DOUBLE_EQ(f.Tool(0).values[0], 2.2);
-    EXPECT_DOUBLE_EQ(pane.IOToolPanel()->ValueAsDouble(0), 2.2);
+    EXPECT_DOUBLE_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(0), 2.2);
     // Turning "sRGB:" off enables the gamma row at once.
     EXPECT_FALSE(f.Enabled('gama'));
-    pane.IOToolPanel()->At(1)->EditStep(0);
+    ToolOf(pane.IOToolPanel())->At(1)->EditStep(0);
     EXPECT_TRUE(f.Enabled('gama'));
 }
 
@@ -604,7 +606,7 @@ TEST(InputPane, TheAspectMenuAndValueEditsAreUndoable) {
 TEST(IOFaults, PanelsAndTheRenderThreadShareTheIOToolsUnderTheLock) {
     IOFixture f;
     InputPane& out = f.Show(MainPanel::kOutputTab);
-    ToolControl* panel = out.IOToolPanel();
+    ToolControl* panel = ToolOf(out.IOToolPanel());
     f.Tool(3).values[0] = 0.0;  // link-all off: "Highlight Roll-off:" is the output's own
     f.Tool(3).values[5] = 0.0;
     std::atomic<bool> stop{false};
@@ -655,8 +657,8 @@ TEST(IOPanes, APanalogOutputShowsAnEmptyPanelTitledPanalog) {
     IOFixture f;
     f.Install('vidi', 'pano');
     InputPane& pane = f.Show(MainPanel::kOutputTab);
-    ASSERT_EQ(pane.IOToolPanel()->toolId, ToolId('pano'));
-    EXPECT_EQ(pane.IOToolPanel()->Count(), 0);
+    ASSERT_EQ(ToolOf(pane.IOToolPanel())->toolId, ToolId('pano'));
+    EXPECT_EQ(ToolOf(pane.IOToolPanel())->Count(), 0);
     std::string title;
     f.Edit().GetTitle(title);
     EXPECT_EQ(title, "Panalog");

@@ -7,6 +7,7 @@
 #include "ui/toolkit/Palette.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
+#include "support/ToolsOf.h"
 
 #include <fstream>
 #include <memory>
@@ -147,14 +148,14 @@ TEST(LookPane, AnUnreadableLookFileChangesNothingAndSaysSo) {
     EXPECT_EQ(p.UndoCount(), 0) << "no empty undo step";
     EXPECT_EQ(p.PendingAction(), nullptr);
     EXPECT_EQ(f.pipeline.ToolCount(), 1) << "the look stays";
-    EXPECT_EQ(f.Look().Chain()->ToolCount(), 1);
+    EXPECT_EQ(ChainOf(f.Look())->ToolCount(), 1);
     EXPECT_FALSE(p.LastMessage().empty()) << "the failure is shown";
     EXPECT_FALSE(f.Look().ApplyLookFile(f.folders->Dir() / "missing.vu5", false, false));
 }
 
 TEST(LookPane, TheChainSnapshotScalesTo48RowsAndSurvivesAnEmptyChain) {
     PanelFixture f;
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     chain->SetRect({0, 0, 400, 80});
     {
         CriticalSectionLock hold(f.pipeline.renderLock);

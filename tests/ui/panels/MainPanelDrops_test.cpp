@@ -2,6 +2,7 @@
 
 #include "app/model/DoubleParameter.h"
 #include "core/tools/ToolCatalogue.h"
+#include "support/ToolsOf.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/ColorPicker.h"
@@ -63,7 +64,7 @@ TEST(MainPanelPick, ThePointOrTheRegionReachesTheColourPicker) {
     PanelFixture f;
     LoadLook(f, {{'fill', 0}});
     f.Look().SelectToolAt(0);
-    ToolControl* fill = f.Look().ToolAt(0);
+    ToolControl* fill = ToolOf(f.Look().ToolAt(0));
     ASSERT_NE(f.panel->ActiveEditPanel()->FindById(ColorPicker::kId), nullptr);
     // Left half 0.5 grey, right half white, the bottom row black.
     {
@@ -138,7 +139,7 @@ TEST(MainPanelDrop, AGhostToolJoinsItsColumnOrGoesBack) {
         EXPECT_EQ(f.pipeline.ToolAt(1)->values[0], value);
         EXPECT_EQ(f.pipeline.ToolAt(1)->flags, 1);
     }
-    EXPECT_EQ(f.Look().ToolAt(1)->category, 1);
+    EXPECT_EQ(ToolOf(f.Look().ToolAt(1))->category, 1);
     delete item;
     // A kind the palette does not hold is refused, said, and the ghost goes back to its place.
     auto* ghost = new GhostTool(nullptr, {300, 300, 400, 432}, 'cdl1', 0);
@@ -151,7 +152,7 @@ TEST(MainPanelDrop, AGhostToolJoinsItsColumnOrGoesBack) {
     ghost->AnimationTargetRect(going);
     EXPECT_EQ(going.left, ghost->home.left) << "the ghost flies back to where it was taken";
     EXPECT_EQ(going.top, ghost->home.top);
-    EXPECT_EQ(f.Look().Chain()->ToolCount(), 3);
+    EXPECT_EQ(ChainOf(f.Look())->ToolCount(), 3);
     f.panel->DeleteChild(ghost);
 }
 

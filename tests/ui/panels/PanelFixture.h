@@ -4,6 +4,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "platform/window/HeadlessWindow.h"
 #include "support/TempDir.h"
+#include "support/ToolsOf.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -11,6 +12,7 @@
 #include "ui/toolkit/TopControlPane.h"
 #include "ui/toolkit/WindowContext.h"
 #include "ui/tools/ToolChain.h"
+#include "ui/tools/ToolFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@ struct PanelFixture {
     std::vector<std::pair<uint32_t, int32_t>> requests;
     Platform::HeadlessWindow window;
     WindowContext context{&window};
+    PanelToolMaker tools;
     std::unique_ptr<MainPanel> panel;
 
     // ownFolders false: the caller's settings folder is used (a restart keeps its settings).
@@ -35,7 +38,7 @@ struct PanelFixture {
         pipeline.SetRenderRequestHook([this](uint32_t kind, int32_t flags) { requests.emplace_back(kind, flags); });
         EnsureBackBuffer(width, height);
         EnsureScratchBuffer(200, 100);
-        panel = std::make_unique<MainPanel>(Rect{0, 0, width, height});
+        panel = std::make_unique<MainPanel>(Rect{0, 0, width, height}, tools);
         panel->AttachWindowContext(&context);
     }
     ~PanelFixture() {
@@ -71,8 +74,8 @@ struct PanelFixture {
         view->SetRect({image.left, image.bottom - 200, width > 0 ? image.left + width : image.right, image.bottom});
         view->LayoutChildren();
         view->Show();
-        Look().Chain()->Relayout(false);
-        return Look().Chain();
+        ChainOf(Look())->Relayout(false);
+        return ChainOf(Look());
     }
 
     // The records the render thread has not read yet.

@@ -6,6 +6,7 @@
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/PresetList.h"
 #include "support/LookFileWriter.h"
+#include "support/ToolsOf.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
@@ -66,7 +67,7 @@ LookState Settle(PanelFixture& f) {
         const PipelineScope::ToolBase* tool = f.pipeline.ToolAt(i);
         s.pipelineChain.push_back({tool->toolId, tool->values, tool->bypassed});
     }
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     for (int i = 0; i < chain->ToolCount(); ++i) {
         const ToolControl* control = chain->ToolAt(i);
         std::vector<double> values;
@@ -112,7 +113,7 @@ void LoadLook(PanelFixture& f) {
     f.panel->RebuildToolChain();
     // The chain as the view hands it on (values kept to each control's range), so every state the
     // test compares is one the editor itself makes.
-    f.Look().Chain()->EndInsert(true);
+    ChainOf(f.Look())->EndInsert(true);
     f.panel->SetValueByName("Strength", 80);
     Select(f, 0, 3, "Warm");
 }
@@ -141,7 +142,7 @@ const std::vector<EditCase>& Edits() {
     static const std::vector<EditCase> edits = {
         {"a drag of a tool's value",
          [](PanelFixture& f) {
-             ToolControl* tool = f.Look().Chain()->ToolAt(1);
+             ToolControl* tool = ChainOf(f.Look())->ToolAt(1);
              f.Look().SelectTool(tool);
              auto* size = dynamic_cast<DoubleParameter*>(tool->At(0));
              size->SetValue(60);  // three changes of one drag
@@ -159,7 +160,7 @@ const std::vector<EditCase>& Edits() {
          }},
         {"a tool's lamp",
          [](PanelFixture& f) {
-             ToolControl* tool = f.Look().Chain()->ToolAt(2);
+             ToolControl* tool = ChainOf(f.Look())->ToolAt(2);
              // The lamp box in the control's own coordinates.
              tool->MouseDown(&f.context, tool->GetRect().Width() - 30, 0);
              f.panel->OnMouseUp(0, 0, 0);
@@ -184,7 +185,7 @@ const std::vector<EditCase>& Edits() {
          }},
         {"inserting a tool",
          [](PanelFixture& f) {
-             ToolChain* chain = f.Look().Chain();
+             ToolChain* chain = ChainOf(f.Look());
              ToolControl* tool = CreateToolControl(chain, {0, 0, 100, 132}, 'shol');
              tool->DeclareParameters();
              int index = -1;
@@ -195,7 +196,7 @@ const std::vector<EditCase>& Edits() {
          }},
         {"moving a tool (taken out and put back in one gesture)",
          [](PanelFixture& f) {
-             ToolChain* chain = f.Look().Chain();
+             ToolChain* chain = ChainOf(f.Look());
              ToolControl* first = chain->ToolAt(0);
              std::unique_ptr<ToolControl> carried(first->Snapshot());
              chain->RemoveTool(first);
@@ -261,7 +262,7 @@ TEST(UndoActions, AnEditShowsTheLookUntitledUntilItIsUndone) {
     MainPanel& p = *f.panel;
     LoadLook(f);
     Settle(f);
-    auto* stops = dynamic_cast<DoubleParameter*>(f.Look().Chain()->ToolAt(0)->At(0));
+    auto* stops = dynamic_cast<DoubleParameter*>(ChainOf(f.Look())->ToolAt(0)->At(0));
     stops->SetValue(1.0);
     EXPECT_EQ(LookSelection::Current().category, -2) << "untitled from the first change";
     EXPECT_EQ(ShownLookName(f), "Untitled Look");
@@ -277,7 +278,7 @@ TEST(UndoActions, UndoOfAValueSelectsTheToolAndPostsEveryValueOnce) {
     MainPanel& p = *f.panel;
     LoadLook(f);
     Settle(f);
-    ToolControl* deflare = f.Look().Chain()->ToolAt(1);
+    ToolControl* deflare = ChainOf(f.Look())->ToolAt(1);
     dynamic_cast<DoubleParameter*>(deflare->At(1))->SetValue(30);
     p.OnMouseUp(0, 0, 0);
     f.Look().SelectToolAt(0);

@@ -8,6 +8,7 @@
 #include "app/model/DoubleParameter.h"
 #include "app/model/ListParameter.h"
 #include "core/tools/ToolCatalogue.h"
+#include "support/ToolsOf.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/ColorPicker.h"
@@ -248,7 +249,7 @@ TEST(ColorPanels, ThresholdRowsPostTheirShowRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(reinterpret_cast<const char*>(&c.id), 4) + " " + std::to_string(c.index));
         LoadLook(f, {'expo', c.id});
-        ToolControl* tool = f.Look().Chain()->ToolAt(1);
+        ToolControl* tool = ChainOf(f.Look())->ToolAt(1);
         dynamic_cast<DoubleParameter*>(tool->At(c.index))->SetValue(0.5);
         const auto changes = f.Changes();
         ASSERT_EQ(changes.size(), c.threshold ? 2u : 1u);
@@ -266,7 +267,7 @@ TEST(ColorPanels, ThresholdRowsPostTheirShowRecord) {
 TEST(ColorPanels, ChoicesAndTogglesPostIndexAndState) {
     PanelFixture f;
     LoadLook(f, {'mask'});
-    ToolControl* mask = f.Look().Chain()->ToolAt(0);
+    ToolControl* mask = ChainOf(f.Look())->ToolAt(0);
     dynamic_cast<ListParameter*>(mask->At(0))->SetValue(1);
     dynamic_cast<ListParameter*>(mask->At(1))->SetValue(1);
     auto changes = f.Changes();
@@ -277,7 +278,7 @@ TEST(ColorPanels, ChoicesAndTogglesPostIndexAndState) {
     EXPECT_EQ(changes[1].value, 1.0) << "\"Show\"";
 
     LoadLook(f, {'fgrn'});
-    dynamic_cast<BoolParameter*>(f.Look().Chain()->ToolAt(0)->At(0))->SetValue(false);
+    dynamic_cast<BoolParameter*>(ChainOf(f.Look())->ToolAt(0)->At(0))->SetValue(false);
     changes = f.Changes();
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].paramIndex, 0);
@@ -307,7 +308,7 @@ TEST(ColorPanels, TheRangedHSLGridBindsEachBandsThreeOffsets) {
     LoadLook(f, {'rhsl'});
     f.Look().SelectToolAt(0);
     EditPanel* edit = f.panel->ActiveEditPanel();
-    ToolControl* tool = f.Look().ToolAt(0);
+    ToolControl* tool = ToolOf(f.Look().ToolAt(0));
     auto* grid = dynamic_cast<EditPanel::SubGroup*>(edit->FindById(1));
     ASSERT_NE(grid, nullptr);
     const int column = (grid->GetRect().Width() - 20) / 3;
@@ -336,7 +337,7 @@ TEST(ColorPanels, TheWarmCoolSquareBindsWarmthThenTint) {
     LoadLook(f, {'wmcl'});
     f.Look().SelectToolAt(0);
     EditPanel* edit = f.panel->ActiveEditPanel();
-    ToolControl* tool = f.Look().ToolAt(0);
+    ToolControl* tool = ToolOf(f.Look().ToolAt(0));
     ColorSquare* square = nullptr;
     ForEach<ColorSquare>(edit, [&](ColorSquare* s) { square = s; });
     ASSERT_NE(square, nullptr);
@@ -381,7 +382,7 @@ TEST(ColorPanels, EachPanelDrawsInTheEditPanel) {
         SCOPED_TRACE(id);
         LoadLook(f, {c.id});
         // A new grading tool holds zeros; the panel shows the values a tool from the palette starts with.
-        ToolControl* tool = f.Look().Chain()->ToolAt(0);
+        ToolControl* tool = ChainOf(f.Look())->ToolAt(0);
         for (int i = 0; i < tool->Count(); ++i) tool->ResetParameter(i);
         f.Look().SelectToolAt(0);
         EditPanel* edit = f.panel->ActiveEditPanel();
@@ -425,7 +426,7 @@ TEST(ColorPanels, ValuesPastThePanelSurviveTheChainAppliedAgain) {
         }
     }
     f.panel->RebuildToolChain();
-    std::unique_ptr<ToolControl> copy(f.Look().Chain()->ToolAt(3)->Clone());
+    std::unique_ptr<ToolControl> copy(ChainOf(f.Look())->ToolAt(3)->Clone());
     EXPECT_EQ(copy->hiddenValues, (std::vector<double>{10.5, 11.5})) << "a clone of the second mask keeps them";
     f.Look().SelectToolAt(0);
     f.Look().DeleteSelectedTool(true);

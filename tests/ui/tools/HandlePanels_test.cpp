@@ -26,6 +26,7 @@
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
 #include "ui/tools/curv_CustomCurveTool.h"
+#include "support/ToolsOf.h"
 
 #include <cmath>
 #include <memory>
@@ -141,7 +142,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
     }
     f.panel->RebuildToolChain();
     // A bare grading tool holds zeros; the panels start from their tables' defaults, as a dropped tool does.
-    for (int i = 0; ToolControl* tool = f.Look().ToolAt(i); ++i) {
+    for (int i = 0; ToolControl* tool = ToolOf(f.Look().ToolAt(i)); ++i) {
         tool->ResetToDefaults();
         tool->PublishAllValues();
     }
@@ -226,7 +227,7 @@ TEST(HandlePanels, EveryPanelBuildsItsRowsAndZonesInTheEditPanel) {
         f.Look().SelectToolAt(0);
         EditPanel* edit = f.panel->ActiveEditPanel();
         ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->Tool(), f.Look().ToolAt(0));
+        EXPECT_EQ(edit->Tool(), ToolOf(f.Look().ToolAt(0)));
         EXPECT_EQ(edit->ZoneCount(), c.zones);
         f.Look().DeselectTools();
         f.Look().HideEditPanel();
@@ -239,7 +240,7 @@ TEST(FlarePanels, ReflectionBoostFollowsTheReflectionSwitch) {
     PanelFixture f;
     LoadLook(f, {'expo', 'anam'});
     f.Look().SelectToolAt(1);
-    ToolControl* tool = f.Look().ToolAt(1);
+    ToolControl* tool = ToolOf(f.Look().ToolAt(1));
     EditPanel* edit = f.panel->ActiveEditPanel();
     ControlPane* boost = edit->FindById('refb');
     ASSERT_NE(boost, nullptr);
@@ -272,7 +273,7 @@ TEST(FlarePanels, TheStarDialScrubberAndZoneAllEditTheAngleOnly) {
     PanelFixture f;
     LoadLook(f, {'star'});
     f.Look().SelectToolAt(0);
-    ToolControl* tool = f.Look().ToolAt(0);
+    ToolControl* tool = ToolOf(f.Look().ToolAt(0));
     EditPanel* edit = f.panel->ActiveEditPanel();
     EditPanel::SubGroup* group = GroupOf(edit, 1);
     ASSERT_NE(group, nullptr);
@@ -313,7 +314,7 @@ TEST(CurvesPanel, ChannelSwitchRebindsTheRowsAndRebuildsTheirZones) {
     PanelFixture f;
     LoadLook(f, {'curv'});
     f.Look().SelectToolAt(0);
-    auto* tool = dynamic_cast<CustomCurveTool*>(f.Look().ToolAt(0));
+    auto* tool = dynamic_cast<CustomCurveTool*>(ToolOf(f.Look().ToolAt(0)));
     ASSERT_NE(tool, nullptr);
     EditPanel* edit = f.panel->ActiveEditPanel();
     ASSERT_EQ(edit->GroupCount(), 4);
@@ -364,7 +365,7 @@ TEST(CurvesPanel, ResetsTouchTheirChannelOrGroupOnly) {
     PanelFixture f;
     LoadLook(f, {'curv'});
     f.Look().SelectToolAt(0);
-    auto* tool = dynamic_cast<CustomCurveTool*>(f.Look().ToolAt(0));
+    auto* tool = dynamic_cast<CustomCurveTool*>(ToolOf(f.Look().ToolAt(0)));
     EditPanel* edit = f.panel->ActiveEditPanel();
     auto* selector = FindChild<CustomCurveTool::RGBSelector>(edit);
     auto setAll = [&] {
@@ -427,7 +428,7 @@ struct OverlayFixture {
         f.Look().SelectToolAt(0);
         // The handles lie under the edit panel where they meet it; these tests reach them everywhere.
         f.Look().HideEditPanel();
-        tool = f.Look().ToolAt(0);
+        tool = ToolOf(f.Look().ToolAt(0));
         overlay = FindChild<ImageOverlay>(&f.Look());
         z = f.panel->ZoomFactor();
         Point p{ImagePanel::kMarginX, ImagePanel::kMarginY};
@@ -577,7 +578,7 @@ TEST(ImageOverlay, ABypassedToolsHandlesTakeNoPressAndOtherToolsHaveNone) {
     o.f.Look().SelectToolAt(0);
     EXPECT_EQ(FindChild<ImageOverlay>(&o.f.Look()), nullptr) << "a tool without handles shows no overlay";
     // Selecting a bypassed tool shows its handles disabled; switching it on enables them.
-    ToolControl* vignette = o.f.Look().ToolAt(1);
+    ToolControl* vignette = ToolOf(o.f.Look().ToolAt(1));
     vignette->bypassed = true;
     o.f.Look().SelectToolAt(1);
     ImageOverlay* overlay = FindChild<ImageOverlay>(&o.f.Look());
@@ -605,8 +606,8 @@ TEST(LookPaneCamera, TheCameraLightsTheAreaTheDraggedToolAccepts) {
         camera->LocalToWindow(p);
         f.window.WarpCursor(p.x, p.y);
     };
-    ToolControl* vignette = f.Look().ToolAt(0);
-    ToolControl* curves = f.Look().ToolAt(1);
+    ToolControl* vignette = ToolOf(f.Look().ToolAt(0));
+    ToolControl* curves = ToolOf(f.Look().ToolAt(1));
     pointAt(lens);
     EXPECT_TRUE(camera->TrackDrop(vignette)) << "a vignette goes on the lens";
     EXPECT_EQ(camera->HighlightedZone(), 2);
@@ -651,7 +652,7 @@ TEST(HandlePanelsPictures, EachPanelAndTheHandlesOverThePicture) {
         f.Look().SelectToolAt(0);
         if (id == 'curv') {
             // Shaped curves: a raised red, the green selected.
-            ToolControl* tool = f.Look().ToolAt(0);
+            ToolControl* tool = ToolOf(f.Look().ToolAt(0));
             tool->StoreValueAt(9 + 2, 2.0);
             tool->StoreValueAt(18 + 6, 0.2);
             tool->StoreValueAt(0, 1.5);

@@ -2,6 +2,7 @@
 
 #include "app/model/DoubleParameter.h"
 #include "core/tools/ToolCatalogue.h"
+#include "support/ToolsOf.h"
 #include "ui/toolkit/HelpEntry.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/tools/GhostTool.h"
@@ -35,7 +36,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<std::pair<ToolId, int>> too
 // A dragged tool on the root whose centre stands at chain x cx, level with the chain; the last
 // pointer position is put at the same place.
 GhostTool* GhostAt(PanelFixture& f, ToolId id, int cx, int category) {
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     Point at{cx, 20};
     chain->LocalToWindow(at);
     auto* ghost = new GhostTool(nullptr, {at.x - 50, at.y, at.x + 50, at.y + 132}, id, category);
@@ -169,7 +170,7 @@ TEST(ToolChainView, ADraggedToolAwayFromTheChainAndTheImageHasNoDropPosition) {
 TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'dflr', 2}});
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     ToolControl* pola = CreateToolControl(nullptr, {300, 300, 400, 432}, 'pola');
     pola->DeclareParameters();
     Rect placed;
@@ -204,7 +205,7 @@ TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
 TEST(ToolChainView, ARebuildDropsThePendingRecordsAndShowsTheEngineValues) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'expo', 0}});
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     dynamic_cast<DoubleParameter*>(chain->ToolAt(1)->At(0))->SetValue(2.0);
     ASSERT_FALSE(f.Changes().empty()) << "the edit is queued";
     {
@@ -223,7 +224,7 @@ TEST(ToolChainView, ARebuildDropsThePendingRecordsAndShowsTheEngineValues) {
 TEST(ToolChainView, SnapshotsCopyEveryToolAndAnEmptyOneEmptiesTheLook) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'cdl1', 0}, {'dflr', 2}});
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     dynamic_cast<DoubleParameter*>(chain->ToolAt(2)->At(0))->SetValue(30);
     chain->ToolAt(0)->selected = chain->ToolAt(2)->selected = true;
     EXPECT_EQ(chain->SelectedIndex(), -1) << "two selected are none";
@@ -247,7 +248,7 @@ TEST(ToolChainView, SnapshotsCopyEveryToolAndAnEmptyOneEmptiesTheLook) {
 TEST(ToolChainView, APressPicksTheColumnAndTheLabelsCarryTheirHelp) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}});
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     const int h = chain->ViewHeight();
     chain->MouseDown(&f.context, 140 + 50, 5);
     EXPECT_EQ(f.panel->Category(), 1);
@@ -265,7 +266,7 @@ TEST(ToolChainView, APressPicksTheColumnAndTheLabelsCarryTheirHelp) {
 TEST(ToolControlTeardown, AQueuedPreviewLeavesTheQueueAndIsDeletedLater) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'dflr', 2}});
-    ToolControl* tool = f.Look().Chain()->ToolAt(1);
+    ToolControl* tool = ChainOf(f.Look())->ToolAt(1);
     // The faces queue their own previews as the chain is made; this one's is the one to follow.
     if (!tool->previewTool) {
         tool->previewTool = CreateTool('dflr');
@@ -281,7 +282,7 @@ TEST(ToolControlTeardown, AQueuedPreviewLeavesTheQueueAndIsDeletedLater) {
     // A preview another control queued stays queued when a control goes.
     PipelineScope::ToolBase* other = CreateTool('expo');
     f.pipeline.QueueThumbnail(other);
-    f.Look().Chain()->RemoveTool(f.Look().Chain()->ToolAt(0));
+    ChainOf(f.Look())->RemoveTool(ChainOf(f.Look())->ToolAt(0));
     left.clear();
     while (PipelineScope::ToolBase* next = f.pipeline.NextThumbnail()) left.push_back(next);
     EXPECT_EQ(std::count(left.begin(), left.end(), other), 1);

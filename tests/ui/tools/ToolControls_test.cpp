@@ -6,6 +6,7 @@
 #include "app/model/PercentParameter.h"
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/PresetFile.h"
+#include "support/ToolsOf.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/ColorPicker.h"
 #include "ui/tools/GhostTool.h"
@@ -175,7 +176,7 @@ TEST(ToolFactory, ThePrototypeMapIsReadOnlyOnceComplete) {
 TEST(ToolControl, AnEditPostsItsRecordsAtTheToolsChainPosition) {
     PanelFixture f;
     LoadLook(f, {'expo', 'dflr'});
-    ToolControl* deflare = f.Look().Chain()->ToolAt(1);
+    ToolControl* deflare = ChainOf(f.Look())->ToolAt(1);
     ASSERT_NE(deflare, nullptr);
     EXPECT_TRUE(deflare->IsInChain());
     EXPECT_EQ(deflare->ToolPosition(), 1);
@@ -205,12 +206,12 @@ TEST(ToolControl, AnEditPostsItsRecordsAtTheToolsChainPosition) {
 TEST(ToolControl, TheLampSwitchesTheToolUnlessTheLookIsBypassed) {
     PanelFixture f;
     LoadLook(f, {'expo', 'expo'});
-    ToolControl* tool = f.Look().Chain()->ToolAt(1);
+    ToolControl* tool = ChainOf(f.Look())->ToolAt(1);
     Rect b;  // the press arrives in the control's own coordinates
     tool->GetBounds(b);
     tool->MouseDown(&f.context, b.right - 10, b.top);  // right edge of the lamp box: outside
     EXPECT_FALSE(tool->bypassed);
-    EXPECT_EQ(f.Look().SelectedTool(), tool) << "the press selects the tool";
+    EXPECT_EQ(ToolOf(f.Look().SelectedTool()), tool) << "the press selects the tool";
     f.Changes();
     tool->MouseDown(&f.context, b.right - 30, b.top);
     EXPECT_TRUE(tool->bypassed);
@@ -241,7 +242,7 @@ TEST(ToolControl, AToolWithoutAPanelKeepsItsPlaceAndItsValues) {
     }
     f.panel->RebuildToolChain();
     f.Changes();
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     ASSERT_EQ(chain->ToolCount(), 3) << "no tool is skipped";
     EXPECT_FALSE(chain->ToolAt(1)->HasPanel());
     EXPECT_EQ(chain->ToolAt(1)->toolId, static_cast<ToolId>('cdl1'));
@@ -280,7 +281,7 @@ TEST(ToolControl, TheSessionFileKeepsAPanelLessToolAfterADelete) {
         f.pipeline.AppendTool(CreateTool('dflr'));
     }
     f.panel->RebuildToolChain();
-    dynamic_cast<DoubleParameter*>(f.Look().ToolAt(2)->At(0))->SetValue(40);
+    dynamic_cast<DoubleParameter*>(ToolOf(f.Look().ToolAt(2))->At(0))->SetValue(40);
     f.Look().SelectToolAt(0);
     f.Look().DeleteSelectedTool(true);
     {
@@ -303,7 +304,7 @@ TEST(ToolControl, TheSessionFileKeepsAPanelLessToolAfterADelete) {
 TEST(ToolControl, DraggingAToolOutOfTheChainTouchesNothingOfItAfterwards) {
     PanelFixture f;
     LoadLook(f, {'expo', 'dflr'});
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     ToolControl* tool = chain->ToolAt(1);
     ModifierKeys keys;
     Rect r = tool->GetRect();
@@ -328,7 +329,7 @@ TEST(EditPanel, RowsLetGoOfADeletedToolsParameters) {
     f.Look().SelectToolAt(1);
     EditPanel* edit = f.panel->ActiveEditPanel();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->Tool(), f.Look().ToolAt(1));
+    EXPECT_EQ(edit->Tool(), ToolOf(f.Look().ToolAt(1)));
     EXPECT_GT(edit->ChildCount(), 0);
     f.Look().DeleteSelectedTool(true);
     EXPECT_EQ(edit->Tool(), nullptr);
@@ -336,9 +337,9 @@ TEST(EditPanel, RowsLetGoOfADeletedToolsParameters) {
     f.panel->UpdateTree();  // would read freed parameters
     // A control deleted by anyone else lets go of the panel too.
     f.Look().SelectToolAt(0);
-    ToolControl* first = f.Look().ToolAt(0);
+    ToolControl* first = ToolOf(f.Look().ToolAt(0));
     EXPECT_EQ(edit->Tool(), first);
-    f.Look().Chain()->RemoveChild(first);
+    ChainOf(f.Look())->RemoveChild(first);
     delete first;
     EXPECT_EQ(edit->Tool(), nullptr);
     f.panel->UpdateTree();
@@ -370,7 +371,7 @@ TEST(EditPanel, GrowsUpwardCoversOnceAndCountsZones) {
     }
     // A bypassed tool under the master bypass gets one cover; removing it enables the rows again.
     LoadLook(f, {'expo'});
-    f.Look().Chain()->ToolAt(0)->bypassed = true;
+    ChainOf(f.Look())->ToolAt(0)->bypassed = true;
     f.Look().SetMasterBypass(true);
     f.Look().SelectToolAt(0);
     EditPanel* edit = f.panel->ActiveEditPanel();
@@ -389,7 +390,7 @@ TEST(EditPanel, ZoneFocusWrapsBothWays) {
     LoadLook(f, {'shol'});
     f.Look().SelectToolAt(0);
     EditPanel* edit = f.panel->ActiveEditPanel();
-    ToolControl* tool = f.Look().ToolAt(0);
+    ToolControl* tool = ToolOf(f.Look().ToolAt(0));
     ASSERT_EQ(edit->ZoneCount(), 3);
     tool->trackballFocus = 2;
     edit->StepZoneFocus(true);
@@ -451,7 +452,7 @@ TEST(TrackballZones, TheColourZoneMovesHueSaturationAndLightness) {
     LoadLook(f, {'fill'});
     f.Look().SelectToolAt(0);
     EditPanel* edit = f.panel->ActiveEditPanel();
-    ToolControl* tool = f.Look().ToolAt(0);
+    ToolControl* tool = ToolOf(f.Look().ToolAt(0));
     ASSERT_EQ(edit->ZoneCount(), 3);
     EditPanel::TrackballZone* zone = edit->ZoneAt(2);
     ASSERT_NE(dynamic_cast<EditPanel::ColorPickerTrackballZone*>(zone), nullptr);
@@ -503,13 +504,13 @@ TEST(ToolControl, APressStopsTheLookTheaterAndSelectsTheToolAfterwards) {
     LoadLook(f, {'expo', 'expo'});
     AutoShow& theater = f.Look().Theater();
     theater.Start();
-    ToolControl* tool = f.Look().Chain()->ToolAt(1);
+    ToolControl* tool = ChainOf(f.Look())->ToolAt(1);
     Rect b;
     tool->GetBounds(b);
     tool->MouseDown(&f.context, b.right - 30, b.top);  // on the lamp
     EXPECT_FALSE(theater.Running());
     EXPECT_FALSE(tool->bypassed) << "the press went no further";
-    EXPECT_EQ(f.Look().SelectedTool(), nullptr);
+    EXPECT_EQ(ToolOf(f.Look().SelectedTool()), nullptr);
     f.panel->UpdateTree();
     EXPECT_EQ(f.Look().SelectedIndex(), 1);
 }

@@ -6,6 +6,7 @@
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/CustomToolList.h"
+#include "support/ToolsOf.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/Divider.h"
 #include "ui/toolkit/Fonts.h"
@@ -224,7 +225,7 @@ TEST(ToolFace, TheVariantFollowsSelectionCategoryAndPlace) {
     PanelFixture f;
     LoadLook(f, {'expo', 'dflr', 'lift'}, {0, 0, 2});
     f.panel->SetCategory(0);
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     f.Look().SelectToolAt(0);
     EXPECT_EQ(chain->ToolAt(0)->FaceVariant(), 0) << "selected";
     EXPECT_EQ(chain->ToolAt(1)->FaceVariant(), 1) << "current category";
@@ -238,7 +239,7 @@ TEST(ToolFace, TheVariantFollowsSelectionCategoryAndPlace) {
 TEST(ToolFace, TheOffSignAndTheLampShowTheSwitches) {
     PanelFixture f;
     LoadLook(f, {'vign'});
-    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    ToolControl* tool = ChainOf(f.Look())->ToolAt(0);
     f.Look().SelectToolAt(0);
     const Rect b = tool->GetRect();
     struct Case {
@@ -345,7 +346,7 @@ ToolControl* ItemOf(ControlPane& page, ToolId id) {
 TEST(ToolPalette, PageGeometryDividerAndUserTools) {
     PanelFixture f;
     FreshLibrary(f);
-    ToolTray* tray = f.Look().GetToolTray();
+    ToolTray* tray = TrayOf(f.Look());
     ASSERT_NE(tray, nullptr);
     ToolPalette* page = tray->Page();
     EXPECT_EQ(page->GetRect().Width(), 433);
@@ -428,7 +429,7 @@ void FinishFades(PanelFixture& f) {
 TEST(ToolPalette, ADamagedUserToolIsLeftOutAndSaidOnce) {
     PanelFixture f;
     FreshLibrary(f);
-    ToolTray* tray = f.Look().GetToolTray();
+    ToolTray* tray = TrayOf(f.Look());
     ASSERT_NE(tray, nullptr);
     f.panel->SetCategory(2);
     tray->SyncFromParameters();
@@ -462,9 +463,9 @@ TEST(GhostTool, APaletteItemFliesBackAChainToolOffTheChainIsDeletedAndGhostsAreF
     PanelFixture f;
     FreshLibrary(f);
     LoadLook(f, {'expo', 'dflr'});
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     const int rootChildren = f.panel->ChildCount();
-    ToolTray* tray = f.Look().GetToolTray();
+    ToolTray* tray = TrayOf(f.Look());
     ToolControl* item = ItemOf(*tray->Page(), 'lift');
     ASSERT_NE(item, nullptr);
     Rect itemRect;
@@ -538,7 +539,7 @@ TEST(GhostTool, AToolMovedWithinTheChainKeepsItsKindAndEveryValue) {
         }
     }
     f.panel->RebuildToolChain();
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     ASSERT_EQ(chain->ToolCount(), 3);
     f.Look().ChainView()->Show();
     Rect view;
@@ -588,7 +589,7 @@ TEST(UserTools, ANameNeedsATypedCharacterAndEnterAndRoundTrips) {
     PanelFixture f;
     FreshLibrary(f);
     LoadLook(f, {'dflr', 'lift'}, {2, 1});
-    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    ToolControl* tool = ChainOf(f.Look())->ToolAt(0);
     dynamic_cast<DoubleParameter*>(tool->At(0))->SetValue(70.0);
     Name(f, tool, "", true);  // the default "Custom" confirmed unchanged
     EXPECT_EQ(tool->userName[0], 0);
@@ -610,7 +611,7 @@ TEST(UserTools, ANameNeedsATypedCharacterAndEnterAndRoundTrips) {
     EXPECT_EQ(back->toolId, static_cast<ToolId>('dflr'));
     EXPECT_EQ(back->ValueAsDouble(0), 70.0);
     // The same name is refused in the same category and accepted in another.
-    ToolControl* other = f.Look().Chain()->ToolAt(1);
+    ToolControl* other = ChainOf(f.Look())->ToolAt(1);
     other->category = 2;
     Name(f, other, "Haze 1", true);
     EXPECT_EQ(other->userName[0], 0);
@@ -630,7 +631,7 @@ TEST(UserTools, ALongNameKeepsItsFirst127Characters) {
     PanelFixture f;
     FreshLibrary(f);
     LoadLook(f, {'satu'}, {3});
-    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    ToolControl* tool = ChainOf(f.Look())->ToolAt(0);
     std::string name;
     for (int i = 0; i < 140; ++i) name += static_cast<char>('a' + i % 26);
     Name(f, tool, name, true);
@@ -646,7 +647,7 @@ TEST(UserTools, NamesThatCannotBeSavedAreNotKept) {
     PanelFixture f;
     FreshLibrary(f);
     LoadLook(f, {'dflr'}, {0});
-    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    ToolControl* tool = ChainOf(f.Look())->ToolAt(0);
     // ".." passes the field (dots are name characters) but never becomes a path.
     Name(f, tool, "..", true);
     EXPECT_EQ(tool->userName[0], 0);
@@ -683,7 +684,7 @@ TEST(ToolPalette, HostileUserToolFilesAreSkipped) {
     auto good = MakeTool('satu');
     std::strcpy(good->userName, "Good");
     ASSERT_TRUE(CustomToolList::Instance().AddTool(UserToolRecord(*good), nullptr));
-    ToolTray* tray = f.Look().GetToolTray();
+    ToolTray* tray = TrayOf(f.Look());
     tray->RefreshPalette();
     int users = 0;
     for (int i = 0; i < tray->Page()->ChildCount(); ++i)
@@ -698,7 +699,7 @@ TEST(ToolPalette, HostileUserToolFilesAreSkipped) {
 // The look's chain snapshot (kept with the session and the library's looks) shows the faces.
 TEST(ToolFace, TheChainSnapshotHoldsTheDrawnFaces) {
     PanelFixture f;
-    ToolChain* chain = f.Look().Chain();
+    ToolChain* chain = ChainOf(f.Look());
     chain->SetRect({0, 0, 400, 132});
     LoadLook(f, {'mono', 'lggn', 'vign'});
     for (int i = 0; i < chain->ToolCount(); ++i) chain->ToolAt(i)->SetRect({4 + i * 104, 0, 104 + i * 104, 132});
@@ -722,7 +723,7 @@ TEST(ToolFace, TheChainSnapshotHoldsTheDrawnFaces) {
 TEST(ToolFacePictures, PalettePagesAndAChainOfFaces) {
     PanelFixture f;
     FreshLibrary(f);
-    ToolTray* tray = f.Look().GetToolTray();
+    ToolTray* tray = TrayOf(f.Look());
     auto lens = MakeTool('chab');
     lens->category = 2;
     std::strcpy(lens->userName, "Fringe");
@@ -800,7 +801,7 @@ TEST(GhostTool, ADraggedPaletteItemTracksItsSlotScrollsAndIsPlacedThere) {
     ScrollPane* view = f.Look().ChainView();
     f.panel->SetCategory(0);
     f.panel->UpdateTree();
-    ToolControl* item = ItemOf(*f.Look().GetToolTray()->Page(), 'satu');
+    ToolControl* item = ItemOf(*TrayOf(f.Look())->Page(), 'satu');
     ASSERT_NE(item, nullptr);
     const int undoSteps = f.panel->UndoCount();
     auto over = [&](int chainX) {
@@ -881,7 +882,7 @@ TEST(GhostTool, CameraZonesAndADoubleClickOnThePalette) {
     PanelFixture f;
     FreshLibrary(f);
     LoadLook(f, {'expo', 'dflr'}, {0, 2});
-    ToolControl* item = ItemOf(*f.Look().GetToolTray()->Page(), 'satu');
+    ToolControl* item = ItemOf(*TrayOf(f.Look())->Page(), 'satu');
     ASSERT_NE(item, nullptr);
     // The last column besides the Subject one that the tool may stand in: its camera zone.
     int column = -1;
@@ -901,7 +902,7 @@ TEST(GhostTool, CameraZonesAndADoubleClickOnThePalette) {
     f.Look().Camera()->LocalToWindow(centre);
     drag.To(centre);
     EXPECT_TRUE(ghost->accepted);
-    EXPECT_EQ(f.Look().Chain()->DropColumn(), column);
+    EXPECT_EQ(ChainOf(f.Look())->DropColumn(), column);
     drag.Release();
     {
         CriticalSectionLock hold(f.pipeline.renderLock);
@@ -917,7 +918,7 @@ TEST(GhostTool, CameraZonesAndADoubleClickOnThePalette) {
     FinishFades(f);
 
     // The drop made the zone's column the current one: the palette shows its page now.
-    item = ItemOf(*f.Look().GetToolTray()->Page(), 'satu');
+    item = ItemOf(*TrayOf(f.Look())->Page(), 'satu');
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(item->category, column);
     const int undoSteps = f.panel->UndoCount();
@@ -939,7 +940,7 @@ TEST(UserTools, TheNameStripOpensOnlyWithThePalette) {
     PanelFixture f;
     FreshLibrary(f);
     LoadLook(f, {'expo'});
-    ToolControl* tool = f.Look().Chain()->ToolAt(0);
+    ToolControl* tool = ChainOf(f.Look())->ToolAt(0);
     ASSERT_NE(tool, nullptr);
     AppFeatureFlags& flags = AppFeatureFlags::Instance();
     const bool before = flags.toolsButton;

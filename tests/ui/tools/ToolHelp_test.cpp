@@ -3,6 +3,7 @@
 #include "app/model/Parameter.h"
 #include "app/model/TextCatalog.h"
 #include "core/tools/ToolCatalogue.h"
+#include "support/ToolsOf.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/HelpPanel.h"
 #include "ui/panels/PanelHelp.h"
@@ -70,7 +71,7 @@ TEST(ToolHelp, EveryKindHasItsEntryInBothLanguages) {
 TEST(ToolHelp, TheTileAnswersWithItsKindOrItsLamp) {
     PanelFixture f;
     LoadLook(f, {'expo', 'cont'});
-    ToolControl* tool = f.Look().Chain()->ToolAt(1);
+    ToolControl* tool = ChainOf(f.Look())->ToolAt(1);
     tool->bypassed = true;
     Rect b;
     tool->GetBounds(b);
@@ -105,7 +106,7 @@ TEST(ToolHelp, RowsAndPickersCarryTheirEntries) {
         LoadLook(f, {c.id});
         f.Look().SelectToolAt(0);
         EditPanel* edit = f.panel->ActiveEditPanel();
-        ToolControl* tool = f.Look().ToolAt(0);
+        ToolControl* tool = ToolOf(f.Look().ToolAt(0));
         int rows = 0, helped = 0, pickers = 0;
         std::function<void(ControlPane*)> walk = [&](ControlPane* pane) {
             for (int i = 0; i < pane->ChildCount(); ++i) {
