@@ -89,7 +89,7 @@ int AutoShow::MenuChoice() const {
 
 void AutoShow::Start() {
     if (Running()) return;
-    if (MainPanel* panel = MainPanel::FromPane(&pane_)) {
+    if (MainPanel* panel = pane_.Owner()) {
         panel->RefreshLookPane();
         // The session file holds the user's look, not a shown one, whatever ends the program.
         if (MainPanelHost* host = panel->Host()) host->SaveSession();
@@ -116,7 +116,7 @@ void AutoShow::Stop(bool keep) {
     if (!Running()) return;
     state_ = kStopped;
     UpdateViewToggle();
-    MainPanel* panel = MainPanel::FromPane(&pane_);
+    MainPanel* panel = pane_.Owner();
     if (panel) panel->RefreshLookPane();
     pane_.EndCameraDisplay();
     pane_.HideNameEditor();

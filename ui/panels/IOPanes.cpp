@@ -147,8 +147,8 @@ int InputPane::AnalyzerPane::NotifyValueChanged(ControlPane* sender, int) {
 
 // ---- The pane
 
-InputPane::InputPane(ControlPane* parent, const Rect& rect, const ToolMaker& tools)
-    : MainTab(parent, rect), clock([] { return NowSeconds(); }), tools_(tools) {
+InputPane::InputPane(MainPanel& owner, const Rect& rect, const ToolMaker& tools)
+    : MainTab(owner, rect), clock([] { return NowSeconds(); }), tools_(tools) {
     tools_.IOLinkPicture(true);
     tools_.IOLinkPicture(false);
 }
@@ -338,7 +338,7 @@ void InputPane::SetSelectedParameterValue(double value) {
 void InputPane::IOToolPanelOrigin(Point& out) const { out = {20, GetRect().Height() - 191}; }
 
 void InputPane::TrackTrayHover(int x, int y) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     if (!panel || !tray_) return;
     ControlPane* captured = panel->CapturedPane();
     const bool scrollCapture = captured && dynamic_cast<ScrollBar*>(captured) != nullptr;
@@ -391,7 +391,7 @@ int InputPane::NotifyValueChanged(ControlPane* sender, int) {
 }
 
 bool InputPane::DropIOTool(ToolPane* dropped) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     ToolPane* ghost = dropped && dropped->IsGhost() ? dropped : nullptr;
     const int tab = panel ? panel->CurrentTab() : -1;
     const bool stageOk = (tab == MainPanel::kInputTab && IsInputPane()) || (tab == MainPanel::kOutputTab && IsOutputPane());

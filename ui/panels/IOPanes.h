@@ -41,7 +41,7 @@ public:
     class AnalyzerPane;
     class PreviewPane;
 
-    InputPane(ControlPane* parent, const Rect& rect, const ToolMaker& tools);
+    InputPane(MainPanel& owner, const Rect& rect, const ToolMaker& tools);
 
     virtual bool IsInputPane() const { return true; }
     virtual bool IsOutputPane() const { return false; }

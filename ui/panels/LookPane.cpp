@@ -43,7 +43,7 @@ public:
         return tool && tool->AcceptsCategory(category);
     }
     int CurrentCategory() override {
-        const MainPanel* panel = MainPanel::FromPane(&look_);
+        const MainPanel* panel = look_.Owner();
         return panel ? panel->Category() : -1;
     }
 
@@ -96,7 +96,7 @@ void LookPaneSideSizes(int windowWidth, int& sideWidth, int& helpHeight) {
     }
 }
 
-LookPane::LookPane(ControlPane* parent, const Rect& rect, const ToolMaker& tools) : MainTab(parent, rect), tools_(tools) {
+LookPane::LookPane(MainPanel& owner, const Rect& rect, const ToolMaker& tools) : MainTab(owner, rect), tools_(tools) {
     MakeBypassFaces(bypassFaces_);
 }
 
@@ -277,7 +277,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
 }
 
 bool LookPane::HelpOn() const {
-    const MainPanel* panel = MainPanel::FromPane(this);
+    const MainPanel* panel = Owner();
     return panel && panel->GetValueByName("Help") != 0;
 }
 
@@ -291,7 +291,7 @@ void LookPane::PlacePresetTray() {
 }
 
 void LookPane::ApplyCompactLayout() {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     if (panel) panel->RefreshLookPane();
     Preferences::Instance().ShowIOTabs = false;
     compact_ = true;
@@ -341,7 +341,7 @@ void LookPane::ApplyCompactLayout() {
 }
 
 void LookPane::FitLayoutToWindow() {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     LookPaneSideSizes(panel ? panel->GetRect().Width() : GetRect().Width(), sideWidth_, helpHeight_);
     for (ControlPane* pane : {static_cast<ControlPane*>(dividers_[0]), static_cast<ControlPane*>(imageArea_),
                               static_cast<ControlPane*>(imageOverlay_), static_cast<ControlPane*>(camera_)})
@@ -369,7 +369,7 @@ void LookPane::EditPanelShown(bool shown) {
 }
 
 int LookPane::NotifyValueChanged(ControlPane* sender, int flag) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     switch (sender ? sender->Id() : 0) {
     case 'mbyp':
         if (panel) {
@@ -422,7 +422,7 @@ int LookPane::SelectedIndex() const { return toolChain_ ? toolChain_->SelectedIn
 ToolPane* LookPane::ToolAt(int index) const { return toolChain_ ? toolChain_->ToolAt(index) : nullptr; }
 
 void LookPane::SelectTool(ToolPane* tool) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     if (!panel || !tool || !toolChain_ || toolChain_->SelectedTool() == tool) return;
     panel->RefreshLookPane();
     panel->SetCategory(tool->category);
@@ -484,7 +484,7 @@ void LookPane::DeselectTools() {
 }
 
 void LookPane::DeleteSelectedTool(bool undoable) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     ToolPane* tool = SelectedTool();
     if (!panel || !tool) return;
     panel->RefreshLookPane();
@@ -502,7 +502,7 @@ void LookPane::SelectLook(int category, int index, bool withUndo, bool selectInL
 }
 
 bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool selectInLibrary) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     if (!panel || !toolChain_) return false;
     // The file is read whole before anything changes: a look that cannot be read leaves the look, the
     // strength, the shown name and the undo history as they were.
@@ -536,7 +536,7 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
 }
 
 bool LookPane::LoadLook(LookPreset::PresetFile& file, const XFileSpec& spec, uint32_t mask) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     PipelineScope::Handover handover;
     if (!panel || !toolChain_ || !file.LoadInto(spec, mask, handover)) return false;
     panel->RefreshLookPane();
@@ -556,7 +556,7 @@ void LookPane::SetMasterBypass(bool on) {
 }
 
 void LookPane::OnMasterBypassChanged() {
-    if (MainPanel* panel = MainPanel::FromPane(this)) panel->RefreshLookPane();
+    if (MainPanel* panel = Owner()) panel->RefreshLookPane();
     if (Pipeline* pipeline = Pipeline::Current()) {
         pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, IsMasterBypassed() ? 1.0 : 0.0});
         pipeline->RequestRender(0, 0);
@@ -576,7 +576,7 @@ void LookPane::ApplyZoom() {
 }
 
 void LookPane::FitZoom() {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Owner();
     if (!imageArea_ || !imagePanel_ || !panel) return;
     Rect v, i;
     imageArea_->ViewRect(v);
@@ -595,7 +595,7 @@ void LookPane::FitImageIfNeeded() {
 }
 
 void LookPane::ZoomIn() {
-    const MainPanel* panel = MainPanel::FromPane(this);
+    const MainPanel* panel = Owner();
     const double z = panel ? panel->ZoomFactor() : 1.0;
     if (!(z < 32)) return;
     int b = static_cast<int>(8 * z);
@@ -604,11 +604,11 @@ void LookPane::ZoomIn() {
     else if (b < 64) b = (b & ~7) + 8;
     else if (b < 128) b = (b & ~15) + 16;
     else b = (b & ~31) + 32;
-    if (MainPanel* p = MainPanel::FromPane(this)) p->SetZoomFactor(b / 8.0);
+    if (MainPanel* p = Owner()) p->SetZoomFactor(b / 8.0);
 }
 
 void LookPane::ZoomOut() {
-    const MainPanel* panel = MainPanel::FromPane(this);
+    const MainPanel* panel = Owner();
     const double z = panel ? panel->ZoomFactor() : 1.0;
     if (!(z > 0.125)) return;
     int d = static_cast<int>(std::ceil(8 * z));
@@ -618,7 +618,7 @@ void LookPane::ZoomOut() {
     else if (d > 16) d = up(d, 8) - 8;
     else if (d < 9) d -= 1;
     else d = up(d, 2) - 2;
-    if (MainPanel* p = MainPanel::FromPane(this)) p->SetZoomFactor(d / 8.0);
+    if (MainPanel* p = Owner()) p->SetZoomFactor(d / 8.0);
 }
 
 void LookPane::SyncImageScroll() {

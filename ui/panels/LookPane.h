@@ -88,7 +88,7 @@ public:
 
     static constexpr int kSideWidth = 452, kHelpHeight = 120;
 
-    LookPane(ControlPane* parent, const Rect& rect, const ToolMaker& tools);
+    LookPane(MainPanel& owner, const Rect& rect, const ToolMaker& tools);
 
     // The look pane of a pane's tree (the main panel's), or null.
     static LookPane* Of(const ControlPane* pane);

@@ -251,7 +251,7 @@ GenericWorld<Int8PixelARGB>* LookPane::SnapshotChain(bool withIOIcons) {
         if (!image->AllocatePixels(w48 + 2 * m, 48, false)) return nullptr;
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < w48; ++x) image->Row(y)[m + x].argb = scaled.PixelAt(x, y);
-        if (MainPanel* panel = withIOIcons ? MainPanel::FromPane(this) : nullptr) {
+        if (MainPanel* panel = withIOIcons ? Owner() : nullptr) {
             CopyIOIcon(panel->PaneOfTab(MainPanel::kInputTab), *image, 0, m);
             // Right-aligned: an icon wider than its side is cut on the right, not the left.
             CopyIOIcon(panel->PaneOfTab(MainPanel::kOutputTab), *image, -1, m);

@@ -76,16 +76,16 @@ void MainPanel::BuildPanes() {
         pane.TopAnchor() = {2, top};
         pane.BottomAnchor() = {2, 0};
     };
-    inputPane_ = NewPane<InputPane>(this, b, tools_);
-    outputPane_ = NewPane<OutputPane>(this, b, tools_);
-    monitorPane_ = NewPane<MonitorPane>(this, b, tools_);
+    inputPane_ = NewPane<InputPane>(*this, b, tools_);
+    outputPane_ = NewPane<OutputPane>(*this, b, tools_);
+    monitorPane_ = NewPane<MonitorPane>(*this, b, tools_);
     for (InputPane* pane : {inputPane_.get(), static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)}) {
         pane->SetState(kHidden);
         anchorPane(*pane, 20.0 + topInset_);
         pane->BuildContent(this);
         pane->RefreshIOToolPanel();
     }
-    lookPane_ = NewPane<LookPane>(this, b, tools_);
+    lookPane_ = NewPane<LookPane>(*this, b, tools_);
     anchorPane(*lookPane_, 20);
     AddChild(lookPane_, true);
     lookPane_->Layout();

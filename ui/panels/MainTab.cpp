@@ -1,12 +1,13 @@
 #include "ui/panels/MainTab.h"
 
 #include "ui/panels/EditPanel.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/TopControlPane.h"
 
-MainTab::MainTab(ControlPane* parent, const Rect& rect) : ControlPane(parent, rect) {
+MainTab::MainTab(MainPanel& owner, const Rect& rect) : ControlPane(&owner, rect), owner_(owner) {
     editPanel_ = NewPane<::EditPanel>(this, Rect{0, 0, 200, 500});
     editPanel_->SetId('edit');
 }

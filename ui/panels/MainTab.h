@@ -3,13 +3,18 @@
 #include "ui/toolkit/ControlPane.h"
 
 class EditPanel;
+class MainPanel;
 class MomentaryButton;
 
 // The base of the main panel's four tab panes: the grey page, the edit panel shown while a tool is
 // current, and the host's OK and Cancel and the image queue's Save and Cancel buttons.
 class MainTab : public ControlPane {
 public:
-    MainTab(ControlPane* parent, const Rect& rect);
+    // Made by the main panel, which adds it while its tab is current.
+    MainTab(MainPanel& owner, const Rect& rect);
+
+    // The main panel while this tab is in its tree: a tab switched out acts on nothing.
+    MainPanel* Owner() const { return Parent() ? &owner_ : nullptr; }
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     bool CoversRect(const Rect& rect) const override;
@@ -35,6 +40,7 @@ protected:
     MomentaryButton* queueSaveButton_ = nullptr;
 
 private:
+    MainPanel& owner_;
     void ShowButton(ControlPane* button, bool show);
     bool okPressed_ = false, cancelPressed_ = false;
 };
