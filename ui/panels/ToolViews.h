@@ -12,8 +12,8 @@
 #include <vector>
 
 // What the panels hold of the tools' layer, which sits above them: a tool's control, an I/O tool's
-// control, the chain view, the palette tray and the maker of all four. The tools' layer implements
-// them and the program hands the maker to the main panel.
+// control, the chain view, the palette tray and the maker of all four, beside the I/O tool kinds both
+// layers name. The tools' layer implements them and the program hands the maker to the main panel.
 
 class DoubleParameter;
 class EditPanel;
