@@ -41,6 +41,8 @@ inline constexpr uint32_t kBackground = 0x2E2E2E;  // the panels' grey
 inline constexpr uint32_t kTrayGrey = 0x1B1B1B;    // the look library's column: its body over the panel grey
 // The menu bar above the view, and with it the look pane's top bar.
 inline constexpr int kMenuRows = 20;
+// The body of an open menu.
+inline constexpr uint32_t kMenuBody = 0x303030;
 // The main window's title once its look pane stands; before that it has the frame's own, "Revivazero".
 inline constexpr const char* kProgramTitle = "Revivazero (Radivaro)";
 inline constexpr int kTopRows = kMenuRows + 38;
@@ -174,6 +176,16 @@ protected:
     }
     void Move(int x, int y) { Pointer(x, y, ""); }
     void Click(int x, int y) { Pointer(x, y, "click 1"); }
+    // Opens the File menu and clicks the item at (x, y) once the menu is drawn: a busy machine may take
+    // longer than any fixed pause. False when the menu never opened.
+    bool ClickFileMenuItem(int x, int y) {
+        Click(14, 10);
+        const bool open = Poll([&] {
+            return Capture() && shot_.At(170, 141) == kMenuBody && shot_.At(175, 60) == kMenuBody && shot_.At(175, 160) == kMenuBody;
+        }, 10);
+        if (open) Click(x, y);
+        return open;
+    }
     // A press at (x, y), eight moves of dx pixels across, and the release: a scrubber's drag.
     void DragAcross(int x, int y, int dx) {
         Move(x, y);

@@ -564,9 +564,7 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     // The preferences: File, Preferences...; the hold time typed as 7 seconds and OK.
     const int left = (1200 - 535) / 2, top = (760 - 323 + 20) / 2;
     auto openPreferences = [&] {
-        Click(14, 10);
-        SleepMs(400);
-        Click(40, 141);
+        if (!ClickFileMenuItem(40, 141)) return false;
         return Poll([&] { return Capture() && shot_.At(left + 10, top + 10) == kBackground && shot_.At(left - 1, top + 100) != kBackground; }, 10);
     };
     ASSERT_TRUE(openPreferences());

@@ -86,9 +86,7 @@ TEST_F(EditorProgram, APreferencesFieldTakesEachKeyOnceAndRefusesValuesOutOfRang
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
     const int left = (1200 - 535) / 2, top = (760 - 323 + 20) / 2;
     const auto prefsShown = [&] { return shot_.At(left + 10, top + 10) == kBackground; };
-    Click(14, 10);
-    SleepMs(400);
-    Click(40, 141);
+    ASSERT_TRUE(ClickFileMenuItem(40, 141)) << "the File menu did not open";
     ASSERT_TRUE(Poll([&] { return Capture() && prefsShown(); }, 10)) << "no preferences";
     const bool renderRow = CountNear(shot_, left + 302, top + 147, left + 380, top + 163, 0xFFFFFF, 120) > 10;
     const int holdX = left + 283, holdY = top + (renderRow ? 130 : 100);
