@@ -134,13 +134,21 @@ void Spatial(const KernelRegion& r, const Weight& weight, const ShapeTable& shap
         const Vf q = combine(p, Spread(w));
         return q + (p - q) * keep;
     };
+    // Most of a frame lies where the weight is clamped to 0 or 1: their shapes are found once, and a
+    // run of lanes all at one of them skips the table.
+    const Vf shapedZero = Shaped(shape, Imaging::VZero()), shapedOne = Shaped(shape, Imaging::VSet(1.0f));
+    auto shapedRun = [&](Vf w) __attribute__((always_inline)) {
+        if (Imaging::VAll(w == 0.0f)) return shapedZero;
+        if (Imaging::VAll(w == 1.0f)) return shapedOne;
+        return Shaped(shape, w);
+    };
     MapRows(r, [&](int y, const FloatPixelRGBA* s, FloatPixelRGBA* d, int width) {
         constexpr int kRun = 64;
         alignas(64) float shaped[kRun];
         const float fy = static_cast<float>(y);
         for (int i = 0; i < width; i += kRun) {
             const int m = std::min(kRun, width - i);
-            for (int j = 0; j < m; j += kLanes) Imaging::VStore(shaped + j, Shaped(shape, weight(Columns(r.x0 + i + j), fy)));
+            for (int j = 0; j < m; j += kLanes) Imaging::VStore(shaped + j, shapedRun(weight(Columns(r.x0 + i + j), fy)));
             int j = 0;
             for (; j + kGroup <= m; j += kGroup) StorePair(d + i + j, pixels(LoadPair(s + i + j), shaped + j));
             if (j < m) StorePart(d + i + j, pixels(LoadPart(s + i + j, m - j), shaped + j), m - j);

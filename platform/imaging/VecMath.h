@@ -82,6 +82,8 @@ RZ_VF_COMPARE(!=, _CMP_NEQ_UQ)
 RZ_VEC_INLINE Vm operator|(Vm a, Vm b) { return Vm{static_cast<__mmask16>(a.m | b.m)}; }
 RZ_VEC_INLINE Vm operator&(Vm a, Vm b) { return Vm{static_cast<__mmask16>(a.m & b.m)}; }
 RZ_VEC_INLINE Vm VIsNaN(Vf a) { return Vm{_mm512_cmp_ps_mask(a.v, a.v, _CMP_UNORD_Q)}; }
+// True when every lane of the mask is set.
+RZ_VEC_INLINE bool VAll(Vm a) { return a.m == 0xffff; }
 RZ_VEC_INLINE Vf VSelect(Vm mask, Vf ifTrue, Vf ifFalse) { return Vf{_mm512_mask_blend_ps(mask.m, ifFalse.v, ifTrue.v)}; }
 // maxps and minps return their second operand when either is NaN, as the narrower forms do.
 RZ_VEC_INLINE Vf VMax(Vf x, Vf lo) { return Vf{_mm512_max_ps(lo.v, x.v)}; }
@@ -224,6 +226,7 @@ RZ_VF_COMPARE(!=, _CMP_NEQ_UQ)
 RZ_VEC_INLINE Vm operator|(Vm a, Vm b) { return Vm{_mm256_or_ps(a.v, b.v)}; }
 RZ_VEC_INLINE Vm operator&(Vm a, Vm b) { return Vm{_mm256_and_ps(a.v, b.v)}; }
 RZ_VEC_INLINE Vm VIsNaN(Vf a) { return Vm{_mm256_cmp_ps(a.v, a.v, _CMP_UNORD_Q)}; }
+RZ_VEC_INLINE bool VAll(Vm a) { return _mm256_movemask_ps(a.v) == 0xff; }
 RZ_VEC_INLINE Vf VSelect(Vm mask, Vf ifTrue, Vf ifFalse) { return Vf{_mm256_blendv_ps(ifFalse.v, ifTrue.v, mask.v)}; }
 RZ_VEC_INLINE Vf VMax(Vf x, Vf lo) { return Vf{_mm256_max_ps(lo.v, x.v)}; }
 RZ_VEC_INLINE Vf VMin(Vf x, Vf hi) { return Vf{_mm256_min_ps(hi.v, x.v)}; }
@@ -348,6 +351,7 @@ RZ_VF_COMPARE(!=, _mm_cmpneq_ps)
 RZ_VEC_INLINE Vm operator|(Vm a, Vm b) { return Vm{_mm_or_ps(a.lo, b.lo), _mm_or_ps(a.hi, b.hi)}; }
 RZ_VEC_INLINE Vm operator&(Vm a, Vm b) { return Vm{_mm_and_ps(a.lo, b.lo), _mm_and_ps(a.hi, b.hi)}; }
 RZ_VEC_INLINE Vm VIsNaN(Vf a) { return Vm{_mm_cmpunord_ps(a.lo, a.lo), _mm_cmpunord_ps(a.hi, a.hi)}; }
+RZ_VEC_INLINE bool VAll(Vm a) { return (_mm_movemask_ps(a.lo) & _mm_movemask_ps(a.hi)) == 0xf; }
 // mask ? ifTrue : ifFalse, lane by lane.
 RZ_VEC_INLINE Vf VSelect(Vm mask, Vf ifTrue, Vf ifFalse) {
     return Vf{_mm_blendv_ps(ifFalse.lo, ifTrue.lo, mask.lo), _mm_blendv_ps(ifFalse.hi, ifTrue.hi, mask.hi)};

@@ -208,6 +208,43 @@ TEST(CpuBlurWeights, ThreadCountBuildAndPartialRegionDoNotChangeResults) {
     for (const auto& k : kernels) KernelTest::ExpectThreadIndependentAndConfined(src, k);
 }
 
+// Where a weight is clamped to 0 or 1 a whole run of lanes can skip the shape table; a pixel there
+// gets the same bytes as one at the same weight in a run that goes through the table. One colour,
+// so a pixel's result depends only on its weight; runs start at multiples of 16 columns.
+TEST(CpuBlurWeights, ClampedWeightsGiveTheTablesBytesWhateverTheirNeighbours) {
+    FloatBufferRGBA src;
+    Fixture::Make(src, 200, 3, [](int, int) { return FloatPixelRGBA{0.4f, 0.7f, 0.2f, 0.9f}; });
+    const float g[4] = {2, 1, 0.5f, 1};
+    struct Clamped {
+        const char* name;
+        std::function<void(const KernelRegion&)> run;
+        std::function<bool(int x)> atOne, atZero;
+        int one, zero;  // columns at that weight in a run with unclamped weights
+    };
+    // The ramps: columns 100 to 140 for the lines; radius 40 around column 100, a flat top of radius
+    // 20 (softness 0.5), for the spots.
+    const std::vector<Clamped> cases = {
+        {"Gradient", [&](const KernelRegion& r) { CpuRender::Gradient(r, 100, 1, 140, 1, 1.0f, 0.6f, 0.8f, g); },
+         [](int x) { return x <= 100; }, [](int x) { return x >= 140; }, 100, 140},
+        {"GradMul", [&](const KernelRegion& r) { CpuRender::GradMul(r, 100, 1, 140, 1, 1.0f, 0.3f, 1.0f, g); },
+         [](int x) { return x <= 100; }, [](int x) { return x >= 140; }, 100, 140},
+        {"Vignette", [&](const KernelRegion& r) { CpuRender::Vignette(r, 100, 1, 40, 1.0f, 0.5f, 0.4f, 0.9f, g); },
+         [](int x) { return std::abs(x - 100) <= 19; }, [](int x) { return std::abs(x - 100) >= 41; }, 119, 141},
+        {"SpotMul", [&](const KernelRegion& r) { CpuRender::SpotMul(r, 100, 1, 40, 1.0f, 0.5f, 0.7f, 1.0f, g); },
+         [](int x) { return std::abs(x - 100) <= 19; }, [](int x) { return std::abs(x - 100) >= 41; }, 119, 141},
+    };
+    for (const Clamped& c : cases) {
+        FloatBufferRGBA out;
+        KernelTest::RunOnCopy(src, out, 0, 0, src.width, src.height, c.run);
+        const FloatPixelRGBA* row = out.Row(1);
+        ASSERT_NE(std::memcmp(&row[c.one], &row[c.zero], 16), 0) << c.name << ": the two weights give one colour";
+        for (int x = 0; x < src.width; ++x) {
+            const int same = c.atOne(x) ? c.one : c.atZero(x) ? c.zero : x;
+            EXPECT_EQ(std::memcmp(&row[x], &row[same], 16), 0) << c.name << ", column " << x;
+        }
+    }
+}
+
 }  // namespace
 
 // The grain noise is the minimal standard generator's one serial stream, row after row, whatever
