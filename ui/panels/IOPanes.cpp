@@ -194,7 +194,7 @@ void InputPane::Build() {
     small->AddChild(right, true);
 
     if (choices.trayKind != 0) {
-        tray_ = NewPane<IOTray>(this, Rect{0, 0, 232, 320}, "Tools", choices.trayKind, tools_);
+        tray_ = NewPane<IOTray>(this, Rect{0, 0, 232, 320}, "Tools", choices.trayKind, tools_, &owner_);
         SetAnchors(*tray_, {4, -232}, {2, 4}, {2, 0}, {4, 320});
         tray_->hiddenRight = {2, 232};
         tray_->RightAnchor() = tray_->hiddenRight;
@@ -240,7 +240,7 @@ void InputPane::RefreshIOToolPanel() {
     ToolId id = 0;
     if (Pipeline* pipeline = Pipeline::Current())
         id = pipeline->IOState(IsInputPane() ? Pipeline::kInputTool : IsOutputPane() ? Pipeline::kOutputTool : Pipeline::kPreviewTool).toolId;
-    ToolPane* control = tools_.NewIOTool(this, {0, 0, 100, 100}, id);
+    ToolPane* control = tools_.NewIOTool(&owner_, this, {0, 0, 100, 100}, id);
     auto* io = dynamic_cast<IOToolPane*>(control);
     if (!io) return;
     control->DeclareParameters();
@@ -406,7 +406,7 @@ bool InputPane::DropIOTool(ToolPane* dropped) {
         if (ghost) ghost->SnapBack(true);
         return false;
     }
-    ToolPane* control = tools_.NewIOTool(nullptr, dropped->GetRect(), dropped->toolId);
+    ToolPane* control = tools_.NewIOTool(&owner_, nullptr, dropped->GetRect(), dropped->toolId);
     auto* io = dynamic_cast<IOToolPane*>(control);
     if (!io) throw App::ExceptionInfo{14, {}};
     if (dropped->Count() > 0) control->CopyParameters(*dropped);
@@ -469,8 +469,8 @@ void MonitorPane::AddEditPanelExtras(::EditPanel& edit) { AddLinkToggle(edit, *t
 
 // ---- The tray
 
-IOTray::IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools)
-    : ControlPane(parent, rect), kind(kind), tools_(tools) {
+IOTray::IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools, MainPanel* host)
+    : ControlPane(parent, rect), kind(kind), tools_(tools), host_(host) {
     SetTitle(title ? title : "");
 }
 
@@ -491,7 +491,7 @@ void IOTray::Populate() {
         Rect grown = GetRect();
         grown.bottom = grown.top + cell.top + 136;
         SetRect(grown);
-        ToolPane* face = tools_.NewIOTool(this, cell, ids[i]);
+        ToolPane* face = tools_.NewIOTool(host_, this, cell, ids[i]);
         if (!face) continue;
         AddChild(face, true);
         face->DeclareParameters();

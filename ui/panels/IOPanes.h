@@ -152,7 +152,8 @@ protected:
 // beyond its pane's right edge until it slides in.
 class IOTray : public ControlPane, public TitleString {
 public:
-    IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools);
+    // host: the editor its tools are dragged into.
+    IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools, MainPanel* host);
 
     void Populate();
     void SlideIn();
@@ -175,5 +176,6 @@ public:
 
 private:
     const ToolMaker& tools_;
+    MainPanel* const host_;
     bool shown_ = false;
 };

@@ -164,7 +164,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     SetAnchors(*chainView_, 2, 0, 4, -200, 2, -202, 2, 0);
     Help(chainView_, PanelHelpTopic::ToolChain);
     attach(chainView_);
-    toolChain_ = tools_.NewChainView(chainView_->GetViewPane(), Rect{0, 0, 200, 80});
+    toolChain_ = tools_.NewChainView(&owner_, chainView_->GetViewPane(), Rect{0, 0, 200, 80});
     chainView_->AddContent(toolChain_);
     if (params)
         if (Parameter* category = params->Find("Category")) {
@@ -197,7 +197,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     Help(presetTray_, PanelHelpTopic::Dovuz);
     attach(presetTray_);
 
-    toolTray_ = tools_.NewToolTray(this, Rect{0, 0, 452, 500}, "Tools", params);
+    toolTray_ = tools_.NewToolTray(&owner_, this, Rect{0, 0, 452, 500}, "Tools", params);
     toolTray_->SetId('tool');
     SetAnchors(*toolTray_, 4, -452, 2, 38, 2, 0, 2, -207);
     // The tray opens only from its palette button; closed, it lies at its hidden position, 452

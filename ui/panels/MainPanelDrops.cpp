@@ -37,7 +37,7 @@ bool MainPanel::DropGhostTool(ToolPane* dragged) {
         try {
             ToolChainView* chain = lookPane_->Chain();
             if (!chain) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
-            tool = tools_.NewTool(nullptr, r, dragged->toolId);
+            tool = tools_.NewTool(this, nullptr, r, dragged->toolId);
             if (!tool) throw App::ExceptionInfo(App::ExceptionInfo::kResource);
             if (dragged->Count() == 0) tool->DeclareParameters();
             else tool->CopyParameters(*dragged);

@@ -33,6 +33,8 @@ public:
     bool IsOkOrCancelPressed() const;
 
 protected:
+    // The main panel the tab was made for, handed on to what the tab makes.
+    MainPanel& owner_;
     SwitchedChild<::EditPanel> editPanel_{*this};
     MomentaryButton* okButton_ = nullptr;
     MomentaryButton* cancelButton_ = nullptr;
@@ -40,7 +42,6 @@ protected:
     MomentaryButton* queueSaveButton_ = nullptr;
 
 private:
-    MainPanel& owner_;
     void ShowButton(ControlPane* button, bool show);
     bool okPressed_ = false, cancelPressed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/panels/ToolViews.h"
 
+#include "ui/panels/MainPanel.h"
+
 namespace IOPixelAspect {
 const char* const kTexts[kCount] = {"Square Pixels (1.0)",         "D1/DV NTSC (0.9)",      "D1/DV NTSC Widescreen (1.2)",
                                     "D1/DV PAL (1.07)",            "D1/DV PAL Widescreen (1.42)", "HDV 1080/DVCPRO HD 720 (1.33)",
@@ -12,4 +14,8 @@ bool IsIOToolId(ToolId id) {
     case 'vidi': case 'vido': case 'vidp': case 'pani': case 'pano': case 'cini': case 'cino': return true;
     default: return false;
     }
+}
+
+MainPanel* HostWhileInTree(const ControlPane& pane, MainPanel* host) {
+    return host && pane.RootPane() == host ? host : nullptr;
 }

@@ -17,6 +17,11 @@
 
 class DoubleParameter;
 class EditPanel;
+class MainPanel;
+
+// host while the pane is in its tree, else null: a pane acts on the editor it was made for only
+// while it is shown there.
+MainPanel* HostWhileInTree(const ControlPane& pane, MainPanel* host);
 class ScrollPane;
 
 // One grading tool's control as the panels see it: its tile, its values and the rows it lays out in
@@ -84,6 +89,15 @@ public:
     bool selected = false;
     // The edit panel showing this tool's rows, told to let go when the tool goes.
     EditPanel* shownIn = nullptr;
+
+    // The editor this control is shown in, handed in by the chain, tray or pane that holds it; null
+    // while the control is outside that editor's tree (a snapshot, a control on its way to a drop, a
+    // tab switched out).
+    MainPanel* Host() const { return HostWhileInTree(*this, host_); }
+    void SetHost(MainPanel* host) { host_ = host; }
+
+private:
+    MainPanel* host_ = nullptr;
 };
 
 // The seven I/O tool kinds: 'vidi', 'vido', 'vidp', 'pani', 'pano', 'cini', 'cino'.
@@ -113,7 +127,9 @@ public:
 // being the tool's chain position.
 class ToolChainView : public ControlPane {
 public:
-    using ControlPane::ControlPane;
+    // host: the editor the view is made for (null for a detached copy); its tools get it too.
+    ToolChainView(ControlPane* parent, const Rect& rect, MainPanel* host) : ControlPane(parent, rect), host_(host) {}
+    MainPanel* Host() const { return HostWhileInTree(*this, host_); }
 
     virtual int ToolCount() const = 0;
     virtual ToolPane* ToolAt(int index) const = 0;
@@ -142,30 +158,39 @@ public:
 
     // While set, the view paints nothing of its own, so a drawing of the tree shows only the tools.
     bool snapshotDrawing = false;
+
+protected:
+    MainPanel* const host_;
 };
 
 // The drawer of palette tools on the Look tab.
 class PaletteTray : public ControlPane {
 public:
-    using ControlPane::ControlPane;
+    PaletteTray(ControlPane* parent, const Rect& rect, MainPanel* host) : ControlPane(parent, rect), host_(host) {}
+    MainPanel* Host() const { return HostWhileInTree(*this, host_); }
     // Rebuilds the current category's page (after a user tool was saved or renamed).
     virtual void RefreshPalette() = 0;
     virtual ScrollPane* Scroller() const = 0;
     // The closed position's anchor: the tray lies this far beyond the pane's edge while closed.
     ControlPane::Anchor hiddenPosition;
+
+protected:
+    MainPanel* const host_;
 };
 
-// Makes the tools' layer's panes for the panels. A made pane is the caller's until added to a parent.
+// Makes the tools' layer's panes for the panels, each for the editor `host` (which its panes and
+// tools act on). A made pane is the caller's until added to a parent.
 class ToolMaker {
 public:
     virtual ~ToolMaker() = default;
-    virtual ToolChainView* NewChainView(ControlPane* parent, const Rect& rect) const = 0;
-    virtual PaletteTray* NewToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params) const = 0;
+    virtual ToolChainView* NewChainView(MainPanel* host, ControlPane* parent, const Rect& rect) const = 0;
+    virtual PaletteTray* NewToolTray(MainPanel* host, ControlPane* parent, const Rect& rect, const char* title,
+                                     ParameterOwner* params) const = 0;
     // A palette tool's control, or null for an id outside the palette; no parameters declared.
-    virtual ToolPane* NewTool(ControlPane* parent, const Rect& rect, ToolId id) const = 0;
+    virtual ToolPane* NewTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const = 0;
     // An I/O tool's control (it is also an IOToolPane), or null for an id of no I/O tool; no
     // parameters declared.
-    virtual ToolPane* NewIOTool(ControlPane* parent, const Rect& rect, ToolId id) const = 0;
+    virtual ToolPane* NewIOTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const = 0;
     // The small picture of an I/O tool kind, or null.
     virtual const ImageBuffer* IOToolIcon(ToolId id) const = 0;
     // The link pictures: 70 x 14 (the panes' link toggle) and 60 x 12 (the panels' link toggles), two

@@ -15,9 +15,9 @@ struct Panes {
     ToolChain* chain = nullptr;
 };
 
-Panes FindPanes(const ControlPane& pane) {
+Panes FindPanes(const ToolPane& ghost) {
     Panes p;
-    p.panel = MainPanel::FromPane(&pane);
+    p.panel = ghost.Host();
     p.look = p.panel ? p.panel->GetLookPane() : nullptr;
     p.chain = p.look ? dynamic_cast<ToolChain*>(p.look->Chain()) : nullptr;
     return p;

@@ -271,7 +271,7 @@ void IOTool::UpdateTree() {
 void IOTool::EnableRow(EditPanel& edit, uint32_t id, bool on) { edit.SetChildEnabled(id, on, true, false); }
 
 void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>>& rows, uint32_t colourToggle) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (!edit || edit->Tool() != this) return;
     // The switch's own value is the tool's: every switch change is written at once.
@@ -404,7 +404,7 @@ void IOTool::AddPixelAspectRow(ControlPane* subGroup) {
 void IOTool::MouseDown(WindowContext*, int, int) {
     if (!IsInIOTray() || !PressWasDoubleClick()) return;
     EndPress();
-    if (MainPanel* panel = MainPanel::FromPane(this)) {
+    if (MainPanel* panel = Host()) {
         panel->DropIOTool(this);
         panel->PostCommand(new (std::nothrow) MainPanel::ToolTrayCommand);
     }
@@ -423,9 +423,10 @@ void IOTool::MouseDrag(WindowContext* context, int x, int y) {
     EndPress();
     Rect where;
     GetWindowRect(where);
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     TopControlPane* root = RootPane();
     auto* ghost = NewPane<IOGhostTool>(nullptr, where, toolId, panel ? panel->Category() : 0);
+    ghost->SetHost(panel);
     ghost->SetOpacity(0.6);
     ghost->dragState = 0;
     ghost->home = where;
@@ -450,14 +451,16 @@ void IOTool::MouseDrag(WindowContext* context, int x, int y) {
 }
 
 void IOTool::BeginEditAction() {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     if (!panel || panel->PendingAction() || IsInIOTray()) return;
     panel->BeginAction<EditIOToolAction>();
 }
 
 ToolControl* IOTool::Clone() const {
     ToolControl* copy = CreateIOToolControl(Parent(), GetRect(), toolId);
-    if (copy) copy->CopyValuesFrom(*this);
+    if (!copy) return nullptr;
+    copy->SetHost(Host());
+    copy->CopyValuesFrom(*this);
     return copy;
 }
 
@@ -465,7 +468,7 @@ ToolControl* IOTool::Clone() const {
 
 void IOGhostTool::MouseUp(WindowContext*, int, int) {
     if (DragMode() != kMoveDrag) return;
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     if (panel) panel->DropIOTool(this);
     else SnapBack(true);
 }

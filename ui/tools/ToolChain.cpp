@@ -33,7 +33,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-ToolChain::ToolChain(ControlPane* parent, const Rect& rect) : ToolChainView(parent, rect) {
+ToolChain::ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host) : ToolChainView(parent, rect, host) {
     SetHelpEntry(PanelHelp(PanelHelpTopic::ToolChain));
 }
 
@@ -204,7 +204,7 @@ bool ToolChain::TrackDrop(ToolControl* dragged) {
     const double s = wp > 0 ? (((inParent.left + inParent.right) >> 1) - (wp >> 1)) * 8.0 / wp : 0.0;
     const bool over = Overlap(bounds, inParent);
 
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     int column = -1, index = -1;
     if (over) {
         Rect inChain = t;
@@ -255,7 +255,7 @@ void ToolChain::Tick(WindowContext* context) {
 
 bool ToolChain::PlaceAtDropPosition(ToolPane* tool, Rect& rect, int& index) {
     index = -1;
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     ScrollPane* scroll = EnclosingScrollPane();
     if (!tool || !panel || !scroll || dropColumn_ < 0 || dropColumn_ >= kColumns || dropIndex_ < 0) return false;
     int at = std::min(dropIndex_, CountInCategory(dropColumn_));
@@ -266,6 +266,7 @@ bool ToolChain::PlaceAtDropPosition(ToolPane* tool, Rect& rect, int& index) {
     WindowToLocal(r);
     tool->SetRect(r);
     tool->category = dropColumn_;
+    tool->SetHost(host_);
     panel->SetCategory(dropColumn_);
     if (!panel->PendingAction()) panel->BeginToolChainEdit();
     InsertChild(tool, at);
@@ -291,7 +292,7 @@ bool ToolChain::InsertTool(ToolPane* tool, int category, Rect& rect, int& index)
 
 void ToolChain::RemoveTool(ToolPane* tool) {
     if (!tool || !HasChild(tool)) return;
-    if (MainPanel* panel = MainPanel::FromPane(this); panel && !panel->PendingAction()) panel->BeginToolChainEdit();
+    if (MainPanel* panel = Host(); panel && !panel->PendingAction()) panel->BeginToolChainEdit();
     // The control's destructor tells its edit panel to let go of its rows first.
     DeleteChild(tool);
     if (ScrollPane* scroll = EnclosingScrollPane()) {
@@ -375,6 +376,7 @@ void ToolChain::ShowTools(const std::vector<std::unique_ptr<PipelineScope::ToolB
         ToolControl* control =
             CreateChainToolControl(this, {0, 0, ToolControl::kWidth, ToolControl::kHeight}, tool->toolId);
         if (!control) continue;
+        control->SetHost(host_);
         control->DeclareParameters();
         control->category = tool->flags;
         std::memcpy(control->userName, tool->customName, sizeof control->userName);
@@ -399,13 +401,14 @@ void ToolChain::AppendCopiesOf(const ToolChain& other) {
         if (!source) continue;
         ToolControl* copy = CreateChainToolControl(this, source->GetRect(), source->toolId);
         if (!copy) continue;
+        copy->SetHost(host_);
         copy->CopyValuesFrom(*source);
         AddChild(copy, false);
     }
 }
 
 ToolChain* ToolChain::Clone() const {
-    auto* chain = new (std::nothrow) ToolChain(nullptr, GetRect());
+    auto* chain = new (std::nothrow) ToolChain(nullptr, GetRect(), nullptr);
     if (chain) chain->AppendCopiesOf(*this);
     return chain;
 }
@@ -423,7 +426,7 @@ void ToolChain::CopyFrom(const ToolChainView& view) {
 // ---- Pointer and help
 
 void ToolChain::MouseDrag(WindowContext*, int x, int y) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     if (!panel || y < 0 || y >= ViewHeight()) return;
     for (int i = 0, left = 0; i < kColumns; ++i) {
         const int w = ColumnWidth(i);
@@ -454,7 +457,7 @@ void ToolChain::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     buffer.FillRect(area.left, area.top, area.right, area.bottom, kChainBackground, 256, nullptr);
     // Chain coordinates to buffer coordinates.
     const int ox = offset.x - clip.left, oy = offset.y - clip.top;
-    const MainPanel* panel = MainPanel::FromPane(this);
+    const MainPanel* panel = Host();
     const int current = panel ? panel->Category() : 0;
     const int h = ViewHeight();
     Labeler& labeler = Labeler::Shared();

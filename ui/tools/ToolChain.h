@@ -22,7 +22,7 @@ public:
     static constexpr int kEmptyColumn = 100;
     static constexpr int kDefaultHeight = 132;
 
-    ToolChain(ControlPane* parent, const Rect& rect);
+    ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host);
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void MouseDown(WindowContext* context, int x, int y) override { MouseDrag(context, x, y); }

@@ -61,7 +61,7 @@ ToolControl::~ToolControl() {
 // ---- Chain membership and records
 
 bool ToolControl::IsInChain() const {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     const ControlPane* chain = look ? look->Chain() : nullptr;
     return chain && Parent() == chain;
@@ -80,7 +80,7 @@ void ToolControl::RequestPreview(bool full) const {
 // ---- Mouse
 
 void ToolControl::MouseDown(WindowContext* context, int x, int y) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     if (!IsInChain()) {
         if (!panel) return;
         panel->RefreshLookPane();
@@ -118,7 +118,7 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
 
 void ToolControl::OpacityAnimationFinished() {
     // A tool newly placed in the chain has faded in: it becomes the selected tool.
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     if (!panel || !IsInChain()) return;
     panel->PostCommand(new (std::nothrow) MainPanel::SelectToolCommand(ToolPosition()));
     panel->PostCommand(new (std::nothrow) MainPanel::ToolTrayCommand());
@@ -128,12 +128,13 @@ void ToolControl::MouseDrag(WindowContext* context, int x, int y) {
     const Point press = PressPointLocal();
     if (std::abs(x - press.x) < kDragStart && std::abs(y - press.y) < kDragStart) return;
     EndPress();
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     TopControlPane* root = RootPane();
     if (IsInChain() && panel) panel->RefreshLookPane();
     Rect where = GetRect();
     ParentToWindow(where);
     auto* ghost = NewPane<GhostTool>(nullptr, where, toolId, panel ? panel->Category() : 0);
+    ghost->SetHost(panel);
     if (Count() > 0) ghost->CopyParameters(*this);
     std::string title;
     GetTitle(title);
@@ -186,7 +187,7 @@ void ToolControl::EditBegins(Parameter*) { BeginEditAction(); }
 void ToolControl::BeginEditAction() {
     // Every notifying edit of a parameter comes through here, so a panel gets its undo steps without
     // doing anything; a pending action covers the rest of the gesture.
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     if (panel && !panel->PendingAction()) panel->BeginAction<EditToolParamAction>(ToolPosition());
 }
 
@@ -202,7 +203,7 @@ void ToolControl::ClearUserName() {
     std::memset(userName, 0, sizeof userName);
     RenderFace(nullptr);
     SetNeedsUpdate(true);
-    if (MainPanel* panel = MainPanel::FromPane(this)) panel->SetEditPanelTitle(DisplayName().c_str());
+    if (MainPanel* panel = Host()) panel->SetEditPanelTitle(DisplayName().c_str());
     Post(Pipeline::kClearCustomName, 0.0);
 }
 
@@ -262,7 +263,7 @@ void ToolControl::RestoreValuesFrom(const ToolPane& snapshot) {
 // ---- On/off
 
 void ToolControl::ApplyBypass() {
-    if (MainPanel* panel = MainPanel::FromPane(this)) {
+    if (MainPanel* panel = Host()) {
         if (EditPanel* edit = panel->ActiveEditPanel()) {
             if (bypassed) edit->AddCover();
             else edit->RemoveCover();
@@ -275,7 +276,7 @@ void ToolControl::ApplyBypass() {
 }
 
 bool ToolControl::AcceptsCategory(int wanted) const {
-    if (MainPanel::FromPane(this))
+    if (Host())
         if (WindowContext* context = GetWindowContext()) {
             ModifierKeys keys;
             context->ReadModifierKeys(keys);
@@ -285,7 +286,7 @@ bool ToolControl::AcceptsCategory(int wanted) const {
 }
 
 int ToolControl::MainPanelCategory() const {
-    const MainPanel* panel = MainPanel::FromPane(this);
+    const MainPanel* panel = Host();
     return panel ? panel->Category() : 0;
 }
 
@@ -310,7 +311,9 @@ void ToolControl::CopyValuesFrom(const ToolControl& other) {
 
 ToolControl* ToolControl::Clone() const {
     ToolControl* copy = CreateToolControl(Parent(), GetRect(), toolId);
-    if (copy) copy->CopyValuesFrom(*this);
+    if (!copy) return nullptr;
+    copy->SetHost(Host());
+    copy->CopyValuesFrom(*this);
     return copy;
 }
 
@@ -361,7 +364,7 @@ void ToolControl::LayoutGroup(int, ControlPane* pane) {
 void ToolControl::AddParameterControl(ControlPane* pane, const Rect& row, int index, int valueWidth, int decimalOffset) {
     Parameter* parameter = At(index);
     if (!parameter || !pane) return;
-    MainPanel* panel = MainPanel::FromPane(pane);
+    MainPanel* panel = Host();
     const char* label = ParameterLabel(index);
     const uint32_t id = ParameterControlId(index);
     ControlPane* made = nullptr;
@@ -407,7 +410,7 @@ void ToolControl::AddColorPicker(ControlPane* pane, bool fullRange, int topOffse
     auto* picker = NewPane<ColorPicker>(group, r, mode, fullRange, r0, g0, b0, model);
     group->AddChild(picker, true);
     picker->SetHelpEntry(PanelHelp(fullRange ? PanelHelpTopic::ColorPickerHDR : PanelHelpTopic::ColorPicker));
-    if (MainPanel* panel = MainPanel::FromPane(group))
+    if (MainPanel* panel = Host())
         for (uint32_t id : {100u, 101u, 102u})
             if (ControlPane* field = picker->FindById(id)) panel->AddFocusable(field);
     group->AddColorPickerTrackballZone(r, picker);

@@ -226,7 +226,7 @@ std::unique_ptr<ImageBuffer> ToolControl::IconImage(int height) const {
 
 int ToolControl::FaceVariant() const {
     if (selected || !IsInChain()) return 0;
-    const MainPanel* panel = MainPanel::FromPane(this);
+    const MainPanel* panel = Host();
     return panel && category == panel->Category() ? 1 : 2;
 }
 
@@ -237,7 +237,7 @@ void ToolControl::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     const Rect source = clip.Offset(0, FaceVariant() * kHeight);
     faceImage.BlendBuffer(source, buffer, offset.x, offset.y, static_cast<int>(Opacity() * 256), &area);
     if (!IsInChain()) return;
-    const MainPanel* panel = MainPanel::FromPane(this);
+    const MainPanel* panel = Host();
     const LookPane* look = panel ? panel->GetLookPane() : nullptr;
     const bool master = look && look->IsMasterBypassed();
     // The control's (0, 0) in the buffer.

@@ -143,16 +143,28 @@ ToolControl* FindToolPrototype(ToolId id) {
     return found == map.end() ? nullptr : found->second.get();
 }
 
-ToolChainView* PanelToolMaker::NewChainView(ControlPane* parent, const Rect& rect) const { return NewPane<ToolChain>(parent, rect); }
-
-PaletteTray* PanelToolMaker::NewToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params) const {
-    return NewPane<ToolTray>(parent, rect, title, params);
+ToolChainView* PanelToolMaker::NewChainView(MainPanel* host, ControlPane* parent, const Rect& rect) const {
+    return NewPane<ToolChain>(parent, rect, host);
 }
 
-ToolPane* PanelToolMaker::NewTool(ControlPane* parent, const Rect& rect, ToolId id) const { return CreateToolControl(parent, rect, id); }
+PaletteTray* PanelToolMaker::NewToolTray(MainPanel* host, ControlPane* parent, const Rect& rect, const char* title,
+                                         ParameterOwner* params) const {
+    return NewPane<ToolTray>(parent, rect, title, params, host);
+}
 
-ToolPane* PanelToolMaker::NewIOTool(ControlPane* parent, const Rect& rect, ToolId id) const {
-    return CreateIOToolControl(parent, rect, id);
+namespace {
+ToolPane* ForHost(ToolControl* control, MainPanel* host) {
+    if (control) control->SetHost(host);
+    return control;
+}
+}  // namespace
+
+ToolPane* PanelToolMaker::NewTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const {
+    return ForHost(CreateToolControl(parent, rect, id), host);
+}
+
+ToolPane* PanelToolMaker::NewIOTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const {
+    return ForHost(CreateIOToolControl(parent, rect, id), host);
 }
 
 const ImageBuffer* PanelToolMaker::IOToolIcon(ToolId id) const { return ::IOToolIcon(id); }

@@ -35,10 +35,11 @@ bool ToolPrototypesReady();
 // factories here and the I/O tools'.
 class PanelToolMaker final : public ToolMaker {
 public:
-    ToolChainView* NewChainView(ControlPane* parent, const Rect& rect) const override;
-    PaletteTray* NewToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params) const override;
-    ToolPane* NewTool(ControlPane* parent, const Rect& rect, ToolId id) const override;
-    ToolPane* NewIOTool(ControlPane* parent, const Rect& rect, ToolId id) const override;
+    ToolChainView* NewChainView(MainPanel* host, ControlPane* parent, const Rect& rect) const override;
+    PaletteTray* NewToolTray(MainPanel* host, ControlPane* parent, const Rect& rect, const char* title,
+                             ParameterOwner* params) const override;
+    ToolPane* NewTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const override;
+    ToolPane* NewIOTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const override;
     const ImageBuffer* IOToolIcon(ToolId id) const override;
     ImageBuffer* IOLinkPicture(bool large) const override;
 };

@@ -20,7 +20,7 @@ Rect ToolPalette::ItemRect(int pageWidth, int i, int rowTop) {
 }
 
 void ToolPalette::SayUnreadable(const std::vector<std::string>& paths) {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = HostWhileInTree(*this, host_);
     if (!panel) return;  // said when the page is built in the window
     std::string names;
     for (const std::string& path : paths) {
@@ -44,6 +44,7 @@ void ToolPalette::BuildPage(int category) {
         height = r.top + kRowPitch;
         ToolControl* item = CreateToolControl(this, r, CategoryToolId(category, i));
         if (!item) continue;
+        item->SetHost(host_);
         AddChild(item, true);
         item->category = category;
         item->DeclareParameters();
@@ -66,6 +67,7 @@ void ToolPalette::BuildPage(int category) {
                 if (!path.empty()) unreadable.push_back(path);
                 continue;
             }
+            item->SetHost(host_);
             AddChild(item, true);
             item->category = category;
             item->SetRect(r);

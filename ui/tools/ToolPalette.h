@@ -5,13 +5,16 @@
 
 #include "ui/toolkit/ControlPane.h"
 
+class MainPanel;
+
 // One category's page of the tool tray: the category's tools four to a row, then, below a divider,
 // the user tools saved in that category. Every item is an ordinary tool control.
 class ToolPalette : public ControlPane {
 public:
     static constexpr int kRowPitch = 136;
 
-    using ControlPane::ControlPane;
+    // host: the editor whose tools the page shows; its items get it too.
+    ToolPalette(ControlPane* parent, const Rect& rect, MainPanel* host) : ControlPane(parent, rect), host_(host) {}
 
     void BuildPage(int category);
 
@@ -24,5 +27,6 @@ public:
 private:
     // Says, once for each file, which saved tools could not be read.
     void SayUnreadable(const std::vector<std::string>& paths);
+    MainPanel* const host_;
     std::set<std::string> unreadableSaid_;
 };

@@ -15,7 +15,7 @@ public:
     static constexpr int kTitleHeight = 20;
     static constexpr double kFrameWidth = 2.0;
 
-    ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params);
+    ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params, MainPanel* host);
 
     virtual void ResetColours();
     virtual void DrawTitleBar(const Rect& clip, ImageBuffer& buffer, Point offset);

@@ -18,7 +18,7 @@ namespace {
 constexpr int kStripTop = 102, kStripBottom = 120;
 
 void Tell(const ToolControl& control, const char* key, const char* english) {
-    if (MainPanel* panel = MainPanel::FromPane(&control)) panel->ShowError(TextCatalog::Instance().Lookup(key, english));
+    if (MainPanel* panel = control.Host()) panel->ShowError(TextCatalog::Instance().Lookup(key, english));
 }
 
 void SetName(ToolControl& control, const std::string& text) {
@@ -116,7 +116,7 @@ void ToolControl::CommitUserToolName() {
         RenderFace(nullptr);
         SetNeedsUpdate(true);
     }
-    if (MainPanel* panel = MainPanel::FromPane(this))
+    if (MainPanel* panel = Host())
         if (LookPane* look = panel->GetLookPane()) look->RefreshToolTray();
 }
 

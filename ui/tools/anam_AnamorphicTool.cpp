@@ -38,7 +38,7 @@ void AnamorphicTool::PublishValue(int index, Parameter* parameter) {
 }
 
 void AnamorphicTool::UpdateDependentControls() {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (!edit || edit->Tool() != this) return;
     edit->SetChildEnabled('refb', ValueAsDouble(kReflection) != 0.0, false, true);

@@ -63,7 +63,7 @@ void VideoInputTool::DescribeLayout(int group, GroupLayout& layout) const {
 void VideoInputTool::LayoutGroup(int group, ControlPane* subGroup) { LayoutInputGroup(group, subGroup); }
 
 void VideoInputTool::UpdateDependentControls() {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (!edit || edit->Tool() != this) return;
     EnableRow(*edit, 'gama', ValueAsDouble(1) == 0.0);

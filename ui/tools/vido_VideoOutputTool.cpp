@@ -65,7 +65,7 @@ void VideoOutputTool::ResetGroup(int group) { ResetOutputGroup(group, {13, 14, 1
 void VideoOutputTool::UpdateDependentControls() {
     UpdateLinkedRows(LinkedRows(), 'lkgr');
     // The gamma row is moot while the sRGB curve is on, as the panel reads "sRGB:".
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (edit && edit->Tool() == this && ValueAsDouble(8) != 0.0) EnableRow(*edit, 'gama', false);
 }

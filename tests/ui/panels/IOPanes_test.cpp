@@ -96,7 +96,7 @@ TEST(IOTray, FacesStandInTwoColumnsOfCells) {
         std::vector<ToolId> ids;
     };
     for (const Case& c : {Case{0, {'vidp'}}, Case{1, {'vidi', 'pani', 'cini'}}, Case{2, {'vido', 'cino'}}, Case{7, {}}}) {
-        IOTray tray(nullptr, {0, 0, 232, 320}, "Tools", c.kind, maker);
+        IOTray tray(nullptr, {0, 0, 232, 320}, "Tools", c.kind, maker, nullptr);
         tray.Populate();
         ASSERT_EQ(tray.ChildCount(), static_cast<int>(c.ids.size())) << c.kind;
         for (int i = 0; i < tray.ChildCount(); ++i) {
@@ -109,7 +109,7 @@ TEST(IOTray, FacesStandInTwoColumnsOfCells) {
         EXPECT_EQ(tray.GetRect().bottom, c.ids.size() > 2 ? 302 : c.ids.empty() ? 172 : 166) << c.kind;
     }
     // A tray without a parent never slides; one already out or in stays.
-    IOTray lone(nullptr, {0, 0, 232, 320}, "Tools", 1, maker);
+    IOTray lone(nullptr, {0, 0, 232, 320}, "Tools", 1, maker, nullptr);
     lone.SlideIn();
     EXPECT_FALSE(lone.IsShown());
     IOFixture f;

@@ -145,6 +145,7 @@ TEST(MainPanelDrop, AGhostToolJoinsItsColumnOrGoesBack) {
     auto* ghost = new GhostTool(nullptr, {300, 300, 400, 432}, 'cdl1', 0);
     ghost->home = {5, 5, 105, 137};
     ghost->dragState = 1;
+    ghost->SetHost(f.panel.get());
     f.panel->AddChild(ghost, true);
     EXPECT_FALSE(f.panel->DropGhostTool(ghost));
     EXPECT_EQ(f.panel->LastMessage(), "The tool could not be added to the look.");
@@ -164,6 +165,7 @@ TEST(MainPanelDrop, TheCameraZoneUnderADraggedTool) {
     } host;
     PanelFixture f;
     auto* ghost = new GhostTool(nullptr, {0, 0, 100, 132}, 'expo', 0);
+    ghost->SetHost(f.panel.get());
     f.panel->AddChild(ghost, true);
     f.panel->SetCapturedPane(ghost);
     Rect image;

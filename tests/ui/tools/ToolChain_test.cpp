@@ -41,6 +41,7 @@ GhostTool* GhostAt(PanelFixture& f, ToolId id, int cx, int category) {
     chain->LocalToWindow(at);
     auto* ghost = new GhostTool(nullptr, {at.x - 50, at.y, at.x + 50, at.y + 132}, id, category);
     ghost->SetRect({at.x - 50, at.y, at.x + 50, at.y + 132});
+    ghost->SetHost(f.panel.get());  // as the dragged control hands its editor to its ghost
     f.panel->AddChild(ghost, true);
     f.panel->SetCapturedPane(ghost);
     ModifierKeys keys;
@@ -75,7 +76,7 @@ TEST(ToolChainView, ColumnWidthsAndPlacesFollowTheCounts) {
         {{1, 1, 1, 1, 1}, {140, 140, 140, 140, 140}, 700},
     };
     for (const Case& c : cases) {
-        ToolChain chain(nullptr, {0, 0, 10, 10});
+        ToolChain chain(nullptr, {0, 0, 10, 10}, nullptr);
         for (int column = 0; column < 5; ++column)
             for (int k = 0; k < c.counts[column]; ++k) {
                 ToolControl* tool = CreateToolControl(&chain, {0, 0, 1, 1}, 'expo');
@@ -235,7 +236,7 @@ TEST(ToolChainView, SnapshotsCopyEveryToolAndAnEmptyOneEmptiesTheLook) {
     EXPECT_EQ(clone->ToolAt(1)->toolId, static_cast<ToolId>('cdl1'));
     EXPECT_EQ(clone->ToolAt(2)->ValueAsDouble(0), 30.0);
     EXPECT_EQ(clone->ToolAt(2)->category, 2);
-    ToolChain empty(nullptr, {0, 0, 1, 1});
+    ToolChain empty(nullptr, {0, 0, 1, 1}, nullptr);
     chain->CopyFrom(empty);
     EXPECT_EQ(chain->ToolCount(), 0);
     EXPECT_TRUE(f.PipelineIds().empty());
