@@ -303,7 +303,7 @@ EditPanel::TrackballZone* EditPanel::ZoneAt(int index) const {
 
 ToolPane* EditPanel::FocusTool() const {
     if (!Parent()) return nullptr;
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = HostWhileInTree(*this, host_);
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     return look ? look->SelectedTool() : nullptr;
 }
@@ -350,7 +350,7 @@ void EditPanel::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
 }
 
 void EditPanel::DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) {
-    const MainPanel* panel = Parent() ? MainPanel::FromPane(this) : nullptr;
+    const MainPanel* panel = HostWhileInTree(*this, host_);
     if (!panel || !panel->TrackballMode()) return;
     ToolPane* tool = FocusTool();
     const int n = ZoneCount();

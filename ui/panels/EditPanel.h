@@ -6,6 +6,7 @@
 #include "ui/toolkit/GroupLayout.h"
 
 class ColorPicker;
+class MainPanel;
 class Parameter;
 class ToolPane;
 class Twirly;
@@ -91,7 +92,8 @@ public:
         void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     };
 
-    EditPanel(ControlPane* parent, const Rect& rect) : ControlPane(parent, rect) {}
+    // host: the editor whose selected tool the trackball zones steer.
+    EditPanel(ControlPane* parent, const Rect& rect, MainPanel* host) : ControlPane(parent, rect), host_(host) {}
     ~EditPanel() override;
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
@@ -118,6 +120,7 @@ private:
     ToolPane* FocusTool() const;
     void DeleteContent();
 
+    MainPanel* const host_;
     ToolPane* tool_ = nullptr;
     int groupCount_ = 0;
 };

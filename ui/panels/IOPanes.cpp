@@ -426,7 +426,7 @@ bool InputPane::DropIOTool(ToolPane* dropped) {
     panel->BeginAction<EditIOToolAction>();
     PipelineScope::Handover handover;
     handover.io[IsInputPane() ? 0 : 1] = Pipeline::MakeIOTool(dropped->toolId);
-    MainPanel::HandOver(this, std::move(handover));
+    MainPanel::HandOver(Owner(), std::move(handover));
     SetIOToolPanel(control);
     io->LoadFromEngineTool();
     control->ClearChanged();

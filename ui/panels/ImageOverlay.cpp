@@ -39,20 +39,22 @@ void GoldLine(ImageBuffer& buffer, double x0, double y0, double x1, double y1, d
 
 // ---- Finding the tool and the picture
 
+MainPanel* ImageOverlay::Host() const { return HostWhileInTree(*this, host_); }
+
 ToolPane* ImageOverlay::Tool() const {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     return look ? look->SelectedTool() : nullptr;
 }
 
 ImagePanel* ImageOverlay::Panel() const {
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = Host();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     return look ? look->GetImagePanel() : nullptr;
 }
 
 double ImageOverlay::Zoom() const {
-    const MainPanel* panel = MainPanel::FromPane(this);
+    const MainPanel* panel = Host();
     return panel ? panel->ZoomFactor() : 1.0;
 }
 

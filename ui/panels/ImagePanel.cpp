@@ -3,6 +3,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/panels/ToolViews.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Graphs.h"
@@ -92,14 +93,21 @@ void ScaleImageRect(const FloatBufferRGBA& source, const Rect& sourceRect, Image
 
 // ---- ImagePanel
 
-ImagePanel::ImagePanel(ControlPane* parent, const Rect& rect)
-    : ControlPane(parent, rect), anchorX_(rect.Width() / 2.0), anchorY_(rect.Height() / 2.0) {
+ImagePanel::ImagePanel(ControlPane* parent, const Rect& rect, MainPanel* host)
+    : ControlPane(parent, rect), host_(host), anchorX_(rect.Width() / 2.0), anchorY_(rect.Height() / 2.0) {
     SetId('imgp');
     SetHelpEntry(PanelHelp(PanelHelpTopic::Preview));
 }
 
+MainPanel* ImagePanel::Host() const { return HostWhileInTree(*this, host_); }
+
+LookPane* ImagePanel::Look() const {
+    MainPanel* panel = Host();
+    return panel ? panel->GetLookPane() : nullptr;
+}
+
 double ImagePanel::Zoom() const {
-    const MainPanel* panel = MainPanel::FromPane(this);
+    const MainPanel* panel = Host();
     return panel ? panel->ZoomFactor() : 1.0;
 }
 
@@ -224,7 +232,7 @@ int ImagePanel::MouseHover(WindowContext*, int x, int y, const ModifierKeys& key
         TrackPoint(x, y);
         const Rect r = GetRect();
         if (r.Width() > 2 * kMarginX && r.Height() > 2 * kMarginY)
-            if (MainPanel* panel = MainPanel::FromPane(this))
+            if (MainPanel* panel = Host())
                 panel->ShowPixelInfo(static_cast<double>(x - kMarginX) / (r.Width() - 2 * kMarginX),
                                      static_cast<double>(y - kMarginY) / (r.Height() - 2 * kMarginY));
     }
@@ -246,7 +254,7 @@ void ImagePanel::MouseDown(WindowContext* context, int x, int y) {
     ModifierKeys keys;
     if (context) context->ReadModifierKeys(keys);
     if (!keys.shift) return;
-    if (LookPane* look = LookPane::Of(this)) {
+    if (LookPane* look = Look()) {
         if (PressControl()) look->ZoomOut();
         else look->ZoomIn();
     }
@@ -283,7 +291,7 @@ void ImagePanel::MouseDrag(WindowContext* context, int x, int y) {
     Point cursor;
     context->CursorPosition(cursor);
     if (cursor == panPoint_) return;
-    if (LookPane* look = LookPane::Of(this))
+    if (LookPane* look = Look())
         if (ScrollPane* area = look->ImageArea()) area->ScrollBy(panPoint_.x - cursor.x, panPoint_.y - cursor.y);
     panPoint_ = cursor;
 }

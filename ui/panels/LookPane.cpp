@@ -100,11 +100,6 @@ LookPane::LookPane(MainPanel& owner, const Rect& rect, const ToolMaker& tools) :
     MakeBypassFaces(bypassFaces_);
 }
 
-LookPane* LookPane::Of(const ControlPane* pane) {
-    MainPanel* panel = MainPanel::FromPane(pane);
-    return panel ? panel->GetLookPane() : nullptr;
-}
-
 void LookPane::BuildControls(ParameterOwner* params) {
     const int W = GetRect().Width(), H = GetRect().Height();
     const AppFeatureFlags& flags = AppFeatureFlags::Instance();
@@ -153,10 +148,10 @@ void LookPane::BuildControls(ParameterOwner* params) {
     SetAnchors(*imageArea_, 2, 0, 2, 38, 2, -202, 2, -206);
     Help(imageArea_, PanelHelpTopic::Preview);
     attach(imageArea_);
-    imagePanel_ = NewPane<ImagePanel>(imageArea_->GetViewPane(), Rect{0, 0, 720, 480});
+    imagePanel_ = NewPane<ImagePanel>(imageArea_->GetViewPane(), Rect{0, 0, 720, 480}, &owner_);
     imageArea_->AddContent(imagePanel_);
 
-    imageOverlay_ = NewPane<ImageOverlay>(this, Rect{0, 0, 720, 480});
+    imageOverlay_ = NewPane<ImageOverlay>(this, Rect{0, 0, 720, 480}, &owner_);
     SetAnchors(*imageOverlay_, 2, 0, 2, 38, 2, -202, 2, -206);
 
     chainView_ = NewPane<ScrollPane>(this, Rect{0, H - 200, W, H}, 14, 0, 0xFF2E2E2E, false);
@@ -191,7 +186,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     SetAnchors(*infoPanel_, 3, 0.43, 2, 9, 4, 156, 4, 16);
     attach(infoPanel_);
 
-    presetTray_ = NewPane<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params, tools_);
+    presetTray_ = NewPane<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params, tools_, &owner_);
     SetAnchors(*presetTray_, 2, 0, 2, 38, 4, 602, 2, -207);
     presetTray_->hiddenPosition = {2, -602};
     Help(presetTray_, PanelHelpTopic::Dovuz);
@@ -271,7 +266,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
     Help(view, PanelHelpTopic::LookTheaterView);
     attach(view);
 
-    nameEditor_ = NewPane<NameEditor>(this, GetFont12_16());
+    nameEditor_ = NewPane<NameEditor>(*this, GetFont12_16());
     SetAnchors(*nameEditor_, 2, 0, 4, -18, 0, 0, 2, -182);
     Help(nameEditor_, PanelHelpTopic::CurrentLookPreset);
 }

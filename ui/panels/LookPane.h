@@ -64,12 +64,13 @@ public:
     // typed name into the library, Escape (or leaving the field) puts the shown name back.
     class NameEditor : public TextEditor {
     public:
-        NameEditor(ControlPane* parent, const BitmapFont* font) : TextEditor(parent, {0, 0, 100, 20}, font, true, 0) {}
+        NameEditor(LookPane& look, const BitmapFont* font) : TextEditor(&look, {0, 0, 100, 20}, font, true, 0), look_(look) {}
         void MouseDown(WindowContext* context, int x, int y) override;
         bool KeyUp(WindowContext* context, int key, const ModifierKeys& keys) override;
         void FocusLost(bool commit) override;
 
     private:
+        LookPane& look_;
         bool enterPressed_ = false;
     };
     // The RGB parade and the slice graph of the look result, one at a time by its tab strip.
@@ -89,9 +90,6 @@ public:
     static constexpr int kSideWidth = 452, kHelpHeight = 120;
 
     LookPane(MainPanel& owner, const Rect& rect, const ToolMaker& tools);
-
-    // The look pane of a pane's tree (the main panel's), or null.
-    static LookPane* Of(const ControlPane* pane);
 
     void BuildControls(ParameterOwner* params);
     void ApplyCompactLayout();

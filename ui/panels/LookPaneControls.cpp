@@ -182,7 +182,8 @@ void LookPane::NameEditor::FocusLost(bool) {
     std::string typed;
     GetTitle(typed);
     SetNeedsUpdate(true);
-    LookPane* look = LookPane::Of(this);
+    // Only while shown in the editor the look pane belongs to.
+    LookPane* look = HostWhileInTree(*this, look_.Owner()) ? &look_ : nullptr;
     if (!look) return;
     std::string shown;
     PresetList::Instance().GetSelectedLookName(shown);

@@ -45,10 +45,6 @@ MainPanel::~MainPanel() {
     pending_.reset();
 }
 
-MainPanel* MainPanel::FromPane(const ControlPane* pane) {
-    return pane ? dynamic_cast<MainPanel*>(pane->RootPane()) : nullptr;
-}
-
 void MainPanel::DeclareParameters() {
     Add(new LogParameter(this, "Zoom", "%", 12.5, 3200, 100, 1, 1000, (3200 - 12.5) / 999, 10 * (3200 - 12.5) / 999));
     Add(new IntegerParameter(this, "Category", nullptr, 0, 4, 0, 5));
@@ -244,10 +240,9 @@ void MainPanel::ClearToolChain() {
     HandOver(this, std::move(empty));
 }
 
-void MainPanel::HandOver(const ControlPane* from, PipelineScope::Handover handover) {
+void MainPanel::HandOver(MainPanel* panel, PipelineScope::Handover handover) {
     Pipeline* pipeline = Pipeline::Current();
     if (handover.Empty() || !pipeline) return;
-    const MainPanel* panel = FromPane(from);
     if (panel && panel->host_ && panel->host_->HandOver(handover)) return;
     pipeline->HandOverNow(std::move(handover));
     pipeline->RequestRender(0, 0);

@@ -68,11 +68,10 @@ public:
     MainPanel(const Rect& rect, const ToolMaker& tools, MainPanelHost* host = nullptr);
     ~MainPanel() override;
 
-    static MainPanel* FromPane(const ControlPane* pane);
     MainPanelHost* Host() const { return host_; }
-    // A chain or I/O tools for the Pipeline, from a pane of the panel: through the host's render
-    // thread, or installed at once when there is none to take them.
-    static void HandOver(const ControlPane* from, PipelineScope::Handover handover);
+    // A chain or I/O tools for the Pipeline: through the panel's host's render thread, or installed at
+    // once when there is none (or no panel) to take them.
+    static void HandOver(MainPanel* panel, PipelineScope::Handover handover);
 
     // Tabs and panes.
     void SwitchTab(int index);

@@ -8,7 +8,7 @@
 #include "ui/toolkit/TopControlPane.h"
 
 MainTab::MainTab(MainPanel& owner, const Rect& rect) : ControlPane(&owner, rect), owner_(owner) {
-    editPanel_ = NewPane<::EditPanel>(this, Rect{0, 0, 200, 500});
+    editPanel_ = NewPane<::EditPanel>(this, Rect{0, 0, 200, 500}, &owner_);
     editPanel_->SetId('edit');
 }
 

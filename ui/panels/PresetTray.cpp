@@ -8,6 +8,7 @@
 #include "lookfiles/SampleLook.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/LookPane.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ChildPanes.h"
@@ -65,8 +66,9 @@ PresetTray* PresetTrayOf(const ControlPane* pane) {
 
 // ---- The tray
 
-PresetTray::PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools)
-    : ControlPane(parent, rect), tools_(tools), titleFont_(GetFont13_13()) {
+PresetTray::PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools,
+                       MainPanel* host)
+    : ControlPane(parent, rect), tools_(tools), host_(host), titleFont_(GetFont13_13()) {
     SetTitle(title ? title : "");
     ResetColors();
     const Rect b{0, 0, rect.Width(), rect.Height()};
@@ -99,6 +101,11 @@ PresetTray::PresetTray(ControlPane* parent, const Rect& rect, const char* title,
 }
 
 PresetTray::~PresetTray() = default;
+
+LookPane* PresetTray::Look() const {
+    MainPanel* panel = HostWhileInTree(*this, host_);
+    return panel ? panel->GetLookPane() : nullptr;
+}
 
 void PresetTray::ResetColors() {
     borderColour_ = ColorGray153;
@@ -510,7 +517,8 @@ void PresetTray::Item::MouseDown(WindowContext*, int, int) {
     // The first click of a double click has applied the look already.
     if (PressWasDoubleClick()) return;
     SetNeedsUpdate(true);
-    if (LookPane* look = LookPane::Of(this)) look->SelectLook(category_, Index(), true, true);
+    PresetTray* tray = PresetTrayOf(this);
+    if (LookPane* look = tray ? tray->Look() : nullptr) look->SelectLook(category_, Index(), true, true);
 }
 
 void PresetTray::Item::EndPress() {

@@ -6,6 +6,8 @@
 #include <string>
 
 struct BitmapFont;
+class LookPane;
+class MainPanel;
 class ParameterOwner;
 class ScrollPane;
 class TabControl;
@@ -40,7 +42,9 @@ public:
     static constexpr int kCellWidth = 136;
 
     // Throws App::ExceptionInfo {14} when a child cannot be allocated.
-    PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools);
+    // host: the editor whose look pane applies the looks chosen here.
+    PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools,
+               MainPanel* host);
     ~PresetTray() override;
 
     virtual void ResetColors();
@@ -70,12 +74,15 @@ public:
     const ImageBuffer& FrameImage(int width, int height);
     // The maker of the tools' panes, for the I/O tools' pictures beside a look.
     const ToolMaker& Tools() const { return tools_; }
+    // The host's look pane while the tray is in its tree.
+    LookPane* Look() const;
 
     // The left anchor while the tray is hidden; the look pane sets it.
     ControlPane::Anchor hiddenPosition;
 
 private:
     const ToolMaker& tools_;
+    MainPanel* const host_;
     const BitmapFont* titleFont_;
     uint32_t borderColour_ = 0, bodyColour_ = 0;
     int titleHeight_ = 20;

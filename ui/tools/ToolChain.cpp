@@ -319,7 +319,7 @@ void ToolChain::ApplyToPipeline() {
     PipelineScope::Handover handover;
     handover.hasChain = true;
     handover.tools = MakeTools();
-    MainPanel::HandOver(this, std::move(handover));
+    MainPanel::HandOver(Host(), std::move(handover));
 }
 
 std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() const {
@@ -343,7 +343,7 @@ std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() con
 
 void ToolChain::Replace(PipelineScope::Handover handover) {
     if (handover.hasChain) ShowTools(handover.tools);
-    MainPanel::HandOver(this, std::move(handover));
+    MainPanel::HandOver(Host(), std::move(handover));
 }
 
 void ToolChain::Clear() {

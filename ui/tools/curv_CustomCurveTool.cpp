@@ -57,11 +57,7 @@ uint32_t CustomCurveTool::ChannelColour(int channel) {
     return channel >= 0 && channel < kChannels ? colours[channel] : ColorWhite;
 }
 
-CustomCurveTool* CustomCurveTool::Selected(const ControlPane* pane) {
-    MainPanel* panel = pane ? MainPanel::FromPane(pane) : nullptr;
-    LookPane* look = panel ? panel->GetLookPane() : nullptr;
-    return look ? dynamic_cast<CustomCurveTool*>(look->SelectedTool()) : nullptr;
-}
+CustomCurveTool* CustomCurveTool::ShownWith(const ControlPane& pane) { return HostWhileInTree(pane, Host()) ? this : nullptr; }
 
 void CustomCurveTool::ResetChannel(int channel) {
     BeginEditAction();
@@ -88,7 +84,7 @@ void CustomCurveTool::DescribeLayout(int group, GroupLayout& layout) const {
 }
 
 ControlPane* CustomCurveTool::MakeSubGroup(int group, ControlPane* parent, const Rect& rect) {
-    if (group == 2) return new (std::nothrow) SubGroup(parent, rect);
+    if (group == 2) return new (std::nothrow) SubGroup(parent, rect, *this);
     return ToolControl::MakeSubGroup(group, parent, rect);
 }
 
@@ -98,14 +94,14 @@ void CustomCurveTool::LayoutGroup(int group, ControlPane* subGroup) {
     const int R = sub->GetRect().Width();
     if (group == 0) {
         const int width = (R - 3) - 3;
-        auto* selector = NewPane<RGBSelector>(sub, Rect{3, 1, R - 3, 17}, (width - 9) / 4);
+        auto* selector = NewPane<RGBSelector>(sub, Rect{3, 1, R - 3, 17}, (width - 9) / 4, *this);
         sub->AddChild(selector, true);
     } else if (group == 1) {
         auto* maker = NewPane<CurveMaker>(sub, Rect{3, 3, R - 3, 197});
         sub->AddChild(maker, true);
         for (int i = 0; i < kGamma; ++i) maker->BindParameter(At(i));
-        maker->SetChannelSource([maker] {
-            const CustomCurveTool* tool = Selected(maker);
+        maker->SetChannelSource([this, maker] {
+            const CustomCurveTool* tool = ShownWith(*maker);
             return tool ? tool->SelectedChannel() : 0;
         });
         maker->SyncFromParameters();
@@ -115,7 +111,7 @@ void CustomCurveTool::LayoutGroup(int group, ControlPane* subGroup) {
 }
 
 void CustomCurveTool::SubGroup::Refresh(int group, EditPanel&) {
-    CustomCurveTool* tool = Selected(this);
+    CustomCurveTool* tool = tool_.ShownWith(*this);
     if (!tool) return;
     tool->DescribeLayout(group, layout);
     for (int i = ChildCount() - 1; i >= 0; --i)
@@ -128,7 +124,7 @@ void CustomCurveTool::SubGroup::Refresh(int group, EditPanel&) {
 
 int CustomCurveTool::SubGroup::NotifyValueChanged(ControlPane* sender, int flag) {
     if (sender && sender->Id() == 'rset') {
-        if (CustomCurveTool* tool = Selected(this)) tool->ResetChannel(tool->SelectedChannel());
+        if (CustomCurveTool* tool = tool_.ShownWith(*this)) tool->ResetChannel(tool->SelectedChannel());
         return 0;
     }
     return EditPanel::SubGroup::NotifyValueChanged(sender, flag);
@@ -136,8 +132,8 @@ int CustomCurveTool::SubGroup::NotifyValueChanged(ControlPane* sender, int flag)
 
 // ---- Channel selector
 
-CustomCurveTool::RGBSelector::RGBSelector(ControlPane* parent, const Rect& rect, int width)
-    : ControlPane(parent, rect), buttonWidth(width) {}
+CustomCurveTool::RGBSelector::RGBSelector(ControlPane* parent, const Rect& rect, int width, CustomCurveTool& tool)
+    : ControlPane(parent, rect), buttonWidth(width), tool_(tool) {}
 
 int CustomCurveTool::RGBSelector::ButtonAt(int x, int y) const {
     if (y < 0 || y >= buttonHeight) return -1;
@@ -151,7 +147,7 @@ int CustomCurveTool::RGBSelector::ButtonAt(int x, int y) const {
 void CustomCurveTool::RGBSelector::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     const Rect b = BoundsInBuffer(*this, clip, offset);
     const Rect area = ClipInBuffer(clip, offset);
-    const CustomCurveTool* tool = Selected(this);
+    const CustomCurveTool* tool = tool_.ShownWith(*this);
     const int selected = tool ? tool->SelectedChannel() : 0;
     const int opacity = IsEnabled() ? 256 : 180;
     Labeler& labeler = Labeler::Shared();
@@ -166,11 +162,11 @@ void CustomCurveTool::RGBSelector::Draw(const Rect& clip, ImageBuffer& buffer, P
 }
 
 void CustomCurveTool::RGBSelector::Choose(int button) {
-    CustomCurveTool* tool = Selected(this);
+    CustomCurveTool* tool = tool_.ShownWith(*this);
     if (!tool || button < 0 || button == tool->SelectedChannel()) return;
     tool->SetSelectedChannel(button);
     Repaint();
-    MainPanel* panel = MainPanel::FromPane(this);
+    MainPanel* panel = tool->Host();
     if (EditPanel* edit = panel ? panel->ShownEditPanel() : nullptr) {
         // Deletes the rows of group 2, not this selector.
         edit->RefreshSubGroups();
@@ -184,7 +180,7 @@ void CustomCurveTool::RGBSelector::MouseDown(WindowContext*, int x, int y) {
         Choose(button);
         return;
     }
-    CustomCurveTool* tool = Selected(this);
+    CustomCurveTool* tool = tool_.ShownWith(*this);
     if (tool && button >= 0 && button == tool->SelectedChannel()) tool->ResetChannel(button);
 }
 

@@ -9,10 +9,10 @@ class CustomCurveTool : public ToolControl {
 public:
     static constexpr int kChannels = 4, kPerChannel = 9, kGamma = 36;
 
-    // The four channel buttons; they find their tool through the look pane's selection.
+    // The four channel buttons of the tool that lays them out.
     class RGBSelector : public ControlPane {
     public:
-        RGBSelector(ControlPane* parent, const Rect& rect, int buttonWidth);
+        RGBSelector(ControlPane* parent, const Rect& rect, int buttonWidth, CustomCurveTool& tool);
         void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
         void MouseDown(WindowContext* context, int x, int y) override;
         void MouseDrag(WindowContext* context, int x, int y) override;
@@ -23,14 +23,18 @@ public:
 
     private:
         void Choose(int button);
+        CustomCurveTool& tool_;
     };
 
     // Group 2: the selected channel's four shaping rows, rebuilt when the channel changes.
     class SubGroup : public EditPanel::SubGroup {
     public:
-        using EditPanel::SubGroup::SubGroup;
+        SubGroup(ControlPane* parent, const Rect& rect, CustomCurveTool& tool) : EditPanel::SubGroup(parent, rect), tool_(tool) {}
         void Refresh(int group, EditPanel& panel) override;
         int NotifyValueChanged(ControlPane* sender, int flag) override;
+
+    private:
+        CustomCurveTool& tool_;
     };
 
     CustomCurveTool(ControlPane* parent, const Rect& rect);
@@ -48,8 +52,8 @@ public:
     static int FirstIndex(int channel);
     // Resets the channel's nine values (notifying) as one edit and publishes every value.
     void ResetChannel(int channel);
-    // The Curves panel selected in the look pane of a pane's tree, or null.
-    static CustomCurveTool* Selected(const ControlPane* pane);
+    // The tool, for a pane of its rows while they are shown in its editor; else null.
+    CustomCurveTool* ShownWith(const ControlPane& pane);
     // The curves on the tool's face: black, then blue, green, red and the master on top.
     void DrawFace(ImageBuffer& face, const Rect& icon) const;
     static uint32_t ChannelColour(int channel);
