@@ -62,41 +62,11 @@ MenuCommands::MenuCommands(DUrirudADEdu& app) : app_(app) {}
 
 MenuCommands::~MenuCommands() { ReapFinished(); }
 
-namespace {
-
-// The enable rules and command posts on the active main panel.
-bool LookTabShown() {
-    const MainPanel* panel = GetActiveMainPanel();
-    return panel && panel->CurrentTab() == MainPanel::kLookTab && panel->GetLookPane();
-}
-
-bool PanelCanUndo() {
-    const MainPanel* panel = GetActiveMainPanel();
-    return panel && panel->CanUndo();
-}
-
-bool PanelCanRedo() {
-    const MainPanel* panel = GetActiveMainPanel();
-    return panel && panel->CanRedo();
-}
-
-bool HasSelectedTool() {
-    const MainPanel* panel = GetActiveMainPanel();
-    return panel && panel->GetLookPane() && panel->GetLookPane()->SelectedIndex() >= 0;
-}
-
-void PostToActivePanel(MainPanel::Command* command) {
-    std::unique_ptr<MainPanel::Command> owned(command);
-    if (MainPanel* panel = GetActiveMainPanel()) panel->PostCommand(owned.release());
-}
-
-}  // namespace
-
 void MenuCommands::MapCommands() {
     // The image commands work on the Look tab and wait for the file queue to empty; the look-file
     // commands and the clipboard have no handler and stay grey.
-    auto lookTab = [](CommandState& s) { s.enabled = LookTabShown(); };
-    auto imageReady = [this](CommandState& s) { s.enabled = app_.ImageFileQueue().empty() && LookTabShown(); };
+    auto lookTab = [](CommandState& s) { s.enabled = IsLookTabActive(); };
+    auto imageReady = [this](CommandState& s) { s.enabled = app_.ImageFileQueue().empty() && IsLookTabActive(); };
     auto never = [](CommandState& s) { s.enabled = false; };
     app_.MapCommand(Command::NewLook, [] { ::NewLook(true); }, lookTab);
     app_.MapCommand(Command::OpenImage, [this] { OpenImage(); }, imageReady);
@@ -108,12 +78,9 @@ void MenuCommands::MapCommands() {
         ShowPreferences();
     });
     app_.MapCommand(Command::Exit, [this] { app_.PostClose(); });
-    app_.MapCommand(Command::Undo, [] { PostToActivePanel(new MainPanel::UndoCommand); },
-                    [](CommandState& s) { s.enabled = PanelCanUndo(); });
-    app_.MapCommand(Command::Redo, [] { PostToActivePanel(new MainPanel::RedoCommand); },
-                    [](CommandState& s) { s.enabled = PanelCanRedo(); });
-    app_.MapCommand(Command::Delete, [] { PostToActivePanel(new MainPanel::DeleteCommand); },
-                    [](CommandState& s) { s.enabled = HasSelectedTool(); });
+    app_.MapCommand(Command::Undo, PostUndoCommand, [](CommandState& s) { s.enabled = CanUndo(); });
+    app_.MapCommand(Command::Redo, PostRedoCommand, [](CommandState& s) { s.enabled = CanRedo(); });
+    app_.MapCommand(Command::Delete, PostDeleteCommand, [](CommandState& s) { s.enabled = CanDeleteSelection(); });
     app_.MapCommand(Command::About, [this] { ShowAbout(); },
                     [](CommandState& s) { s.text = CatalogText("inf.about", "About RozuvodoreZU..."); });
     app_.MapCommand(Command::Support, [this] {
