@@ -2,6 +2,7 @@
 
 #include "app/model/Preferences.h"
 #include "app/model/Registry.h"
+#include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/DUrirudADEdu.h"
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/LookSelection.h"
@@ -18,16 +19,10 @@
 
 namespace {
 
-LookPane* ActiveLookPane() {
-    MainPanel* panel = GetActiveMainPanel();
-    return panel ? panel->GetLookPane() : nullptr;
-}
-
-void Post(MainPanel::Command* command) {
+void Post(MainPanel* panel, MainPanel::Command* command) {
     std::unique_ptr<MainPanel::Command> owned(command);
-    if (MainPanel* panel = GetActiveMainPanel()) panel->PostCommand(owned.release());
+    if (panel) panel->PostCommand(owned.release());
 }
-
 
 // The chain's picture for a saved look; null when there is none.
 std::unique_ptr<GenericWorld<Int8PixelARGB>> ChainIcon(LookPane* look, bool withIOIcons) {
@@ -43,39 +38,44 @@ constexpr double kLowestAspect = 0.25, kHighestAspect = 3.0;
 
 }  // namespace
 
-bool CanDeleteSelection() {
-    LookPane* look = ActiveLookPane();
+MainPanel* AppCommands::Panel() const { return app_.ActivePanel(); }
+
+LookPane* AppCommands::Look() const {
+    MainPanel* panel = Panel();
+    return panel ? panel->GetLookPane() : nullptr;
+}
+
+bool AppCommands::CanDeleteSelection() const {
+    LookPane* look = Look();
     return look && look->SelectedIndex() >= 0;
 }
 
-void PostDeleteCommand() { Post(new MainPanel::DeleteCommand); }
+void AppCommands::PostDeleteCommand() const { Post(Panel(), new MainPanel::DeleteCommand); }
 
-bool CanUndo() {
-    MainPanel* panel = GetActiveMainPanel();
+bool AppCommands::CanUndo() const {
+    MainPanel* panel = Panel();
     return panel && panel->CanUndo();
 }
 
-void PostUndoCommand() { Post(new MainPanel::UndoCommand); }
+void AppCommands::PostUndoCommand() const { Post(Panel(), new MainPanel::UndoCommand); }
 
-bool CanRedo() {
-    MainPanel* panel = GetActiveMainPanel();
+bool AppCommands::CanRedo() const {
+    MainPanel* panel = Panel();
     return panel && panel->CanRedo();
 }
 
-void PostRedoCommand() { Post(new MainPanel::RedoCommand); }
-void PostClearUndoCommand() { Post(new MainPanel::ClearUndoCommand); }
+void AppCommands::PostRedoCommand() const { Post(Panel(), new MainPanel::RedoCommand); }
+void AppCommands::PostClearUndoCommand() const { Post(Panel(), new MainPanel::ClearUndoCommand); }
 
-bool IsLookTabActive() {
-    MainPanel* panel = GetActiveMainPanel();
+bool AppCommands::IsLookTabActive() const {
+    MainPanel* panel = Panel();
     return panel && panel->CurrentTab() == MainPanel::kLookTab && panel->GetLookPane();
 }
 
-void SetInputPaneValue(double value) {
-    MainPanel* panel = GetActiveMainPanel();
+void AppCommands::SetInputPaneValue(double value) const {
+    MainPanel* panel = Panel();
     if (InputPane* input = panel ? panel->PaneOfTab(MainPanel::kInputTab) : nullptr) input->SetSelectedParameterValue(value);
 }
-
-int SaveCurrentLook(const XFileSpec& location) { return SaveCurrentLookWithOptions(location, false, true); }
 
 namespace {
 // The look as the panel shows it, so that a save never waits for a render.
@@ -87,20 +87,20 @@ bool SaveShownLook(const MainPanel& panel, const XFileSpec& location, const Pres
 }
 }  // namespace
 
-int SaveCurrentLookWithOptions(const XFileSpec& location, bool withIOIcons, bool refreshTray) {
-    MainPanel* panel = GetActiveMainPanel();
+int AppCommands::SaveCurrentLook(const XFileSpec& location) const {
+    MainPanel* panel = Panel();
     if (!panel) return 0;
-    LookPane* look = ActiveLookPane();
-    const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(look, withIOIcons);
+    LookPane* look = panel->GetLookPane();
+    const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(look, false);
     const int result = SaveShownLook(*panel, location, icon.get()) ? 1 : 0;
     // The save reloaded the library: the tray's items would name looks that are gone.
-    if (look && refreshTray) look->RefreshPresetTray();
+    if (look) look->RefreshPresetTray();
     return result;
 }
 
-void NewLook(bool undoable) {
-    RefreshActiveView();
-    MainPanel* panel = GetActiveMainPanel();
+void AppCommands::NewLook(bool undoable) const {
+    app_.RefreshActiveView();
+    MainPanel* panel = Panel();
     if (!panel) return;
     panel->RefreshLookPane();
     if (undoable) panel->BeginToolChainEdit();
@@ -111,16 +111,16 @@ void NewLook(bool undoable) {
     if (LookPane* look = panel->GetLookPane()) look->HideNameEditor();
 }
 
-int ApplyLookFile(const XFileSpec& location) {
-    if (LookPane* look = ActiveLookPane()) look->ApplyLookFile(location.path, true, true);
+int AppCommands::ApplyLookFile(const XFileSpec& location) const {
+    if (LookPane* look = Look()) look->ApplyLookFile(location.path, true, true);
     return 0;
 }
 
-bool LoadSessionIntoChain(const XFileSpec& location, bool withIOTools, bool byName) {
+bool AppCommands::LoadSessionIntoChain(const XFileSpec& location, bool withIOTools, bool byName) const {
     using Kind = LookPreset::PresetFile::Kind;
     LookPreset::PresetFile file;
     const uint32_t mask = withIOTools ? Kind::kTools | Kind::kInputTool | Kind::kOutputTool | Kind::kPreviewTool : Kind::kTools;
-    MainPanel* panel = GetActiveMainPanel();
+    MainPanel* panel = Panel();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     Pipeline* current = Pipeline::Current();
     const bool ok = current && (look ? look->LoadLook(file, location, mask) : file.Load(location, mask));
@@ -143,10 +143,10 @@ bool LoadSessionIntoChain(const XFileSpec& location, bool withIOTools, bool byNa
     return ok;
 }
 
-void SaveSessionState() {
+void AppCommands::SaveSessionState() const {
     const XFileSpec session = PresetList::CurrentSessionSpec;
-    if (MainPanel* panel = GetActiveMainPanel(); panel && !session.path.empty()) {
-        const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(ActiveLookPane(), false);
+    if (MainPanel* panel = Panel(); panel && !session.path.empty()) {
+        const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(panel->GetLookPane(), false);
         SaveShownLook(*panel, session, icon.get());
     }
     const Pipeline* pipeline = Pipeline::Current();
@@ -159,7 +159,7 @@ void SaveSessionState() {
     WriteRegistryIntArray("SelectedLook", {selection.category, selection.index});
 }
 
-void RestoreSessionState() {
+void AppCommands::RestoreSessionState() const {
     double aspect = 0.0;
     std::vector<uint8_t> bytes;
     if (ReadRegistryBinary("PixelAspect", bytes) && bytes.size() == sizeof aspect) std::memcpy(&aspect, bytes.data(), sizeof aspect);
@@ -167,7 +167,7 @@ void RestoreSessionState() {
         if (Pipeline* pipeline = Pipeline::Current()) pipeline->QueuePixelAspect(aspect);
     const XFileSpec session = PresetList::CurrentSessionSpec;
     if (!session.path.empty() && XFile::GetFileSize(session.path) != 0) LoadSessionIntoChain(session, true, false);
-    MainPanel* panel = GetActiveMainPanel();
+    MainPanel* panel = Panel();
     // At once, not queued: an edit made before the queue runs would lose its step.
     if (panel) panel->ClearUndoList();
     std::vector<int32_t> selection;

@@ -9,14 +9,14 @@
 
 namespace {
 
-AutoShow* Theater() {
-    MainPanel* panel = GetActiveMainPanel();
+AutoShow* Theater(const DUrirudADEdu& app) {
+    MainPanel* panel = app.ActivePanel();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     return look ? &look->Theater() : nullptr;
 }
 
-void StopTheater() {
-    if (AutoShow* theater = Theater(); theater && theater->Running()) theater->Stop(false);
+void StopTheater(const DUrirudADEdu& app) {
+    if (AutoShow* theater = Theater(app); theater && theater->Running()) theater->Stop(false);
 }
 
 }  // namespace
@@ -55,14 +55,14 @@ void CMainFrame::DeleteRenderContext(Platform::GlContextHandle& context) { Platf
 
 void CMainFrame::OnClose() {
     if (!app_.ImageFileQueue().empty()) {
-        RefreshActiveView();
-        StopTheater();
+        app_.RefreshActiveView();
+        StopTheater(app_);
         if (ExitDialog(true).DoModal(app_) != AppFrame::Dialog::kOk) return;
     } else if (!IsHostMode()) {
-        RefreshActiveView();
+        app_.RefreshActiveView();
         const LookSelection selection = LookSelection::Current();
         if (selection.category == LookSelection::kUntitled && selection.index == LookSelection::kUntitled) {
-            StopTheater();
+            StopTheater(app_);
             if (ExitDialog(false).DoModal(app_) != AppFrame::Dialog::kOk) return;
         }
     }
@@ -72,7 +72,7 @@ void CMainFrame::OnClose() {
         // The look the theater shows is not the user's: the session keeps the one from before it. A
         // start-up that failed before the panels were built has no session to keep and keeps the last.
         // An editor started for a host edits the host's looks: the user's session stays the user's.
-        if (AutoShow* theater = Theater(); theater && !theater->Running() && !IsHostMode()) SaveSessionState();
+        if (AutoShow* theater = Theater(app_); theater && !theater->Running() && !IsHostMode()) app_.Looks().SaveSessionState();
         app_.StopRenderThread();
     }
     FrameWindow::OnClose();

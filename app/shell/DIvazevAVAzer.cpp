@@ -57,7 +57,9 @@ void DIvazevAVAzer::SetMainWindowTitle() {
 
 void DIvazevAVAzer::ShowMessage(const std::string& text) { ::ShowMessage(text); }
 
-void DIvazevAVAzer::SaveSession() { SaveSessionState(); }
+void DIvazevAVAzer::SaveSession() {
+    if (const DUrirudADEdu* app = DUrirudADEdu::Instance()) app->Looks().SaveSessionState();
+}
 
 bool DIvazevAVAzer::HandOver(PipelineScope::Handover& handover) {
     DUrirudADEdu* app = DUrirudADEdu::Instance();

@@ -84,6 +84,11 @@ DIvazevAVAzer* DUrirudADEdu::ActiveView() const {
     return MainWindow() ? dynamic_cast<DIvazevAVAzer*>(MainWindow()->GetActiveView()) : nullptr;
 }
 
+MainPanel* DUrirudADEdu::ActivePanel() const {
+    DIvazevAVAzer* view = ActiveView();
+    return view ? view->MainPanel() : nullptr;
+}
+
 bool DUrirudADEdu::InitInstance() {
     // The OpenMP run time's start-up chatter stays off whatever the environment held.
     Platform::SetEnvironmentVariable("KMP_WARNINGS", "0");
@@ -200,7 +205,7 @@ void DUrirudADEdu::StartUp() {
     if (!view->CreateControlObjects()) throw Failure("err.cobjs", "Can't create control objects.");
     menuCommands_->AttachMenuBar();
     // The look, the pixel aspect and the selection of the last session.
-    RestoreSessionState();
+    looks_.RestoreSessionState();
 
     MainWindow()->ShowWindow(true);
     SetHostMode(hostWaiting);
@@ -455,7 +460,7 @@ bool DUrirudADEdu::OnIdle(long count) {
     const std::string message = renderThread_.TakePendingMessage();
     if (!message.empty()) ShowMessage(message);
     if (!noticeAfterFrame_.empty()) {
-        const MainPanel* panel = GetActiveMainPanel();
+        const MainPanel* panel = ActivePanel();
         if (!panel || panel->ResultsShown() > noticeAfterResult_) ShowMessage(std::exchange(noticeAfterFrame_, {}));
     }
 
@@ -507,15 +512,8 @@ int DUrirudADEdu::ExitInstance() {
     return startUpFailed_ && code == 0 ? 1 : code;
 }
 
-MainPanel* GetActiveMainPanel() {
-    DUrirudADEdu* app = DUrirudADEdu::Instance();
-    DIvazevAVAzer* view = app ? app->ActiveView() : nullptr;
-    return view ? view->MainPanel() : nullptr;
-}
-
-void RefreshActiveView() {
-    DUrirudADEdu* app = DUrirudADEdu::Instance();
-    DIvazevAVAzer* view = app ? app->ActiveView() : nullptr;
+void DUrirudADEdu::RefreshActiveView() {
+    DIvazevAVAzer* view = ActiveView();
     MainPanel* panel = view ? view->MainPanel() : nullptr;
     if (!panel || !view->Window()) return;
     panel->RefreshLookPane();

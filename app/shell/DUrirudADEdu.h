@@ -1,4 +1,5 @@
 #pragma once
+#include "app/shell/AppCommands.h"
 #include "app/shell/HostLink.h"
 #include "app/shell/RenderThread.h"
 #include "app/shell/commands/Dialogs.h"
@@ -67,6 +68,12 @@ public:
     // The loading note stands over the picture while the render thread takes a new one in.
     bool LoadingNoteShown() const { return loadingDialog_.HasWindow(); }
     DIvazevAVAzer* ActiveView() const;
+    // The main panel of the active view; null when the view or its panel is missing.
+    MainPanel* ActivePanel() const;
+    // Refreshes the active main panel's look pane and repaints its view at once.
+    void RefreshActiveView();
+    // The look commands and Edit menu hooks on the active main panel.
+    const AppCommands& Looks() const { return looks_; }
     int PendingErrorCode() const { return pendingErrorCode_; }
     const std::string& PendingErrorText() const { return pendingErrorText_; }
     // The folder "default.jpg" is looked for in (the program's own, unless a test sets another).
@@ -118,6 +125,7 @@ private:
     bool imageLoadRequest_ = false;
     uint32_t loadedImageType_ = 0;
     CLoadingDialog loadingDialog_;
+    AppCommands looks_{*this};
     std::unique_ptr<MenuCommands> menuCommands_;
 
     void MapHostLink();
@@ -145,11 +153,6 @@ private:
     std::atomic<bool> cancelHandBack_{false};
 };
 
-// The main panel of the active view; null when the application, its template, document, view or
-// panel is missing.
-MainPanel* GetActiveMainPanel();
-// Refreshes the active main panel's look pane and repaints its view at once.
-void RefreshActiveView();
 // The shell's message boxes: one OK button; OK and Cancel (the labels are accepted and not shown).
 void ShowMessage(const std::string& text);
 bool AskOkCancel(const std::string& text, const std::string& confirmLabel, const std::string& cancelLabel,

@@ -150,7 +150,7 @@ void DUrirudADEdu::AfterFrameLoaded() {
     hiddenForHost_ = false;
     if (const uint32_t host = hostLink_.HostProcess()) sessionHost_ = host;
 
-    MainPanel* panel = GetActiveMainPanel();
+    MainPanel* panel = ActivePanel();
     if (panel) {
         panel->ShowOkCancel(true);
         if (panel->CurrentTab() != MainPanel::kLookTab) panel->SwitchTab(MainPanel::kLookTab);
@@ -195,7 +195,7 @@ void DUrirudADEdu::AfterFrameLoaded() {
     // A frame without an aspect keeps the current one; the input pane shows it either way. The frame's
     // intake set the frame's own.
     const double aspect = header.pixelAspect16 != 0 ? Fixed16(header.pixelAspect16) : pipeline_.StoredPixelAspect();
-    if (aspect != 0.0) SetInputPaneValue(aspect);
+    if (aspect != 0.0) looks_.SetInputPaneValue(aspect);
     pipeline_.SetChangeBits(1u << Pipeline::kChangeGeometry);
     renderThread_.SetInteractive(IsLeftButtonDown());
     renderThread_.Event(RenderThread::RenderEvent).Set();
@@ -203,7 +203,7 @@ void DUrirudADEdu::AfterFrameLoaded() {
 
 uint32_t DUrirudADEdu::WriteSessionData(bool& failed) {
     failed = false;
-    MainPanel* panel = GetActiveMainPanel();
+    MainPanel* panel = ActivePanel();
     if (!panel) return 0;
     LookPane* lookPane = panel->GetLookPane();
     // The look goes back under the name it came with, edited or not, unless the user saved it
@@ -251,7 +251,7 @@ void DUrirudADEdu::HandBackLook(int result) {
     std::optional<AppFrame::WaitCursor> wait;
     if (MainWindow()) wait.emplace(*MainWindow());
     RefreshActiveView();
-    MainPanel* panel = GetActiveMainPanel();
+    MainPanel* panel = ActivePanel();
     if (panel) panel->ShowOkCancel(false);
     uint32_t bytes = 0;
     if (result == 1) {
@@ -309,7 +309,7 @@ void DUrirudADEdu::ServeHost() {
 
 void DUrirudADEdu::EndSessionForLostHost() {
     inHostSession_ = false;
-    if (MainPanel* panel = GetActiveMainPanel()) panel->ShowOkCancel(false);
+    if (MainPanel* panel = ActivePanel()) panel->ShowOkCancel(false);
     renderThread_.SetPendingMessage(CatalogText("err.host.gone", "The host program that asked for this look has ended. The look "
                                                           "can no longer be handed back; it stays here to be saved."));
 }

@@ -48,7 +48,11 @@ void LoadLookLibraries(const Preferences& preferences) {
     PresetList& library = PresetList::Instance();
     library.SetHooks({[](const std::string& question) { return AskOkCancel(question, "Replace", "Cancel", false); },
                       [](const std::string& message) { ShowMessage(message); },
-                      [](const XFileSpec& target) { return SaveCurrentLook(target) == 1; },
+                      // The library outlives an application: the hook asks for the one running now.
+                      [](const XFileSpec& target) {
+                          const DUrirudADEdu* app = DUrirudADEdu::Instance();
+                          return app && app->Looks().SaveCurrentLook(target) == 1;
+                      },
                       [](const char* key, const char* english) { return std::string(TextCatalog::Instance().Lookup(key, english)); }});
     library.InitFolders();
     library.Reload();

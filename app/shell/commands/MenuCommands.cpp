@@ -65,30 +65,32 @@ MenuCommands::~MenuCommands() { ReapFinished(); }
 void MenuCommands::MapCommands() {
     // The image commands work on the Look tab and wait for the file queue to empty; the look-file
     // commands and the clipboard have no handler and stay grey.
-    auto lookTab = [](CommandState& s) { s.enabled = IsLookTabActive(); };
-    auto imageReady = [this](CommandState& s) { s.enabled = app_.ImageFileQueue().empty() && IsLookTabActive(); };
+    const AppCommands& looks = app_.Looks();
+    auto lookTab = [&looks](CommandState& s) { s.enabled = looks.IsLookTabActive(); };
+    auto imageReady = [this](CommandState& s) { s.enabled = app_.ImageFileQueue().empty() && app_.Looks().IsLookTabActive(); };
     auto never = [](CommandState& s) { s.enabled = false; };
-    app_.MapCommand(Command::NewLook, [] { ::NewLook(true); }, lookTab);
+    app_.MapCommand(Command::NewLook, [&looks] { looks.NewLook(true); }, lookTab);
     app_.MapCommand(Command::OpenImage, [this] { OpenImage(); }, imageReady);
     app_.MapCommand(Command::SaveImage, [this] { SaveImage(); }, imageReady);
     app_.MapCommand(Command::OpenLook, {}, never);
     app_.MapCommand(Command::SaveLook, {}, never);
     app_.MapCommand(Command::Preferences, [this] {
-        RefreshActiveView();
+        app_.RefreshActiveView();
         ShowPreferences();
     });
     app_.MapCommand(Command::Exit, [this] { app_.PostClose(); });
-    app_.MapCommand(Command::Undo, PostUndoCommand, [](CommandState& s) { s.enabled = CanUndo(); });
-    app_.MapCommand(Command::Redo, PostRedoCommand, [](CommandState& s) { s.enabled = CanRedo(); });
-    app_.MapCommand(Command::Delete, PostDeleteCommand, [](CommandState& s) { s.enabled = CanDeleteSelection(); });
+    app_.MapCommand(Command::Undo, [&looks] { looks.PostUndoCommand(); }, [&looks](CommandState& s) { s.enabled = looks.CanUndo(); });
+    app_.MapCommand(Command::Redo, [&looks] { looks.PostRedoCommand(); }, [&looks](CommandState& s) { s.enabled = looks.CanRedo(); });
+    app_.MapCommand(Command::Delete, [&looks] { looks.PostDeleteCommand(); },
+                    [&looks](CommandState& s) { s.enabled = looks.CanDeleteSelection(); });
     app_.MapCommand(Command::About, [this] { ShowAbout(); },
                     [](CommandState& s) { s.text = CatalogText("inf.about", "About RozuvodoreZU..."); });
     app_.MapCommand(Command::Support, [this] {
-        RefreshActiveView();
+        app_.RefreshActiveView();
         OpenWithDesktop(kSupportAddress);
     });
     app_.MapCommand(Command::Help, [this] {
-        RefreshActiveView();
+        app_.RefreshActiveView();
         OpenWithDesktop(HelpFilePath(app_.ProgramFolder()));
     });
 }
@@ -98,22 +100,26 @@ namespace {
 // What saving the preferences changes in the running editor.
 class ShellPreferenceEffects : public PreferenceEffects {
 public:
+    explicit ShellPreferenceEffects(const DUrirudADEdu& app) : app_(app) {}
     void ShowTabStrip(bool show) override {
-        MainPanel* panel = GetActiveMainPanel();
+        MainPanel* panel = app_.ActivePanel();
         if (!panel) return;
         panel->ShowTabStrip(show);
         // The library's Chain View makes room for each look's I/O icons only while the I/O tools show.
         if (LookPane* look = panel->GetLookPane()) look->RefreshPresetTray();
     }
     void RefreshSampleThumbnails() override {
-        MainPanel* panel = GetActiveMainPanel();
+        MainPanel* panel = app_.ActivePanel();
         if (panel && panel->GetLookPane()) panel->GetLookPane()->RefreshPresetTray();
     }
+
+private:
+    const DUrirudADEdu& app_;
 };
 }  // namespace
 
 void MenuCommands::ShowPreferences() {
-    ShellPreferenceEffects effects;
+    ShellPreferenceEffects effects(app_);
     preferencesDialog_.DoModal(app_, &effects);
 }
 

@@ -33,6 +33,7 @@ struct EditorIn {
         fs::create_directories(dir + "/data");
     }
     MainPanel& Panel() { return *e.app.ActiveView()->MainPanel(); }
+    const AppCommands& Looks() const { return e.app.Looks(); }
     std::string ShownName() {
         std::string name;
         Panel().GetLookPane()->GetNameEditor()->GetTitle(name);
@@ -66,7 +67,7 @@ TEST(AppCommands, TheSessionIsSavedAtCloseAndRestoredAtTheNextStart) {
         ASSERT_TRUE(first.e.app.InitInstance());
         ASSERT_TRUE(first.e.PumpUntil([&] { return first.e.app.ActiveView() && first.e.app.ActiveView()->MainPanel(); }));
         WriteExposureLook(dir.Path() + "/kept.vu5", 0.5);
-        ApplyLookFile(XFileSpec(dir.Path() + "/kept.vu5"));
+        first.Looks().ApplyLookFile(XFileSpec(dir.Path() + "/kept.vu5"));
         EXPECT_EQ(first.ToolCount(), 1);
         ASSERT_TRUE(first.Panel().GetLookPane()->SaveLookAs("Mine"));
         category = LookSelection::Current().category;
@@ -142,7 +143,7 @@ TEST(AppCommands, RestoringTakesOnlyStoredValuesInTheirRange) {
         std::vector<uint8_t> bytes(8);
         std::memcpy(bytes.data(), &c.aspect, 8);
         WriteRegistryBinary("PixelAspect", bytes);
-        RestoreSessionState();
+        editor.Looks().RestoreSessionState();
         if (c.taken) EXPECT_TRUE(editor.e.PumpUntil([&] { return pipeline.StoredPixelAspect() == c.aspect; }, 20)) << c.aspect;
         else EXPECT_DOUBLE_EQ(pipeline.StoredPixelAspect(), 1.5) << c.aspect;
     }
@@ -155,7 +156,7 @@ TEST(AppCommands, RestoringTakesOnlyStoredValuesInTheirRange) {
     editor.Panel().CommitAction();
     LookSelection::Current() = {3, 4};
     WriteRegistryIntArray("SelectedLook", {0, 1, 2});
-    RestoreSessionState();
+    editor.Looks().RestoreSessionState();
     editor.Panel().UpdateTree();
     EXPECT_EQ(editor.ToolCount(), 1) << "no session file: the chain stays";
     EXPECT_EQ(editor.Panel().UndoCount(), 0) << "the undo history is cleared all the same";
@@ -177,21 +178,21 @@ TEST(AppCommands, LoadingASessionIntoTheChain) {
     ASSERT_TRUE(PresetList::Instance().FindLookByName(nullptr, "Dawn", c, i));
 
     WriteExposureLook(dir.Path() + "/named.vu5", 0.75, {.name = "Dawn", .strength = 0.5});
-    EXPECT_TRUE(LoadSessionIntoChain(XFileSpec(dir.Path() + "/named.vu5"), true, true));
+    EXPECT_TRUE(editor.Looks().LoadSessionIntoChain(XFileSpec(dir.Path() + "/named.vu5"), true, true));
     EXPECT_EQ(LookSelection::Current().category, c);
     EXPECT_EQ(LookSelection::Current().index, i);
     EXPECT_EQ(editor.ShownName(), "Dawn");
     EXPECT_DOUBLE_EQ(panel.GetValueByName("Strength"), 50);
 
     WriteExposureLook(dir.Path() + "/plain.vu5", 0.1);
-    EXPECT_TRUE(LoadSessionIntoChain(XFileSpec(dir.Path() + "/plain.vu5"), true, true));
+    EXPECT_TRUE(editor.Looks().LoadSessionIntoChain(XFileSpec(dir.Path() + "/plain.vu5"), true, true));
     EXPECT_EQ(LookSelection::Current().category, -1);
     EXPECT_EQ(editor.ShownName(), "");
 
     panel.BeginToolChainEdit();
     panel.CommitAction();
     std::ofstream(dir.Path() + "/cut.vu5") << "VU5p";
-    EXPECT_FALSE(LoadSessionIntoChain(XFileSpec(dir.Path() + "/cut.vu5"), true, true));
+    EXPECT_FALSE(editor.Looks().LoadSessionIntoChain(XFileSpec(dir.Path() + "/cut.vu5"), true, true));
     EXPECT_DOUBLE_EQ(panel.GetValueByName("Strength"), 100);
     EXPECT_EQ(editor.ToolCount(), 1);
     panel.UpdateTree();
@@ -204,54 +205,55 @@ TEST(AppCommands, LoadingASessionIntoTheChain) {
 // The Edit menu's enable tests and posts reach the active main panel's queue; without one they do
 // nothing and answer false.
 TEST(AppCommands, TheEditHooksFollowTheActiveMainPanel) {
-    EXPECT_FALSE(CanUndo());
-    EXPECT_FALSE(CanRedo());
-    EXPECT_FALSE(CanDeleteSelection());
-    EXPECT_FALSE(IsLookTabActive());
-    PostUndoCommand();
-    PostDeleteCommand();
-    SetInputPaneValue(2.0);
-    EXPECT_EQ(SaveCurrentLook(XFileSpec("/nonexistent/never")), 0);
-
     TestSupport::TempDir dir;
     EditorIn editor(dir.Path());
+    // Not started yet: no view, no main panel.
+    EXPECT_FALSE(editor.Looks().CanUndo());
+    EXPECT_FALSE(editor.Looks().CanRedo());
+    EXPECT_FALSE(editor.Looks().CanDeleteSelection());
+    EXPECT_FALSE(editor.Looks().IsLookTabActive());
+    editor.Looks().PostUndoCommand();
+    editor.Looks().PostDeleteCommand();
+    editor.Looks().SetInputPaneValue(2.0);
+    EXPECT_EQ(editor.Looks().SaveCurrentLook(XFileSpec("/nonexistent/never")), 0);
+
     ASSERT_TRUE(editor.e.app.InitInstance());
     MainPanel& panel = editor.Panel();
     panel.UpdateTree();  // the start-up's own commands (the session restore's) run first
-    EXPECT_TRUE(IsLookTabActive());
-    EXPECT_FALSE(CanDeleteSelection()) << "no tool selected";
+    EXPECT_TRUE(editor.Looks().IsLookTabActive());
+    EXPECT_FALSE(editor.Looks().CanDeleteSelection()) << "no tool selected";
     WriteExposureLook(dir.Path() + "/one.vu5", 0.5);
-    ApplyLookFile(XFileSpec(dir.Path() + "/one.vu5"));
-    ApplyLookFile(XFileSpec(dir.Path() + "/one.vu5"));
+    editor.Looks().ApplyLookFile(XFileSpec(dir.Path() + "/one.vu5"));
+    editor.Looks().ApplyLookFile(XFileSpec(dir.Path() + "/one.vu5"));
     EXPECT_EQ(panel.UndoCount(), 2);
-    EXPECT_TRUE(CanUndo());
-    PostUndoCommand();
-    PostUndoCommand();
+    EXPECT_TRUE(editor.Looks().CanUndo());
+    editor.Looks().PostUndoCommand();
+    editor.Looks().PostUndoCommand();
     EXPECT_EQ(panel.UndoCount(), 2) << "posted, not run";
     panel.UpdateTree();
     EXPECT_EQ(panel.UndoCount(), 0) << "two commands, not merged";
     EXPECT_EQ(panel.RedoCount(), 2);
-    EXPECT_TRUE(CanRedo());
-    PostRedoCommand();
-    PostClearUndoCommand();
+    EXPECT_TRUE(editor.Looks().CanRedo());
+    editor.Looks().PostRedoCommand();
+    editor.Looks().PostClearUndoCommand();
     panel.UpdateTree();
-    EXPECT_FALSE(CanUndo());
-    EXPECT_FALSE(CanRedo());
+    EXPECT_FALSE(editor.Looks().CanUndo());
+    EXPECT_FALSE(editor.Looks().CanRedo());
 
-    NewLook(true);
+    editor.Looks().NewLook(true);
     EXPECT_EQ(editor.ToolCount(), 0);
     EXPECT_EQ(panel.UndoCount(), 1);
     EXPECT_EQ(LookSelection::Current().category, -1);
 
     panel.SwitchTab(MainPanel::kInputTab);
-    EXPECT_FALSE(IsLookTabActive());
+    EXPECT_FALSE(editor.Looks().IsLookTabActive());
     panel.SwitchTab(MainPanel::kLookTab);
 
     // The input pane shows a value given to it (a host frame's pixel aspect) on its input tool, from
     // any tab, and the picture takes it.
     auto* input = dynamic_cast<IOTool*>(panel.PaneOfTab(MainPanel::kInputTab)->IOToolPanel());
     ASSERT_NE(input, nullptr);
-    SetInputPaneValue(1.5);
+    editor.Looks().SetInputPaneValue(1.5);
     EXPECT_DOUBLE_EQ(input->ValueAsDouble(input->PixelAspectIndex()), 1.5);
     // The value travels to the Pipeline as the chain tools' values do, with the next render.
     EXPECT_TRUE(editor.e.PumpUntil([&] { return editor.e.app.GetPipeline().StoredPixelAspect() == 1.5; }, 20));

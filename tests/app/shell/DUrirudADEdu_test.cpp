@@ -199,7 +199,7 @@ TEST(Editor, EditsNeverWaitForTheRenderLock) {
     TestSupport::WriteExposureLook(look, 1.0);
     ok = ok && returns("a library look applied", [&] { EXPECT_TRUE(panel->GetLookPane()->ApplyLookFile(look, true, true)); });
     ok = ok && returns("the look's undo", [&] { panel->Undo(); });
-    ok = ok && returns("the look saved", [&] { EXPECT_EQ(SaveCurrentLook(XFileSpec(saved)), 1); });
+    ok = ok && returns("the look saved", [&] { EXPECT_EQ(e.app.Looks().SaveCurrentLook(XFileSpec(saved)), 1); });
     ok = ok && returns("an input tool of another kind dropped from the tray", [&] {
         panel->SwitchTab(MainPanel::kInputTab);
         IOGhostTool cineon(nullptr, {0, 0, 100, 132}, 'cini');
@@ -216,7 +216,7 @@ TEST(Editor, EditsNeverWaitForTheRenderLock) {
         std::vector<uint8_t> bytes(sizeof aspect);
         std::memcpy(bytes.data(), &aspect, sizeof aspect);
         WriteRegistryBinary("PixelAspect", bytes);
-        RestoreSessionState();
+        e.app.Looks().RestoreSessionState();
     });
     free();
     holder.join();
