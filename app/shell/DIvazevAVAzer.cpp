@@ -21,7 +21,8 @@ bool DIvazevAVAzer::CreateControlObjects() {
         const int w = window->ClientWidth(), h = window->ClientHeight();
         EnsureBackBuffer(w, h);
         EnsureScratchBuffer(200, 100);
-        mainPanel_ = std::make_unique<::MainPanel>(Rect{0, 0, w, h}, tools_, this);
+        DUrirudADEdu* app = DUrirudADEdu::Instance();
+        mainPanel_ = std::make_unique<::MainPanel>(Rect{0, 0, w, h}, tools_, app ? &app->GetPipeline() : nullptr, this);
     } catch (...) {
         mainPanel_.reset();
         return false;

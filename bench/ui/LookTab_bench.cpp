@@ -46,7 +46,7 @@ struct Editor {
         pipeline.SetRenderRequestHook([this](uint32_t kind, int32_t) { renderAsked = renderAsked || kind == 0; });
         EnsureBackBuffer(kWindowWidth, kWindowHeight);
         EnsureScratchBuffer(200, 100);
-        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight}, tools);
+        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight}, tools, &pipeline);
         panel->AttachWindowContext(&context);
     }
     ~Editor() {

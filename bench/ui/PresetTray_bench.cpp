@@ -118,7 +118,7 @@ struct Editor {
         if (panel) panel->DetachWindowContext();
         panel.reset();
         PresetList::Instance().Reload();
-        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, height}, tools);
+        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, height}, tools, &pipeline);
         panel->AttachWindowContext(&context);
         PresetTray& tray = *panel->GetLookPane()->GetPresetTray();
         for (int c = 1; c <= PresetList::Instance().GetCategoryCount(); ++c)

@@ -35,7 +35,7 @@ struct Editor {
         pipeline.SetRenderMethod(1, false);
         EnsureBackBuffer(kWindowWidth, kWindowHeight);
         EnsureScratchBuffer(200, 100);
-        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight}, maker);
+        panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight}, maker, &pipeline);
         panel->AttachWindowContext(&context);
         {
             CriticalSectionLock hold(pipeline.renderLock);

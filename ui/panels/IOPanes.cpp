@@ -41,8 +41,8 @@ const char* ImageTitle(int index) { return index == 0 ? "Look" : index == 1 ? "I
 
 // ---- Pictures
 
-IOPaneImage::IOPaneImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex)
-    : ControlPane(parent, rect), imageIndex(imageIndex) {
+IOPaneImage::IOPaneImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex, Pipeline* pipeline)
+    : ControlPane(parent, rect), imageIndex(imageIndex), pipeline_(pipeline) {
     SetTitle(title);
 }
 
@@ -51,7 +51,7 @@ Rect IOPaneImage::PictureRect(int width, int height) const {
     GetBounds(b);
     b.top += 16;
     if (width <= 0 || height <= 0 || b.Width() <= 0 || b.Height() <= 0) return {};
-    const double aspect = Pipeline::Current() ? Pipeline::Current()->StoredPixelAspect() : 1.0;
+    const double aspect = pipeline_ ? pipeline_->StoredPixelAspect() : 1.0;
     const double scale = std::min(b.Width() / (width * aspect), double(b.Height()) / height);
     const int w = std::max(1, int(width * aspect * scale)), h = std::max(1, int(height * scale));
     const int l = b.left + (b.Width() - w) / 2, t = b.top + (b.Height() - h) / 2;
@@ -68,7 +68,7 @@ void IOPaneImage::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     Labeler& labeler = Labeler::Shared();
     labeler.SetFont(GetFont10_13());
     labeler.DrawText(buffer, title, {b.left + 2, b.top, b.right, b.top + 15}, 0, ColorGray230, 0, true, &area, 256);
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = pipeline_;
     // Drawing never waits for a render: a busy display image is drawn at the next pass.
     if (!pipeline || !pipeline->displayLock.TryEnter()) return;
     const FloatBufferRGBA& image = imageIndex == 0 ? pipeline->displayImage : pipeline->viewImages[std::clamp(imageIndex, 0, 2)];
@@ -174,7 +174,7 @@ void InputPane::Build() {
     AddChild(analyzer_, true);
 
     auto makeImage = [this](ControlPane* parent, int index) {
-        auto* image = NewPane<IOPaneImage>(parent, Rect{0, 0, 100, 100}, ImageTitle(index), index);
+        auto* image = NewPane<IOPaneImage>(parent, Rect{0, 0, 100, 100}, ImageTitle(index), index, owner_.GetPipeline());
         (index == 0 ? lookImage_ : index == 1 ? inputImage_ : outputImage_) = image;
         return image;
     };
@@ -238,7 +238,7 @@ void InputPane::Refresh() {
 
 void InputPane::RefreshIOToolPanel() {
     ToolId id = 0;
-    if (Pipeline* pipeline = Pipeline::Current())
+    if (Pipeline* pipeline = owner_.GetPipeline())
         id = pipeline->IOState(IsInputPane() ? Pipeline::kInputTool : IsOutputPane() ? Pipeline::kOutputTool : Pipeline::kPreviewTool).toolId;
     ToolPane* control = tools_.NewIOTool(&owner_, this, {0, 0, 100, 100}, id);
     auto* io = dynamic_cast<IOToolPane*>(control);
@@ -293,7 +293,7 @@ void InputPane::ShowIOToolEditor() {
 }
 
 void InputPane::RefreshGraphs() {
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = owner_.GetPipeline();
     if (!analyzer_ || !pipeline) return;
     // The user-interface thread never waits for a render: busy images are gathered at the next delivery.
     if (!pipeline->displayLock.TryEnter()) return;
@@ -381,7 +381,7 @@ int InputPane::NotifyValueChanged(ControlPane* sender, int) {
         ioPanel_->PublishAllValues();
         if (::EditPanel* edit = ShownEditPanel()) edit->RefreshSubGroups();
     } else if (dynamic_cast<IOPaneImage*>(sender) && analyzer_ && analyzer_->slice) {
-        if (Pipeline* pipeline = Pipeline::Current(); pipeline && pipeline->displayLock.TryEnter()) {
+        if (Pipeline* pipeline = owner_.GetPipeline(); pipeline && pipeline->displayLock.TryEnter()) {
             analyzer_->slice->Gather();
             pipeline->displayLock.Leave();
         }

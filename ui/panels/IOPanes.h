@@ -13,13 +13,15 @@ class TabControl;
 class ToolMaker;
 class ToolPane;
 class IOTray;
+class Pipeline;
 
 // One of the three pictures of the I/O tabs (0 the look, 1 the input, 2 the output), fitted into its
 // rectangle under its title. The input picture may carry a region selection; the main picture of a
 // tab shows the slice row while the slice graph is shown.
 class IOPaneImage : public ControlPane, public TitleString {
 public:
-    IOPaneImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex);
+    // pipeline: the look's, whose pictures the pane shows.
+    IOPaneImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex, Pipeline* pipeline);
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void MouseDown(WindowContext* context, int x, int y) override;
     void MouseDrag(WindowContext* context, int x, int y) override;
@@ -30,6 +32,7 @@ public:
     Rect selection;  // in the pane's coordinates; empty: none
 
 private:
+    Pipeline* const pipeline_;
     // Where the picture lies in the bounds, fitted and centred; empty without a picture.
     Rect PictureRect(int width, int height) const;
 };

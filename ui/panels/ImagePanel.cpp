@@ -113,7 +113,7 @@ double ImagePanel::Zoom() const {
 
 void ImagePanel::ImageRect(Rect& rect) const {
     rect = {};
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = host_ ? host_->GetPipeline() : nullptr;
     if (!pipeline) return;
     int w = 0, h = 0;
     double scale = 1;
@@ -204,7 +204,7 @@ void ImagePanel::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     // show whatever the back buffer held before.
     buffer.FillRect(area.left, area.top, area.right, area.bottom, 0xFF2E2E2E, 256, nullptr);
     buffer.FrameRect({image.left - 1, image.top - 1, image.right + 1, image.bottom + 1}, ColorBlack, 1, 256, &area);
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = host_ ? host_->GetPipeline() : nullptr) {
         CriticalSectionLock hold(pipeline->displayLock);
         const FloatBufferRGBA& display = pipeline->displayImage;
         int w = display.width, h = display.height;

@@ -391,7 +391,7 @@ int LookPane::NotifyValueChanged(ControlPane* sender, int flag) {
     case 'navg': return 0;
     case 'imgp':
         if (imagePanel_ && graphsPanel_ && graphsPanel_->slice) {
-            if (Pipeline* pipeline = Pipeline::Current()) {
+            if (Pipeline* pipeline = owner_.GetPipeline()) {
                 CriticalSectionLock hold(pipeline->displayLock);
                 graphsPanel_->slice->Gather();
             }
@@ -525,7 +525,7 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
     }
     if (IsMasterBypassed()) {
         SetMasterBypass(false);
-        if (Pipeline* pipeline = Pipeline::Current()) pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, 0.0});
+        if (Pipeline* pipeline = owner_.GetPipeline()) pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, 0.0});
     }
     return true;
 }
@@ -552,7 +552,7 @@ void LookPane::SetMasterBypass(bool on) {
 
 void LookPane::OnMasterBypassChanged() {
     if (MainPanel* panel = Owner()) panel->RefreshLookPane();
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = owner_.GetPipeline()) {
         pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, IsMasterBypassed() ? 1.0 : 0.0});
         pipeline->RequestRender(0, 0);
     }
@@ -757,7 +757,7 @@ bool LookPane::IsGraphsPanelShown() const { return graphsPanel_ && graphsPanel_-
 
 void LookPane::RefreshGraphs() {
     if (!graphsPanel_) return;
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = owner_.GetPipeline()) {
         CriticalSectionLock hold(pipeline->displayLock);
         if (graphsPanel_->parade) graphsPanel_->parade->Gather();
         if (graphsPanel_->slice) graphsPanel_->slice->Gather();
@@ -771,7 +771,7 @@ void LookPane::RefreshPresetTray() {
 void LookPane::RefreshSampleView() {
     // The thumbnails are rewritten under the thumbnail pass's lock; while a pass holds it the
     // refresh waits for a later hover poll instead of the user interface waiting for the pass.
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = owner_.GetPipeline();
     CriticalSection* pass = pipeline ? &pipeline->thumbnailPassLock : nullptr;
     if (pass && !pass->TryEnter()) {
         sampleRefreshDue_ = true;
@@ -794,7 +794,7 @@ void LookPane::ServiceThumbnails() {
 void LookPane::ShowPixelInfo(double x, double y) {
     if (!infoPanel_) return;
     double rgb[3] = {0, 0, 0};
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = owner_.GetPipeline()) {
         CriticalSectionLock hold(pipeline->displayLock);
         const FloatBufferRGBA& image = pipeline->displayImage;
         int w = image.width, h = image.height;

@@ -28,7 +28,8 @@
 #include <new>
 #include <utility>
 
-MainPanel::MainPanel(const Rect& rect, const ToolMaker& tools, MainPanelHost* host) : TopControlPane(rect), host_(host), tools_(tools) {
+MainPanel::MainPanel(const Rect& rect, const ToolMaker& tools, Pipeline* pipeline, MainPanelHost* host)
+    : TopControlPane(rect), pipeline_(pipeline), host_(host), tools_(tools) {
     DeclareParameters();
     BuildPanes();
     ResetToDefaults();
@@ -169,7 +170,7 @@ void MainPanel::SwitchTab(int index) {
     if (currentTab_ == kLookTab) {
         if (lookPane_) lookPane_->FitImageIfNeeded();
     } else if (previous == kLookTab) {
-        if (Pipeline* pipeline = Pipeline::Current()) pipeline->RequestRender(4, 1);
+        if (Pipeline* pipeline = pipeline_) pipeline->RequestRender(4, 1);
     }
 }
 
@@ -241,7 +242,7 @@ void MainPanel::ClearToolChain() {
 }
 
 void MainPanel::HandOver(MainPanel* panel, PipelineScope::Handover handover) {
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = panel ? panel->pipeline_ : Pipeline::Current();
     if (handover.Empty() || !pipeline) return;
     if (panel && panel->host_ && panel->host_->HandOver(handover)) return;
     pipeline->HandOverNow(std::move(handover));
@@ -255,7 +256,7 @@ void MainPanel::RefreshIOPanes() {
         pane->RefreshIOToolPanel();
         pane->ShowIOToolPanel();
     }
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = pipeline_) {
         pipeline->RequestRender(3, 0);
         pipeline->RequestRender(4, 0);
     }
@@ -320,7 +321,7 @@ bool MainPanel::CoversRect(const Rect& rect) const {
 }
 
 void MainPanel::UpdateTree() {
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = pipeline_) {
         const bool result = pipeline->TestAndClearChange(Pipeline::kChangeResult, true);
         // A new input view is a new source picture (or a new decode of it): the library's thumbnails
         // show each look on it, so they follow it, and only it.
@@ -387,7 +388,7 @@ void MainPanel::PublishValue(int, Parameter* parameter) {
         if (GetValueByName("Help") != 0) lookPane_->ShowHelpPanel();
         else lookPane_->HideHelpPanel();
     } else if (parameter->NameEquals("Strength")) {
-        if (Pipeline* pipeline = Pipeline::Current()) {
+        if (Pipeline* pipeline = pipeline_) {
             pipeline->ChangeQueue().Push({Pipeline::kStrengthTool, 0, GetValueByName("Strength") / 100});
             pipeline->RequestRender(0, 1);
         }

@@ -16,6 +16,7 @@
 
 class EditPanel;
 class InputPane;
+class Pipeline;
 class LookPane;
 class MainTab;
 class MonitorPane;
@@ -65,10 +66,12 @@ public:
     class ToolTrayCommand;
     class SelectLookCommand;
 
-    MainPanel(const Rect& rect, const ToolMaker& tools, MainPanelHost* host = nullptr);
+    // pipeline: the look's, which the panel edits and shows (null: nothing to edit, as in some tests).
+    MainPanel(const Rect& rect, const ToolMaker& tools, Pipeline* pipeline, MainPanelHost* host = nullptr);
     ~MainPanel() override;
 
     MainPanelHost* Host() const { return host_; }
+    Pipeline* GetPipeline() const { return pipeline_; }
     // A chain or I/O tools for the Pipeline: through the panel's host's render thread, or installed at
     // once when there is none (or no panel) to take them.
     static void HandOver(MainPanel* panel, PipelineScope::Handover handover);
@@ -140,7 +143,7 @@ public:
     void ClearRedoList();
     void ClearCommandQueue();
     void PostCommand(Command* command);
-    static PipelineScope::IOBase* GetIOTool(int stage);
+    PipelineScope::IOBase* GetIOTool(int stage) const;
     // The look as the editor shows it (the chain's controls, the I/O tools' published state, the
     // strength from 0 to 1): what a save writes, without waiting for a render. False without a chain.
     bool CurrentLook(PipelineScope::Handover& look, double& strength) const;
@@ -197,6 +200,7 @@ private:
     bool KeyDown(int key, const ModifierKeys& keys);
     uint32_t DropTargetIn(const Rect& square, bool withTrash) const;
 
+    Pipeline* const pipeline_;
     MainPanelHost* host_;
     const ToolMaker& tools_;
     TabControl* tabStrip_ = nullptr;

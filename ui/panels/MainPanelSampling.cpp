@@ -16,7 +16,7 @@ void MainPanel::ShowPixelInfo(double x, double y) {
 void MainPanel::PickColorAt(double x, double y, double w, double h) {
     ::EditPanel* edit = ActiveEditPanel();
     auto* picker = edit ? dynamic_cast<ColorPicker*>(edit->FindById(ColorPicker::kId)) : nullptr;
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = pipeline_;
     if (!picker || !picker->IsEnabled() || !pipeline) return;
     double rgb[3] = {0, 0, 0};
     {

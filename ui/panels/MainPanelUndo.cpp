@@ -72,9 +72,9 @@ int32_t RecordOfStage(int stage) {
 }
 }  // namespace
 
-PipelineScope::IOBase* MainPanel::GetIOTool(int stage) {
+PipelineScope::IOBase* MainPanel::GetIOTool(int stage) const {
     const int32_t record = RecordOfStage(stage);
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = pipeline_;
     if (!pipeline || record < 0) return nullptr;
     // The tool as the editor has set it, edits not yet rendered included: no render is waited for.
     const Pipeline::IOToolState state = pipeline->IOState(record);
@@ -98,7 +98,7 @@ bool MainPanel::CurrentLook(PipelineScope::Handover& look, double& strength) con
 
 void MainPanel::SetIOTool(int stage, const PipelineScope::IOBase* tool) {
     const int32_t record = RecordOfStage(stage);
-    Pipeline* current = Pipeline::Current();
+    Pipeline* current = pipeline_;
     if (!tool || !current || record < 0) return;
     Pipeline& pipeline = *current;
     if (pipeline.IOState(record).toolId == tool->toolId) {

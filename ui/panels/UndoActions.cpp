@@ -204,19 +204,19 @@ EditIOToolAction::~EditIOToolAction() = default;
 void EditIOToolAction::CaptureBefore(MainPanel& panel) {
     before.reset();
     Action::CaptureBefore(panel);
-    before.reset(MainPanel::GetIOTool(tab));
+    before.reset(panel.GetIOTool(tab));
 }
 
 void EditIOToolAction::CaptureAfter(MainPanel& panel) {
     after.reset();
     tab = panel.CurrentTab();
-    after.reset(MainPanel::GetIOTool(tab));
+    after.reset(panel.GetIOTool(tab));
 }
 
 void EditIOToolAction::Restore(MainPanel& panel, const PipelineScope::IOBase* tool) {
     if (!tool) return;  // made on the Look tab: nothing was captured
     panel.SetIOTool(tab, tool);
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = panel.GetPipeline()) {
         pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
         // The I/O tabs' views and the picture all follow the tool.
         for (uint32_t kind : {3u, 4u, 0u}) pipeline->RequestRender(kind, 1);

@@ -38,7 +38,7 @@ struct PanelFixture {
         pipeline.SetRenderRequestHook([this](uint32_t kind, int32_t flags) { requests.emplace_back(kind, flags); });
         EnsureBackBuffer(width, height);
         EnsureScratchBuffer(200, 100);
-        panel = std::make_unique<MainPanel>(Rect{0, 0, width, height}, tools);
+        panel = std::make_unique<MainPanel>(Rect{0, 0, width, height}, tools, &pipeline);
         panel->AttachWindowContext(&context);
     }
     ~PanelFixture() {

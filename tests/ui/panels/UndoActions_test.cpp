@@ -216,7 +216,7 @@ const std::vector<EditCase>& Edits() {
         {"changing the input tool",
          [](PanelFixture& f) {
              f.panel->BeginAction<EditIOToolAction>();
-             std::unique_ptr<PipelineScope::IOBase> tool(MainPanel::GetIOTool(MainPanel::kInputTab));
+             std::unique_ptr<PipelineScope::IOBase> tool(f.panel->GetIOTool(MainPanel::kInputTab));
              tool->values[0] = 1.8;
              f.panel->SetIOTool(MainPanel::kInputTab, tool.get());
              f.panel->CommitAction();
