@@ -156,6 +156,8 @@ public:
 
     // The shell's services, through the host.
     void ShowError(const std::string& text);
+    // "The tool could not be added to the look."
+    void SayToolNotAdded();
     // As ShowError, on the next timer pass: for what is found while the window is still being built.
     void ShowErrorLater(std::string text);
     void TitleChanged();

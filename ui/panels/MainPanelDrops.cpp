@@ -22,6 +22,8 @@ bool Overlaps(const Rect& a, const Rect& b) { return !Intersect(a, b).IsEmpty();
 
 }  // namespace
 
+void MainPanel::SayToolNotAdded() { ShowError(ToolNotAdded()); }
+
 bool MainPanel::DropGhostTool(ToolPane* dragged) {
     if (!LookReady() || !dragged) return false;
     ToolPane* ghost = dragged->IsGhost() ? dragged : nullptr;

@@ -1,6 +1,7 @@
 #include "ui/tools/GhostTool.h"
 
-#include "platform/ExceptionInfo.h"
+#include <memory>
+
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/tools/ToolChain.h"
@@ -42,24 +43,26 @@ void GhostTool::DragMoved() {
 void GhostTool::MouseUp(WindowContext*, int, int) {
     if (DragMode() != kMoveDrag) return;
     Rect target = GetRect();
-    try {
-        const Panes p = FindPanes(*this);
-        if (!p.panel || !p.look || !p.chain) throw App::ExceptionInfo{14, {}};
+    // Outside an editor's look tab the ghost only fades out.
+    if (const Panes p = FindPanes(*this); p.panel && p.look && p.chain) {
         bool placed = false;
         if (accepted) {
             Rect where = GetRect();
             ParentToWindow(where);
-            ToolControl* control = CreateChainToolControl(nullptr, where, toolId);
-            if (!control) throw App::ExceptionInfo{14, {}};
-            control->CopyValuesFrom(*this);
-            int index = -1;
-            Rect placedRect = where;
-            placed = p.chain->PlaceAtDropPosition(control, placedRect, index);
-            if (!placed) {
-                delete control;
+            std::unique_ptr<ToolControl> control(CreateChainToolControl(nullptr, where, toolId));
+            if (control) {
+                control->CopyValuesFrom(*this);
+                int index = -1;
+                Rect placedRect = where;
+                placed = p.chain->PlaceAtDropPosition(control.get(), placedRect, index);
             } else {
+                // A tool taken from the chain leaves it, as one dropped on the trash does: the step
+                // can be undone.
+                p.panel->SayToolNotAdded();
+            }
+            if (placed) {
                 // The new tool glides into its slot while the ghost fades over it.
-                control->GetWindowRect(target);
+                control.release()->GetWindowRect(target);
                 WindowToParent(target);
             }
         }
@@ -67,8 +70,6 @@ void GhostTool::MouseUp(WindowContext*, int, int) {
         p.chain->EndInsert(placed || dragState == 1);
         p.panel->HighlightTrashCan(false);
         p.look->HideCamera();
-    } catch (const App::ExceptionInfo&) {
-        // Missing panes or no tool: the chain stays as it was, and the ghost still fades out.
     }
     FadeOutTo({target.left, target.top}, 0.0);
 }

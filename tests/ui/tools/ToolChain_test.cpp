@@ -167,6 +167,22 @@ TEST(ToolChainView, ADraggedToolAwayFromTheChainAndTheImageHasNoDropPosition) {
     f.panel->DeleteChild(ghost);
 }
 
+// A ghost let go on a place in the chain whose tool cannot be made says so; the chain stays.
+TEST(ToolChainView, AGhostWhoseToolCannotBeMadeSaysSo) {
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}});
+    ToolChain* chain = f.ShowChain();
+    GhostTool* ghost = GhostAt(f, ToolId('zzzz'), 70, 0);  // a kind no factory makes
+    ghost->accepted = true;
+    ghost->SetDragMode(ControlPane::kMoveDrag);
+    ghost->MouseUp(nullptr, 0, 0);
+    EXPECT_EQ(f.panel->LastMessage(), "The tool could not be added to the look.");
+    EXPECT_EQ(chain->ToolCount(), 1);
+    EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo'}));
+    f.panel->SetCapturedPane(nullptr);
+    f.panel->DeleteChild(ghost);
+}
+
 // Insertion keeps the columns grouped, so the child index is the Pipeline position.
 TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
     PanelFixture f;
