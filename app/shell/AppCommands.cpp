@@ -25,10 +25,10 @@ void Post(MainPanel* panel, MainPanel::Command* command) {
 }
 
 // The chain's picture for a saved look; null when there is none.
-std::unique_ptr<GenericWorld<Int8PixelARGB>> ChainIcon(LookPane* look, bool withIOIcons) {
+std::unique_ptr<GenericWorld<Int8PixelARGB>> ChainIcon(LookPane* look) {
     if (!look) return nullptr;
     try {
-        return std::unique_ptr<GenericWorld<Int8PixelARGB>>(look->SnapshotChain(withIOIcons));
+        return std::unique_ptr<GenericWorld<Int8PixelARGB>>(look->SnapshotChain(false));
     } catch (const App::ExceptionInfo&) {
         return nullptr;
     }
@@ -91,7 +91,7 @@ int AppCommands::SaveCurrentLook(const XFileSpec& location) const {
     MainPanel* panel = Panel();
     if (!panel) return 0;
     LookPane* look = panel->GetLookPane();
-    const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(look, false);
+    const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(look);
     const int result = SaveShownLook(*panel, location, icon.get()) ? 1 : 0;
     // The save reloaded the library: the tray's items would name looks that are gone.
     if (look) look->RefreshPresetTray();
@@ -122,10 +122,9 @@ bool AppCommands::LoadSessionIntoChain(const XFileSpec& location, bool withIOToo
     const uint32_t mask = withIOTools ? Kind::kTools | Kind::kInputTool | Kind::kOutputTool | Kind::kPreviewTool : Kind::kTools;
     MainPanel* panel = Panel();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
-    Pipeline* current = Pipeline::Current();
-    const bool ok = current && (look ? look->LoadLook(file, location, mask) : file.Load(location, mask));
+    const bool ok = look ? look->LoadLook(file, location, mask) : file.Load(location, mask);
     if (ok) {
-        Pipeline& pipeline = *current;
+        Pipeline& pipeline = app_.GetPipeline();
         pipeline.SetChangeBits(1u << Pipeline::kChangeGeometry);
         pipeline.RequestRender(0, 0);
         if (panel) {
@@ -146,11 +145,10 @@ bool AppCommands::LoadSessionIntoChain(const XFileSpec& location, bool withIOToo
 void AppCommands::SaveSessionState() const {
     const XFileSpec session = PresetList::CurrentSessionSpec;
     if (MainPanel* panel = Panel(); panel && !session.path.empty()) {
-        const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(panel->GetLookPane(), false);
+        const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(panel->GetLookPane());
         SaveShownLook(*panel, session, icon.get());
     }
-    const Pipeline* pipeline = Pipeline::Current();
-    const double aspect = pipeline ? pipeline->StoredPixelAspect() : 1.0;
+    const double aspect = app_.GetPipeline().StoredPixelAspect();
     std::vector<uint8_t> bytes(sizeof aspect);
     // The value is stored little-endian, as the machine keeps it.
     std::memcpy(bytes.data(), &aspect, sizeof aspect);
@@ -164,7 +162,7 @@ void AppCommands::RestoreSessionState() const {
     std::vector<uint8_t> bytes;
     if (ReadRegistryBinary("PixelAspect", bytes) && bytes.size() == sizeof aspect) std::memcpy(&aspect, bytes.data(), sizeof aspect);
     if (aspect >= kLowestAspect && aspect <= kHighestAspect)
-        if (Pipeline* pipeline = Pipeline::Current()) pipeline->QueuePixelAspect(aspect);
+        app_.GetPipeline().QueuePixelAspect(aspect);
     const XFileSpec session = PresetList::CurrentSessionSpec;
     if (!session.path.empty() && XFile::GetFileSize(session.path) != 0) LoadSessionIntoChain(session, true, false);
     MainPanel* panel = Panel();
