@@ -167,6 +167,26 @@ TEST(ToolChainView, ADraggedToolAwayFromTheChainAndTheImageHasNoDropPosition) {
     f.panel->DeleteChild(ghost);
 }
 
+// A control acts on the editor it was made for only while it is shown there: not from an undo
+// copy of the chain, not while its tab is switched out.
+TEST(ToolChainView, ControlsActOnTheirEditorOnlyWhileShownThere) {
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}, {'satu', 0}});
+    ToolChain* chain = ChainOf(f.Look());
+    ASSERT_EQ(chain->ToolCount(), 2);
+    EXPECT_EQ(chain->ToolAt(1)->Host(), f.panel.get());
+    EXPECT_EQ(chain->Host(), f.panel.get());
+    const std::unique_ptr<ToolChain> copy(chain->Clone());
+    ASSERT_EQ(copy->ToolCount(), 2);
+    EXPECT_EQ(copy->ToolAt(1)->Host(), nullptr);
+    ToolControl* tool = chain->ToolAt(0);
+    f.panel->SwitchTab(MainPanel::kInputTab);
+    EXPECT_EQ(tool->Host(), nullptr);
+    EXPECT_EQ(chain->Host(), nullptr);
+    f.panel->SwitchTab(MainPanel::kLookTab);
+    EXPECT_EQ(tool->Host(), f.panel.get());
+}
+
 // A ghost let go on a place in the chain whose tool cannot be made says so; the chain stays.
 TEST(ToolChainView, AGhostWhoseToolCannotBeMadeSaysSo) {
     PanelFixture f;
