@@ -166,13 +166,13 @@ EditPanel::TrackballZone* EditPanel::SubGroup::AddColorPickerTrackballZone(const
 // ---- Panel
 
 EditPanel::~EditPanel() {
-    if (tool_ && tool_->shownIn == this) tool_->shownIn = nullptr;
+    if (tool_ && tool_->shownIn_ == this) tool_->shownIn_ = nullptr;
 }
 
 void EditPanel::DeleteContent() {
     DeleteAllChildren();
     groupCount_ = 0;
-    if (tool_ && tool_->shownIn == this) tool_->shownIn = nullptr;
+    if (tool_ && tool_->shownIn_ == this) tool_->shownIn_ = nullptr;
     tool_ = nullptr;
 }
 
@@ -187,8 +187,8 @@ void EditPanel::ShowTool(ToolPane* tool) {
     SetNeedsUpdate(true);
     if (!tool) return;
     tool_ = tool;
-    if (tool->shownIn && tool->shownIn != this) tool->shownIn->Release(tool);
-    tool->shownIn = this;
+    if (tool->shownIn_ && tool->shownIn_ != this) tool->shownIn_->Release(tool);
+    tool->shownIn_ = this;
     groupCount_ = tool->GroupCount();
     int total = 30;
     for (int i = 0; i < groupCount_; ++i) {

@@ -1,5 +1,6 @@
 #include "ui/panels/ToolViews.h"
 
+#include "ui/panels/EditPanel.h"
 #include "ui/panels/MainPanel.h"
 
 namespace IOPixelAspect {
@@ -18,4 +19,8 @@ bool IsIOToolId(ToolId id) {
 
 MainPanel* HostWhileInTree(const ControlPane& pane, MainPanel* host) {
     return host && pane.RootPane() == host ? host : nullptr;
+}
+
+void ToolPane::LeaveEditPanel() {
+    if (shownIn_) shownIn_->Release(this);
 }

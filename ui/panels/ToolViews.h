@@ -87,8 +87,6 @@ public:
     bool trackball = false;
     int trackballFocus = 0;
     bool selected = false;
-    // The edit panel showing this tool's rows, told to let go when the tool goes.
-    EditPanel* shownIn = nullptr;
 
     // The editor this control is shown in, handed in by the chain, tray or pane that holds it; null
     // while the control is outside that editor's tree (a snapshot, a control on its way to a drop, a
@@ -96,7 +94,15 @@ public:
     MainPanel* Host() const { return HostWhileInTree(*this, host_); }
     void SetHost(MainPanel* host) { host_ = host; }
 
+protected:
+    // Rows bound to the tool's parameters must go before the parameters do: a tool's destructor
+    // calls this first.
+    void LeaveEditPanel();
+
 private:
+    // The edit panel showing this tool's rows; only the edit panel sets it.
+    friend class EditPanel;
+    EditPanel* shownIn_ = nullptr;
     MainPanel* host_ = nullptr;
 };
 

@@ -51,8 +51,7 @@ ToolControl::ToolControl(ControlPane* parent, const Rect& rect, ToolId id, int c
 }
 
 ToolControl::~ToolControl() {
-    // Rows bound to this tool's parameters must go before the parameters do.
-    if (shownIn) shownIn->Release(this);
+    LeaveEditPanel();
     ForgetPreview();
     // The field is owned here, not by the child list the pane's destructor empties.
     CloseNameEditor();
