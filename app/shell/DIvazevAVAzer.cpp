@@ -5,8 +5,6 @@
 #include "platform/window/Window.h"
 #include "ui/toolkit/WindowHost.h"
 
-DIvazevAVAzer::DIvazevAVAzer() = default;
-
 DIvazevAVAzer::~DIvazevAVAzer() {
     SetRoot(nullptr);
     mainPanel_.reset();
@@ -21,8 +19,7 @@ bool DIvazevAVAzer::CreateControlObjects() {
         const int w = window->ClientWidth(), h = window->ClientHeight();
         EnsureBackBuffer(w, h);
         EnsureScratchBuffer(200, 100);
-        DUrirudADEdu* app = DUrirudADEdu::Instance();
-        mainPanel_ = std::make_unique<::MainPanel>(Rect{0, 0, w, h}, tools_, app ? &app->GetPipeline() : nullptr, this);
+        mainPanel_ = std::make_unique<::MainPanel>(Rect{0, 0, w, h}, tools_, &app_.GetPipeline(), this);
     } catch (...) {
         mainPanel_.reset();
         return false;
@@ -31,26 +28,21 @@ bool DIvazevAVAzer::CreateControlObjects() {
     if (WindowHost* host = Host()) {
         // An edit's drawing waits for the picture it asked for, and a new picture goes out at once.
         host->SetPresentHold([this, shown = mainPanel_->ResultsShown()]() mutable {
-            const DUrirudADEdu* app = DUrirudADEdu::Instance();
-            if (!app || !mainPanel_) return false;
+            if (!mainPanel_) return false;
             const uint64_t now = mainPanel_->ResultsShown();
             if (now != shown) {
                 shown = now;
                 return false;
             }
-            return app->GetRenderThread().PictureDue();
+            return app_.GetRenderThread().PictureDue();
         });
     }
     return true;
 }
 
-void DIvazevAVAzer::HandBackLook(int code) {
-    if (DUrirudADEdu* app = DUrirudADEdu::Instance()) app->HandBackLook(code);
-}
+void DIvazevAVAzer::HandBackLook(int code) { app_.HandBackLook(code); }
 
-void DIvazevAVAzer::ProcessNextQueuedImage(bool save) {
-    if (DUrirudADEdu* app = DUrirudADEdu::Instance()) app->StepImageQueue(save);
-}
+void DIvazevAVAzer::ProcessNextQueuedImage(bool save) { app_.StepImageQueue(save); }
 
 void DIvazevAVAzer::SetMainWindowTitle() {
     if (Platform::Window* window = Window()) window->SetTitle(DUrirudADEdu::kMainWindowTitle);
@@ -58,13 +50,10 @@ void DIvazevAVAzer::SetMainWindowTitle() {
 
 void DIvazevAVAzer::ShowMessage(const std::string& text) { ::ShowMessage(text); }
 
-void DIvazevAVAzer::SaveSession() {
-    if (const DUrirudADEdu* app = DUrirudADEdu::Instance()) app->Looks().SaveSessionState();
-}
+void DIvazevAVAzer::SaveSession() { app_.Looks().SaveSessionState(); }
 
 bool DIvazevAVAzer::HandOver(PipelineScope::Handover& handover) {
-    DUrirudADEdu* app = DUrirudADEdu::Instance();
-    if (!app || !app->GetRenderThread().Started()) return false;
-    app->GetRenderThread().HandOver(std::move(handover));
+    if (!app_.GetRenderThread().Started()) return false;
+    app_.GetRenderThread().HandOver(std::move(handover));
     return true;
 }

@@ -5,12 +5,15 @@
 
 #include <memory>
 
+class DUrirudADEdu;
+
 // The editor's view: the root of the software-drawn widget tree, the main panel, which gets every
 // window event of the client area through the view's host. It answers the main panel's calls on
 // the program: the host hand-back, the image queue, the window's title and message boxes.
 class DIvazevAVAzer : public AppFrame::View, public MainPanelHost {
 public:
-    DIvazevAVAzer();
+    // Made by its application, which outlives it.
+    explicit DIvazevAVAzer(DUrirudADEdu& app) : app_(app) {}
     ~DIvazevAVAzer() override;
 
     // The shared back and scratch buffers and the main panel over the client area; false (and no
@@ -26,6 +29,7 @@ public:
     void SaveSession() override;
 
 private:
+    DUrirudADEdu& app_;
     PanelToolMaker tools_;
     std::unique_ptr<::MainPanel> mainPanel_;
 };

@@ -96,7 +96,7 @@ bool DUrirudADEdu::InitInstance() {
 
     auto docTemplate = std::make_unique<AppFrame::SingleDocTemplate>(
         kDocumentStrings, [] { return std::make_unique<VErazorOREdo>(); },
-        [this] { return std::make_unique<CMainFrame>(*this); }, [] { return std::make_unique<DIvazevAVAzer>(); });
+        [this] { return std::make_unique<CMainFrame>(*this); }, [this] { return std::make_unique<DIvazevAVAzer>(*this); });
     AddDocTemplate(std::move(docTemplate));
 
     std::string error;
