@@ -103,17 +103,17 @@ void IOPaneImage::MouseDrag(WindowContext*, int x, int y) {
 
 // ---- The analyzer
 
-InputPane::AnalyzerPane::AnalyzerPane(ControlPane* parent, const Rect& rect, int imageIndex)
+InputPane::AnalyzerPane::AnalyzerPane(ControlPane* parent, const Rect& rect, int imageIndex, Pipeline* pipeline)
     : ControlPane(parent, rect), imageIndex(imageIndex) {
     tabs = NewPane<TabControl>(this, Rect{0, 0, 100, 100}, GetFont13_13());
     for (const char* title : {"Graph", "RGB Parade", "Slice"}) tabs->AddTab(title, nullptr);
     SetAnchors(*tabs, {2, 0}, {2, 2}, {2, 0}, {4, 19});
     AddChild(tabs, true);
-    graph = NewPane<IOGraph>(this, Rect{0, 0, 300, 300}, nullptr, imageIndex);
+    graph = NewPane<IOGraph>(this, Rect{0, 0, 300, 300}, nullptr, imageIndex, pipeline);
     SetAnchors(*graph, {2, 36}, {2, 22}, {4, 300}, {2, 0});
-    parade = NewPane<RGBParade>(this, Rect{0, 0, 100, 100}, imageIndex);
+    parade = NewPane<RGBParade>(this, Rect{0, 0, 100, 100}, imageIndex, pipeline);
     SetAnchors(*parade, {2, 0}, {2, 22}, {2, 0}, {2, 0});
-    slice = NewPane<SliceGraph>(this, Rect{0, 0, 100, 100}, imageIndex);
+    slice = NewPane<SliceGraph>(this, Rect{0, 0, 100, 100}, imageIndex, pipeline);
     SetAnchors(*slice, {2, 0}, {2, 22}, {2, 0}, {2, 0});
     SelectGraph(0);
 }
@@ -169,7 +169,7 @@ void InputPane::Build() {
                            static_cast<ControlPane*>(vertical2), static_cast<ControlPane*>(vertical3)})
         AddChild(d, true);
 
-    analyzer_ = NewPane<AnalyzerPane>(this, Rect{0, 0, 372, 100}, choices.analyzer);
+    analyzer_ = NewPane<AnalyzerPane>(this, Rect{0, 0, 372, 100}, choices.analyzer, owner_.GetPipeline());
     SetAnchors(*analyzer_, {4, -372}, {2, 0}, {2, -232}, {2, -266});
     AddChild(analyzer_, true);
 

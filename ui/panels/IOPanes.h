@@ -109,7 +109,7 @@ private:
 
 class InputPane::AnalyzerPane : public ControlPane {
 public:
-    AnalyzerPane(ControlPane* parent, const Rect& rect, int imageIndex);
+    AnalyzerPane(ControlPane* parent, const Rect& rect, int imageIndex, Pipeline* pipeline);
     void SelectGraph(int index);
     int NotifyValueChanged(ControlPane* sender, int flag) override;
 

@@ -238,7 +238,7 @@ void LookPane::BuildControls(ParameterOwner* params) {
         graphsSwitch_->TopAnchor() = {2, 8};
         Help(graphsSwitch_, PanelHelpTopic::Graphs);
     }
-    graphsPanel_ = NewPane<GraphsPanel>(this, Rect{0, 0, 372, 100});
+    graphsPanel_ = NewPane<GraphsPanel>(this, Rect{0, 0, 372, 100}, owner_.GetPipeline());
     graphsPanel_->SetId('grfs');
     SetAnchors(*graphsPanel_, 4, -372, 2, 38, 2, -202, 2, -206);
     graphsPanel_->SetState(kHidden);

@@ -18,6 +18,7 @@ class ImageOverlay;
 class ImagePanel;
 class InfoPanel;
 class ParameterOwner;
+class Pipeline;
 class PresetTray;
 class RGBParade;
 class ScrollPane;
@@ -76,7 +77,7 @@ public:
     // The RGB parade and the slice graph of the look result, one at a time by its tab strip.
     class GraphsPanel : public ControlPane {
     public:
-        GraphsPanel(ControlPane* parent, const Rect& rect);
+        GraphsPanel(ControlPane* parent, const Rect& rect, Pipeline* pipeline);
         ~GraphsPanel() override;
         int NotifyValueChanged(ControlPane* sender, int flag) override;
         void SwitchMode();

@@ -72,7 +72,7 @@ void LookPane::BypassButton::Draw(const Rect& clip, ImageBuffer& buffer, Point o
 
 // ---- Graphs panel
 
-LookPane::GraphsPanel::GraphsPanel(ControlPane* parent, const Rect& rect) : ControlPane(parent, rect) {
+LookPane::GraphsPanel::GraphsPanel(ControlPane* parent, const Rect& rect, Pipeline* pipeline) : ControlPane(parent, rect) {
     auto* divider = NewPane<Divider>(this, Rect{0, 0, 1, 100});
     divider->LeftAnchor() = {2, 0};
     divider->RightAnchor() = {4, 2};
@@ -87,8 +87,8 @@ LookPane::GraphsPanel::GraphsPanel(ControlPane* parent, const Rect& rect) : Cont
     tabs->TopAnchor() = {2, 2};
     tabs->BottomAnchor() = {4, 19};
     AddChild(tabs, true);
-    parade = NewPane<RGBParade>(this, Rect{0, 0, 100, 100}, 0);
-    slice = NewPane<SliceGraph>(this, Rect{0, 0, 100, 100}, 0);
+    parade = NewPane<RGBParade>(this, Rect{0, 0, 100, 100}, 0, pipeline);
+    slice = NewPane<SliceGraph>(this, Rect{0, 0, 100, 100}, 0, pipeline);
     for (ControlPane* graph : {static_cast<ControlPane*>(parade), static_cast<ControlPane*>(slice)}) {
         graph->LeftAnchor() = {2, 2};
         graph->RightAnchor() = {2, 0};

@@ -23,7 +23,7 @@ void MainPanel::PickColorAt(double x, double y, double w, double h) {
         CriticalSectionLock hold(pipeline->displayLock);
         int width = 0, height = 0;
         const int index = currentTab_ == kInputTab ? 1 : currentTab_ == kOutputTab ? 2 : 0;
-        const FloatBufferRGBA* image = ViewImage(index, width, height);
+        const FloatBufferRGBA* image = ViewImage(pipeline, index, width, height);
         if (!image || width <= 0 || height <= 0) return;
         // Compared as doubles first: a point that is not a number or far outside converts to nothing.
         const double fx = std::floor(width * x), fy = std::floor(height * y);

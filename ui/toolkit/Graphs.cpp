@@ -33,8 +33,8 @@ void HorizontalLine(ImageBuffer& buffer, int left, int right, int y, uint32_t co
 
 // ---- IOGraph
 
-IOGraph::IOGraph(ControlPane* parent, const Rect& rect, const char* title, int imageIndex)
-    : ControlPane(parent, rect), imageIndex(imageIndex) {
+IOGraph::IOGraph(ControlPane* parent, const Rect& rect, const char* title, int imageIndex, Pipeline* pipeline)
+    : ControlPane(parent, rect), imageIndex(imageIndex), pipeline_(pipeline) {
     SetTitle(title);
 }
 
@@ -154,7 +154,7 @@ void IOGraph::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     }
     DrawAxes(buffer, plot, area);
     if (innerW < 2) return;
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = pipeline_;
     // The transfer curve reads the I/O tool, which renders read too: under the render lock, but never
     // waiting for a render. A busy lock draws the curve in the pass after that render.
     if (pipeline && !pipeline->renderLock.TryEnter()) {
@@ -194,8 +194,8 @@ void IOGraph::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
 
 // ---- DataGraph
 
-DataGraph::DataGraph(ControlPane* parent, const Rect& rect, int imageIndex, int columns)
-    : IOGraph(parent, rect, nullptr, imageIndex), columns_(columns) {}
+DataGraph::DataGraph(ControlPane* parent, const Rect& rect, int imageIndex, int columns, Pipeline* pipeline)
+    : IOGraph(parent, rect, nullptr, imageIndex, pipeline), columns_(columns) {}
 
 void DataGraph::PlotRect(Rect& rect) const {
     GetBounds(rect);
@@ -209,9 +209,8 @@ void DataGraph::RefreshPlot() {
 }
 
 void DataGraph::GatherLocked() {
-    Pipeline* pipeline = Pipeline::Current();
-    if (!pipeline) return;
-    CriticalSectionLock hold(pipeline->displayLock);
+    if (!pipeline_) return;
+    CriticalSectionLock hold(pipeline_->displayLock);
     Gather();
 }
 
@@ -223,8 +222,7 @@ int DataGraph::BinOf(double value, double s) {
     return static_cast<int>(t);
 }
 
-const FloatBufferRGBA* ViewImage(int imageIndex, int& width, int& height) {
-    Pipeline* pipeline = Pipeline::Current();
+const FloatBufferRGBA* ViewImage(const Pipeline* pipeline, int imageIndex, int& width, int& height) {
     width = height = 0;
     if (!pipeline) return nullptr;
     const FloatBufferRGBA* image = nullptr;
@@ -248,7 +246,7 @@ const FloatBufferRGBA* ViewImage(int imageIndex, int& width, int& height) {
     return image;
 }
 
-const FloatBufferRGBA* DataGraph::Source(int& width, int& height) const { return ViewImage(imageIndex, width, height); }
+const FloatBufferRGBA* DataGraph::Source(int& width, int& height) const { return ViewImage(pipeline_, imageIndex, width, height); }
 
 bool DataGraph::StartCounts() {
     if (!data.AllocatePixels(columns_, kBins, false)) return false;
@@ -342,7 +340,8 @@ void RGBParade::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
 
 // ---- SliceGraph
 
-SliceGraph::SliceGraph(ControlPane* parent, const Rect& rect, int imageIndex) : DataGraph(parent, rect, imageIndex, kColumns) {
+SliceGraph::SliceGraph(ControlPane* parent, const Rect& rect, int imageIndex, Pipeline* pipeline)
+    : DataGraph(parent, rect, imageIndex, kColumns, pipeline) {
     gSlicePosition = 0.0;
 }
 
@@ -392,8 +391,8 @@ int RoundHalfAway(double v) { return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5)
 uint8_t Byte(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0)); }
 }  // namespace
 
-PreviewImage::PreviewImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex)
-    : ControlPane(parent, rect), imageIndex(imageIndex) {
+PreviewImage::PreviewImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex, Pipeline* pipeline)
+    : ControlPane(parent, rect), imageIndex(imageIndex), pipeline_(pipeline) {
     SetTitle(title);
 }
 
@@ -402,10 +401,10 @@ void PreviewImage::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     const int ox = offset.x - clip.left, oy = offset.y - clip.top;
     const Rect b{ox, oy, ox + GetRect().Width(), oy + GetRect().Height()};
     Rect image{b.left, b.top + 8, b.right - 14, b.bottom - 20};
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = pipeline_) {
         CriticalSectionLock hold(pipeline->displayLock);
         int w = 0, h = 0;
-        const FloatBufferRGBA* source = ViewImage(imageIndex, w, h);
+        const FloatBufferRGBA* source = ViewImage(pipeline, imageIndex, w, h);
         if (source && w > 0 && h > 0 && image.Width() > 0 && image.Height() > 0) {
             const double a = pipeline->StoredPixelAspect();
             const int dw = std::max(1, static_cast<int>(a * w));

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+class Pipeline;
+
 // The analysis views of the editor's three images: index 0 the look result (the Pipeline's display
-// image, its rendered part), 1 the input view, 2 the output view.
+// image, its rendered part), 1 the input view, 2 the output view, of the look's Pipeline each view is
+// made with (null: nothing to show).
 //
 // IOGraph: the transfer curve of the tab's I/O tool on a square plot whose value scale the user
 // stretches with a handle; the base of the two data graphs.
@@ -13,7 +16,7 @@ class IOGraph : public ControlPane, public TitleString {
 public:
     static constexpr double kDefaultScale = 0.666;
 
-    IOGraph(ControlPane* parent, const Rect& rect, const char* title, int imageIndex);
+    IOGraph(ControlPane* parent, const Rect& rect, const char* title, int imageIndex, Pipeline* pipeline);
 
     virtual void PlotRect(Rect& rect) const;
     virtual int HandleOffset(double scale) const;
@@ -38,6 +41,9 @@ public:
     int imageIndex;
     double scale = kDefaultScale;
     int grabOffset = 0;
+
+protected:
+    Pipeline* const pipeline_;
 };
 
 // Counts of red, green and blue values in 275 bins per column, drawn as waveforms.
@@ -45,7 +51,7 @@ class DataGraph : public IOGraph {
 public:
     static constexpr int kBins = 275;
 
-    DataGraph(ControlPane* parent, const Rect& rect, int imageIndex, int columns);
+    DataGraph(ControlPane* parent, const Rect& rect, int imageIndex, int columns, Pipeline* pipeline);
 
     void PlotRect(Rect& rect) const override;
     void RefreshPlot() override;
@@ -74,13 +80,14 @@ protected:
 
 // The image of an index (0 the rendered part of the display image, 1 input view, 2 output view) and
 // its used size; null, or a 0 x 0 size, when there is none. The caller holds the display-image lock.
-const FloatBufferRGBA* ViewImage(int imageIndex, int& width, int& height);
+const FloatBufferRGBA* ViewImage(const Pipeline* pipeline, int imageIndex, int& width, int& height);
 
 // Three waveforms side by side, 112 columns each, of every second image row.
 class RGBParade : public DataGraph {
 public:
     static constexpr int kColumns = 112;
-    RGBParade(ControlPane* parent, const Rect& rect, int imageIndex) : DataGraph(parent, rect, imageIndex, kColumns) {}
+    RGBParade(ControlPane* parent, const Rect& rect, int imageIndex, Pipeline* pipeline)
+        : DataGraph(parent, rect, imageIndex, kColumns, pipeline) {}
     void Gather() override;
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
 };
@@ -90,7 +97,7 @@ class SliceGraph : public DataGraph {
 public:
     static constexpr int kColumns = 336;
     // Sets the slice position back to 0.
-    SliceGraph(ControlPane* parent, const Rect& rect, int imageIndex);
+    SliceGraph(ControlPane* parent, const Rect& rect, int imageIndex, Pipeline* pipeline);
     void Gather() override;
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
 
@@ -106,7 +113,7 @@ class PreviewImage : public ControlPane, public TitleString {
 public:
     static constexpr int kEyedropperCursor = 1005;
 
-    PreviewImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex);
+    PreviewImage(ControlPane* parent, const Rect& rect, const char* title, int imageIndex, Pipeline* pipeline);
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) override;
@@ -125,4 +132,5 @@ public:
 
 private:
     void RepaintMarkerStrip();
+    Pipeline* const pipeline_;
 };

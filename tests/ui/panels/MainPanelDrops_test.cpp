@@ -106,7 +106,7 @@ TEST(MainPanelPick, ThePointOrTheRegionReachesTheColourPicker) {
     }
     // A preview image in the tree picks through the main panel: a press picks the pixel at once.
     f.panel->PickColorAt(0.9, 0.1, 0, 0);
-    auto* view = new PreviewImage(f.panel.get(), {0, 100, 214, 198}, "Look", 0);
+    auto* view = new PreviewImage(f.panel.get(), {0, 100, 214, 198}, "Look", 0, &f.pipeline);
     f.panel->AddChild(view, true);
     view->regionSelection = true;
     ImageBuffer target;

@@ -44,7 +44,7 @@ TEST(Graphs, TheParadeCountsEverySecondRowInItsColumns) {
     Pipeline pipeline;
     // Left half black, right half a red of 0.5; 224 wide, 10 rows.
     SetDisplay(pipeline, 224, 10, [](int x, int) { return FloatPixelRGBA{x < 112 ? 0.0f : 0.5f, 0, 0, 1}; });
-    RGBParade parade(nullptr, {0, 0, 400, 300}, 0);
+    RGBParade parade(nullptr, {0, 0, 400, 300}, 0, &pipeline);
     parade.scale = 1.0;
     {
         CriticalSectionLock hold(pipeline.displayLock);
@@ -71,7 +71,7 @@ TEST(Graphs, TheParadeCountsEverySecondRowInItsColumns) {
 TEST(Graphs, TheSliceGraphReadsTheSliceRow) {
     Pipeline pipeline;
     SetDisplay(pipeline, 336, 100, [](int, int y) { return FloatPixelRGBA{y == 50 ? 1.0f : 0.0f, 0, 0, 1}; });
-    SliceGraph slice(nullptr, {0, 0, 400, 300}, 0);
+    SliceGraph slice(nullptr, {0, 0, 400, 300}, 0, &pipeline);
     EXPECT_EQ(SliceGraph::Position(), 0.0) << "a new slice graph starts at the top row";
     SliceGraph::SetPosition(0.5);  // int(99 x 0.5 + 0.5) = 50
     slice.scale = 1.0;
@@ -93,7 +93,7 @@ TEST(Graphs, AxesHandleAndDrawing) {
     Pipeline pipeline;
     // Values off the grid lines: red in bin 260 (row 14), green in bin 123 (row 151).
     SetDisplay(pipeline, 112, 4, [](int, int) { return FloatPixelRGBA{0.95f, 0.45f, 0.25f, 1}; });
-    RGBParade parade(nullptr, {0, 0, 368, 291}, 0);
+    RGBParade parade(nullptr, {0, 0, 368, 291}, 0, &pipeline);
     Rect plot;
     parade.PlotRect(plot);
     EXPECT_EQ(plot, (Rect{0, 0, 368, 291}));
@@ -113,7 +113,7 @@ TEST(Graphs, AxesHandleAndDrawing) {
     // The 1.0 grid line is the brighter one; outside the data the plot is black.
     EXPECT_EQ(target.PixelAt(360, 280) & 0xFFFFFF, 0u);
 
-    IOGraph graph(nullptr, {0, 0, 200, 100}, "In", 1);
+    IOGraph graph(nullptr, {0, 0, 200, 100}, "In", 1, &pipeline);
     graph.PlotRect(plot);
     EXPECT_EQ(plot, (Rect{50, 0, 150, 100})) << "the largest centred square";
 }
@@ -141,7 +141,7 @@ TEST(PreviewImage, SizeFitAndCentring) {
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x) pipeline.viewImages[1].Row(y)[x] = {x < c.w / 2 ? 1.0f : 0.0f, 0, x < c.w / 2 ? 0.0f : 1.0f, 1};
         }
-        PreviewImage view(nullptr, {0, 0, 100, 70}, "Input", 1);
+        PreviewImage view(nullptr, {0, 0, 100, 70}, "Input", 1, &pipeline);
         ImageBuffer target;
         target.Allocate(100, 70, false);
         view.Draw({0, 0, 100, 70}, target, {0, 0});
@@ -153,7 +153,7 @@ TEST(PreviewImage, SizeFitAndCentring) {
     }
     // No image: the whole area is framed, nothing else.
     Pipeline pipeline;
-    PreviewImage empty(nullptr, {0, 0, 100, 70}, "", 2);
+    PreviewImage empty(nullptr, {0, 0, 100, 70}, "", 2, &pipeline);
     ImageBuffer target;
     target.Allocate(100, 70, false);
     empty.Draw({0, 0, 100, 70}, target, {0, 0});
@@ -173,7 +173,7 @@ TEST(PreviewImage, TheSliceMarkerDragsTheSlice) {
         ASSERT_TRUE(pipeline.viewImages[2].AllocatePixels(40, 21, false));
     }
     Parent parent(nullptr, {0, 0, 100, 70});
-    auto* view = new PreviewImage(&parent, {0, 0, 100, 70}, "Output", 2);
+    auto* view = new PreviewImage(&parent, {0, 0, 100, 70}, "Output", 2, &pipeline);
     parent.AddChild(view, true);
     view->sliceMarker = true;
     ImageBuffer target;
