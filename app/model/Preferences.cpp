@@ -29,8 +29,8 @@ void Preferences::Load() {
 }
 
 void Preferences::Save(const Preferences& newValues, PreferenceEffects* activeMainPanel) {
-    Pipeline* pipeline = Pipeline::Current();
     if (activeMainPanel) {
+        Pipeline* pipeline = activeMainPanel->LookPipeline();
         if (newValues.ShowIOTabs != ShowIOTabs) {
             ShowIOTabs = newValues.ShowIOTabs;
             // Set before the panel hears of it: what it lays out (the looks' I/O icons) follows the flag.

@@ -1,14 +1,18 @@
 #pragma once
 #include <cstdint>
 
-// What saving the preferences changes in the running editor beyond the pipeline: the active main
-// panel's tab strip and the look library's sample thumbnails. The application shell provides it.
+class Pipeline;
+
+// What saving the preferences changes in the running editor: the active main panel's tab strip, the
+// look library's sample thumbnails, and the look's Pipeline they set. The application shell provides it.
 class PreferenceEffects {
 public:
     virtual ~PreferenceEffects() = default;
     virtual void ShowTabStrip(bool show) = 0;
     // Reload the sample image, rebuild every look thumbnail from it and refresh the preset tray.
     virtual void RefreshSampleThumbnails() = 0;
+    // The look's Pipeline the render settings act on; null when there is none.
+    virtual Pipeline* LookPipeline() = 0;
 };
 
 // The editor's preferences: loaded once at start-up, saved with immediate effect by the preferences

@@ -100,7 +100,7 @@ namespace {
 // What saving the preferences changes in the running editor.
 class ShellPreferenceEffects : public PreferenceEffects {
 public:
-    explicit ShellPreferenceEffects(const DUrirudADEdu& app) : app_(app) {}
+    explicit ShellPreferenceEffects(DUrirudADEdu& app) : app_(app) {}
     void ShowTabStrip(bool show) override {
         MainPanel* panel = app_.ActivePanel();
         if (!panel) return;
@@ -113,8 +113,10 @@ public:
         if (panel && panel->GetLookPane()) panel->GetLookPane()->RefreshPresetTray();
     }
 
+    Pipeline* LookPipeline() override { return &app_.GetPipeline(); }
+
 private:
-    const DUrirudADEdu& app_;
+    DUrirudADEdu& app_;
 };
 }  // namespace
 

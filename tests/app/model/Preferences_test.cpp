@@ -138,7 +138,9 @@ struct FakeMainPanel : PreferenceEffects {
         if (pipeline) hiddenWhenTold.push_back(pipeline->ioToolsHidden);
     }
     void RefreshSampleThumbnails() override { ++thumbnailRefreshes; }
-    const Pipeline* pipeline = nullptr;
+    Pipeline* LookPipeline() override { return look; }
+    Pipeline* look = nullptr;  // the editor's
+    const Pipeline* pipeline = nullptr;  // watched as the tab strip is told
     std::vector<bool> tabStrip, hiddenWhenTold;
     int thumbnailRefreshes = 0;
 };
@@ -151,6 +153,7 @@ TEST(Preferences, SavingAppliesOnlyWhatChanged) {
     pipeline.ioToolsHidden = true;
     Preferences record;
     FakeMainPanel panel;
+    panel.look = &pipeline;
 
     Preferences next = record;
     next.SampleLook = 1;
