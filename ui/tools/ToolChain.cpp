@@ -21,6 +21,7 @@
 #include "ui/toolkit/VectorPath.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
+#include "ui/tools/art/ChainSectionArt.h"
 
 namespace {
 constexpr uint32_t kChainBackground = 0xFF2E2E2E;
@@ -31,6 +32,25 @@ constexpr double kSlideSeconds = 0.2;
 bool Overlap(const Rect& a, const Rect& b) {
     return !a.IsEmpty() && !b.IsEmpty() && a.left < b.right && a.right > b.left && a.top < b.bottom && b.top < a.bottom;
 }
+
+// The section's picture stands on the band's top edge t, centred on cx; Matte, Lens and Camera each
+// pick out their part of the shared camera rig.
+void DrawSectionIcon(int column, bool selected, int cx, int t, ImageBuffer& buffer, const Rect& area) {
+    auto draw = [&](ChainSection section, int x, int y, int opacity) {
+        const AlphaMask& mask = ChainSectionMask(section);
+        mask.Draw(0, 0, mask.width, mask.height, buffer, x, y, ColorBlack, opacity, &area);
+    };
+    switch (column) {
+    case 0: draw(ChainSection::kSubject, cx - 9, t - 32, selected ? 220 : 120); break;
+    case 4: draw(ChainSection::kPost, cx - 15, t - 30, selected ? 220 : 120); break;
+    default: {
+        constexpr ChainSection kOwn[3] = {ChainSection::kMatte, ChainSection::kLens, ChainSection::kCamera};
+        draw(ChainSection::kRig, cx - 28, t - 36, selected ? 140 : 60);
+        draw(kOwn[column - 1], cx - 28, t - 36, selected ? 220 : 60);
+    }
+    }
+}
+
 }  // namespace
 
 ToolChain::ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host) : ToolChainView(parent, rect, host) {
@@ -471,6 +491,7 @@ void ToolChain::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
         Rasterizer::Shared().FillPath(path, buffer, ColorBlack, selected ? 200 : 120, false, &area, 0);
         labeler.DrawText(buffer, PanelHelp(kSectionHelp[i])->title, band, Labeler::kCentre, selected ? ColorWhite : ColorGray153,
                          ColorBlack, true, &area, 256);
+        DrawSectionIcon(i, selected, (band.left + band.right) / 2, band.top, buffer, area);
     }
     if (dropColumn_ >= 0 && dropIndex_ >= 0) {
         const int left = ColumnLeft(dropColumn_), w = ColumnWidth(dropColumn_);

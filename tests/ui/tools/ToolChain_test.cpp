@@ -9,10 +9,13 @@
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
+#include "ui/tools/art/ChainSectionArt.h"
+#include "ui/toolkit/Palette.h"
 
 #include <array>
 #include <memory>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -324,4 +327,186 @@ TEST(ToolControlTeardown, AQueuedPreviewLeavesTheQueueAndIsDeletedLater) {
     while (PipelineScope::ToolBase* next = f.pipeline.NextThumbnail()) left.push_back(next);
     EXPECT_EQ(std::count(left.begin(), left.end(), other), 1);
     delete other;
+}
+
+namespace {
+// The chain view's own drawing (no tools), in a buffer of its size.
+ImageBuffer DrawChain(ToolChain& chain) {
+    const Rect r = chain.GetRect();
+    ImageBuffer image;
+    image.Allocate(r.Width(), r.Height(), false);
+    chain.Draw({0, 0, r.Width(), r.Height()}, image, {0, 0});
+    return image;
+}
+}  // namespace
+
+// Each section's picture stands on its label band, centred on it, drawn in black at the first
+// opacity in the current category's column and the second elsewhere; Matte, Lens and Camera lay
+// their own part over the shared camera rig.
+TEST(ToolChainView, EachSectionShowsItsPictureAboveItsBand) {
+    struct Layer {
+        ChainSection mask;
+        int dx, dy, selected, other;
+    };
+    const Layer rig{ChainSection::kRig, -28, -36, 140, 60};
+    const std::vector<Layer> columns[5] = {
+        {{ChainSection::kSubject, -9, -32, 220, 120}},
+        {rig, {ChainSection::kMatte, -28, -36, 220, 60}},
+        {rig, {ChainSection::kLens, -28, -36, 220, 60}},
+        {rig, {ChainSection::kCamera, -28, -36, 220, 60}},
+        {{ChainSection::kPost, -15, -30, 220, 120}},
+    };
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}, {'dflr', 2}});
+    ToolChain* chain = f.ShowChain();
+    const int h = chain->ViewHeight();
+    for (int current : {0, 2, 4}) {
+        f.panel->SetCategory(current);
+        f.panel->UpdateTree();
+        const ImageBuffer drawn = DrawChain(*chain);
+        const uint32_t background = drawn.PixelAt(2, 2);
+        for (int column = 0; column < 5; ++column) {
+            SCOPED_TRACE("column " + std::to_string(column) + ", current " + std::to_string(current));
+            const int left = chain->ColumnLeft(column), w = chain->ColumnWidth(column);
+            const int cx = (left + 2 + left + w - 2) / 2, t = h - 22;
+            // The column above its band as it should look: the view's background with the masks.
+            ImageBuffer expected;
+            expected.Allocate(w, 40, false);
+            expected.FillRect(0, 0, w, 40, background, 256, nullptr);
+            int covered = 0;
+            for (const Layer& layer : columns[column]) {
+                const AlphaMask& mask = ChainSectionMask(layer.mask);
+                mask.Draw(0, 0, mask.width, mask.height, expected, cx + layer.dx - left, 40 + layer.dy, ColorBlack,
+                          column == current ? layer.selected : layer.other, nullptr);
+                for (int i = 0; i < mask.width * mask.height; ++i) covered += mask.pixels[i] > 128;
+            }
+            EXPECT_GT(covered, 150) << "a picture, not a speck";
+            int differing = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < w; ++x) differing += drawn.PixelAt(left + x, t - 40 + y) != expected.PixelAt(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+// The drop marker: at the left of the column (its middle when empty) or right of the tool before the
+// slot; 3 pixels wide, white and 4 taller where the tool may go, 2 wide and grey where Ctrl forced it.
+TEST(ToolChainView, TheDropMarkerStandsAtItsSlotWhiteWhereAllowedGreyWhereNot) {
+    struct Case {
+        const char* what;
+        ToolId id;
+        int cx, from;
+        bool control;
+        int x;
+        bool allowed;
+    };
+    // One exposure in Subject: Subject spans 0..140, the empty columns 100 each after it.
+    const Case cases[] = {
+        {"before the first tool", 'expo', 8, 0, false, 10, true},
+        {"after the first tool", 'expo', 140, 0, false, 127, true},
+        {"an empty column: its middle", 'expo', 200, 0, false, 189, true},
+        {"the last empty column", 'expo', 470, 0, false, 489, true},
+        {"forced into a column the tool refuses", 'pola', 20, 1, true, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelFixture f;
+        LoadLook(f, {{'expo', 0}});
+        ToolChain* chain = f.ShowChain();
+        f.panel->SetCategory(0);
+        f.panel->UpdateTree();
+        if (c.control) HoldControl(f, true);
+        GhostTool* ghost = GhostAt(f, c.id, c.cx, c.from);
+        ASSERT_TRUE(chain->TrackDrop(ghost));
+        ASSERT_EQ(chain->DropAllowed(), c.allowed);
+        const ImageBuffer drawn = DrawChain(*chain);
+        const uint32_t colour = c.allowed ? ColorWhite : ColorGray179;
+        const int h = chain->ViewHeight(), width = c.allowed ? 3 : 2;
+        const int top = c.allowed ? h / 3 - 2 : h / 3, bottom = c.allowed ? h / 3 + 32 : h / 3 + 30;
+        for (int x = c.x - 4; x < c.x + width + 4; ++x)
+            EXPECT_EQ(drawn.PixelAt(x, h / 3 + 15) == colour, x >= c.x && x < c.x + width) << "x " << x;
+        for (int y = top - 3; y < bottom + 3; ++y)
+            EXPECT_EQ(drawn.PixelAt(c.x, y) == colour, y >= top && y < bottom) << "y " << y;
+        if (c.control) HoldControl(f, false);
+        chain->EndInsert(false);
+        f.panel->SetCapturedPane(nullptr);
+        f.panel->DeleteChild(ghost);
+    }
+}
+
+// A ghost whose centre reaches the visible chain's left edge scrolls it left, 16 pixels a tick;
+// nearer the middle it scrolls slower, at the middle not at all.
+TEST(ToolChainView, AGhostAtTheLeftEdgeScrollsTheChainLeft) {
+    PanelFixture f;
+    LoadLook(f, {{'expo', 0}, {'expo', 0}, {'expo', 0}, {'dflr', 2}, {'dflr', 2}});
+    ToolChain* chain = f.ShowChain(300);
+    ScrollPane* view = f.Look().ChainView();
+    const ControlPane* shown = chain->Parent();
+    Rect visible;
+    shown->GetWindowRect(visible);
+    const int wp = visible.Width();
+    struct Case {
+        int fromLeft;  // the ghost's centre, from the visible part's left edge
+        double speed;
+    };
+    for (const Case& c : {Case{0, -16.0}, Case{wp / 4, -4.0}, Case{wp / 2, 0.0}}) {
+        SCOPED_TRACE(c.fromLeft);
+        view->ScrollBy(-10000, 0);
+        view->ScrollBy(100, 0);
+        const int before = view->ScrollX();
+        ASSERT_EQ(before, 100);
+        Point at{visible.left + c.fromLeft, visible.top};
+        chain->WindowToLocal(at);
+        GhostTool* ghost = GhostAt(f, 'expo', at.x, 0);
+        // The pointer inside the view: at its very edge the preset tray beside it would take the drop.
+        f.panel->OnMouseMove(visible.left + 20, visible.top + 30, 0, 0, ModifierKeys{}, 0);
+        ASSERT_TRUE(chain->TrackDrop(ghost));
+        EXPECT_NEAR(chain->ScrollSpeed(), c.speed, 0.3);
+        chain->Tick(&f.context);
+        EXPECT_EQ(view->ScrollX(), before + static_cast<int>(chain->ScrollSpeed()));
+        chain->EndInsert(false);
+        EXPECT_EQ(chain->ScrollSpeed(), 0.0);
+        f.panel->SetCapturedPane(nullptr);
+        f.panel->DeleteChild(ghost);
+    }
+}
+
+// The trash can lights while a tool taken from the chain is held where it would not be put back,
+// and never for a palette item.
+TEST(ToolChainView, TheTrashLightsUnderAChainToolThatWouldNotBePutBack) {
+    struct Case {
+        const char* what;
+        ToolId id;
+        int from;      // the column the tool came from
+        bool fromChain;
+        bool away;     // far from the chain and the picture
+        bool lit;
+    };
+    const Case cases[] = {
+        {"a chain tool over its column", 'expo', 0, true, false, false},
+        {"a chain tool away from the chain", 'expo', 0, true, true, true},
+        {"a Matte-only chain tool over Subject with Subject current", 'pola', 1, true, false, true},
+        {"a palette item away from the chain", 'expo', 0, false, true, false},
+        {"a palette item refused over Subject", 'pola', 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PanelFixture f;
+        LoadLook(f, {{'expo', 0}});
+        f.ShowChain();
+        f.panel->SetCategory(0);
+        f.panel->UpdateTree();
+        GhostTool* ghost = GhostAt(f, c.id, 20, c.from);
+        ghost->dragState = c.fromChain ? 1 : 0;
+        if (c.away) {
+            ghost->SetRect({-500, -500, -400, -368});
+            f.panel->OnMouseMove(2, 2, 0, 0, ModifierKeys{}, 0);
+        }
+        ghost->DragMoved();
+        EXPECT_EQ(ghost->accepted, !c.away && c.id == ToolId('expo'));
+        EXPECT_EQ(f.Look().GetTrashCan()->State() == 2, c.lit);
+        f.panel->HighlightTrashCan(false);
+        f.panel->SetCapturedPane(nullptr);
+        f.panel->DeleteChild(ghost);
+    }
 }
