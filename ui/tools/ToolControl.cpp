@@ -256,6 +256,8 @@ void ToolControl::RestoreValuesFrom(const ToolPane& snapshot) {
         SetParameterValue(i, snapshot.ValueAsDouble(i));
         PublishValue(i, At(i));
     }
+    // The icon shows the values: left as it was, it would keep the undone edit's preview.
+    if (HasLivePreview()) PaintIcon();
     RequestPreview(false);
 }
 

@@ -955,3 +955,52 @@ TEST(UserTools, TheNameStripOpensOnlyWithThePalette) {
     }
     flags.toolsButton = before;
 }
+
+namespace {
+// The face's 80 x 80 icon, unshaded.
+std::vector<uint32_t> IconOf(const ToolPane& tool) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < ToolControl::kIconSize; ++y)
+        for (int x = 0; x < ToolControl::kIconSize; ++x)
+            pixels.push_back(tool.Face().PixelAt(ToolControl::kIconLeft + x, ToolControl::kIconTop + y));
+    return pixels;
+}
+
+// The timer passes that bring a tool's icon up to date: the repaint a finished edit asks for, the
+// preview rendered, and taken.
+void SettlePreviews(PanelFixture& f, ToolControl* tool) {
+    tool->Tick(&f.context);
+    f.pipeline.RenderThumbnailsCPU();
+    tool->Tick(&f.context);
+}
+}  // namespace
+
+// Undo and redo of a value edit bring the icon back with the values: the preview of the undone edit
+// must not stay in the tile (nor in the chain picture made from it).
+TEST(ToolFace, UndoAndRedoOfAValueRepaintTheIcon) {
+    struct Case {
+        ToolId id;
+        double value;  // of the first parameter, far from its default
+    };
+    for (const Case& c : {Case{'expo', 2.5}, Case{'huer', 120.0}}) {
+        SCOPED_TRACE(std::string(1, char(c.id >> 24)) + char(c.id >> 16) + char(c.id >> 8) + char(c.id));
+        PanelFixture f;
+        LoadLook(f, {c.id});
+        ToolControl* tool = ChainOf(f.Look())->ToolAt(0);
+        ASSERT_NE(tool, nullptr);
+        tool->RenderFace(nullptr);  // as its first showing does
+        SettlePreviews(f, tool);
+        const std::vector<uint32_t> before = IconOf(*tool);
+        dynamic_cast<DoubleParameter*>(tool->At(0))->SetValue(c.value);
+        f.panel->OnMouseUp(0, 0, 0);  // the press ends: the action is committed, the icon repainted
+        SettlePreviews(f, tool);
+        const std::vector<uint32_t> edited = IconOf(*tool);
+        ASSERT_NE(edited, before) << "the edit shows in the icon";
+        f.panel->Undo();
+        SettlePreviews(f, tool);
+        EXPECT_EQ(IconOf(*tool), before) << "undone";
+        f.panel->Redo();
+        SettlePreviews(f, tool);
+        EXPECT_EQ(IconOf(*tool), edited) << "redone";
+    }
+}
