@@ -47,6 +47,8 @@ bool MainPanel::DropGhostTool(ToolPane* dragged) {
             dragged->GetTitle(title);
             tool->SetTitle(title.c_str());
             std::memcpy(tool->userName, dragged->userName, sizeof tool->userName);
+            // A user tool's face holds its stored icon, which a fresh render would lose.
+            tool->CopyFaceFrom(*dragged);
             Rect placed;
             int index = -1;
             if (chain->InsertTool(tool, dragged->category, placed, index)) {

@@ -1004,3 +1004,54 @@ TEST(ToolFace, UndoAndRedoOfAValueRepaintTheIcon) {
         EXPECT_EQ(IconOf(*tool), edited) << "redone";
     }
 }
+
+// A user tool added from the palette keeps its stored icon, whether double-clicked or dragged in.
+TEST(ToolPalette, AUserToolAddedFromThePaletteKeepsItsStoredIcon) {
+    for (bool doubleClick : {true, false}) {
+        SCOPED_TRACE(doubleClick ? "double click" : "drag");
+        PanelFixture f;
+        FreshLibrary(f);
+        LoadLook(f, {'expo'});
+        ToolChain* chain = f.ShowChain(700);
+        // A checkerboard of magenta and green: nothing a tool renders looks like it.
+        CustomToolFile::Image icon;
+        ASSERT_TRUE(icon.AllocatePixels(80, 80, false));
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) icon.Row(y)[x].argb = ((x / 8 + y / 8) % 2) ? 0xFF00FF00u : 0xFFFF00FFu;
+        auto saved = MakeTool('satu');
+        saved->category = 0;
+        std::strcpy(saved->userName, "Checkers");
+        ASSERT_TRUE(CustomToolList::Instance().AddTool(UserToolRecord(*saved), &icon));
+        f.panel->SetCategory(0);
+        f.panel->UpdateTree();
+        TrayOf(f.Look())->RefreshPalette();
+        ControlPane& page = *TrayOf(f.Look())->Page();
+        ToolControl* item = nullptr;
+        for (int i = 0; i < page.ChildCount(); ++i)
+            if (auto* t = dynamic_cast<ToolControl*>(page.ChildAt(i)); t && t->userName[0]) item = t;
+        ASSERT_NE(item, nullptr);
+        const std::vector<uint32_t> stored = IconOf(*item);
+        ASSERT_EQ(stored[0], 0xFFFF00FFu);
+        ASSERT_EQ(stored[8], 0xFF00FF00u);
+        Rect r;
+        item->GetWindowRect(r);
+        if (doubleClick) {
+            item->BeginPress(&f.context, r.left + 50, r.top + 50, {}, true, 0);
+            item->MouseDown(&f.context, 50, 50);
+            f.panel->OnMouseUp(r.left + 50, r.top + 50, 0);
+        } else {
+            Drag drag{f, {}};
+            ASSERT_NE(drag.Start(item), nullptr);
+            Point end{12 + ToolChain::kSlot, 70};  // after the exposure
+            chain->LocalToWindow(end);
+            drag.To(end);
+            drag.Release();
+        }
+        ASSERT_EQ(f.PipelineIds(), (std::vector<ToolId>{'expo', 'satu'}));
+        FinishFades(f);
+        ToolControl* added = chain->ToolAt(1);
+        ASSERT_NE(added, nullptr);
+        EXPECT_STREQ(added->userName, "Checkers");
+        EXPECT_EQ(IconOf(*added), stored);
+    }
+}
