@@ -1055,3 +1055,21 @@ TEST(ToolPalette, AUserToolAddedFromThePaletteKeepsItsStoredIcon) {
         EXPECT_EQ(IconOf(*added), stored);
     }
 }
+
+// The chain view as the Look tab shows it, tools and section pictures, for a look at it by eye; the
+// empty Post column shows its picture darker than the view around it.
+TEST(ToolFacePictures, TheChainViewWithItsSectionPictures) {
+    PanelFixture f;
+    LoadLook(f, {'expo', 'satu', 'dflr'}, {0, 0, 2});
+    ToolChain* chain = f.ShowChain(900);
+    f.panel->SetCategory(2);
+    f.panel->UpdateTree();
+    ImageBuffer picture = Snapshot(*f.Look().ChainView());
+    WritePng(std::string(TOOLS_PNG_DIR) + "/chain-view.png", picture);
+    Point post{chain->ColumnLeft(4) + chain->ColumnWidth(4) / 2, chain->ViewHeight() - 22};
+    chain->LocalToWindow(post);
+    Rect view;
+    f.Look().ChainView()->GetWindowRect(view);
+    const int x = post.x - view.left, t = post.y - view.top;
+    EXPECT_LT(Grey(picture.PixelAt(x, t - 6)), Grey(picture.PixelAt(x, t - 40)) - 20);
+}
