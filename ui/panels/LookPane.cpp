@@ -186,7 +186,8 @@ void LookPane::BuildControls(ParameterOwner* params) {
     SetAnchors(*infoPanel_, 3, 0.43, 2, 9, 4, 156, 4, 16);
     attach(infoPanel_);
 
-    presetTray_ = NewPane<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params, tools_, &owner_);
+    presetTray_ = NewPane<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params, tools_, &owner_,
+                                         owner_.GetPipeline());
     SetAnchors(*presetTray_, 2, 0, 2, 38, 4, 602, 2, -207);
     presetTray_->hiddenPosition = {2, -602};
     Help(presetTray_, PanelHelpTopic::Dovuz);

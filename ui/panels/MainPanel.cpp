@@ -241,8 +241,7 @@ void MainPanel::ClearToolChain() {
     HandOver(this, std::move(empty));
 }
 
-void MainPanel::HandOver(MainPanel* panel, PipelineScope::Handover handover) {
-    Pipeline* pipeline = panel ? panel->pipeline_ : Pipeline::Current();
+void MainPanel::HandOver(MainPanel* panel, Pipeline* pipeline, PipelineScope::Handover handover) {
     if (handover.Empty() || !pipeline) return;
     if (panel && panel->host_ && panel->host_->HandOver(handover)) return;
     pipeline->HandOverNow(std::move(handover));

@@ -72,9 +72,13 @@ public:
 
     MainPanelHost* Host() const { return host_; }
     Pipeline* GetPipeline() const { return pipeline_; }
-    // A chain or I/O tools for the Pipeline: through the panel's host's render thread, or installed at
-    // once when there is none (or no panel) to take them.
-    static void HandOver(MainPanel* panel, PipelineScope::Handover handover);
+    // A chain or I/O tools for pipeline: through the panel's host's render thread, or installed at
+    // once when there is none (or no panel) to take them. Without a pipeline they go nowhere.
+    static void HandOver(MainPanel* panel, Pipeline* pipeline, PipelineScope::Handover handover);
+    // The same for the panel's own Pipeline.
+    static void HandOver(MainPanel* panel, PipelineScope::Handover handover) {
+        HandOver(panel, panel ? panel->pipeline_ : nullptr, std::move(handover));
+    }
 
     // Tabs and panes.
     void SwitchTab(int index);

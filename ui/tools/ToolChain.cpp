@@ -33,7 +33,8 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-ToolChain::ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host) : ToolChainView(parent, rect, host) {
+ToolChain::ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host, Pipeline* pipeline)
+    : ToolChainView(parent, rect, host), pipeline_(pipeline) {
     SetHelpEntry(PanelHelp(PanelHelpTopic::ToolChain));
 }
 
@@ -313,13 +314,13 @@ void ToolChain::EndInsert(bool apply) {
 // ---- The Pipeline
 
 void ToolChain::ApplyToPipeline() {
-    if (!Pipeline::Exists()) return;
+    if (!pipeline_) return;
     // Built here, values included: the render thread touches neither the widget tree nor the change
     // queue, whose only writer is this thread.
     PipelineScope::Handover handover;
     handover.hasChain = true;
     handover.tools = MakeTools();
-    MainPanel::HandOver(Host(), std::move(handover));
+    MainPanel::HandOver(Host(), pipeline_, std::move(handover));
 }
 
 std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() const {
@@ -343,7 +344,7 @@ std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() con
 
 void ToolChain::Replace(PipelineScope::Handover handover) {
     if (handover.hasChain) ShowTools(handover.tools);
-    MainPanel::HandOver(Host(), std::move(handover));
+    MainPanel::HandOver(Host(), pipeline_, std::move(handover));
 }
 
 void ToolChain::Clear() {
@@ -355,7 +356,7 @@ void ToolChain::Clear() {
 
 void ToolChain::RebuildFromPipeline() {
     std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
-    if (Pipeline* current = Pipeline::Current()) {
+    if (Pipeline* current = pipeline_) {
         Pipeline& pipeline = *current;
         CriticalSectionLock hold(pipeline.renderLock);
         // The controls show the engine tools' values: edits queued for the chain's positions go, those
@@ -374,7 +375,7 @@ void ToolChain::ShowTools(const std::vector<std::unique_ptr<PipelineScope::ToolB
         // Every grading tool gets a control, with or without a panel: a control's child index is
         // its change records' position, so a skipped tool would shift every later tool's edits.
         ToolControl* control =
-            CreateChainToolControl(this, {0, 0, ToolControl::kWidth, ToolControl::kHeight}, tool->toolId);
+            CreateChainToolControl(this, {0, 0, ToolControl::kWidth, ToolControl::kHeight}, tool->toolId, pipeline_);
         if (!control) continue;
         control->SetHost(host_);
         control->DeclareParameters();
@@ -399,7 +400,7 @@ void ToolChain::AppendCopiesOf(const ToolChain& other) {
     for (int i = 0; i < other.ToolCount(); ++i) {
         const ToolControl* source = other.ToolAt(i);
         if (!source) continue;
-        ToolControl* copy = CreateChainToolControl(this, source->GetRect(), source->toolId);
+        ToolControl* copy = CreateChainToolControl(this, source->GetRect(), source->toolId, pipeline_);
         if (!copy) continue;
         copy->SetHost(host_);
         copy->CopyValuesFrom(*source);
@@ -408,7 +409,7 @@ void ToolChain::AppendCopiesOf(const ToolChain& other) {
 }
 
 ToolChain* ToolChain::Clone() const {
-    auto* chain = new (std::nothrow) ToolChain(nullptr, GetRect(), nullptr);
+    auto* chain = new (std::nothrow) ToolChain(nullptr, GetRect(), nullptr, pipeline_);
     if (chain) chain->AppendCopiesOf(*this);
     return chain;
 }

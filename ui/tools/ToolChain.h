@@ -22,7 +22,8 @@ public:
     static constexpr int kEmptyColumn = 100;
     static constexpr int kDefaultHeight = 132;
 
-    ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host);
+    // pipeline: where the chain is handed and its tools post; they get it too.
+    ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host, Pipeline* pipeline);
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void MouseDown(WindowContext* context, int x, int y) override { MouseDrag(context, x, y); }
@@ -102,4 +103,5 @@ private:
     bool allowed_ = false;
     std::vector<Rect> savedRects_;
     double speed_ = 0.0;
+    Pipeline* const pipeline_;
 };

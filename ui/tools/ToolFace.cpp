@@ -118,7 +118,7 @@ void ToolControl::BuildShadedIcons() {
 // ---- The icon preview
 
 void ToolControl::RefreshPreview(ImageBuffer& face, const Rect& icon) {
-    Pipeline* current = Pipeline::Current();
+    Pipeline* current = GetPipeline();
     if (Count() == 0 || !current) return;
     PipelineScope::ToolBase* tool = CreateTool(toolId);
     if (!tool) return;
@@ -147,7 +147,7 @@ void ToolControl::RefreshPreview(ImageBuffer& face, const Rect& icon) {
 
 void ToolControl::ForgetPreview() {
     if (!previewTool) return;
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = GetPipeline()) {
         pipeline->CancelThumbnail(previewTool);
         pipeline->DeferDelete(previewTool);
     } else {

@@ -129,7 +129,7 @@ const std::vector<HandleCase>& Panels() {
 }
 
 std::unique_ptr<ToolControl> Make(ToolId id) {
-    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id));
+    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id, nullptr));
     if (tool) tool->DeclareParameters();
     return tool;
 }

@@ -76,10 +76,10 @@ TEST(ToolChainView, ColumnWidthsAndPlacesFollowTheCounts) {
         {{1, 1, 1, 1, 1}, {140, 140, 140, 140, 140}, 700},
     };
     for (const Case& c : cases) {
-        ToolChain chain(nullptr, {0, 0, 10, 10}, nullptr);
+        ToolChain chain(nullptr, {0, 0, 10, 10}, nullptr, nullptr);
         for (int column = 0; column < 5; ++column)
             for (int k = 0; k < c.counts[column]; ++k) {
-                ToolControl* tool = CreateToolControl(&chain, {0, 0, 1, 1}, 'expo');
+                ToolControl* tool = CreateToolControl(&chain, {0, 0, 1, 1}, 'expo', nullptr);
                 tool->category = column;
                 chain.AddChild(tool, false);
             }
@@ -208,7 +208,7 @@ TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'dflr', 2}});
     ToolChain* chain = ChainOf(f.Look());
-    ToolControl* pola = CreateToolControl(nullptr, {300, 300, 400, 432}, 'pola');
+    ToolControl* pola = CreateToolControl(nullptr, {300, 300, 400, 432}, 'pola', &f.pipeline);
     pola->DeclareParameters();
     Rect placed;
     int index = -2;
@@ -232,7 +232,7 @@ TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
     EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'pola', 'dflr'}));
     EXPECT_EQ(chain->GetRect().Width(), 100 + 140 + 140 + 100 + 100);
     // Refused without a drop position.
-    ToolControl* loose = CreateToolControl(nullptr, {0, 0, 1, 1}, 'expo');
+    ToolControl* loose = CreateToolControl(nullptr, {0, 0, 1, 1}, 'expo', &f.pipeline);
     EXPECT_FALSE(chain->PlaceAtDropPosition(loose, placed, index));
     EXPECT_EQ(index, -1);
     delete loose;
@@ -272,7 +272,7 @@ TEST(ToolChainView, SnapshotsCopyEveryToolAndAnEmptyOneEmptiesTheLook) {
     EXPECT_EQ(clone->ToolAt(1)->toolId, static_cast<ToolId>('cdl1'));
     EXPECT_EQ(clone->ToolAt(2)->ValueAsDouble(0), 30.0);
     EXPECT_EQ(clone->ToolAt(2)->category, 2);
-    ToolChain empty(nullptr, {0, 0, 1, 1}, nullptr);
+    ToolChain empty(nullptr, {0, 0, 1, 1}, nullptr, nullptr);
     chain->CopyFrom(empty);
     EXPECT_EQ(chain->ToolCount(), 0);
     EXPECT_TRUE(f.PipelineIds().empty());
