@@ -437,6 +437,7 @@ void PanelLessTool::DeclareParameters() {
 
 ToolControl* PanelLessTool::Clone() const {
     auto* copy = NewPane<PanelLessTool>(Parent(), GetRect(), toolId, category);
+    copy->SetPipeline(GetPipeline());
     copy->CopyValuesFrom(*this);
     return copy;
 }
