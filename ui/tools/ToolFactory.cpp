@@ -66,12 +66,6 @@ PrototypeMap& Prototypes() {
     static PrototypeMap prototypes;
     return prototypes;
 }
-
-bool IsPaletteId(ToolId id) {
-    for (ToolId p : kPalette)
-        if (p == id) return true;
-    return false;
-}
 }  // namespace
 
 void FillCategoryList(int category) {
@@ -105,11 +99,8 @@ ToolControl* NewToolControl(ControlPane* parent, const Rect& rect, ToolId id) {
     case 'anam': return new (std::nothrow) AnamorphicTool(parent, rect);
     case 'star': return new (std::nothrow) StarFilterTool(parent, rect);
     case 'curv': return new (std::nothrow) CustomCurveTool(parent, rect);
-    default: break;
+    default: return nullptr;
     }
-    // The other palette kinds get their panels with their own work; until then they keep their values.
-    if (!IsPaletteId(id)) return nullptr;
-    return new (std::nothrow) PanelLessTool(parent, rect, id);
 }
 
 ToolControl* WithPipeline(ToolControl* control, Pipeline* pipeline) {
