@@ -224,11 +224,6 @@ void MainPanel::HighlightTrashCan(bool on) {
     can->SetNeedsUpdate(true);
 }
 
-void MainPanel::RebuildToolChain() {
-    RefreshLookPane();
-    if (lookPane_ && lookPane_->Chain()) lookPane_->Chain()->RebuildFromPipeline();
-}
-
 void MainPanel::ClearToolChain() {
     RefreshLookPane();
     if (lookPane_ && lookPane_->Chain()) {

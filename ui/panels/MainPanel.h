@@ -100,9 +100,6 @@ public:
 
     // Look pane services.
     void RefreshLookPane();
-    // The chain view made anew from the Pipeline's chain, waiting for a render that holds it: for a
-    // chain put into the Pipeline directly (the editor itself hands its chains over).
-    void RebuildToolChain();
     void ClearToolChain();
     void RefreshIOPanes();  // from the I/O tools' published state
     ToolPane* ToolAt(int index) const;

@@ -354,19 +354,6 @@ void ToolChain::Clear() {
     ApplyToPipeline();
 }
 
-void ToolChain::RebuildFromPipeline() {
-    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
-    if (Pipeline* current = pipeline_) {
-        Pipeline& pipeline = *current;
-        CriticalSectionLock hold(pipeline.renderLock);
-        // The controls show the engine tools' values: edits queued for the chain's positions go, those
-        // of the I/O tools and the strength stay theirs.
-        pipeline.DropChainRecords();
-        for (int i = 0; i < pipeline.ToolCount(); ++i) tools.emplace_back(pipeline.ToolAt(i)->Clone());
-    }
-    ShowTools(tools);
-}
-
 void ToolChain::ShowTools(const std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools) {
     ClearDrop();
     DeleteAllChildren();

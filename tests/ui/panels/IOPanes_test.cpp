@@ -38,7 +38,7 @@ struct IOFixture : PanelFixture {
             if (output) pipeline.CreateOutputTool(output);
         }
         panel->RefreshIOPanes();
-        panel->RebuildToolChain();
+        ShowPipelineChain(*panel, pipeline);
     }
     InputPane& Show(int tab) {
         RenderTurn();
@@ -562,7 +562,7 @@ TEST(IOPanes, ACineonLookComesBackByteForByte) {
         ASSERT_TRUE(reader.Load(XFileSpec(before.data(), static_cast<uint32_t>(before.size())), 31));
     }
     f.panel->RefreshIOPanes();
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     for (int tab : {MainPanel::kInputTab, MainPanel::kOutputTab, MainPanel::kPreviewTab}) {
         InputPane& pane = f.Show(tab);
         ToolOf(pane.IOToolPanel())->PublishAllValues();

@@ -31,7 +31,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<std::pair<ToolId, int>> too
             f.pipeline.AppendTool(tool);
         }
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
 }
 
 void PointerAt(PanelFixture& f, Point p) {

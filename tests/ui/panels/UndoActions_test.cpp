@@ -110,7 +110,7 @@ void LoadLook(PanelFixture& f) {
         for (ToolId id : {'expo', 'dflr', 'lift'}) f.pipeline.AppendTool(CreateTool(id));
         f.pipeline.ToolAt(0)->values[0] = 0.5;
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     // The chain as the view hands it on (values kept to each control's range), so every state the
     // test compares is one the editor itself makes.
     ChainOf(f.Look())->EndInsert(true);

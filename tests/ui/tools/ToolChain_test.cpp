@@ -28,7 +28,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<std::pair<ToolId, int>> too
             f.pipeline.AppendTool(tool);
         }
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
     f.requests.clear();
 }
@@ -239,17 +239,19 @@ TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
 }
 
 // Records queued for the old chain would land on whatever tool now holds their position.
-TEST(ToolChainView, ARebuildDropsThePendingRecordsAndShowsTheEngineValues) {
+TEST(ToolChainView, ALookHandedOverDropsThePendingRecordsAndShowsItsValues) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'expo', 0}});
     ToolChain* chain = ChainOf(f.Look());
     dynamic_cast<DoubleParameter*>(chain->ToolAt(1)->At(0))->SetValue(2.0);
     ASSERT_FALSE(f.Changes().empty()) << "the edit is queued";
-    {
-        CriticalSectionLock hold(f.pipeline.renderLock);
-        f.pipeline.ToolAt(0)->values[0] = -1.5;  // a look loaded from elsewhere
+    PipelineScope::Handover look;  // a look loaded from elsewhere
+    look.hasChain = true;
+    for (double exposure : {-1.5, 0.0}) {
+        look.tools.emplace_back(CreateTool('expo'));
+        look.tools.back()->values[0] = exposure;
     }
-    chain->RebuildFromPipeline();
+    chain->Replace(std::move(look));
     EXPECT_EQ(chain->ToolAt(0)->ValueAsDouble(0), -1.5);
     EXPECT_EQ(chain->ToolAt(1)->ValueAsDouble(0), 0.0);
     CriticalSectionLock hold(f.pipeline.renderLock);

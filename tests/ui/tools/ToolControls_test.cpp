@@ -88,7 +88,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
         f.pipeline.ClearTools();
         for (ToolId id : ids) f.pipeline.AppendTool(CreateTool(id));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
     f.requests.clear();
 }
@@ -240,7 +240,7 @@ TEST(ToolControl, AToolWithoutAPanelKeepsItsPlaceAndItsValues) {
         f.pipeline.AppendTool(plain);
         f.pipeline.AppendTool(CreateTool('expo'));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
     ToolChain* chain = ChainOf(f.Look());
     ASSERT_EQ(chain->ToolCount(), 3) << "no tool is skipped";
@@ -280,7 +280,7 @@ TEST(ToolControl, TheSessionFileKeepsAPanelLessToolAfterADelete) {
         f.pipeline.AppendTool(plain);
         f.pipeline.AppendTool(CreateTool('dflr'));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     dynamic_cast<DoubleParameter*>(ToolOf(f.Look().ToolAt(2))->At(0))->SetValue(40);
     f.Look().SelectToolAt(0);
     f.Look().DeleteSelectedTool(true);

@@ -60,7 +60,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids, std::initializ
             f.pipeline.AppendTool(tool);
         }
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
     f.requests.clear();
 }
@@ -558,7 +558,7 @@ TEST(GhostTool, AToolMovedWithinTheChainKeepsItsKindAndEveryValue) {
             f.pipeline.AppendTool(tool);
         }
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     ToolChain* chain = ChainOf(f.Look());
     ASSERT_EQ(chain->ToolCount(), 3);
     f.Look().ChainView()->Show();
