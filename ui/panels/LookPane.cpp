@@ -6,6 +6,7 @@
 #include "app/model/Preferences.h"
 #include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleImage.h"
@@ -555,7 +556,7 @@ void LookPane::OnMasterBypassChanged() {
     if (MainPanel* panel = Owner()) panel->RefreshLookPane();
     if (Pipeline* pipeline = owner_.GetPipeline()) {
         pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, IsMasterBypassed() ? 1.0 : 0.0});
-        pipeline->RequestRender(0, 0);
+        pipeline->RequestRender(RenderRequest::kChain, RenderRequest::kFinal);
     }
 }
 

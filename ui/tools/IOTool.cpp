@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/IOPanes.h"
@@ -118,14 +119,15 @@ bool IOTool::IsInIOTray() const { return dynamic_cast<const IOTray*>(Parent()) !
 bool IOTool::IsLinked() const { return LinkSwitchIndex() >= 0 && ValueAsDouble(LinkSwitchIndex()) != 0.0; }
 
 std::vector<uint32_t> IOTool::RenderKinds() const {
-    if (stage_ == kInputStage) return {3, 4, 0};
-    if (stage_ == kOutputStage) return {4, 0};
-    return {0};
+    using namespace RenderRequest;
+    if (stage_ == kInputStage) return {kInputView, kOutputView, kChain};
+    if (stage_ == kOutputStage) return {kOutputView, kChain};
+    return {kChain};
 }
 
 void IOTool::RequestRenders() {
     if (Pipeline* pipeline = GetPipeline())
-        for (uint32_t kind : RenderKinds()) pipeline->RequestRender(kind, 1);
+        for (uint32_t kind : RenderKinds()) pipeline->RequestRender(kind, RenderRequest::kInteractive);
 }
 
 Pipeline::IOToolState IOTool::StageState() const {

@@ -10,6 +10,7 @@
 #include "app/model/LinearColorParameter.h"
 #include "app/model/ListParameter.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "ui/panels/EditPanel.h"
@@ -73,7 +74,7 @@ void ToolControl::Post(int32_t code, double value) const {
 }
 
 void ToolControl::RequestPreview(bool full) const {
-    if (pipeline_) pipeline_->RequestRender(0, full ? 2 : 1);
+    if (pipeline_) pipeline_->RequestRender(RenderRequest::kChain, full ? RenderRequest::kFull : RenderRequest::kInteractive);
 }
 
 // ---- Mouse
@@ -271,7 +272,7 @@ void ToolControl::ApplyBypass() {
         if (LookPane* look = panel->GetLookPane()) look->ShowImageOverlay(!bypassed);
     }
     Post(Pipeline::kSetBypass, bypassed ? 1.0 : 0.0);
-    if (pipeline_) pipeline_->RequestRender(0, 0);
+    if (pipeline_) pipeline_->RequestRender(RenderRequest::kChain, RenderRequest::kFinal);
     SetNeedsUpdate(true);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "ui/panels/LookPane.h"
@@ -142,7 +143,7 @@ void ToolControl::RefreshPreview(ImageBuffer& face, const Rect& icon) {
     ForgetPreview();
     previewTool = tool;
     pipeline.QueueThumbnail(tool);
-    pipeline.RequestRender(6, 1);
+    pipeline.RequestRender(RenderRequest::kThumbnails, RenderRequest::kInteractive);
 }
 
 void ToolControl::ForgetPreview() {
