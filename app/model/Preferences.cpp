@@ -2,6 +2,7 @@
 
 #include "app/model/Registry.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void Preferences::Save(const Preferences& newValues, PreferenceEffects* activeMa
             // Set before the panel hears of it: what it lays out (the looks' I/O icons) follows the flag.
             if (pipeline) pipeline->ioToolsHidden = !ShowIOTabs;
             activeMainPanel->ShowTabStrip(ShowIOTabs);
-            if (pipeline) pipeline->RequestRender(0, 1);
+            if (pipeline) pipeline->RequestRender(RenderRequest::kChain, RenderRequest::kInteractive);
         }
         if (newValues.SampleLook != SampleLook) {
             SampleLook = newValues.SampleLook;

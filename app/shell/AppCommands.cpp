@@ -5,6 +5,7 @@
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/DUrirudADEdu.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "lookfiles/LookSelection.h"
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
@@ -126,7 +127,7 @@ bool AppCommands::LoadSessionIntoChain(const XFileSpec& location, bool withIOToo
     if (ok) {
         Pipeline& pipeline = app_.GetPipeline();
         pipeline.SetChangeBits(1u << Pipeline::kChangeGeometry);
-        pipeline.RequestRender(0, 0);
+        pipeline.RequestRender(RenderRequest::kChain, RenderRequest::kFinal);
         if (panel) {
             LookSelection::Current() = {-1, -1};
             if (look) look->HideNameEditor();

@@ -164,7 +164,7 @@ void DUrirudADEdu::StartUp() {
         renderThread_.RequestRender(static_cast<int>(kind), requestFlags);
     });
     // The prototypes are built on the render thread; their map is read only once it reports them done.
-    renderThread_.SetStartupWork([] { BuildToolPrototypes(); });
+    renderThread_.SetStartupWork([this] { BuildToolPrototypes(&pipeline_); });
     renderThread_.SetHostFrameIntake([this] {
         HostLink::ReadFrameBlock([this](const uint8_t* block, size_t bytes) { ReadFrameBlock(block, bytes); });
     });

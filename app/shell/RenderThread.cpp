@@ -5,6 +5,7 @@
 
 #include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "core/imaging/BufferDesc.h"
 #include "platform/ExceptionInfo.h"
 #include "render/cpu/CpuContext.h"
@@ -53,17 +54,17 @@ bool RenderThread::Stop(uint32_t timeoutMs) {
 
 void RenderThread::RequestRender(int kind, int flags) {
     const bool onRenderThread = std::this_thread::get_id() == renderThreadId_.load(std::memory_order_acquire);
-    if (onRenderThread) SetInteractive((flags & 1) && Interactive());
-    else SetInteractive((flags & 1) && leftButtonDown_ && leftButtonDown_());
+    if (onRenderThread) SetInteractive((flags & RenderRequest::kInteractive) && Interactive());
+    else SetInteractive((flags & RenderRequest::kInteractive) && leftButtonDown_ && leftButtonDown_());
     switch (kind) {
-    case 0:
+    case RenderRequest::kChain:
         picturesAsked_.fetch_add(1, std::memory_order_acq_rel);
         render_.Set();
         break;
-    case 1: chain_.Set(); break;
-    case 3: inputView_.Set(); break;
-    case 4: outputView_.Set(); break;
-    case 6: thumbnails_.Set(); break;
+    case RenderRequest::kChainRebuild: chain_.Set(); break;
+    case RenderRequest::kInputView: inputView_.Set(); break;
+    case RenderRequest::kOutputView: outputView_.Set(); break;
+    case RenderRequest::kThumbnails: thumbnails_.Set(); break;
     default: break;
     }
 }
@@ -96,7 +97,7 @@ void RenderThread::InstallHandovers() {
         CriticalSectionLock hold(pipeline_.renderLock);
         installed = pipeline_.InstallHandovers();
     }
-    if (installed) pipeline_.RequestRender(0, 0);
+    if (installed) pipeline_.RequestRender(RenderRequest::kChain, RenderRequest::kFinal);
 }
 
 std::string RenderThread::PeekPendingMessage() {

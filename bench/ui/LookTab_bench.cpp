@@ -138,17 +138,16 @@ NumericScrubber* FirstScrubber(ControlPane* pane) {
 void BM_ScrubberDragToRepaintedWindow(benchmark::State& state) {
     const bool uiOnly = state.range(0) != 0;
     Editor e;
-    {
-        CriticalSectionLock hold(e.pipeline.renderLock);
-        for (const GradingTool& t : kGradingTools) {
-            PipelineScope::ToolBase* tool = CreateTool(t.id);
-            tool->values = t.values;
-            e.pipeline.AppendTool(tool);
-        }
+    PipelineScope::Handover look;
+    look.hasChain = true;
+    for (const GradingTool& t : kGradingTools) {
+        PipelineScope::ToolBase* tool = CreateTool(t.id);
+        tool->values = t.values;
+        look.tools.emplace_back(tool);
     }
     e.LoadPicture(1920, 1080);
     e.panel->SetZoomFactor(1.0);
-    e.panel->RebuildToolChain();
+    e.panel->GetLookPane()->Chain()->Replace(std::move(look));
     e.panel->GetLookPane()->SelectToolAt(0);
     e.panel->UpdateTree();
     NumericScrubber* scrubber = FirstScrubber(e.panel->ActiveEditPanel());

@@ -37,11 +37,10 @@ struct Editor {
         EnsureScratchBuffer(200, 100);
         panel = std::make_unique<MainPanel>(Rect{0, 0, kWindowWidth, kWindowHeight}, maker, &pipeline);
         panel->AttachWindowContext(&context);
-        {
-            CriticalSectionLock hold(pipeline.renderLock);
-            for (int i = 0; i < tools; ++i) pipeline.AppendTool(CreateTool(i % 2 ? 'cont' : 'expo'));
-        }
-        panel->RebuildToolChain();
+        PipelineScope::Handover look;
+        look.hasChain = true;
+        for (int i = 0; i < tools; ++i) look.tools.emplace_back(CreateTool(i % 2 ? 'cont' : 'expo'));
+        panel->GetLookPane()->Chain()->Replace(std::move(look));
     }
     ~Editor() {
         panel->DetachWindowContext();

@@ -13,7 +13,7 @@
 namespace {
 
 std::unique_ptr<ToolControl> Face(ToolId id) {
-    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 100, 132}, id));
+    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 100, 132}, id, nullptr));
     tool->DeclareParameters();
     tool->RenderFace(nullptr);
     return tool;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/pipeline/RenderRequest.h"
 #include "core/tools/ToolCatalogue.h"
 #include "render/gpu/LowLevelShader.h"
 #include "render/gpu/OGLContext.h"
@@ -131,7 +132,7 @@ void Pipeline::PushIOChange(int32_t record, ToolId id, int32_t param, double val
 
 void Pipeline::QueuePixelAspect(double aspect) {
     PushIOChange(kInputTool, IOState(kInputTool).toolId, kSetPixelAspect, aspect);
-    RequestRender(0, 0);
+    RequestRender(RenderRequest::kChain, RenderRequest::kFinal);
 }
 
 void Pipeline::NoteIOValue(int32_t record, ToolId id, int index, double value) {
@@ -147,7 +148,7 @@ void Pipeline::SetRenderMethod(int32_t method, bool notify) {
     if (!notify) return;
     SetChangeBits(1u << kChangeGeometry);
     rebuildContexts.store(true, std::memory_order_release);
-    RequestRender(0, 1);
+    RequestRender(RenderRequest::kChain, RenderRequest::kInteractive);
 }
 
 bool Pipeline::TestAndClearChange(int32_t bit, bool clear) {

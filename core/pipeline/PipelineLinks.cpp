@@ -1,7 +1,9 @@
 // The output tool following the input tool's linked values, and the preview tool the output's.
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "core/pipeline/IOFollowing.h"
 #include "core/pipeline/Pipeline.h"
 
 namespace {
@@ -58,7 +60,22 @@ void Sync(IOBase* downstream, const IOBase* upstream, bool upstreamEffective) {
 
 double EffectiveValue(const IOBase* tool, int index) { return tool ? tool->Effective(index) : 0.0; }
 
+std::unique_ptr<IOBase> CopyOf(const IOBase* tool) {
+    return std::unique_ptr<IOBase>(tool ? dynamic_cast<IOBase*>(tool->Clone()) : nullptr);
+}
+
 }  // namespace
+
+std::unique_ptr<IOBase> FollowingCopy(const Pipeline& pipeline, int32_t record) {
+    if (record == Pipeline::kInputTool) return CopyOf(pipeline.InputTool());
+    std::unique_ptr<IOBase> output = CopyOf(pipeline.OutputTool());
+    Sync(output.get(), pipeline.InputTool(), false);
+    if (record == Pipeline::kOutputTool) return output;
+    if (record != Pipeline::kPreviewTool) return nullptr;
+    std::unique_ptr<IOBase> preview = CopyOf(pipeline.PreviewTool());
+    Sync(preview.get(), output.get(), true);
+    return preview;
+}
 
 bool Pipeline::FollowsUpstream(const IOBase* downstream, const IOBase* upstream, int index) {
     bool follows = false;

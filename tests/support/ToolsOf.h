@@ -1,4 +1,6 @@
 #pragma once
+#include "core/pipeline/Pipeline.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/panels/LookPane.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
@@ -8,3 +10,16 @@
 inline ToolControl* ToolOf(ToolPane* pane) { return dynamic_cast<ToolControl*>(pane); }
 inline ToolChain* ChainOf(const LookPane& look) { return dynamic_cast<ToolChain*>(look.Chain()); }
 inline ToolTray* TrayOf(const LookPane& look) { return dynamic_cast<ToolTray*>(look.GetToolTray()); }
+
+// The panel's chain view shows the Pipeline's chain, handed back as a look is: for tests that set the
+// Pipeline's tools directly.
+inline void ShowPipelineChain(MainPanel& panel, Pipeline& pipeline) {
+    PipelineScope::Handover look;
+    look.hasChain = true;
+    {
+        CriticalSectionLock hold(pipeline.renderLock);
+        for (int i = 0; i < pipeline.ToolCount(); ++i) look.tools.emplace_back(pipeline.ToolAt(i)->Clone());
+    }
+    panel.RefreshLookPane();
+    panel.GetLookPane()->Chain()->Replace(std::move(look));
+}

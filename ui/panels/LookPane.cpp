@@ -6,6 +6,7 @@
 #include "app/model/Preferences.h"
 #include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleImage.h"
@@ -186,7 +187,8 @@ void LookPane::BuildControls(ParameterOwner* params) {
     SetAnchors(*infoPanel_, 3, 0.43, 2, 9, 4, 156, 4, 16);
     attach(infoPanel_);
 
-    presetTray_ = NewPane<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params, tools_, &owner_);
+    presetTray_ = NewPane<PresetTray>(this, Rect{0, 0, 602, 500}, "Dovuz", params, tools_, &owner_,
+                                         owner_.GetPipeline());
     SetAnchors(*presetTray_, 2, 0, 2, 38, 4, 602, 2, -207);
     presetTray_->hiddenPosition = {2, -602};
     Help(presetTray_, PanelHelpTopic::Dovuz);
@@ -554,7 +556,7 @@ void LookPane::OnMasterBypassChanged() {
     if (MainPanel* panel = Owner()) panel->RefreshLookPane();
     if (Pipeline* pipeline = owner_.GetPipeline()) {
         pipeline->ChangeQueue().Push({-1, Pipeline::kSetBypass, IsMasterBypassed() ? 1.0 : 0.0});
-        pipeline->RequestRender(0, 0);
+        pipeline->RequestRender(RenderRequest::kChain, RenderRequest::kFinal);
     }
 }
 

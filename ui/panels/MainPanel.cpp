@@ -8,6 +8,7 @@
 #include "app/model/Preferences.h"
 #include "app/model/Registry.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/IOPanes.h"
@@ -170,7 +171,7 @@ void MainPanel::SwitchTab(int index) {
     if (currentTab_ == kLookTab) {
         if (lookPane_) lookPane_->FitImageIfNeeded();
     } else if (previous == kLookTab) {
-        if (Pipeline* pipeline = pipeline_) pipeline->RequestRender(4, 1);
+        if (Pipeline* pipeline = pipeline_) pipeline->RequestRender(RenderRequest::kOutputView, RenderRequest::kInteractive);
     }
 }
 
@@ -224,11 +225,6 @@ void MainPanel::HighlightTrashCan(bool on) {
     can->SetNeedsUpdate(true);
 }
 
-void MainPanel::RebuildToolChain() {
-    RefreshLookPane();
-    if (lookPane_ && lookPane_->Chain()) lookPane_->Chain()->RebuildFromPipeline();
-}
-
 void MainPanel::ClearToolChain() {
     RefreshLookPane();
     if (lookPane_ && lookPane_->Chain()) {
@@ -241,12 +237,11 @@ void MainPanel::ClearToolChain() {
     HandOver(this, std::move(empty));
 }
 
-void MainPanel::HandOver(MainPanel* panel, PipelineScope::Handover handover) {
-    Pipeline* pipeline = panel ? panel->pipeline_ : Pipeline::Current();
+void MainPanel::HandOver(MainPanel* panel, Pipeline* pipeline, PipelineScope::Handover handover) {
     if (handover.Empty() || !pipeline) return;
     if (panel && panel->host_ && panel->host_->HandOver(handover)) return;
     pipeline->HandOverNow(std::move(handover));
-    pipeline->RequestRender(0, 0);
+    pipeline->RequestRender(RenderRequest::kChain, RenderRequest::kFinal);
 }
 
 void MainPanel::RefreshIOPanes() {
@@ -257,8 +252,8 @@ void MainPanel::RefreshIOPanes() {
         pane->ShowIOToolPanel();
     }
     if (Pipeline* pipeline = pipeline_) {
-        pipeline->RequestRender(3, 0);
-        pipeline->RequestRender(4, 0);
+        pipeline->RequestRender(RenderRequest::kInputView, RenderRequest::kFinal);
+        pipeline->RequestRender(RenderRequest::kOutputView, RenderRequest::kFinal);
     }
 }
 
@@ -390,7 +385,7 @@ void MainPanel::PublishValue(int, Parameter* parameter) {
     } else if (parameter->NameEquals("Strength")) {
         if (Pipeline* pipeline = pipeline_) {
             pipeline->ChangeQueue().Push({Pipeline::kStrengthTool, 0, GetValueByName("Strength") / 100});
-            pipeline->RequestRender(0, 1);
+            pipeline->RequestRender(RenderRequest::kChain, RenderRequest::kInteractive);
         }
     }
 }

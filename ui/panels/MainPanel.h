@@ -72,9 +72,13 @@ public:
 
     MainPanelHost* Host() const { return host_; }
     Pipeline* GetPipeline() const { return pipeline_; }
-    // A chain or I/O tools for the Pipeline: through the panel's host's render thread, or installed at
-    // once when there is none (or no panel) to take them.
-    static void HandOver(MainPanel* panel, PipelineScope::Handover handover);
+    // A chain or I/O tools for pipeline: through the panel's host's render thread, or installed at
+    // once when there is none (or no panel) to take them. Without a pipeline they go nowhere.
+    static void HandOver(MainPanel* panel, Pipeline* pipeline, PipelineScope::Handover handover);
+    // The same for the panel's own Pipeline.
+    static void HandOver(MainPanel* panel, PipelineScope::Handover handover) {
+        HandOver(panel, panel ? panel->pipeline_ : nullptr, std::move(handover));
+    }
 
     // Tabs and panes.
     void SwitchTab(int index);
@@ -96,9 +100,6 @@ public:
 
     // Look pane services.
     void RefreshLookPane();
-    // The chain view made anew from the Pipeline's chain, waiting for a render that holds it: for a
-    // chain put into the Pipeline directly (the editor itself hands its chains over).
-    void RebuildToolChain();
     void ClearToolChain();
     void RefreshIOPanes();  // from the I/O tools' published state
     ToolPane* ToolAt(int index) const;

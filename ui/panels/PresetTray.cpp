@@ -36,12 +36,6 @@ constexpr int kHeaderHeight = 20;
 
 PresetList& Library() { return PresetList::Instance(); }
 
-// The thumbnail pass writes the library's thumbnails under this lock; null without a Pipeline.
-CriticalSection* ThumbnailLock() {
-    Pipeline* pipeline = Pipeline::Current();
-    return pipeline ? &pipeline->thumbnailPassLock : nullptr;
-}
-
 // The icon mode the panes of a tray follow: Chain View (1) outside a tray.
 int IconModeOf(const ControlPane* pane) {
     const PresetTray* tray = PresetTrayOf(pane);
@@ -49,12 +43,6 @@ int IconModeOf(const ControlPane* pane) {
 }
 
 bool HasPixels(const PresetList::Image* image) { return image && image->pixels && image->width > 0 && image->height > 0; }
-
-// Chain View shows each look's input and output kinds while the I/O tools are shown.
-bool ShowsIOTools() {
-    const Pipeline* pipeline = Pipeline::Current();
-    return pipeline && !pipeline->ioToolsHidden;
-}
 
 }  // namespace
 
@@ -67,8 +55,8 @@ PresetTray* PresetTrayOf(const ControlPane* pane) {
 // ---- The tray
 
 PresetTray::PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools,
-                       MainPanel* host)
-    : ControlPane(parent, rect), tools_(tools), host_(host), titleFont_(GetFont13_13()) {
+                       MainPanel* host, Pipeline* pipeline)
+    : ControlPane(parent, rect), tools_(tools), host_(host), pipeline_(pipeline), titleFont_(GetFont13_13()) {
     SetTitle(title ? title : "");
     ResetColors();
     const Rect b{0, 0, rect.Width(), rect.Height()};
@@ -101,6 +89,10 @@ PresetTray::PresetTray(ControlPane* parent, const Rect& rect, const char* title,
 }
 
 PresetTray::~PresetTray() = default;
+
+CriticalSection* PresetTray::ThumbnailLock() const { return pipeline_ ? &pipeline_->thumbnailPassLock : nullptr; }
+
+bool PresetTray::ShowsIOTools() const { return pipeline_ && !pipeline_->ioToolsHidden; }
 
 LookPane* PresetTray::Look() const {
     MainPanel* panel = HostWhileInTree(*this, host_);
@@ -307,7 +299,7 @@ void PresetTray::DirPane::ServiceThumbnails() {
     else GetBounds(visible);
     // The flags are written by the thumbnail pass under its lock; a pass that holds it now is not
     // waited for: the flags are read on a later poll.
-    CriticalSection* lock = ThumbnailLock();
+    CriticalSection* lock = tray ? tray->ThumbnailLock() : nullptr;
     const bool locked = !lock || lock->TryEnter();
     bool queued = false;
     for (int i = 0; i < ChildCount(); ++i) {
@@ -445,7 +437,8 @@ void PresetTray::Item::FitToContent(int index) {
         width = std::max(width, textWidth + 20);
         if (const PresetList::Image* icon = library.GetLookIcon(category_, index); HasPixels(icon)) {
             // The I/O kinds' icons flank the picture, 32 pixels a side: the item holds them.
-            width = std::max(width, static_cast<int>(icon->width) + (ShowsIOTools() ? 64 : 0));
+            const PresetTray* tray = PresetTrayOf(this);
+            width = std::max(width, static_cast<int>(icon->width) + (tray && tray->ShowsIOTools() ? 64 : 0));
             height = icon->height + 15;
         }
     }
@@ -477,7 +470,7 @@ void PresetTray::Item::Draw(const Rect& clip, ImageBuffer& buffer, Point offset)
             // The pass may be writing these pixels: they are copied under its lock, or, while it
             // holds the lock, left for the next poll to draw.
             ImageBuffer picture;
-            CriticalSection* lock = ThumbnailLock();
+            CriticalSection* lock = tray->ThumbnailLock();
             if (!lock || lock->TryEnter()) {
                 CopyWorldToImageBuffer(*thumbnail, picture);
                 if (lock) lock->Leave();
@@ -493,7 +486,7 @@ void PresetTray::Item::Draw(const Rect& clip, ImageBuffer& buffer, Point offset)
     }
     int labelTop = b.top;
     if (const PresetList::Image* icon = library.GetLookIcon(category_, index); HasPixels(icon)) {
-        const bool showIO = ShowsIOTools();
+        const bool showIO = tray && tray->ShowsIOTools();
         ImageBuffer picture;
         CopyWorldToImageBuffer(*icon, picture);
         const int offset = showIO ? 32 : 0;

@@ -7,8 +7,10 @@
 
 struct BitmapFont;
 class LookPane;
+class CriticalSection;
 class MainPanel;
 class ParameterOwner;
+class Pipeline;
 class ScrollPane;
 class TabControl;
 class ToolMaker;
@@ -42,9 +44,10 @@ public:
     static constexpr int kCellWidth = 136;
 
     // Throws App::ExceptionInfo {14} when a child cannot be allocated.
-    // host: the editor whose look pane applies the looks chosen here.
+    // host: the editor whose look pane applies the looks chosen here; pipeline: the one whose
+    // thumbnail pass renders the library's thumbnails.
     PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools,
-               MainPanel* host);
+               MainPanel* host, Pipeline* pipeline);
     ~PresetTray() override;
 
     virtual void ResetColors();
@@ -76,6 +79,10 @@ public:
     const ToolMaker& Tools() const { return tools_; }
     // The host's look pane while the tray is in its tree.
     LookPane* Look() const;
+    // The lock under which the thumbnail pass writes the library's thumbnails; null without a Pipeline.
+    CriticalSection* ThumbnailLock() const;
+    // Chain View shows each look's input and output kinds while the I/O tools are shown.
+    bool ShowsIOTools() const;
 
     // The left anchor while the tray is hidden; the look pane sets it.
     ControlPane::Anchor hiddenPosition;
@@ -83,6 +90,7 @@ public:
 private:
     const ToolMaker& tools_;
     MainPanel* const host_;
+    Pipeline* const pipeline_;
     const BitmapFont* titleFont_;
     uint32_t borderColour_ = 0, bodyColour_ = 0;
     int titleHeight_ = 20;

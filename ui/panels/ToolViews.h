@@ -156,7 +156,6 @@ public:
     // The chain's grading tools with their values, for the look file and the render thread.
     virtual std::vector<std::unique_ptr<PipelineScope::ToolBase>> MakeTools() const = 0;
     virtual void Replace(PipelineScope::Handover handover) = 0;
-    virtual void RebuildFromPipeline() = 0;
     virtual void Clear() = 0;
     // A detached copy for undo, and the view set back to one.
     virtual ToolChainView* Clone() const = 0;

@@ -4,6 +4,7 @@
 #include "lookfiles/PresetList.h"
 
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/panels/ToolViews.h"
@@ -219,7 +220,8 @@ void EditIOToolAction::Restore(MainPanel& panel, const PipelineScope::IOBase* to
     if (Pipeline* pipeline = panel.GetPipeline()) {
         pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
         // The I/O tabs' views and the picture all follow the tool.
-        for (uint32_t kind : {3u, 4u, 0u}) pipeline->RequestRender(kind, 1);
+        for (uint32_t kind : {RenderRequest::kInputView, RenderRequest::kOutputView, RenderRequest::kChain})
+            pipeline->RequestRender(kind, RenderRequest::kInteractive);
     }
     panel.RefreshIOPanes();
 }

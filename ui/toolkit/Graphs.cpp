@@ -1,5 +1,6 @@
 #include "ui/toolkit/Graphs.h"
 
+#include "core/pipeline/IOFollowing.h"
 #include "core/pipeline/Pipeline.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -167,19 +169,9 @@ void IOGraph::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
             if (pipeline) pipeline->renderLock.Leave();
         }
     } leave{pipeline};
-    const PipelineScope::IOBase* tool = nullptr;
-    if (pipeline) {
-        if (imageIndex == 2) {
-            pipeline->SyncOutputFromInput();
-            tool = pipeline->OutputTool();
-        } else if (imageIndex == 1) {
-            tool = pipeline->InputTool();
-        } else {
-            pipeline->SyncOutputFromInput();
-            pipeline->SyncPreviewFromOutput();
-            tool = pipeline->PreviewTool();
-        }
-    }
+    // Drawn from a copy that follows its links as a render would: drawing leaves the tools alone.
+    const int32_t record = imageIndex == 2 ? Pipeline::kOutputTool : imageIndex == 1 ? Pipeline::kInputTool : Pipeline::kPreviewTool;
+    const std::unique_ptr<PipelineScope::IOBase> tool = pipeline ? FollowingCopy(*pipeline, record) : nullptr;
     const double dx = 1.0 / (innerW - 1);
     double x = 0, previous = 0;
     for (int i = 1; i < innerW; ++i) {

@@ -1,5 +1,6 @@
 #include "ui/toolkit/WindowHost.h"
 
+#include "app/model/TextCatalog.h"
 #include "platform/ExceptionInfo.h"
 #include "platform/window/Window.h"
 #include "ui/toolkit/Keys.h"
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <optional>
 
 namespace {
@@ -16,6 +18,13 @@ using Platform::VirtualKey::Down;
 using Platform::VirtualKey::Left;
 using Platform::VirtualKey::Right;
 using Platform::VirtualKey::Up;
+
+// What the user reads of a failure that came with no text of ours: the library's own text means
+// nothing to them.
+App::ExceptionInfo UnexplainedFailure(const char* reason) {
+    return App::ExceptionInfo(App::ExceptionInfo::kUnknown,
+                              WithReason(CatalogText("err.event", "What you did last could not be finished."), reason));
+}
 
 }  // namespace
 
@@ -35,8 +44,10 @@ void WindowHost::InContext(TopControlPane* root, Calls&& calls) {
         else if (window_.PresentOwed()) scope.Context().drawn = true;
     } catch (const App::ExceptionInfo& e) {
         failure = e;
-    } catch (const std::exception& e) {
-        failure = App::ExceptionInfo(App::ExceptionInfo::kUnknown, e.what());
+    } catch (const std::bad_alloc&) {
+        failure = UnexplainedFailure(OutOfMemoryReason());
+    } catch (const std::exception&) {
+        failure = UnexplainedFailure(CatalogText("err.why.internal", "The editor ran into a fault of its own."));
     } catch (...) {
         failure = App::ExceptionInfo(App::ExceptionInfo::kUnknown);
     }

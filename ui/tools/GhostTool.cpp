@@ -49,7 +49,7 @@ void GhostTool::MouseUp(WindowContext*, int, int) {
         if (accepted) {
             Rect where = GetRect();
             ParentToWindow(where);
-            std::unique_ptr<ToolControl> control(CreateChainToolControl(nullptr, where, toolId));
+            std::unique_ptr<ToolControl> control(CreateChainToolControl(nullptr, where, toolId, GetPipeline()));
             if (control) {
                 control->CopyValuesFrom(*this);
                 int index = -1;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/IOPanes.h"
@@ -118,23 +119,24 @@ bool IOTool::IsInIOTray() const { return dynamic_cast<const IOTray*>(Parent()) !
 bool IOTool::IsLinked() const { return LinkSwitchIndex() >= 0 && ValueAsDouble(LinkSwitchIndex()) != 0.0; }
 
 std::vector<uint32_t> IOTool::RenderKinds() const {
-    if (stage_ == kInputStage) return {3, 4, 0};
-    if (stage_ == kOutputStage) return {4, 0};
-    return {0};
+    using namespace RenderRequest;
+    if (stage_ == kInputStage) return {kInputView, kOutputView, kChain};
+    if (stage_ == kOutputStage) return {kOutputView, kChain};
+    return {kChain};
 }
 
 void IOTool::RequestRenders() {
-    if (Pipeline* pipeline = Pipeline::Current())
-        for (uint32_t kind : RenderKinds()) pipeline->RequestRender(kind, 1);
+    if (Pipeline* pipeline = GetPipeline())
+        for (uint32_t kind : RenderKinds()) pipeline->RequestRender(kind, RenderRequest::kInteractive);
 }
 
 Pipeline::IOToolState IOTool::StageState() const {
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = GetPipeline();
     return pipeline ? pipeline->IOState(StageRecordIndex()) : IOState{};
 }
 
 Pipeline::IOToolState IOTool::UpstreamState() const {
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = GetPipeline();
     if (!pipeline || stage_ == kInputStage) return {};
     return pipeline->IOState(stage_ == kOutputStage ? Pipeline::kInputTool : Pipeline::kOutputTool);
 }
@@ -142,7 +144,7 @@ Pipeline::IOToolState IOTool::UpstreamState() const {
 bool IOTool::AcceptsEngineTool(ToolId id) const { return id == toolId; }
 
 void IOTool::StoreIntoTool(int index, double value, bool unlessLinked) const {
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = GetPipeline();
     if (!pipeline || (index < 0 && index != Pipeline::kSetPixelAspect)) return;
     // The render thread applies the value before its next render, as it does the chain tools': an
     // edit never waits for a render under way. The record is for the tool there now, whose shown
@@ -156,7 +158,7 @@ int32_t IOTool::StageRecordIndex() const {
 }
 
 void IOTool::LoadFromEngineTool() {
-    Pipeline* pipeline = Pipeline::Current();
+    Pipeline* pipeline = GetPipeline();
     if (!pipeline) return;
     const IOState state = StageState();
     if (!AcceptsEngineTool(state.toolId)) return;
@@ -177,7 +179,7 @@ bool IOTool::ParameterLinked(int index, double* value) const {
     const bool all = Shares(tool, up, nullptr) && SwitchOn(tool, tool.linkSwitchIndex);
     if (!(all || SwitchOn(tool, link->switchParameter))) return false;
     if (value) {
-        Pipeline* pipeline = Pipeline::Current();
+        Pipeline* pipeline = GetPipeline();
         const IOState upOfUp = stage_ == kPreviewStage && pipeline ? pipeline->IOState(Pipeline::kInputTool) : IOState{};
         *value = EffectiveOf(tool, &up, stage_ == kPreviewStage ? &upOfUp : nullptr, index);
     }
@@ -203,7 +205,7 @@ void IOTool::ValueChanged(Parameter* parameter) {
     const int index = IndexOfParameter(parameter);
     PublishValue(index, parameter);
     if (IsInputStage() && index >= 0 && index == PixelAspectIndex())
-        if (Pipeline* pipeline = Pipeline::Current()) pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
+        if (Pipeline* pipeline = GetPipeline()) pipeline->SetChangeBits(1u << Pipeline::kChangeGeometry);
     RequestRenders();
 }
 
@@ -427,6 +429,7 @@ void IOTool::MouseDrag(WindowContext* context, int x, int y) {
     TopControlPane* root = RootPane();
     auto* ghost = NewPane<IOGhostTool>(nullptr, where, toolId, panel ? panel->Category() : 0);
     ghost->SetHost(panel);
+    ghost->SetPipeline(GetPipeline());
     ghost->SetOpacity(0.6);
     ghost->dragState = 0;
     ghost->home = where;
@@ -457,7 +460,7 @@ void IOTool::BeginEditAction() {
 }
 
 ToolControl* IOTool::Clone() const {
-    ToolControl* copy = CreateIOToolControl(Parent(), GetRect(), toolId);
+    ToolControl* copy = CreateIOToolControl(Parent(), GetRect(), toolId, GetPipeline());
     if (!copy) return nullptr;
     copy->SetHost(Host());
     copy->CopyValuesFrom(*this);
@@ -490,7 +493,8 @@ void IOGhostTool::RectAnimationFinished() {
 
 // ---- Factory and pictures
 
-ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId id) {
+namespace {
+ToolControl* NewIOToolControl(ControlPane* parent, const Rect& rect, ToolId id) {
     switch (id) {
     case 'vidi': return new (std::nothrow) VideoInputTool(parent, rect);
     case 'vido': return new (std::nothrow) VideoOutputTool(parent, rect);
@@ -501,6 +505,13 @@ ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId i
     case 'cino': return new (std::nothrow) CineonOutputTool(parent, rect);
     default: return nullptr;
     }
+}
+}  // namespace
+
+ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId id, Pipeline* pipeline) {
+    ToolControl* control = NewIOToolControl(parent, rect, id);
+    if (control) control->SetPipeline(pipeline);
+    return control;
 }
 
 namespace {
@@ -527,7 +538,7 @@ const ImageBuffer* IOToolIcon(ToolId id) {
     if (cache.Width() == 0) {
         // The family's input class draws the face every member of the family shares.
         static constexpr ToolId kInputOf[3] = {'vidi', 'pani', 'cini'};
-        std::unique_ptr<ToolControl> control(CreateIOToolControl(nullptr, {0, 0, 100, 100}, kInputOf[family]));
+        std::unique_ptr<ToolControl> control(CreateIOToolControl(nullptr, {0, 0, 100, 100}, kInputOf[family], nullptr));
         if (!control) return &cache;
         control->DeclareParameters();
         control->RenderFace(nullptr);

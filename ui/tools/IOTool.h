@@ -209,8 +209,8 @@ public:
 };
 
 // A new control of the I/O id's class ('vidi', 'vido', 'vidp', 'pani', 'pano', 'cini', 'cino'), or
-// null. Parameters are not declared.
-ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId id);
+// null, posting to pipeline. Parameters are not declared.
+ToolControl* CreateIOToolControl(ControlPane* parent, const Rect& rect, ToolId id, Pipeline* pipeline);
 // The family's face image at 36 pixels high, made once; null for other ids.
 const ImageBuffer* IOToolIcon(ToolId id);
 // The link pictures: 70 x 14 (the panes' link toggle) and 60 x 12 (the panels' link toggles), two

@@ -53,7 +53,8 @@ void DrawSectionIcon(int column, bool selected, int cx, int t, ImageBuffer& buff
 
 }  // namespace
 
-ToolChain::ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host) : ToolChainView(parent, rect, host) {
+ToolChain::ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host, Pipeline* pipeline)
+    : ToolChainView(parent, rect, host), pipeline_(pipeline) {
     SetHelpEntry(PanelHelp(PanelHelpTopic::ToolChain));
 }
 
@@ -333,13 +334,13 @@ void ToolChain::EndInsert(bool apply) {
 // ---- The Pipeline
 
 void ToolChain::ApplyToPipeline() {
-    if (!Pipeline::Exists()) return;
+    if (!pipeline_) return;
     // Built here, values included: the render thread touches neither the widget tree nor the change
     // queue, whose only writer is this thread.
     PipelineScope::Handover handover;
     handover.hasChain = true;
     handover.tools = MakeTools();
-    MainPanel::HandOver(Host(), std::move(handover));
+    MainPanel::HandOver(Host(), pipeline_, std::move(handover));
 }
 
 std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() const {
@@ -363,7 +364,7 @@ std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() con
 
 void ToolChain::Replace(PipelineScope::Handover handover) {
     if (handover.hasChain) ShowTools(handover.tools);
-    MainPanel::HandOver(Host(), std::move(handover));
+    MainPanel::HandOver(Host(), pipeline_, std::move(handover));
 }
 
 void ToolChain::Clear() {
@@ -371,19 +372,6 @@ void ToolChain::Clear() {
     DeleteAllChildren();
     Relayout(false);
     ApplyToPipeline();
-}
-
-void ToolChain::RebuildFromPipeline() {
-    std::vector<std::unique_ptr<PipelineScope::ToolBase>> tools;
-    if (Pipeline* current = Pipeline::Current()) {
-        Pipeline& pipeline = *current;
-        CriticalSectionLock hold(pipeline.renderLock);
-        // The controls show the engine tools' values: edits queued for the chain's positions go, those
-        // of the I/O tools and the strength stay theirs.
-        pipeline.DropChainRecords();
-        for (int i = 0; i < pipeline.ToolCount(); ++i) tools.emplace_back(pipeline.ToolAt(i)->Clone());
-    }
-    ShowTools(tools);
 }
 
 void ToolChain::ShowTools(const std::vector<std::unique_ptr<PipelineScope::ToolBase>>& tools) {
@@ -394,7 +382,7 @@ void ToolChain::ShowTools(const std::vector<std::unique_ptr<PipelineScope::ToolB
         // Every grading tool gets a control, with or without a panel: a control's child index is
         // its change records' position, so a skipped tool would shift every later tool's edits.
         ToolControl* control =
-            CreateChainToolControl(this, {0, 0, ToolControl::kWidth, ToolControl::kHeight}, tool->toolId);
+            CreateChainToolControl(this, {0, 0, ToolControl::kWidth, ToolControl::kHeight}, tool->toolId, pipeline_);
         if (!control) continue;
         control->SetHost(host_);
         control->DeclareParameters();
@@ -419,7 +407,7 @@ void ToolChain::AppendCopiesOf(const ToolChain& other) {
     for (int i = 0; i < other.ToolCount(); ++i) {
         const ToolControl* source = other.ToolAt(i);
         if (!source) continue;
-        ToolControl* copy = CreateChainToolControl(this, source->GetRect(), source->toolId);
+        ToolControl* copy = CreateChainToolControl(this, source->GetRect(), source->toolId, pipeline_);
         if (!copy) continue;
         copy->SetHost(host_);
         copy->CopyValuesFrom(*source);
@@ -428,7 +416,7 @@ void ToolChain::AppendCopiesOf(const ToolChain& other) {
 }
 
 ToolChain* ToolChain::Clone() const {
-    auto* chain = new (std::nothrow) ToolChain(nullptr, GetRect(), nullptr);
+    auto* chain = new (std::nothrow) ToolChain(nullptr, GetRect(), nullptr, pipeline_);
     if (chain) chain->AppendCopiesOf(*this);
     return chain;
 }

@@ -22,7 +22,8 @@ public:
     static constexpr int kEmptyColumn = 100;
     static constexpr int kDefaultHeight = 132;
 
-    ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host);
+    // pipeline: where the chain is handed and its tools post; they get it too.
+    ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host, Pipeline* pipeline);
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void MouseDown(WindowContext* context, int x, int y) override { MouseDrag(context, x, y); }
@@ -74,14 +75,12 @@ public:
 
     // ---- The Pipeline. Apply hands the render thread a new chain made from the controls (through the
     // main panel's host when the program has a render thread); Replace shows the hand-over's chain
-    // and hands it on, with the I/O tools it carries; Rebuild replaces the controls by the Pipeline's tools and drops the records for
-    // the chain's positions the render thread has not applied yet; Clear empties the controls and
-    // hands on the empty chain.
+    // and hands it on, with the I/O tools it carries; Clear empties the controls and hands on the
+    // empty chain.
     void ApplyToPipeline();
     // The engine's tools for the controls, values included, in chain order.
     std::vector<std::unique_ptr<PipelineScope::ToolBase>> MakeTools() const override;
     void Replace(PipelineScope::Handover handover) override;
-    void RebuildFromPipeline() override;
     void Clear() override;
 
     // ---- Undo snapshots: a parentless copy of every tool, and the way back.
@@ -102,4 +101,5 @@ private:
     bool allowed_ = false;
     std::vector<Rect> savedRects_;
     double speed_ = 0.0;
+    Pipeline* const pipeline_;
 };

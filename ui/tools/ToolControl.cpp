@@ -10,6 +10,7 @@
 #include "app/model/LinearColorParameter.h"
 #include "app/model/ListParameter.h"
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "ui/panels/EditPanel.h"
@@ -69,11 +70,11 @@ bool ToolControl::IsInChain() const {
 int ToolControl::ToolPosition() const { return IsInChain() ? Parent()->IndexOfChild(const_cast<ToolControl*>(this)) : -1; }
 
 void ToolControl::Post(int32_t code, double value) const {
-    if (Pipeline* pipeline = Pipeline::Current()) pipeline->ChangeQueue().Push({ToolPosition(), code, value});
+    if (pipeline_) pipeline_->ChangeQueue().Push({ToolPosition(), code, value});
 }
 
 void ToolControl::RequestPreview(bool full) const {
-    if (Pipeline* pipeline = Pipeline::Current()) pipeline->RequestRender(0, full ? 2 : 1);
+    if (pipeline_) pipeline_->RequestRender(RenderRequest::kChain, full ? RenderRequest::kFull : RenderRequest::kInteractive);
 }
 
 // ---- Mouse
@@ -134,6 +135,7 @@ void ToolControl::MouseDrag(WindowContext* context, int x, int y) {
     ParentToWindow(where);
     auto* ghost = NewPane<GhostTool>(nullptr, where, toolId, panel ? panel->Category() : 0);
     ghost->SetHost(panel);
+    ghost->SetPipeline(pipeline_);
     if (Count() > 0) ghost->CopyParameters(*this);
     std::string title;
     GetTitle(title);
@@ -192,7 +194,7 @@ void ToolControl::BeginEditAction() {
 
 ToolControl* ToolControl::Snapshot() const {
     // Parentless: a snapshot is never in a tree, so it can never post records of its own.
-    ToolControl* copy = CreateChainToolControl(nullptr, GetRect(), toolId);
+    ToolControl* copy = CreateChainToolControl(nullptr, GetRect(), toolId, pipeline_);
     if (copy) copy->CopyValuesFrom(*this);
     return copy;
 }
@@ -272,7 +274,7 @@ void ToolControl::ApplyBypass() {
         if (LookPane* look = panel->GetLookPane()) look->ShowImageOverlay(!bypassed);
     }
     Post(Pipeline::kSetBypass, bypassed ? 1.0 : 0.0);
-    if (Pipeline* pipeline = Pipeline::Current()) pipeline->RequestRender(0, 0);
+    if (pipeline_) pipeline_->RequestRender(RenderRequest::kChain, RenderRequest::kFinal);
     SetNeedsUpdate(true);
 }
 
@@ -311,7 +313,7 @@ void ToolControl::CopyValuesFrom(const ToolControl& other) {
 }
 
 ToolControl* ToolControl::Clone() const {
-    ToolControl* copy = CreateToolControl(Parent(), GetRect(), toolId);
+    ToolControl* copy = CreateToolControl(Parent(), GetRect(), toolId, pipeline_);
     if (!copy) return nullptr;
     copy->SetHost(Host());
     copy->CopyValuesFrom(*this);
@@ -438,6 +440,7 @@ void PanelLessTool::DeclareParameters() {
 
 ToolControl* PanelLessTool::Clone() const {
     auto* copy = NewPane<PanelLessTool>(Parent(), GetRect(), toolId, category);
+    copy->SetPipeline(GetPipeline());
     copy->CopyValuesFrom(*this);
     return copy;
 }

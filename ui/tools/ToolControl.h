@@ -17,6 +17,7 @@
 class DoubleParameter;
 class EditPanel;
 class MainPanel;
+class Pipeline;
 class ToolChain;
 class UserToolNameEditor;
 
@@ -96,6 +97,10 @@ public:
     void RestoreValuesFrom(const ToolPane& snapshot) override;
     // A tool whose kind has no panel of its own keeps its values for the chain and shows no rows.
     virtual bool HasPanel() const { return true; }
+    // The Pipeline the control posts its edits and face previews to, handed in by its maker; null
+    // posts nothing.
+    Pipeline* GetPipeline() const { return pipeline_; }
+    void SetPipeline(Pipeline* pipeline) { pipeline_ = pipeline; }
 
     // Three LinearColorParameters "RedParam", "GreenParam", "BlueParam".
     void AddColorControl(bool fullRange, double red, double green, double blue);
@@ -144,6 +149,9 @@ protected:
 
     void Post(int32_t code, double value) const;
     void RequestPreview(bool full) const;
+
+private:
+    Pipeline* pipeline_ = nullptr;
 };
 
 // A tool of a kind without a panel: it keeps its id and every value of the grading tool so the chain

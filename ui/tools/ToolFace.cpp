@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/pipeline/Pipeline.h"
+#include "core/pipeline/RenderRequest.h"
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "ui/panels/LookPane.h"
@@ -118,7 +119,7 @@ void ToolControl::BuildShadedIcons() {
 // ---- The icon preview
 
 void ToolControl::RefreshPreview(ImageBuffer& face, const Rect& icon) {
-    Pipeline* current = Pipeline::Current();
+    Pipeline* current = GetPipeline();
     if (Count() == 0 || !current) return;
     PipelineScope::ToolBase* tool = CreateTool(toolId);
     if (!tool) return;
@@ -142,12 +143,12 @@ void ToolControl::RefreshPreview(ImageBuffer& face, const Rect& icon) {
     ForgetPreview();
     previewTool = tool;
     pipeline.QueueThumbnail(tool);
-    pipeline.RequestRender(6, 1);
+    pipeline.RequestRender(RenderRequest::kThumbnails, RenderRequest::kInteractive);
 }
 
 void ToolControl::ForgetPreview() {
     if (!previewTool) return;
-    if (Pipeline* pipeline = Pipeline::Current()) {
+    if (Pipeline* pipeline = GetPipeline()) {
         pipeline->CancelThumbnail(previewTool);
         pipeline->DeferDelete(previewTool);
     } else {

@@ -8,6 +8,7 @@
 
 #include "platform/ExceptionInfo.h"
 #include "core/tools/ToolCatalogue.h"
+#include "ui/panels/MainPanel.h"
 #include "ui/tools/IOTool.h"
 #include "ui/tools/RowPanels.h"
 #include "ui/tools/ToolChain.h"
@@ -65,12 +66,6 @@ PrototypeMap& Prototypes() {
     static PrototypeMap prototypes;
     return prototypes;
 }
-
-bool IsPaletteId(ToolId id) {
-    for (ToolId p : kPalette)
-        if (p == id) return true;
-    return false;
-}
 }  // namespace
 
 void FillCategoryList(int category) {
@@ -92,7 +87,8 @@ ToolId CategoryToolId(int category, int index) {
 int PaletteToolCount() { return static_cast<int>(std::size(kPalette)); }
 ToolId PaletteToolId(int index) { return index >= 0 && index < PaletteToolCount() ? kPalette[index] : 0; }
 
-ToolControl* CreateToolControl(ControlPane* parent, const Rect& rect, ToolId id) {
+namespace {
+ToolControl* NewToolControl(ControlPane* parent, const Rect& rect, ToolId id) {
     for (const RowPanelSpec* spec : kRowPanels)
         if (spec->id == id) return new (std::nothrow) RowPanel(parent, rect, *spec);
     switch (id) {
@@ -103,23 +99,30 @@ ToolControl* CreateToolControl(ControlPane* parent, const Rect& rect, ToolId id)
     case 'anam': return new (std::nothrow) AnamorphicTool(parent, rect);
     case 'star': return new (std::nothrow) StarFilterTool(parent, rect);
     case 'curv': return new (std::nothrow) CustomCurveTool(parent, rect);
-    default: break;
+    default: return nullptr;
     }
-    // The other palette kinds get their panels with their own work; until then they keep their values.
-    if (!IsPaletteId(id)) return nullptr;
-    return new (std::nothrow) PanelLessTool(parent, rect, id);
 }
 
-ToolControl* CreateChainToolControl(ControlPane* parent, const Rect& rect, ToolId id) {
-    if (ToolControl* control = CreateToolControl(parent, rect, id)) return control;
+ToolControl* WithPipeline(ToolControl* control, Pipeline* pipeline) {
+    if (control) control->SetPipeline(pipeline);
+    return control;
+}
+}  // namespace
+
+ToolControl* CreateToolControl(ControlPane* parent, const Rect& rect, ToolId id, Pipeline* pipeline) {
+    return WithPipeline(NewToolControl(parent, rect, id), pipeline);
+}
+
+ToolControl* CreateChainToolControl(ControlPane* parent, const Rect& rect, ToolId id, Pipeline* pipeline) {
+    if (ToolControl* control = CreateToolControl(parent, rect, id, pipeline)) return control;
     if (!FindToolKind(id)) return nullptr;
-    return new (std::nothrow) PanelLessTool(parent, rect, id);
+    return WithPipeline(new (std::nothrow) PanelLessTool(parent, rect, id), pipeline);
 }
 
-void BuildToolPrototypes() {
+void BuildToolPrototypes(Pipeline* pipeline) {
     PrototypeMap& prototypes = Prototypes();
     for (ToolId id : kPalette) {
-        std::unique_ptr<ToolControl> control(CreateToolControl(nullptr, {0, 0, 100, 100}, id));
+        std::unique_ptr<ToolControl> control(CreateToolControl(nullptr, {0, 0, 100, 100}, id, pipeline));
         if (!control) throw App::ExceptionInfo{14, {}};
         control->DeclareParameters();
         control->RenderFace(nullptr);
@@ -143,28 +146,30 @@ ToolControl* FindToolPrototype(ToolId id) {
     return found == map.end() ? nullptr : found->second.get();
 }
 
-ToolChainView* PanelToolMaker::NewChainView(MainPanel* host, ControlPane* parent, const Rect& rect) const {
-    return NewPane<ToolChain>(parent, rect, host);
-}
-
-PaletteTray* PanelToolMaker::NewToolTray(MainPanel* host, ControlPane* parent, const Rect& rect, const char* title,
-                                         ParameterOwner* params) const {
-    return NewPane<ToolTray>(parent, rect, title, params, host);
-}
-
 namespace {
+Pipeline* PipelineOf(const MainPanel* host) { return host ? host->GetPipeline() : nullptr; }
+
 ToolPane* ForHost(ToolControl* control, MainPanel* host) {
     if (control) control->SetHost(host);
     return control;
 }
 }  // namespace
 
+ToolChainView* PanelToolMaker::NewChainView(MainPanel* host, ControlPane* parent, const Rect& rect) const {
+    return NewPane<ToolChain>(parent, rect, host, PipelineOf(host));
+}
+
+PaletteTray* PanelToolMaker::NewToolTray(MainPanel* host, ControlPane* parent, const Rect& rect, const char* title,
+                                         ParameterOwner* params) const {
+    return NewPane<ToolTray>(parent, rect, title, params, host, PipelineOf(host));
+}
+
 ToolPane* PanelToolMaker::NewTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const {
-    return ForHost(CreateToolControl(parent, rect, id), host);
+    return ForHost(CreateToolControl(parent, rect, id, PipelineOf(host)), host);
 }
 
 ToolPane* PanelToolMaker::NewIOTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const {
-    return ForHost(CreateIOToolControl(parent, rect, id), host);
+    return ForHost(CreateIOToolControl(parent, rect, id, PipelineOf(host)), host);
 }
 
 const ImageBuffer* PanelToolMaker::IOToolIcon(ToolId id) const { return ::IOToolIcon(id); }

@@ -42,7 +42,7 @@ void ToolPalette::BuildPage(int category) {
     for (int i = 0; i < count; ++i) {
         const Rect r = ItemRect(width, i, 0);
         height = r.top + kRowPitch;
-        ToolControl* item = CreateToolControl(this, r, CategoryToolId(category, i));
+        ToolControl* item = CreateToolControl(this, r, CategoryToolId(category, i), pipeline_);
         if (!item) continue;
         item->SetHost(host_);
         AddChild(item, true);
@@ -62,7 +62,7 @@ void ToolPalette::BuildPage(int category) {
         for (int k = 0; k < users; ++k) {
             const Rect r = ItemRect(width, k, rowTop);
             std::string path;
-            ToolControl* item = LoadUserTool(this, r, category, k, &path);
+            ToolControl* item = LoadUserTool(this, r, category, k, pipeline_, &path);
             if (!item) {
                 if (!path.empty()) unreadable.push_back(path);
                 continue;

@@ -6,6 +6,7 @@
 #include "ui/toolkit/ControlPane.h"
 
 class MainPanel;
+class Pipeline;
 
 // One category's page of the tool tray: the category's tools four to a row, then, below a divider,
 // the user tools saved in that category. Every item is an ordinary tool control.
@@ -13,8 +14,9 @@ class ToolPalette : public ControlPane {
 public:
     static constexpr int kRowPitch = 136;
 
-    // host: the editor whose tools the page shows; its items get it too.
-    ToolPalette(ControlPane* parent, const Rect& rect, MainPanel* host) : ControlPane(parent, rect), host_(host) {}
+    // host: the editor whose tools the page shows, pipeline: where they post; its items get both.
+    ToolPalette(ControlPane* parent, const Rect& rect, MainPanel* host, Pipeline* pipeline)
+        : ControlPane(parent, rect), host_(host), pipeline_(pipeline) {}
 
     void BuildPage(int category);
 
@@ -28,5 +30,6 @@ private:
     // Says, once for each file, which saved tools could not be read.
     void SayUnreadable(const std::vector<std::string>& paths);
     MainPanel* const host_;
+    Pipeline* const pipeline_;
     std::set<std::string> unreadableSaid_;
 };

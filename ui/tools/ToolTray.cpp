@@ -15,7 +15,8 @@ namespace {
 constexpr uint32_t kFrame = 0xFF999999, kBackground = 0xFF191919;
 }  // namespace
 
-ToolTray::ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params, MainPanel* host)
+ToolTray::ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params, MainPanel* host,
+                   Pipeline* pipeline)
     : PaletteTray(parent, rect, host) {
     ResetColours();
     font_ = GetFont13_13();
@@ -35,7 +36,7 @@ ToolTray::ToolTray(ControlPane* parent, const Rect& rect, const char* title, Par
     scroller_->BottomAnchor() = {2, 2};
     AddChild(scroller_, true);
     const Rect s = scroller_->GetRect();
-    page_ = NewPane<ToolPalette>(scroller_->GetViewPane(), Rect{0, 0, s.Width() - 15, s.Height()}, host);
+    page_ = NewPane<ToolPalette>(scroller_->GetViewPane(), Rect{0, 0, s.Width() - 15, s.Height()}, host, pipeline);
     scroller_->AddContent(page_);
     Parameter* category = params ? params->Find("Category") : nullptr;
     if (!category) return;

@@ -4,6 +4,7 @@
 
 struct BitmapFont;
 class ParameterOwner;
+class Pipeline;
 class ScrollPane;
 class TabControl;
 class ToolPalette;
@@ -15,7 +16,9 @@ public:
     static constexpr int kTitleHeight = 20;
     static constexpr double kFrameWidth = 2.0;
 
-    ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params, MainPanel* host);
+    // pipeline: where the palette's tools post.
+    ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params, MainPanel* host,
+             Pipeline* pipeline);
 
     virtual void ResetColours();
     virtual void DrawTitleBar(const Rect& clip, ImageBuffer& buffer, Point offset);

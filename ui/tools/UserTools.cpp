@@ -131,8 +131,8 @@ CustomToolFile::Tool UserToolRecord(const ToolControl& control) {
     return record;
 }
 
-ToolControl* MakeUserToolControl(ControlPane* parent, const Rect& rect, const CustomToolFile::Tool& record) {
-    ToolControl* control = CreateChainToolControl(parent, rect, record.toolId);
+ToolControl* MakeUserToolControl(ControlPane* parent, const Rect& rect, const CustomToolFile::Tool& record, Pipeline* pipeline) {
+    ToolControl* control = CreateChainToolControl(parent, rect, record.toolId, pipeline);
     if (!control) return nullptr;
     control->DeclareParameters();
     for (int i = 0; i < control->Count() && i < static_cast<int>(record.values.size()); ++i)
@@ -145,7 +145,7 @@ ToolControl* MakeUserToolControl(ControlPane* parent, const Rect& rect, const Cu
     return control;
 }
 
-ToolControl* LoadUserTool(ControlPane* parent, const Rect& rect, int category, int k, std::string* unreadable) {
+ToolControl* LoadUserTool(ControlPane* parent, const Rect& rect, int category, int k, Pipeline* pipeline, std::string* unreadable) {
     XFileSpec spec;
     if (!CustomToolList::Instance().GetFileSpec(category, k, spec)) return nullptr;
     CustomToolFile file;
@@ -160,5 +160,5 @@ ToolControl* LoadUserTool(ControlPane* parent, const Rect& rect, int category, i
         if (unreadable) *unreadable = spec.path;
         return nullptr;
     }
-    return MakeUserToolControl(parent, rect, *record);
+    return MakeUserToolControl(parent, rect, *record, pipeline);
 }

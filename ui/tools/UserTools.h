@@ -3,6 +3,7 @@
 #include "lookfiles/CustomToolFile.h"
 #include "ui/toolkit/TextEditor.h"
 
+class Pipeline;
 class ToolControl;
 
 // The name field of a tool in the chain: opened over the name strip by a double click, it saves the
@@ -23,9 +24,11 @@ public:
     bool confirmed = false;
 };
 
-// The file's record of a tool control, and a new control of the file's kind with its values and name.
+// The file's record of a tool control, and a new control of the file's kind with its values and name,
+// posting to pipeline.
 CustomToolFile::Tool UserToolRecord(const ToolControl& control);
-ToolControl* MakeUserToolControl(ControlPane* parent, const Rect& rect, const CustomToolFile::Tool& record);
+ToolControl* MakeUserToolControl(ControlPane* parent, const Rect& rect, const CustomToolFile::Tool& record, Pipeline* pipeline);
 // The palette's user tool k of the category, read from its file; null when it cannot be read, with
 // the file's path in unreadable when the file is there but damaged.
-ToolControl* LoadUserTool(ControlPane* parent, const Rect& rect, int category, int k, std::string* unreadable = nullptr);
+ToolControl* LoadUserTool(ControlPane* parent, const Rect& rect, int category, int k, Pipeline* pipeline,
+                          std::string* unreadable = nullptr);

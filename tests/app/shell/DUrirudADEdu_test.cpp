@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "support/ToolsOf.h"
 
 #include "app/model/AppFeatureFlags.h"
 #include "app/model/Registry.h"
@@ -150,7 +151,7 @@ TEST(Editor, EditsNeverWaitForTheRenderLock) {
         pipeline.AppendTool(CreateTool('expo'));
         pipeline.AppendTool(CreateTool('cont'));
     }
-    panel->RebuildToolChain();
+    ShowPipelineChain(*panel, pipeline);
 
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();

@@ -1,6 +1,7 @@
 // The editor's side of a host's editing session, with the test process as the host: the control
 // block, the frame block and the named events as the engine makes them, on the headless window.
 #include "EditorFixture.h"
+#include "support/ToolsOf.h"
 
 #include "app/model/AppFeatureFlags.h"
 #include "app/model/HostMode.h"
@@ -174,7 +175,7 @@ TEST(HostSession, ConfirmHandsTheEditedLookBackAndCancelHandsNothing) {
         CriticalSectionLock hold(e.app.GetPipeline().renderLock);
         e.app.GetPipeline().AppendTool(CreateTool('expo'));
     }
-    e.app.ActiveView()->MainPanel()->RebuildToolChain();  // the look shown is the look handed back
+    ShowPipelineChain(*e.app.ActiveView()->MainPanel(), e.app.GetPipeline());  // the look shown is the look handed back
     host.pluginEvent.Reset();
     std::vector<Platform::CursorShape> shapes;
     e.window->cursorObserver = [&](Platform::CursorShape shape) { shapes.push_back(shape); };
@@ -312,7 +313,7 @@ TEST(HostSession, ASessionBlockThatCannotBeMadeAnewIsSaidAndTheSessionStays) {
         CriticalSectionLock hold(e.app.GetPipeline().renderLock);
         e.app.GetPipeline().AppendTool(CreateTool('expo'));
     }
-    e.app.ActiveView()->MainPanel()->RebuildToolChain();  // the look shown is the look handed back
+    ShowPipelineChain(*e.app.ActiveView()->MainPanel(), e.app.GetPipeline());  // the look shown is the look handed back
     host.pluginEvent.Reset();
     e.app.HandBackLook(1);
     const std::string said = e.app.GetRenderThread().TakePendingMessage();

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "support/ToolsOf.h"
 
 #include "app/shell/commands/MenuCommands.h"
 #include "app/shell/images/JpegReader.h"
@@ -217,7 +218,7 @@ TEST(MenuCommands, TheRulesFollowTheTabAndTheQueueAndTheKeysUndoAndRedo) {
         CriticalSectionLock hold(e.app.GetPipeline().renderLock);
         e.app.GetPipeline().AppendTool(CreateTool('expo'));
     }
-    panel.RebuildToolChain();
+    ShowPipelineChain(panel, e.app.GetPipeline());
     panel.SelectTool(0);
     EXPECT_TRUE(Enabled(e.app, Command::Delete));
     Chord(*e.window, VK::Control, 'N');

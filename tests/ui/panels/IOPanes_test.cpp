@@ -38,7 +38,7 @@ struct IOFixture : PanelFixture {
             if (output) pipeline.CreateOutputTool(output);
         }
         panel->RefreshIOPanes();
-        panel->RebuildToolChain();
+        ShowPipelineChain(*panel, pipeline);
     }
     InputPane& Show(int tab) {
         RenderTurn();
@@ -504,13 +504,13 @@ TEST(IOTool, FamilyIconsAreSharedAndThirtySixHigh) {
     EXPECT_EQ(IOLinkPicture(true)->Width(), 70);
     EXPECT_EQ(IOLinkPicture(false)->Height(), 12);
     for (ToolId id : {'vidi', 'vido', 'vidp', 'pani', 'pano', 'cini', 'cino'}) {
-        std::unique_ptr<ToolControl> control(CreateIOToolControl(nullptr, {3, 4, 50, 50}, id));
+        std::unique_ptr<ToolControl> control(CreateIOToolControl(nullptr, {3, 4, 50, 50}, id, nullptr));
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->GetRect(), (Rect{3, 4, 103, 136}));
         control->DeclareParameters();
         EXPECT_FALSE(control->HasLivePreview());
     }
-    EXPECT_EQ(CreateIOToolControl(nullptr, {0, 0, 1, 1}, 'expo'), nullptr);
+    EXPECT_EQ(CreateIOToolControl(nullptr, {0, 0, 1, 1}, 'expo', nullptr), nullptr);
 }
 
 TEST(IOPanes, EachTabDrawsItsPanesAndPanels) {
@@ -562,7 +562,7 @@ TEST(IOPanes, ACineonLookComesBackByteForByte) {
         ASSERT_TRUE(reader.Load(XFileSpec(before.data(), static_cast<uint32_t>(before.size())), 31));
     }
     f.panel->RefreshIOPanes();
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     for (int tab : {MainPanel::kInputTab, MainPanel::kOutputTab, MainPanel::kPreviewTab}) {
         InputPane& pane = f.Show(tab);
         ToolOf(pane.IOToolPanel())->PublishAllValues();

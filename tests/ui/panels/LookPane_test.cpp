@@ -138,7 +138,7 @@ TEST(LookPane, AnUnreadableLookFileChangesNothingAndSaysSo) {
         CriticalSectionLock hold(f.pipeline.renderLock);
         f.pipeline.AppendTool(CreateTool('expo'));
     }
-    p.RebuildToolChain();
+    ShowPipelineChain(p, f.pipeline);
     p.SetValueByName("Strength", 40);
     p.UpdateTree();
     const std::string path = f.folders->Dir() / "broken.vu5";
@@ -162,7 +162,7 @@ TEST(LookPane, TheChainSnapshotScalesTo48RowsAndSurvivesAnEmptyChain) {
         f.pipeline.AppendTool(CreateTool('expo'));
         f.pipeline.AppendTool(CreateTool('expo'));
     }
-    chain->RebuildFromPipeline();
+    ShowPipelineChain(*f.panel, f.pipeline);
     chain->MarkSelected(chain->ToolAt(1));
     // Two tools in the first column (256) and four empty ones (100 each).
     const int w = chain->GetRect().Width(), h = chain->GetRect().Height();
@@ -185,7 +185,7 @@ TEST(LookPane, TheChainSnapshotScalesTo48RowsAndSurvivesAnEmptyChain) {
         f.pipeline.CreateOutputTool('vido');
     }
     f.panel->RefreshIOPanes();
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     for (int tab : {MainPanel::kInputTab, MainPanel::kOutputTab}) f.panel->PaneOfTab(tab)->RefreshIOToolPanel();
     picture.reset(f.Look().SnapshotChain(true));
     ASSERT_NE(picture, nullptr);
@@ -204,7 +204,7 @@ TEST(LookPane, TheChainSnapshotScalesTo48RowsAndSurvivesAnEmptyChain) {
         CriticalSectionLock hold(f.pipeline.renderLock);
         for (int i = 0; i < 300; ++i) f.pipeline.AppendTool(CreateTool('expo'));
     }
-    chain->RebuildFromPipeline();
+    ShowPipelineChain(*f.panel, f.pipeline);
     picture.reset(f.Look().SnapshotChain(false));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, LookPane::kChainIconWidth);
@@ -220,7 +220,7 @@ TEST(LookPane, StepsThroughToolsAndWrapsAround) {
         CriticalSectionLock hold(f.pipeline.renderLock);
         for (int i = 0; i < 3; ++i) f.pipeline.AppendTool(CreateTool('expo'));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     LookPane& look = f.Look();
     look.SelectNextTool(true);
     EXPECT_EQ(look.SelectedIndex(), -1) << "no selection: nothing";

@@ -31,7 +31,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<std::pair<ToolId, int>> too
             f.pipeline.AppendTool(tool);
         }
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
 }
 
 void PointerAt(PanelFixture& f, Point p) {
@@ -122,7 +122,7 @@ TEST(MainPanelPick, ThePointOrTheRegionReachesTheColourPicker) {
 TEST(MainPanelDrop, AGhostToolJoinsItsColumnOrGoesBack) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'dflr', 2}});
-    ToolControl* item = CreateToolControl(nullptr, {0, 0, 100, 132}, 'pola');
+    ToolControl* item = CreateToolControl(nullptr, {0, 0, 100, 132}, 'pola', &f.pipeline);
     item->DeclareParameters();
     item->category = 1;
     item->SetPositionAt(0, item->DefaultPositionAt(0) > 0.5 ? 0.1 : 0.9);

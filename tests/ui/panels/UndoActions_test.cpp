@@ -110,7 +110,7 @@ void LoadLook(PanelFixture& f) {
         for (ToolId id : {'expo', 'dflr', 'lift'}) f.pipeline.AppendTool(CreateTool(id));
         f.pipeline.ToolAt(0)->values[0] = 0.5;
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     // The chain as the view hands it on (values kept to each control's range), so every state the
     // test compares is one the editor itself makes.
     ChainOf(f.Look())->EndInsert(true);
@@ -186,7 +186,7 @@ const std::vector<EditCase>& Edits() {
         {"inserting a tool",
          [](PanelFixture& f) {
              ToolChain* chain = ChainOf(f.Look());
-             ToolControl* tool = CreateToolControl(chain, {0, 0, 100, 132}, 'shol');
+             ToolControl* tool = CreateToolControl(chain, {0, 0, 100, 132}, 'shol', &f.pipeline);
              tool->DeclareParameters();
              int index = -1;
              Rect where;
@@ -200,7 +200,7 @@ const std::vector<EditCase>& Edits() {
              ToolControl* first = chain->ToolAt(0);
              std::unique_ptr<ToolControl> carried(first->Snapshot());
              chain->RemoveTool(first);
-             ToolControl* moved = CreateToolControl(chain, {0, 0, 100, 132}, carried->toolId);
+             ToolControl* moved = CreateToolControl(chain, {0, 0, 100, 132}, carried->toolId, &f.pipeline);
              moved->CopyValuesFrom(*carried);
              int index = -1;
              Rect where;
@@ -302,7 +302,7 @@ TEST(UndoActions, ALooseToolsBypassNeverTouchesTheMasterBypass) {
     MainPanel& p = *f.panel;
     LoadLook(f);
     Settle(f);
-    std::unique_ptr<ToolControl> loose(CreateToolControl(nullptr, {0, 0, 100, 132}, 'expo'));
+    std::unique_ptr<ToolControl> loose(CreateToolControl(nullptr, {0, 0, 100, 132}, 'expo', &f.pipeline));
     ASSERT_EQ(loose->ToolPosition(), -1);
     const LookState before = Settle(f);
     p.BeginAction<EditToolBypassAction>(loose->ToolPosition());

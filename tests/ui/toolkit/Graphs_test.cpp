@@ -1,4 +1,5 @@
 #include "core/pipeline/Pipeline.h"
+#include "core/tools/vidi_VideoInput.h"
 #include "ui/toolkit/Graphs.h"
 #include "ui/toolkit/ImageBuffer.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,40 @@ TEST(Graphs, AxesHandleAndDrawing) {
     IOGraph graph(nullptr, {0, 0, 200, 100}, "In", 1, &pipeline);
     graph.PlotRect(plot);
     EXPECT_EQ(plot, (Rect{50, 0, 150, 100})) << "the largest centred square";
+}
+
+// The output's curve shows the values its links take from the input before any render has set them,
+// and drawing it writes nothing into the Pipeline's tools.
+TEST(Graphs, TheOutputCurveFollowsItsLinksWithoutChangingTheTools) {
+    Pipeline pipeline;
+    std::vector<double> effective;
+    {
+        CriticalSectionLock hold(pipeline.renderLock);
+        // The input's gamma 1.8 without sRGB; the output links both (its own: sRGB).
+        pipeline.InputTool()->values[Algorithm::VideoInput::kSrgb] = 0.0;
+        pipeline.InputTool()->values[Algorithm::VideoInput::kGamma] = 1.8;
+        effective = pipeline.OutputTool()->effectiveValues;
+    }
+    IOGraph graph(nullptr, {0, 0, 120, 120}, "Out", 2, &pipeline);
+    graph.scale = 1.0;
+    const auto draw = [&graph] {
+        ImageBuffer target;
+        target.Allocate(120, 120, false);
+        graph.Draw({0, 0, 120, 120}, target, {0, 0});
+        return target;
+    };
+    const ImageBuffer drawn = draw();
+    {
+        CriticalSectionLock hold(pipeline.renderLock);
+        EXPECT_EQ(pipeline.OutputTool()->effectiveValues, effective) << "the drawing wrote into the output tool";
+        pipeline.SyncOutputFromInput();
+        ASSERT_NE(pipeline.OutputTool()->effectiveValues, effective) << "the links bring other values";
+    }
+    const ImageBuffer rendered = draw();
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) differing += drawn.PixelAt(x, y) != rendered.PixelAt(x, y);
+    EXPECT_EQ(differing, 0) << "the curve before the render is the one after it";
 }
 
 // The image area is the bounds less 8 above, 14 right and 20 below; the image is never enlarged

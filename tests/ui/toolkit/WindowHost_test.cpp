@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 using namespace TestSupport;
@@ -89,12 +90,17 @@ TEST(WindowHost, KeyMappings) {
 }
 
 // What reaches the dispatch is reported once the context is detached: its code and text, through the
-// report the application gives, and never silently dropped.
+// report the application gives, and never silently dropped. A library's exception text is not ours to
+// show: the user reads a text of the catalogue with the reason.
 TEST(WindowHost, AFailureInAnEventIsReportedAfterTheContextIsDetached) {
     struct Thrower : PatternPane {
         using PatternPane::PatternPane;
         void MouseDown(WindowContext*, int, int) override { throw App::ExceptionInfo(App::ExceptionInfo::kResource, "no memory"); }
-        void MouseUp(WindowContext*, int, int) override { throw std::runtime_error("broken"); }
+        void MouseUp(WindowContext*, int, int) override {
+            if (++ups == 1) throw std::runtime_error("vector::_M_range_check");
+            throw std::bad_alloc();
+        }
+        int ups = 0;
     };
     Platform::HeadlessWindow window(40, 40);
     EnsureBackBuffer(40, 40);
@@ -107,8 +113,10 @@ TEST(WindowHost, AFailureInAnEventIsReportedAfterTheContextIsDetached) {
         EXPECT_EQ(root.GetWindowContext(), nullptr) << "reported inside the event";
         reports.push_back(std::to_string(code) + " " + text);
     });
-    PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 5, 5), Step(Platform::ScriptStep::Press), Step(Platform::ScriptStep::Release)});
-    EXPECT_EQ(reports, (std::vector<std::string>{"14 no memory", "-1 broken"}));
+    PlayScript(window, host, {Step(Platform::ScriptStep::MoveTo, 5, 5), Step(Platform::ScriptStep::Press), Step(Platform::ScriptStep::Release),
+                              Step(Platform::ScriptStep::Press), Step(Platform::ScriptStep::Release)});
+    EXPECT_EQ(reports, (std::vector<std::string>{"14 no memory", "-1 What you did last could not be finished.\r\rThe editor ran into a fault of its own.",
+                                                 "14 no memory", "-1 What you did last could not be finished.\r\rThere is not enough memory for it."}));
     host.SetRoot(nullptr);
     FreeBackBuffer();
 }

@@ -215,7 +215,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
         f.pipeline.ClearTools();
         for (ToolId id : ids) f.pipeline.AppendTool(CreateTool(id));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
     f.requests.clear();
 }
@@ -425,7 +425,7 @@ TEST(ColorPanels, ValuesPastThePanelSurviveTheChainAppliedAgain) {
             f.pipeline.AppendTool(tool);
         }
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     std::unique_ptr<ToolControl> copy(ChainOf(f.Look())->ToolAt(3)->Clone());
     EXPECT_EQ(copy->hiddenValues, (std::vector<double>{10.5, 11.5})) << "a clone of the second mask keeps them";
     f.Look().SelectToolAt(0);

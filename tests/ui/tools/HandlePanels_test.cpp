@@ -129,7 +129,7 @@ const std::vector<HandleCase>& Panels() {
 }
 
 std::unique_ptr<ToolControl> Make(ToolId id) {
-    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id));
+    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id, nullptr));
     if (tool) tool->DeclareParameters();
     return tool;
 }
@@ -140,7 +140,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
         f.pipeline.ClearTools();
         for (ToolId id : ids) f.pipeline.AppendTool(CreateTool(id));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     // A bare grading tool holds zeros; the panels start from their tables' defaults, as a dropped tool does.
     for (int i = 0; ToolControl* tool = ToolOf(f.Look().ToolAt(i)); ++i) {
         tool->ResetToDefaults();

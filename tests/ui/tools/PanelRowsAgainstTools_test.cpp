@@ -47,8 +47,8 @@ template <class F>
 void ForEveryPanel(F&& f) {
     for (const ToolKind& kind : ToolCatalogue()) {
         const Rect rect{0, 0, 100, 132};
-        std::unique_ptr<ToolControl> control(IsIOToolId(kind.id) ? CreateIOToolControl(nullptr, rect, kind.id)
-                                                                 : CreateChainToolControl(nullptr, rect, kind.id));
+        std::unique_ptr<ToolControl> control(IsIOToolId(kind.id) ? CreateIOToolControl(nullptr, rect, kind.id, nullptr)
+                                                                 : CreateChainToolControl(nullptr, rect, kind.id, nullptr));
         ASSERT_NE(control, nullptr);
         if (!control->HasPanel()) continue;
         control->DeclareParameters();

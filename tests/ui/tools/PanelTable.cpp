@@ -68,7 +68,7 @@ void CheckIntegerRow(const ToolControl& tool, int i, const Row& r) {
 
 void CheckPanel(const PanelCase& c) {
     SCOPED_TRACE(std::string(reinterpret_cast<const char*>(&c.id), 4));
-    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, c.id));
+    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, c.id, nullptr));
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(tool->HasPanel());
     tool->DeclareParameters();

@@ -31,7 +31,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<std::pair<ToolId, int>> too
             f.pipeline.AppendTool(tool);
         }
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
     f.requests.clear();
 }
@@ -79,10 +79,10 @@ TEST(ToolChainView, ColumnWidthsAndPlacesFollowTheCounts) {
         {{1, 1, 1, 1, 1}, {140, 140, 140, 140, 140}, 700},
     };
     for (const Case& c : cases) {
-        ToolChain chain(nullptr, {0, 0, 10, 10}, nullptr);
+        ToolChain chain(nullptr, {0, 0, 10, 10}, nullptr, nullptr);
         for (int column = 0; column < 5; ++column)
             for (int k = 0; k < c.counts[column]; ++k) {
-                ToolControl* tool = CreateToolControl(&chain, {0, 0, 1, 1}, 'expo');
+                ToolControl* tool = CreateToolControl(&chain, {0, 0, 1, 1}, 'expo', nullptr);
                 tool->category = column;
                 chain.AddChild(tool, false);
             }
@@ -211,7 +211,7 @@ TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'dflr', 2}});
     ToolChain* chain = ChainOf(f.Look());
-    ToolControl* pola = CreateToolControl(nullptr, {300, 300, 400, 432}, 'pola');
+    ToolControl* pola = CreateToolControl(nullptr, {300, 300, 400, 432}, 'pola', &f.pipeline);
     pola->DeclareParameters();
     Rect placed;
     int index = -2;
@@ -235,24 +235,26 @@ TEST(ToolChainView, InsertAndRemoveKeepTheColumnsGroupedAndApply) {
     EXPECT_EQ(f.PipelineIds(), (std::vector<ToolId>{'pola', 'dflr'}));
     EXPECT_EQ(chain->GetRect().Width(), 100 + 140 + 140 + 100 + 100);
     // Refused without a drop position.
-    ToolControl* loose = CreateToolControl(nullptr, {0, 0, 1, 1}, 'expo');
+    ToolControl* loose = CreateToolControl(nullptr, {0, 0, 1, 1}, 'expo', &f.pipeline);
     EXPECT_FALSE(chain->PlaceAtDropPosition(loose, placed, index));
     EXPECT_EQ(index, -1);
     delete loose;
 }
 
 // Records queued for the old chain would land on whatever tool now holds their position.
-TEST(ToolChainView, ARebuildDropsThePendingRecordsAndShowsTheEngineValues) {
+TEST(ToolChainView, ALookHandedOverDropsThePendingRecordsAndShowsItsValues) {
     PanelFixture f;
     LoadLook(f, {{'expo', 0}, {'expo', 0}});
     ToolChain* chain = ChainOf(f.Look());
     dynamic_cast<DoubleParameter*>(chain->ToolAt(1)->At(0))->SetValue(2.0);
     ASSERT_FALSE(f.Changes().empty()) << "the edit is queued";
-    {
-        CriticalSectionLock hold(f.pipeline.renderLock);
-        f.pipeline.ToolAt(0)->values[0] = -1.5;  // a look loaded from elsewhere
+    PipelineScope::Handover look;  // a look loaded from elsewhere
+    look.hasChain = true;
+    for (double exposure : {-1.5, 0.0}) {
+        look.tools.emplace_back(CreateTool('expo'));
+        look.tools.back()->values[0] = exposure;
     }
-    chain->RebuildFromPipeline();
+    chain->Replace(std::move(look));
     EXPECT_EQ(chain->ToolAt(0)->ValueAsDouble(0), -1.5);
     EXPECT_EQ(chain->ToolAt(1)->ValueAsDouble(0), 0.0);
     CriticalSectionLock hold(f.pipeline.renderLock);
@@ -275,7 +277,7 @@ TEST(ToolChainView, SnapshotsCopyEveryToolAndAnEmptyOneEmptiesTheLook) {
     EXPECT_EQ(clone->ToolAt(1)->toolId, static_cast<ToolId>('cdl1'));
     EXPECT_EQ(clone->ToolAt(2)->ValueAsDouble(0), 30.0);
     EXPECT_EQ(clone->ToolAt(2)->category, 2);
-    ToolChain empty(nullptr, {0, 0, 1, 1}, nullptr);
+    ToolChain empty(nullptr, {0, 0, 1, 1}, nullptr, nullptr);
     chain->CopyFrom(empty);
     EXPECT_EQ(chain->ToolCount(), 0);
     EXPECT_TRUE(f.PipelineIds().empty());

@@ -76,7 +76,7 @@ const std::vector<PanelCase>& Panels() {
 }
 
 std::unique_ptr<ToolControl> Make(ToolId id) {
-    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id));
+    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id, nullptr));
     if (tool) tool->DeclareParameters();
     return tool;
 }
@@ -88,7 +88,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
         f.pipeline.ClearTools();
         for (ToolId id : ids) f.pipeline.AppendTool(CreateTool(id));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
     f.requests.clear();
 }
@@ -143,9 +143,9 @@ TEST(ToolFactory, CategoriesMasksAndUnknownIds) {
     dif2->category = 3;
     EXPECT_TRUE(dif2->AcceptsCategory(3));
     for (ToolId id : {ToolId('cini'), ToolId('vidi'), ToolId('zzzz'), ToolId('cdl1')})
-        EXPECT_EQ(CreateToolControl(nullptr, {}, id), nullptr);
+        EXPECT_EQ(CreateToolControl(nullptr, {}, id, nullptr), nullptr);
     for (int i = 0; i < PaletteToolCount(); ++i) {
-        std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {}, PaletteToolId(i)));
+        std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {}, PaletteToolId(i), nullptr));
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->toolId, PaletteToolId(i));
     }
@@ -156,7 +156,7 @@ TEST(ToolFactory, ThePrototypeMapIsReadOnlyOnceComplete) {
     DestroyToolPrototypes();
     EXPECT_FALSE(ToolPrototypesReady());
     EXPECT_EQ(FindToolPrototype('expo'), nullptr) << "nothing is read before the map is done";
-    BuildToolPrototypes();
+    BuildToolPrototypes(nullptr);
     ASSERT_TRUE(ToolPrototypesReady());
     for (int i = 0; i < PaletteToolCount(); ++i) {
         ToolControl* prototype = FindToolPrototype(PaletteToolId(i));
@@ -240,7 +240,7 @@ TEST(ToolControl, AToolWithoutAPanelKeepsItsPlaceAndItsValues) {
         f.pipeline.AppendTool(plain);
         f.pipeline.AppendTool(CreateTool('expo'));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
     ToolChain* chain = ChainOf(f.Look());
     ASSERT_EQ(chain->ToolCount(), 3) << "no tool is skipped";
@@ -280,7 +280,7 @@ TEST(ToolControl, TheSessionFileKeepsAPanelLessToolAfterADelete) {
         f.pipeline.AppendTool(plain);
         f.pipeline.AppendTool(CreateTool('dflr'));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     dynamic_cast<DoubleParameter*>(ToolOf(f.Look().ToolAt(2))->At(0))->SetValue(40);
     f.Look().SelectToolAt(0);
     f.Look().DeleteSelectedTool(true);

@@ -42,8 +42,9 @@ int Grey(uint32_t p) { return static_cast<int>(p & 0xFF); }
 int Red(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
 int Alpha(uint32_t p) { return static_cast<int>(p >> 24); }
 
-std::unique_ptr<ToolControl> MakeTool(ToolId id) {
-    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 100, 132}, id));
+// pipeline: where the tool posts and renders its face's preview.
+std::unique_ptr<ToolControl> MakeTool(ToolId id, Pipeline* pipeline = nullptr) {
+    std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 100, 132}, id, pipeline));
     if (tool) tool->DeclareParameters();
     return tool;
 }
@@ -59,7 +60,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids, std::initializ
             f.pipeline.AppendTool(tool);
         }
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
     f.requests.clear();
 }
@@ -307,7 +308,7 @@ TEST(ToolFace, TheExposureFaceShowsTheStripFrameOfItsStops) {
 TEST(ToolFace, ASecondPreviewReplacesAQueuedOneAndTheFinishedOneIsTaken) {
     PanelFixture f;
     f.pipeline.RenderThumbnailsCPU();  // the palette's own previews
-    auto tool = MakeTool('mono');  // Black & White: a colourful icon, a grey preview
+    auto tool = MakeTool('mono', &f.pipeline);  // Black & White: a colourful icon, a grey preview
     tool->RenderFace(nullptr);
     ASSERT_TRUE(tool->PreviewPending());
     tool->PaintIcon();
@@ -326,11 +327,30 @@ TEST(ToolFace, ASecondPreviewReplacesAQueuedOneAndTheFinishedOneIsTaken) {
     const uint32_t after = tool->Face().PixelAt(28, 52);
     EXPECT_LE(std::abs(Red(after) - Grey(after)), 2) << "the grey preview is in the face";
     // A pending preview of a destroyed control is given up too.
-    auto other = MakeTool('dflr');
+    auto other = MakeTool('dflr', &f.pipeline);
     other->RenderFace(nullptr);
     EXPECT_TRUE(other->PreviewPending());
     other.reset();
     f.pipeline.RenderThumbnailsCPU();
+}
+
+// The prototypes are made before any editor, with the Pipeline the program hands them: their face
+// previews render there, and a palette item takes the finished face.
+TEST(ToolFace, PrototypesRenderTheirPreviewsOnThePipelineTheyAreHanded) {
+    PanelFixture f;
+    f.pipeline.RenderThumbnailsCPU();  // the palette's own previews
+    DestroyToolPrototypes();
+    BuildToolPrototypes(&f.pipeline);
+    ToolControl* prototype = FindToolPrototype('mono');
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_TRUE(prototype->PreviewPending());
+    f.pipeline.RenderThumbnailsCPU();
+    auto item = MakeTool('mono');
+    item->AdoptPrototypeFace();
+    EXPECT_FALSE(prototype->PreviewPending());
+    const uint32_t fruit = item->Face().PixelAt(28, 52);
+    EXPECT_LE(std::abs(Red(fruit) - Grey(fruit)), 2) << "the prototype's grey preview is in the item's face";
+    DestroyToolPrototypes();
 }
 
 // ---- The palette
@@ -538,7 +558,7 @@ TEST(GhostTool, AToolMovedWithinTheChainKeepsItsKindAndEveryValue) {
             f.pipeline.AppendTool(tool);
         }
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     ToolChain* chain = ChainOf(f.Look());
     ASSERT_EQ(chain->ToolCount(), 3);
     f.Look().ChainView()->Show();
@@ -605,7 +625,7 @@ TEST(UserTools, ANameNeedsATypedCharacterAndEnterAndRoundTrips) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width, 80);
     // Read back as a palette item: same name, kind and values.
-    std::unique_ptr<ToolControl> back(LoadUserTool(nullptr, {0, 0, 100, 132}, 2, 0));
+    std::unique_ptr<ToolControl> back(LoadUserTool(nullptr, {0, 0, 100, 132}, 2, 0, &f.pipeline));
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(back->userName, "Haze 1");
     EXPECT_EQ(back->toolId, static_cast<ToolId>('dflr'));

@@ -26,7 +26,7 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
         f.pipeline.ClearTools();
         for (ToolId id : ids) f.pipeline.AppendTool(CreateTool(id));
     }
-    f.panel->RebuildToolChain();
+    ShowPipelineChain(*f.panel, f.pipeline);
     f.Changes();
 }
 
@@ -86,7 +86,7 @@ TEST(ToolHelp, TheTileAnswersWithItsKindOrItsLamp) {
     EXPECT_STREQ(pane->HelpEntryAt({})->title, "Contrast");
     EXPECT_EQ(pane->HelpFlags(), HelpPanel::kBypassed);
 
-    std::unique_ptr<ToolControl> loose(CreateToolControl(nullptr, {0, 0, 100, 132}, 'cont'));
+    std::unique_ptr<ToolControl> loose(CreateToolControl(nullptr, {0, 0, 100, 132}, 'cont', &f.pipeline));
     loose->DeclareParameters();
     EXPECT_EQ(loose->HelpPaneAt({100 - 20, 5}), loose.get());
     EXPECT_STREQ(loose->HelpEntryAt({})->title, "Contrast") << "no lamp outside the chain";
