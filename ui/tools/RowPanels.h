@@ -48,8 +48,12 @@ extern const RowPanelSpec kVignettePanel;             // 'vign' Vignette
 // The silver the bleach leaves in, as both bleach bypass panels show it.
 inline constexpr PanelRow kSilverRetentionRow{PanelRow::kPercent, "Silver Retention:", "%", 0, 100, 50, 1, 101, 1, 5};
 
-// The shape and mode choices and the invert switch both mask panels start with.
+// The shape and mode choices and the invert switch both mask panels start with. The mode offers every
+// operation the masks render with, the tints and single-channel writes too, so a look that holds one
+// reads as it renders.
 inline constexpr const char* kMaskShapes[] = {"Rectangle", "Ellipse"};
-inline constexpr const char* kMaskModes[] = {"Apply", "Show"};
+inline constexpr const char* kMaskModes[] = {"Apply",     "Show",          "Red Inside",         "Red Outside",
+                                             "Blue Inside", "Blue Outside", "Alpha",              "Alpha Union",
+                                             "Alpha Intersection", "Red Channel", "Green Channel", "Blue Channel"};
 inline constexpr PanelRow kMaskHead[] = {ListRow("Shape:", kMaskShapes, 0), ListRow("Mode:", kMaskModes, 0),
                                          BoolRow("Invert:", false)};
