@@ -3,7 +3,8 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kSigned, "Strength:", "%", -100, 100, 10, 2, 201, 1, 5},
+    {.kind = PanelRow::kSigned, .label = "Strength:", .unit = "%", .minimum = -100, .maximum = 100, .value = 10, .decimals = 2,
+     .positions = 201},
     ExposureCompensationRow(0),
 };
 constexpr PanelGroup kGroups[] = {{0, 1, 50, nullptr, 55, 17, 27}};

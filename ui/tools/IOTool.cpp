@@ -339,8 +339,8 @@ void IOTool::LayoutLinkedColorGroup(ControlPane* subGroup, uint32_t toggleId, in
 
 void IOTool::AddExposureAndAspectRows() {
     static constexpr PanelRow kRows[] = {
-        {PanelRow::kDouble, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5},
-        {PanelRow::kDouble, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625},
+        {.label = "Exposure Compensation:", .minimum = -16, .maximum = 16, .value = 0, .decimals = 2},
+        {.label = "Pixel Aspect Ratio:", .minimum = 0.25, .maximum = 3, .value = 1, .decimals = 2},
     };
     DeclareRows(*this, kRows);
 }

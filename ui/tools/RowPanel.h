@@ -9,15 +9,18 @@
 // A reset value the grading tool declares: the panel takes it from the tool.
 inline constexpr double kToolsDefault = std::numeric_limits<double>::quiet_NaN();
 
-// One value row of a panel: what it edits and how its slider and keys step.
+// One value row of a panel: what it edits and how its slider and keys step. Written with designated
+// initialisers; a number left out is one the parameter works out for itself.
 struct PanelRow {
     enum Kind : uint8_t { kDouble, kPercent, kSigned, kLog, kInteger, kBool, kList, kColour };
-    Kind kind;
-    const char* label;  // the parameter's name too, unless `name` gives another
-    const char* unit;
-    double minimum, maximum;
-    double value;  // what the row resets to, or kToolsDefault
-    int decimals;
+    Kind kind = kDouble;
+    const char* label = "";  // the parameter's name too, unless `name` gives another
+    const char* unit = "";
+    double minimum = 0, maximum = 1;
+    // What the row starts and resets at. Most grading tools declare no defaults (every value 0) and
+    // leave a fresh tool's start to its panel; kToolsDefault takes the value the tool declares.
+    double value = 0;
+    int decimals = 0;
     int positions = 0;  // slider positions; 0 works them out from the range and the decimals
     double small = 0, large = 0;  // the arrow keys' steps; 0 works them out from the positions
     const char* help = nullptr;
@@ -27,23 +30,20 @@ struct PanelRow {
 };
 
 // A switch, on or off at reset.
-constexpr PanelRow BoolRow(const char* label, bool on) { return {PanelRow::kBool, label, "", 0, 1, on ? 1.0 : 0.0, 0}; }
+constexpr PanelRow BoolRow(const char* label, bool on) {
+    return {.kind = PanelRow::kBool, .label = label, .value = on ? 1.0 : 0.0};
+}
 
 // A choice of `items`, at `selected` at reset.
 constexpr PanelRow ListRow(const char* label, std::span<const char* const> items, int selected) {
-    PanelRow row{PanelRow::kList, label, "", 0, static_cast<double>(items.size()) - 1, static_cast<double>(selected), 0};
-    row.items = items;
-    return row;
+    return {.kind = PanelRow::kList, .label = label, .maximum = static_cast<double>(items.size()) - 1,
+            .value = static_cast<double>(selected), .items = items};
 }
 
 // One component of a colour; a full-range one reaches 999.9 instead of 1.
 constexpr PanelRow ColourRow(const char* label, int component, bool fullRange, double value) {
-    const double maximum = fullRange ? 999.9 : 1.0;
-    const int positions = fullRange ? 99991 : 201;
-    const double small = maximum / (positions - 1);
-    PanelRow row{PanelRow::kColour, label, "", 0, maximum, value, 3, positions, small, 5 * small};
-    row.component = component;
-    return row;
+    return {.kind = PanelRow::kColour, .label = label, .maximum = fullRange ? 999.9 : 1.0, .value = value, .decimals = 3,
+            .component = component};
 }
 
 // The row under another parameter name than its label.
@@ -57,7 +57,8 @@ inline constexpr const char* kExposureCompensationHelp = "Exposure Compensation"
 
 // "Exposure Compensation:": stops -16 .. 16, starting at `value`.
 constexpr PanelRow ExposureCompensationRow(double value) {
-    return {PanelRow::kDouble, "Exposure Compensation:", "", -16, 16, value, 2, 321, 0.1, 0.5, kExposureCompensationHelp};
+    return {.label = "Exposure Compensation:", .minimum = -16, .maximum = 16, .value = value, .decimals = 2,
+            .help = kExposureCompensationHelp};
 }
 
 // One group of a panel's rows in the edit panel, and how its rows stand in it.

@@ -14,8 +14,8 @@ void CineonInputTool::DeclareParameters() {
     DeleteAll();
     AddColorControl(false, 0.49, 0.57, 0.6);
     static constexpr PanelRow kRows[] = {
-        {PanelRow::kDouble, "LAD:", "", 0, 1023, 445, 1, 1024, 1, 5},
-        {PanelRow::kDouble, "Middle Gray:", "", 0, 1, 0.18, 3, 201, 0.005, 0.025},
+        {.label = "LAD:", .minimum = 0, .maximum = 1023, .value = 445, .decimals = 1},
+        {.label = "Middle Gray:", .minimum = 0, .maximum = 1, .value = 0.18, .decimals = 3},
     };
     DeclareRows(*this, kRows);
     AddExposureAndAspectRows();

@@ -3,7 +3,7 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Boost:", "", -16, 16, -5, 2, 321, 0.1, 0.5},
+    {.label = "Boost:", .minimum = -16, .maximum = 16, .value = -5, .decimals = 2},
     ExposureCompensationRow(0),
 };
 constexpr PanelGroup kGroups[] = {{0, 1, 50}, PickerGroup(2, "Color")};

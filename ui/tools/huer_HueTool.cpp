@@ -3,7 +3,7 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Offset:", "", -180, 180, 0, 1, 361, 1, 5},
+    {.label = "Offset:", .minimum = -180, .maximum = 180, .value = 0, .decimals = 1},
 };
 constexpr PanelGroup kGroups[] = {{0, 0, 33, nullptr, 60, 17, 32}};
 }  // namespace

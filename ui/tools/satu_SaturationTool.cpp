@@ -4,7 +4,8 @@
 namespace {
 constexpr PanelRow kRows[] = {
     // A plain value with a "%" unit: the tool's 100 leaves the saturation as it is, and far more is allowed.
-    {PanelRow::kDouble, "Saturation:", "%", 0, 9999.9, kToolsDefault, 1, 10001, 0.99999, 4.99995},
+    {.label = "Saturation:", .unit = "%", .minimum = 0, .maximum = 9999.9, .value = kToolsDefault, .decimals = 1,
+     .small = 0.99999},
     ExposureCompensationRow(0),
 };
 constexpr PanelGroup kGroups[] = {{0, 1, 50, nullptr, 60, 17, 32}, PickerGroup(2, "Component Balance")};

@@ -3,7 +3,8 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kPercent, "Fill:", "%", 0, 100, 0, 2, 101, 1, 5},
+    {.kind = PanelRow::kPercent, .label = "Fill:", .unit = "%", .minimum = 0, .maximum = 100, .value = 0, .decimals = 2,
+     .positions = 101},
 };
 constexpr PanelGroup kGroups[] = {{0, 0, 33}, PickerGroup(1, "Light Color")};
 }  // namespace

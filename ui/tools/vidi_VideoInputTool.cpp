@@ -16,14 +16,14 @@ VideoInputTool::VideoInputTool(ControlPane* parent, const Rect& rect) : IOTool(p
 
 void VideoInputTool::DeclareParameters() {
     static constexpr PanelRow kRows[] = {
-        {PanelRow::kDouble, "Gamma:", "", 0.5, 5, 2.2, 2, 361, 0.0125, 0.0625},
+        {.label = "Gamma:", .minimum = 0.5, .maximum = 5, .value = 2.2, .decimals = 2},
         BoolRow("sRGB:", true),
         BoolRow("Setup:", false),
-        {PanelRow::kDouble, "Black Stretch:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625},
-        {PanelRow::kDouble, "Stretch Below:", "", 0, 1, 0.2, 2, 321, 0.003125, 0.015625},
-        {PanelRow::kDouble, "White Boost:", "", 0, 100, 0, 2, 10001, 0.01, 0.05},
-        {PanelRow::kDouble, "Boost At:", "", 0, 1, 0.9, 2, 321, 0.003125, 0.015625},
-        {PanelRow::kDouble, "Highlight Roll-on:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625},
+        {.label = "Black Stretch:", .minimum = 0, .maximum = 1, .value = 0, .decimals = 2},
+        {.label = "Stretch Below:", .minimum = 0, .maximum = 1, .value = 0.2, .decimals = 2},
+        {.label = "White Boost:", .minimum = 0, .maximum = 100, .value = 0, .decimals = 2, .positions = 10001},
+        {.label = "Boost At:", .minimum = 0, .maximum = 1, .value = 0.9, .decimals = 2},
+        {.label = "Highlight Roll-on:", .minimum = 0, .maximum = 1, .value = 0, .decimals = 2},
     };
     DeleteAll();
     DeclareRows(*this, kRows);
