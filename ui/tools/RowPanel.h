@@ -1,4 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -27,6 +31,9 @@ struct PanelRow {
     const char* name = nullptr;  // the parameter's name where it is not the label
     std::span<const char* const> items = {};  // a list row's choices
     int component = 0;  // a colour row's component: 0 red, 1 green, 2 blue
+    // An output panel's row that shows the upstream tool's value while the link of this name is in force.
+    const char* follows = nullptr;
+    bool linkSwitch = false;  // an output panel's switch of one link: on while link-all is on
 };
 
 // A switch, on or off at reset.
@@ -50,6 +57,15 @@ constexpr PanelRow ColourRow(const char* label, int component, bool fullRange, d
 constexpr PanelRow Named(PanelRow row, const char* name) {
     row.name = name;
     return row;
+}
+
+// A table made of blocks of rows, in order.
+template <size_t... N>
+constexpr std::array<PanelRow, (N + ...)> JoinRows(const PanelRow (&... blocks)[N]) {
+    std::array<PanelRow, (N + ...)> rows{};
+    auto at = rows.begin();
+    ((at = std::copy(std::begin(blocks), std::end(blocks), at)), ...);
+    return rows;
 }
 
 // The help of every row that offsets the light a tool passes on.

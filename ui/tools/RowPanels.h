@@ -1,9 +1,6 @@
 #pragma once
 // The panels that are nothing but a table of rows, and the rows several of them share.
-#include <algorithm>
 #include <array>
-#include <cstddef>
-#include <iterator>
 
 #include "ui/tools/RowPanel.h"
 
@@ -69,15 +66,6 @@ inline constexpr const char* kMaskModes[] = {"Apply",     "Show",          "Red 
                                              "Alpha Intersection", "Red Channel", "Green Channel", "Blue Channel"};
 inline constexpr PanelRow kMaskHead[] = {ListRow("Shape:", kMaskShapes, 0), ListRow("Mode:", kMaskModes, 0),
                                          BoolRow("Invert:", false)};
-
-// A table made of blocks of rows, in order.
-template <size_t... N>
-constexpr std::array<PanelRow, (N + ...)> JoinRows(const PanelRow (&... blocks)[N]) {
-    std::array<PanelRow, (N + ...)> rows{};
-    auto at = rows.begin();
-    ((at = std::copy(std::begin(blocks), std::end(blocks), at)), ...);
-    return rows;
-}
 
 // How a spot or a line fades and how strongly it acts, as the spot and gradient panels show it.
 inline constexpr PanelRow kFalloffRows[] = {
