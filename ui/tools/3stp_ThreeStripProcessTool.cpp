@@ -7,7 +7,9 @@ constexpr PanelRow kRows[] = {
      .positions = 201},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 50, nullptr, 55, 17, 27}};
+constexpr PanelGroup kGroups[] = {
+    {.first = 0, .last = 1, .height = 50, .valueWidth = 55, .decimalOffset = 27},
+};
 }  // namespace
 
 constinit const RowPanelSpec kThreeStripProcessPanel{'3stp', "3-Strip Process", "3StripProc", kRows, kGroups};

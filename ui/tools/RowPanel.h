@@ -100,14 +100,13 @@ struct PanelGroup {
 
 // The colour picker's group over the three colour rows from `first`.
 constexpr PanelGroup PickerGroup(int first, const char* title) {
-    return {first, first + 2, 190, title, 50, 17, 22, PanelGroup::kPicker};
+    return {.first = first, .last = first + 2, .height = 190, .title = title, .arrangement = PanelGroup::kPicker};
 }
 
 // A corrector's picker group over the colour rows from `first`.
 constexpr PanelGroup CorrectorGroup(int first, const char* title, int model) {
-    PanelGroup group{first, first + 2, 150, title, 50, 17, 22, PanelGroup::kCorrector};
-    group.model = model;
-    return group;
+    return {.first = first, .last = first + 2, .height = 150, .title = title, .arrangement = PanelGroup::kCorrector,
+            .model = model};
 }
 
 // The group with the "Show Mask" toggle.

@@ -120,5 +120,6 @@ constexpr std::array<PanelRow, 12> CorrectorRows(const char* red, const char* gr
 
 // Their groups: the first picker works in hue, saturation and value, the others in intensity.
 constexpr std::array<PanelGroup, 4> CorrectorGroups(const char* first) {
-    return {{{0, 2, 64, nullptr, 50, 16}, CorrectorGroup(3, first, 0), CorrectorGroup(6, "Gamma", 1), CorrectorGroup(9, "Gain", 1)}};
+    return {{{.first = 0, .last = 2, .height = 64, .rowHeight = 16}, CorrectorGroup(3, first, 0), CorrectorGroup(6, "Gamma", 1),
+             CorrectorGroup(9, "Gain", 1)}};
 }

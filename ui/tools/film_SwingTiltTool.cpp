@@ -9,8 +9,10 @@ constexpr PanelRow kHead[] = {
 constexpr PanelRow kCenter[] = {{.kind = PanelRow::kSigned, .label = "Center:", .unit = "%", .minimum = -100, .maximum = 100,
                                  .value = 0, .decimals = 1, .positions = 1001}};
 constexpr auto kRows = JoinRows(kHead, kLineRows, kCenter);
-constexpr PanelGroup kGroups[] = {{0, 1, 48, nullptr, 50, 16},
-                                  {2, 6, 80, nullptr, 50, 16, 22, PanelGroup::kPointRows, 0, false, 0}};
+constexpr PanelGroup kGroups[] = {
+    {.first = 0, .last = 1, .height = 48, .rowHeight = 16},
+    {.first = 2, .last = 6, .height = 80, .rowHeight = 16, .arrangement = PanelGroup::kPointRows},
+};
 }  // namespace
 
 constinit const RowPanelSpec kSwingTiltPanel{'film', "Swing-Tilt", "SwingTilt", kRows, kGroups,

@@ -31,7 +31,9 @@ constexpr PanelRow kRows[] = {
     BoolRow("Disable Lum:", false),
     BoolRow("Invert:", false),
 };
-constexpr PanelGroup kGroups[] = {{0, 24, 17 * 25 + 16, nullptr, 60, 16, 27}};
+constexpr PanelGroup kGroups[] = {
+    {.first = 0, .last = 24, .height = 17 * 25 + 16, .valueWidth = 60, .rowHeight = 16, .decimalOffset = 27},
+};
 }  // namespace
 
 constinit const RowPanelSpec kKeyerPanel{'keyr', "Keyer", "Keyer", kRows, kGroups};

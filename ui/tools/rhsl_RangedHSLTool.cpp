@@ -35,7 +35,10 @@ constexpr PanelRow kRows[] = {
     {.kind = PanelRow::kSigned, .label = "LumP:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 1},
     {.kind = PanelRow::kSigned, .label = "LumM:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 1},
 };
-constexpr PanelGroup kGroups[] = {{0, 2, 70, "Master", 60, 18, 32}, {3, 26, 160, "Offset", 60, 18, 32}};
+constexpr PanelGroup kGroups[] = {
+    {.first = 0, .last = 2, .height = 70, .title = "Master", .valueWidth = 60, .rowHeight = 18, .decimalOffset = 32},
+    {.first = 3, .last = 26, .height = 160, .title = "Offset", .valueWidth = 60, .rowHeight = 18, .decimalOffset = 32},
+};
 constexpr const char* kBands[] = {"R", "O", "Y", "G", "C", "B", "P", "M"};
 }  // namespace
 

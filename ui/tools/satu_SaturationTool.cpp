@@ -8,7 +8,10 @@ constexpr PanelRow kRows[] = {
      .small = 0.99999},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 50, nullptr, 60, 17, 32}, PickerGroup(2, "Component Balance")};
+constexpr PanelGroup kGroups[] = {
+    {.first = 0, .last = 1, .height = 50, .valueWidth = 60, .decimalOffset = 32},
+    PickerGroup(2, "Component Balance"),
+};
 }  // namespace
 
 constinit const RowPanelSpec kSaturationPanel{'satu', "Saturation", "Saturation", kRows, kGroups,

@@ -7,9 +7,11 @@ constexpr PanelRow kHead[] = {
     {.label = "Light Exposure:", .minimum = -10, .maximum = 10, .value = 0, .decimals = 2},
 };
 constexpr auto kRows = JoinRows(kHead, kSpotRows, kFalloffRows);
-constexpr PanelGroup kGroups[] = {{0, 1, 48, nullptr, 50, 16},
-                                  {2, 6, 80, nullptr, 50, 16, 22, PanelGroup::kSpotRows},
-                                  PickerGroup(8, "Light Color")};
+constexpr PanelGroup kGroups[] = {
+    {.first = 0, .last = 1, .height = 48, .rowHeight = 16},
+    {.first = 2, .last = 6, .height = 80, .rowHeight = 16, .arrangement = PanelGroup::kSpotRows},
+    PickerGroup(8, "Light Color"),
+};
 }  // namespace
 
 constinit const RowPanelSpec kSpotFillPanel{'spfi', "Spot Fill", "SpotFill", kRows, kGroups,

@@ -14,8 +14,10 @@ constexpr PanelRow kRows[] = {
      .positions = 101},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 6, 112, nullptr, 50, 16, 22, PanelGroup::kColumnRows, 1, true},
-                                  PickerGroup(7, "Color")};
+constexpr PanelGroup kGroups[] = {
+    {.first = 0, .last = 6, .height = 112, .rowHeight = 16, .arrangement = PanelGroup::kColumnRows, .pairs = 1, .spotZone = true},
+    PickerGroup(7, "Color"),
+};
 }  // namespace
 
 constinit const RowPanelSpec kVignettePanel{'vign', "Vignette", "Vignette", kRows, kGroups,
