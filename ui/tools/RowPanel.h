@@ -14,7 +14,7 @@
 inline constexpr double kToolsDefault = std::numeric_limits<double>::quiet_NaN();
 
 // One value row of a panel: what it edits and how its slider and keys step. Written with designated
-// initialisers; a number left out is one the parameter works out for itself.
+// initialisers; slider positions and steps are left out where the parameter works out the same.
 struct PanelRow {
     enum Kind : uint8_t { kDouble, kPercent, kSigned, kLog, kInteger, kBool, kList, kColour };
     Kind kind = kDouble;
