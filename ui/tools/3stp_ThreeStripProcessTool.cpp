@@ -7,9 +7,7 @@ constexpr PanelRow kRows[] = {
      .positions = 201},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 1, .height = 50, .valueWidth = 55, .decimalOffset = 27},
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 50, .valueWidth = 55, .decimalOffset = 27}};
 }  // namespace
 
 constinit const RowPanelSpec kThreeStripProcessPanel{'3stp', "3-Strip Process", "3StripProc", kRows, kGroups};

@@ -19,12 +19,9 @@ constexpr PanelRow kRows[] = {
     ColourRow("Blue Highlight:", 2, true, 1),
     Named(BoolRow("", false), "ShowMask"),
 };
-constexpr PanelGroup kGroups[] = {
-    WithShowMask({.first = 0, .last = 3, .height = 80, .title = "Threshold", .rowHeight = 16}),
-    CorrectorGroup(4, "Shadow Color", 1),
-    CorrectorGroup(7, "Midtone Color", 1),
-    CorrectorGroup(10, "Highlight Color", 1),
-};
+constexpr PanelGroup kGroups[] = {WithShowMask({.first = 0, .last = 3, .height = 80, .title = "Threshold", .rowHeight = 16}),
+                                  CorrectorGroup(4, "Shadow Color", 1), CorrectorGroup(7, "Midtone Color", 1),
+                                  CorrectorGroup(10, "Highlight Color", 1)};
 }  // namespace
 
 constinit const RowPanelSpec kThreeWayCCPanel{

@@ -15,10 +15,8 @@ constexpr PanelRow kRows[] = {
     BoolRow("Reflection:", false),
     {.label = "Reflection Boost:", .minimum = -10, .maximum = 10, .value = -2, .decimals = 2},
 };
-constexpr PanelGroup kGroups[] = {
-    WithShowMask({.first = 0, .last = 5, .height = 118, .valueWidth = 55, .decimalOffset = 27}),
-    PickerGroup(6, "Color"),
-};
+constexpr PanelGroup kGroups[] = {WithShowMask({.first = 0, .last = 5, .height = 118, .valueWidth = 55, .decimalOffset = 27}),
+                                  PickerGroup(6, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kAnamorphicPanel{

@@ -11,10 +11,7 @@ constexpr PanelRow kRows[] = {
      .decimals = 2, .positions = 101},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 4, .height = 96, .rowHeight = 16},
-    PickerGroup(5, "Color"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 4, .height = 96, .rowHeight = 16}, PickerGroup(5, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kDiffusion2Panel{'dif2', "Diffusion", "Diffusion", kRows, kGroups,

@@ -12,10 +12,7 @@ constexpr PanelRow kRows[] = {
     {.label = "Highlight Bias:", .minimum = -5, .maximum = 1, .value = 0, .decimals = 3, .positions = 1001},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 5, .height = 112, .rowHeight = 16},
-    PickerGroup(6, "Color"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 5, .height = 112, .rowHeight = 16}, PickerGroup(6, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kDiffusionPanel{'diff', "Diffusion", "Diffusion", kRows, kGroups,

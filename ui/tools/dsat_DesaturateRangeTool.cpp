@@ -16,12 +16,11 @@ constexpr PanelRow kRows[] = {
     ExposureCompensationRow(0),
 };
 constexpr PanelRow kAfterColour[] = {Named(BoolRow("", false), "ShowMask")};
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 2, .height = 67, .title = "Saturation", .valueWidth = 60, .decimalOffset = 32},
-    WithShowMask({.first = 3, .last = 5, .height = 67, .title = "Threshold", .valueWidth = 60, .decimalOffset = 32}),
-    {.first = 6, .last = 6, .height = 33},
-    PickerGroup(7, "Component Balance"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 2, .height = 67, .title = "Saturation", .valueWidth = 60,
+                                   .decimalOffset = 32},
+                                  WithShowMask({.first = 3, .last = 5, .height = 67, .title = "Threshold", .valueWidth = 60,
+                                                .decimalOffset = 32}),
+                                  {.first = 6, .last = 6, .height = 33}, PickerGroup(7, "Component Balance")};
 }  // namespace
 
 constinit const RowPanelSpec kDesaturateRangePanel{

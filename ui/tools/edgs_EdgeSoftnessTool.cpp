@@ -10,10 +10,8 @@ constexpr PanelRow kRows[] = {
     {.label = "Radius:", .minimum = 0.01, .maximum = 2, .value = 1, .decimals = 3, .positions = 1001},
     {.label = "Spread:", .minimum = 0, .maximum = 1, .value = 0.5, .decimals = 3, .positions = 1001},
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 1, .height = 48, .rowHeight = 16},
-    {.first = 2, .last = 5, .height = 64, .rowHeight = 16, .arrangement = PanelGroup::kSpotRows},
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 48, .rowHeight = 16},
+                                  {.first = 2, .last = 5, .height = 64, .rowHeight = 16, .arrangement = PanelGroup::kSpotRows}};
 }  // namespace
 
 constinit const RowPanelSpec kEdgeSoftnessPanel{'edgs', "Edge Softness", "EdgeSoftness", kRows, kGroups,

@@ -20,12 +20,9 @@ constexpr PanelRow kRows[] = {
     {.kind = PanelRow::kPercent, .label = "Blue Softness:", .unit = "%", .minimum = 0, .maximum = 100, .value = 10,
      .decimals = 1, .positions = 101},
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 1, .height = 48, .rowHeight = 16},
-    {.first = 2, .last = 5, .height = 80, .rowHeight = 16},
-    {.first = 6, .last = 8, .height = 64, .rowHeight = 16},
-    PickerGroup(9, "Component Balance"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 48, .rowHeight = 16},
+                                  {.first = 2, .last = 5, .height = 80, .rowHeight = 16},
+                                  {.first = 6, .last = 8, .height = 64, .rowHeight = 16}, PickerGroup(9, "Component Balance")};
 }  // namespace
 
 constinit const RowPanelSpec kFilmGrainPanel{'fgrn', "Film Grain", "FilmGrain", kRows, kGroups, PanelColour{false, 1, 1, 1}};

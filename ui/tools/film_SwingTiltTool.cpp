@@ -9,10 +9,8 @@ constexpr PanelRow kHead[] = {
 constexpr PanelRow kCenter[] = {{.kind = PanelRow::kSigned, .label = "Center:", .unit = "%", .minimum = -100, .maximum = 100,
                                  .value = 0, .decimals = 1, .positions = 1001}};
 constexpr auto kRows = JoinRows(kHead, kLineRows, kCenter);
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 1, .height = 48, .rowHeight = 16},
-    {.first = 2, .last = 6, .height = 80, .rowHeight = 16, .arrangement = PanelGroup::kPointRows},
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 48, .rowHeight = 16},
+                                  {.first = 2, .last = 6, .height = 80, .rowHeight = 16, .arrangement = PanelGroup::kPointRows}};
 }  // namespace
 
 constinit const RowPanelSpec kSwingTiltPanel{'film', "Swing-Tilt", "SwingTilt", kRows, kGroups,

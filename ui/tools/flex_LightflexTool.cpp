@@ -6,10 +6,7 @@ constexpr PanelRow kRows[] = {
     {.label = "Boost:", .minimum = -16, .maximum = 16, .value = -5, .decimals = 2},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 1, .height = 50},
-    PickerGroup(2, "Color"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 50}, PickerGroup(2, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kLightflexPanel{'flex', "Lightflex", "Lightflex", kRows, kGroups,

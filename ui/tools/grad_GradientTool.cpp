@@ -4,10 +4,9 @@
 namespace {
 constexpr PanelRow kTail[] = {ExposureCompensationRow(0)};
 constexpr auto kRows = JoinRows(kLineRows, kFalloffRows, kTail);
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 6, .height = 96, .rowHeight = 16, .arrangement = PanelGroup::kColumnRows, .pairs = 2},
-    PickerGroup(7, "Color"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 6, .height = 96, .rowHeight = 16,
+                                   .arrangement = PanelGroup::kColumnRows, .pairs = 2},
+                                  PickerGroup(7, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kGradientPanel{'grad', "Gradient", "Gradient", kRows, kGroups,

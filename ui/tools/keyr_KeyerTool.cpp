@@ -31,9 +31,8 @@ constexpr PanelRow kRows[] = {
     BoolRow("Disable Lum:", false),
     BoolRow("Invert:", false),
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 24, .height = 17 * 25 + 16, .valueWidth = 60, .rowHeight = 16, .decimalOffset = 27},
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 24, .height = 17 * 25 + 16, .valueWidth = 60, .rowHeight = 16,
+                                   .decimalOffset = 27}};
 }  // namespace
 
 constinit const RowPanelSpec kKeyerPanel{'keyr', "Keyer", "Keyer", kRows, kGroups};

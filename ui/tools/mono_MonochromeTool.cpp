@@ -2,9 +2,7 @@
 #include "ui/tools/RowPanels.h"
 
 namespace {
-constexpr PanelGroup kGroups[] = {
-    PickerGroup(0, "Component Balance"),
-};
+constexpr PanelGroup kGroups[] = {PickerGroup(0, "Component Balance")};
 }  // namespace
 
 constinit const RowPanelSpec kMonochromePanel{'mono', "Black & White", "Black&White", {}, kGroups,

@@ -15,9 +15,7 @@ constexpr PanelRow kRows[] = {
     {.label = "Feather Size:", .unit = "%", .minimum = 0, .maximum = 100, .value = 5, .decimals = 2},
     {.label = "Feather Bias:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 2},
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 9, .height = 18 * 10 + 16, .valueWidth = 60, .rowHeight = 18},
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 9, .height = 18 * 10 + 16, .valueWidth = 60, .rowHeight = 18}};
 }  // namespace
 
 constinit const RowPanelSpec kMask2Panel{'msk2', "Mask 2", "Mask2", kRows, kGroups};

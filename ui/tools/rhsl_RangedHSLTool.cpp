@@ -35,10 +35,10 @@ constexpr PanelRow kRows[] = {
     {.kind = PanelRow::kSigned, .label = "LumP:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 1},
     {.kind = PanelRow::kSigned, .label = "LumM:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 1},
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 2, .height = 70, .title = "Master", .valueWidth = 60, .rowHeight = 18, .decimalOffset = 32},
-    {.first = 3, .last = 26, .height = 160, .title = "Offset", .valueWidth = 60, .rowHeight = 18, .decimalOffset = 32},
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 2, .height = 70, .title = "Master", .valueWidth = 60, .rowHeight = 18,
+                                   .decimalOffset = 32},
+                                  {.first = 3, .last = 26, .height = 160, .title = "Offset", .valueWidth = 60, .rowHeight = 18,
+                                   .decimalOffset = 32}};
 constexpr const char* kBands[] = {"R", "O", "Y", "G", "C", "B", "P", "M"};
 }  // namespace
 

@@ -8,10 +8,8 @@ constexpr PanelRow kRows[] = {
      .small = 0.99999},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 1, .height = 50, .valueWidth = 60, .decimalOffset = 32},
-    PickerGroup(2, "Component Balance"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 50, .valueWidth = 60, .decimalOffset = 32},
+                                  PickerGroup(2, "Component Balance")};
 }  // namespace
 
 constinit const RowPanelSpec kSaturationPanel{'satu', "Saturation", "Saturation", kRows, kGroups,

@@ -6,10 +6,7 @@ constexpr PanelRow kRows[] = {
     {.kind = PanelRow::kPercent, .label = "Fill:", .unit = "%", .minimum = 0, .maximum = 100, .value = 0, .decimals = 2,
      .positions = 101},
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 0, .height = 33},
-    PickerGroup(1, "Light Color"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 0, .height = 33}, PickerGroup(1, "Light Color")};
 }  // namespace
 
 constinit const RowPanelSpec kShadowFillPanel{'shfl', "Fill Light", "FillLight", kRows, kGroups,

@@ -7,11 +7,9 @@ constexpr PanelRow kHead[] = {
     {.label = "Light Exposure:", .minimum = -10, .maximum = 10, .value = 0, .decimals = 2},
 };
 constexpr auto kRows = JoinRows(kHead, kSpotRows, kFalloffRows);
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 1, .height = 48, .rowHeight = 16},
-    {.first = 2, .last = 6, .height = 80, .rowHeight = 16, .arrangement = PanelGroup::kSpotRows},
-    PickerGroup(8, "Light Color"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 48, .rowHeight = 16},
+                                  {.first = 2, .last = 6, .height = 80, .rowHeight = 16, .arrangement = PanelGroup::kSpotRows},
+                                  PickerGroup(8, "Light Color")};
 }  // namespace
 
 constinit const RowPanelSpec kSpotFillPanel{'spfi', "Spot Fill", "SpotFill", kRows, kGroups,

@@ -7,11 +7,9 @@ constexpr PanelRow kHead[] = {
      .positions = 101},
 };
 constexpr auto kRows = JoinRows(kHead, kSpotRows, kFalloffRows);
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 0, .height = 32, .rowHeight = 16},
-    {.first = 1, .last = 5, .height = 80, .rowHeight = 16, .arrangement = PanelGroup::kSpotRows},
-    PickerGroup(7, "Light Color"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 0, .height = 32, .rowHeight = 16},
+                                  {.first = 1, .last = 5, .height = 80, .rowHeight = 16, .arrangement = PanelGroup::kSpotRows},
+                                  PickerGroup(7, "Light Color")};
 }  // namespace
 
 constinit const RowPanelSpec kSpotShadowFillPanel{'ssfl', "Spot Fill", "SpotFill", kRows, kGroups,

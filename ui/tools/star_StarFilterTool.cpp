@@ -19,11 +19,9 @@ constexpr PanelRow kRows[] = {
     {.label = "Boost:", .minimum = -10, .maximum = 10, .value = 2, .decimals = 2},
     {.label = "Angle:", .minimum = -180, .maximum = 180, .value = 45, .decimals = 2},
 };
-constexpr PanelGroup kGroups[] = {
-    WithShowMask({.first = 0, .last = 3, .height = 80, .valueWidth = 55, .rowHeight = 16, .decimalOffset = 27}),
-    {.first = kAngle, .last = kAngle, .height = 68, .title = "Angle"},
-    PickerGroup(5, "Color"),
-};
+constexpr PanelGroup kGroups[] = {WithShowMask({.first = 0, .last = 3, .height = 80, .valueWidth = 55, .rowHeight = 16,
+                                                .decimalOffset = 27}),
+                                  {.first = kAngle, .last = kAngle, .height = 68, .title = "Angle"}, PickerGroup(5, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kStarFilterPanel{

@@ -14,10 +14,9 @@ constexpr PanelRow kRows[] = {
      .positions = 101},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 6, .height = 112, .rowHeight = 16, .arrangement = PanelGroup::kColumnRows, .pairs = 1, .spotZone = true},
-    PickerGroup(7, "Color"),
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 6, .height = 112, .rowHeight = 16,
+                                   .arrangement = PanelGroup::kColumnRows, .pairs = 1, .spotZone = true},
+                                  PickerGroup(7, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kVignettePanel{'vign', "Vignette", "Vignette", kRows, kGroups,

@@ -12,10 +12,7 @@ constexpr PanelRow kRows[] = {
     ExposureCompensationRow(0),
 };
 // The second group shows warm/cool and tint again as a colour square.
-constexpr PanelGroup kGroups[] = {
-    {.first = 0, .last = 2, .height = 67},
-    {.first = 0, .last = 1, .height = 150},
-};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 2, .height = 67}, {.first = 0, .last = 1, .height = 150}};
 }  // namespace
 
 constinit const RowPanelSpec kWarmCoolPanel{'wmcl', "Warm/Cool", "WarmCool", kRows, kGroups};
