@@ -3,7 +3,8 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kPercent, "Green Sensitivity:", "%", 0, 100, 50, 2, 101, 1, 5},
+    {.kind = PanelRow::kPercent, .label = "Green Sensitivity:", .unit = "%", .minimum = 0, .maximum = 100, .value = 50,
+     .decimals = 2, .positions = 101},
     ExposureCompensationRow(0),
 };
 }  // namespace

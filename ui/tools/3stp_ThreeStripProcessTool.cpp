@@ -3,10 +3,11 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kSigned, "Strength:", "%", -100, 100, 10, 2, 201, 1, 5},
+    {.kind = PanelRow::kSigned, .label = "Strength:", .unit = "%", .minimum = -100, .maximum = 100, .value = 10, .decimals = 2,
+     .positions = 201},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 50, nullptr, 55, 17, 27}};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 50, .valueWidth = 55, .decimalOffset = 27}};
 }  // namespace
 
 constinit const RowPanelSpec kThreeStripProcessPanel{'3stp', "3-Strip Process", "3StripProc", kRows, kGroups};

@@ -3,10 +3,11 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Shadow:", "", 0, 99.999, 0.3, 3, 10001, 0.01, 0.1},
-    {PanelRow::kDouble, "Midtone:", "", 0, 99.999, 0.2, 3, 10001, 0.01, 0.1},
-    {PanelRow::kDouble, "Highlight:", "", 0, 99.999, 0.15, 3, 10001, 0.01, 0.1},
-    {PanelRow::kPercent, "Strength:", "%", 0, 100, 100, 1, 101, 1, 5},
+    {.label = "Shadow:", .minimum = 0, .maximum = 99.999, .value = 0.3, .decimals = 3, .small = 0.01, .large = 0.1},
+    {.label = "Midtone:", .minimum = 0, .maximum = 99.999, .value = 0.2, .decimals = 3, .small = 0.01, .large = 0.1},
+    {.label = "Highlight:", .minimum = 0, .maximum = 99.999, .value = 0.15, .decimals = 3, .small = 0.01, .large = 0.1},
+    {.kind = PanelRow::kPercent, .label = "Strength:", .unit = "%", .minimum = 0, .maximum = 100, .value = 100, .decimals = 1,
+     .positions = 101},
     ColourRow("Red Shadow:", 0, true, 1),
     ColourRow("Green Shadow:", 1, true, 1),
     ColourRow("Blue Shadow:", 2, true, 1),
@@ -18,8 +19,9 @@ constexpr PanelRow kRows[] = {
     ColourRow("Blue Highlight:", 2, true, 1),
     Named(BoolRow("", false), "ShowMask"),
 };
-constexpr PanelGroup kGroups[] = {WithShowMask({0, 3, 80, "Threshold", 50, 16}), CorrectorGroup(4, "Shadow Color", 1),
-                                  CorrectorGroup(7, "Midtone Color", 1), CorrectorGroup(10, "Highlight Color", 1)};
+constexpr PanelGroup kGroups[] = {WithShowMask({.first = 0, .last = 3, .height = 80, .title = "Threshold", .rowHeight = 16}),
+                                  CorrectorGroup(4, "Shadow Color", 1), CorrectorGroup(7, "Midtone Color", 1),
+                                  CorrectorGroup(10, "Highlight Color", 1)};
 }  // namespace
 
 constinit const RowPanelSpec kThreeWayCCPanel{

@@ -104,15 +104,73 @@ double RawValue(const Parameter* parameter, double shown) {
 
 }  // namespace
 
-const IOTool* IOToolDetail::OwnerOf(const Parameter& p, int& index) {
+namespace {
+
+// The owning I/O tool and the parameter's index in it, or null.
+const IOTool* OwnerOf(const Parameter& p, int& index) {
     const auto* tool = dynamic_cast<const IOTool*>(p.Owner());
     index = tool ? tool->IndexOfParameter(&p) : -1;
     return index >= 0 ? tool : nullptr;
 }
 
+}  // namespace
+
+void IOLinkedBool::GetValue(bool& out) const {
+    int i = -1;
+    const IOTool* tool = OwnerOf(*this, i);
+    double linked = 0.0;
+    if (tool && tool->ParameterLinked(i, &linked)) out = linked != 0.0;
+    else BoolParameter::GetValue(out);
+}
+
+void IOLinkedDouble::GetValue(double& out) const {
+    int i = -1;
+    const IOTool* tool = OwnerOf(*this, i);
+    if (!(tool && tool->ParameterLinked(i, &out))) DoubleParameter::GetValue(out);
+}
+
+void IOLinkedColor::GetValue(double& out) const {
+    int i = -1;
+    const IOTool* tool = OwnerOf(*this, i);
+    if (!(tool && tool->ParameterLinked(i, &out))) LinearColorParameter::GetValue(out);
+}
+
+void IOLinkSwitch::GetValue(bool& out) const {
+    int i = -1;
+    const IOTool* tool = OwnerOf(*this, i);
+    if (tool && tool->LinkAllOn()) out = true;
+    else BoolParameter::GetValue(out);
+}
+
 // ---- The control
 
 IOTool::IOTool(ControlPane* parent, const Rect& rect, ToolId id, int stage) : ToolControl(parent, rect, id), stage_(stage) {}
+
+void IOTool::DeclareParameters() {
+    DeleteAll();
+    for (const PanelRow& row : Rows()) {
+        const char* name = row.name ? row.name : row.label;
+        if (row.linkSwitch) Add(new IOLinkSwitch(this, name, "", row.value != 0.0));
+        else if (!row.follows) DeclareRows(*this, {&row, 1});
+        else if (row.kind == PanelRow::kBool) Add(new IOLinkedBool(this, name, "", row.value != 0.0));
+        else if (row.kind == PanelRow::kColour)
+            Add(new IOLinkedColor(this, name, "", row.minimum, row.maximum, row.value, row.decimals, row.positions, row.small,
+                                  row.large, row.component, row.maximum > 1.0));
+        else
+            Add(new IOLinkedDouble(this, name, row.unit, row.minimum, row.maximum, row.value, row.decimals, row.positions,
+                                   row.small, row.large));
+    }
+}
+
+const char* IOTool::ParameterLabel(int index) const {
+    const std::span<const PanelRow> rows = Rows();
+    return index >= 0 && index < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(index)].label : "";
+}
+
+const char* IOTool::LinkOfParameter(int index) const {
+    const std::span<const PanelRow> rows = Rows();
+    return index >= 0 && index < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(index)].follows : nullptr;
+}
 
 bool IOTool::IsInIOTray() const { return dynamic_cast<const IOTray*>(Parent()) != nullptr; }
 
@@ -337,14 +395,6 @@ void IOTool::AddLinkToggles(ControlPane* subGroup) {
 void IOTool::LayoutLinkedColorGroup(ControlPane* subGroup, uint32_t toggleId, int switchIndex, const char* link) {
     AddColorPicker(subGroup, false, 16, 0, 0);
     if (StageSharesLink(link)) MakeLinkToggle(subGroup, 0, toggleId, switchIndex);
-}
-
-void IOTool::AddExposureAndAspectRows() {
-    static constexpr PanelRow kRows[] = {
-        {PanelRow::kDouble, "Exposure Compensation:", "", -16, 16, 0, 2, 321, 0.1, 0.5},
-        {PanelRow::kDouble, "Pixel Aspect Ratio:", "", 0.25, 3, 1, 2, 221, 0.0125, 0.0625},
-    };
-    DeclareRows(*this, kRows);
 }
 
 void IOTool::LayoutInputGroup(int group, ControlPane* subGroup) {

@@ -6,10 +6,12 @@
 #include "core/tools/IOBase.h"
 #include "ui/panels/Action.h"
 #include "ui/tools/GhostTool.h"
+#include "ui/tools/RowPanel.h"
 #include "ui/tools/ToolControl.h"
 
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 class ImageBuffer;
@@ -44,8 +46,10 @@ public:
     void LoadFromEngineTool() override;
     virtual void AddPixelAspectRow(ControlPane* subGroup);
 
+    // The panel's rows, parameter i from row i; linked rows name the link they follow.
+    virtual std::span<const PanelRow> Rows() const { return {}; }
     // The link that covers a panel parameter (null: none) and the toggles beside the first group's rows.
-    virtual const char* LinkOfParameter(int) const { return nullptr; }
+    const char* LinkOfParameter(int index) const;
     virtual std::vector<LinkToggle> LinkToggles() const { return {}; }
     // Parameters 0 to this index are link switches (none: -1).
     virtual int LastSwitchIndex() const { return -1; }
@@ -64,6 +68,8 @@ public:
     bool ParameterLinked(int index, double* value = nullptr) const;
 
     // ---- ToolControl.
+    void DeclareParameters() override;
+    const char* ParameterLabel(int index) const override;
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void MouseDown(WindowContext* context, int x, int y) override;
     void MouseDrag(WindowContext* context, int x, int y) override;
@@ -97,8 +103,6 @@ protected:
     void MakeLinkToggle(ControlPane* subGroup, int rowOffset, uint32_t id, int switchIndex);
     // The default row layout for the listed rows, one under the other from the group's top.
     void LayoutRows(ControlPane* subGroup, const std::vector<int>& rows);
-    // The rows an input panel ends its values with: exposure compensation, then the pixel aspect.
-    void AddExposureAndAspectRows();
     // An input panel's groups: its rows, the pixel-aspect row, then the colour picker.
     void LayoutInputGroup(int group, ControlPane* subGroup);
     // An output panel's groups: its rows with their link toggles, then the colour group with its own.
@@ -111,9 +115,7 @@ private:
     int stage_;
 };
 
-// The getters of linked parameters: the value upstream while linked, else their own. Each Tag
-// makes a class of its own, so a clone keeps its kind.
-template <int Tag>
+// The getters of linked parameters: the value upstream while linked, else their own.
 class IOLinkedBool : public BoolParameter {
 public:
     using BoolParameter::BoolParameter;
@@ -124,7 +126,6 @@ protected:
     IOLinkedBool(const IOLinkedBool&) = default;
 };
 
-template <int Tag>
 class IOLinkedDouble : public DoubleParameter {
 public:
     using DoubleParameter::DoubleParameter;
@@ -135,7 +136,6 @@ protected:
     IOLinkedDouble(const IOLinkedDouble&) = default;
 };
 
-template <int Tag>
 class IOLinkedColor : public LinearColorParameter {
 public:
     using LinearColorParameter::LinearColorParameter;
@@ -147,7 +147,6 @@ protected:
 };
 
 // The per-link switches: on while link-all is on, whatever their own value.
-template <int Tag>
 class IOLinkSwitch : public BoolParameter {
 public:
     using BoolParameter::BoolParameter;
@@ -158,41 +157,24 @@ protected:
     IOLinkSwitch(const IOLinkSwitch&) = default;
 };
 
-namespace IOToolDetail {
-// The owning I/O tool and the parameter's index in it, or null.
-const IOTool* OwnerOf(const Parameter& p, int& index);
-}  // namespace IOToolDetail
-
-template <int Tag>
-void IOLinkedBool<Tag>::GetValue(bool& out) const {
-    int i = -1;
-    const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
-    double linked = 0.0;
-    if (tool && tool->ParameterLinked(i, &linked)) out = linked != 0.0;
-    else BoolParameter::GetValue(out);
+// An output panel's row that shows the upstream tool's value while `link` is in force.
+constexpr PanelRow Follows(PanelRow row, const char* link) {
+    row.follows = link;
+    return row;
 }
 
-template <int Tag>
-void IOLinkedDouble<Tag>::GetValue(double& out) const {
-    int i = -1;
-    const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
-    if (!(tool && tool->ParameterLinked(i, &out))) DoubleParameter::GetValue(out);
+// An output panel's switch of one link, on at reset.
+constexpr PanelRow LinkSwitch(const char* label) {
+    PanelRow row = BoolRow(label, true);
+    row.linkSwitch = true;
+    return row;
 }
 
-template <int Tag>
-void IOLinkedColor<Tag>::GetValue(double& out) const {
-    int i = -1;
-    const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
-    if (!(tool && tool->ParameterLinked(i, &out))) LinearColorParameter::GetValue(out);
-}
-
-template <int Tag>
-void IOLinkSwitch<Tag>::GetValue(bool& out) const {
-    int i = -1;
-    const IOTool* tool = IOToolDetail::OwnerOf(*this, i);
-    if (tool && tool->LinkAllOn()) out = true;
-    else BoolParameter::GetValue(out);
-}
+// The rows an input panel ends its values with: exposure compensation, then the pixel aspect.
+inline constexpr PanelRow kExposureAndAspectRows[] = {
+    {.label = "Exposure Compensation:", .minimum = -16, .maximum = 16, .value = 0, .decimals = 2},
+    {.label = "Pixel Aspect Ratio:", .minimum = 0.25, .maximum = 3, .value = 1, .decimals = 2},
+};
 
 // The drag image of an I/O tool: dropped through the main panel's DropIOTool; no chain marks.
 class IOGhostTool : public GhostTool {

@@ -1,4 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -9,41 +13,44 @@
 // A reset value the grading tool declares: the panel takes it from the tool.
 inline constexpr double kToolsDefault = std::numeric_limits<double>::quiet_NaN();
 
-// One value row of a panel: what it edits and how its slider and keys step.
+// One value row of a panel: what it edits and how its slider and keys step. Written with designated
+// initialisers; slider positions and steps are left out where the parameter works out the same.
 struct PanelRow {
     enum Kind : uint8_t { kDouble, kPercent, kSigned, kLog, kInteger, kBool, kList, kColour };
-    Kind kind;
-    const char* label;  // the parameter's name too, unless `name` gives another
-    const char* unit;
-    double minimum, maximum;
-    double value;  // what the row resets to, or kToolsDefault
-    int decimals;
+    Kind kind = kDouble;
+    const char* label = "";  // the parameter's name too, unless `name` gives another
+    const char* unit = "";
+    double minimum = 0, maximum = 1;
+    // What the row starts and resets at. Most grading tools declare no defaults (every value 0) and
+    // leave a fresh tool's start to its panel; kToolsDefault takes the value the tool declares.
+    double value = 0;
+    int decimals = 0;
     int positions = 0;  // slider positions; 0 works them out from the range and the decimals
     double small = 0, large = 0;  // the arrow keys' steps; 0 works them out from the positions
     const char* help = nullptr;
     const char* name = nullptr;  // the parameter's name where it is not the label
     std::span<const char* const> items = {};  // a list row's choices
     int component = 0;  // a colour row's component: 0 red, 1 green, 2 blue
+    // An output panel's row that shows the upstream tool's value while the link of this name is in force.
+    const char* follows = nullptr;
+    bool linkSwitch = false;  // an output panel's switch of one link: on while link-all is on
 };
 
 // A switch, on or off at reset.
-constexpr PanelRow BoolRow(const char* label, bool on) { return {PanelRow::kBool, label, "", 0, 1, on ? 1.0 : 0.0, 0}; }
+constexpr PanelRow BoolRow(const char* label, bool on) {
+    return {.kind = PanelRow::kBool, .label = label, .value = on ? 1.0 : 0.0};
+}
 
 // A choice of `items`, at `selected` at reset.
 constexpr PanelRow ListRow(const char* label, std::span<const char* const> items, int selected) {
-    PanelRow row{PanelRow::kList, label, "", 0, static_cast<double>(items.size()) - 1, static_cast<double>(selected), 0};
-    row.items = items;
-    return row;
+    return {.kind = PanelRow::kList, .label = label, .maximum = static_cast<double>(items.size()) - 1,
+            .value = static_cast<double>(selected), .items = items};
 }
 
 // One component of a colour; a full-range one reaches 999.9 instead of 1.
 constexpr PanelRow ColourRow(const char* label, int component, bool fullRange, double value) {
-    const double maximum = fullRange ? 999.9 : 1.0;
-    const int positions = fullRange ? 99991 : 201;
-    const double small = maximum / (positions - 1);
-    PanelRow row{PanelRow::kColour, label, "", 0, maximum, value, 3, positions, small, 5 * small};
-    row.component = component;
-    return row;
+    return {.kind = PanelRow::kColour, .label = label, .maximum = fullRange ? 999.9 : 1.0, .value = value, .decimals = 3,
+            .component = component};
 }
 
 // The row under another parameter name than its label.
@@ -52,12 +59,22 @@ constexpr PanelRow Named(PanelRow row, const char* name) {
     return row;
 }
 
+// A table made of blocks of rows, in order.
+template <size_t... N>
+constexpr std::array<PanelRow, (N + ...)> JoinRows(const PanelRow (&... blocks)[N]) {
+    std::array<PanelRow, (N + ...)> rows{};
+    auto at = rows.begin();
+    ((at = std::copy(std::begin(blocks), std::end(blocks), at)), ...);
+    return rows;
+}
+
 // The help of every row that offsets the light a tool passes on.
 inline constexpr const char* kExposureCompensationHelp = "Exposure Compensation";
 
 // "Exposure Compensation:": stops -16 .. 16, starting at `value`.
 constexpr PanelRow ExposureCompensationRow(double value) {
-    return {PanelRow::kDouble, "Exposure Compensation:", "", -16, 16, value, 2, 321, 0.1, 0.5, kExposureCompensationHelp};
+    return {.label = "Exposure Compensation:", .minimum = -16, .maximum = 16, .value = value, .decimals = 2,
+            .help = kExposureCompensationHelp};
 }
 
 // One group of a panel's rows in the edit panel, and how its rows stand in it.
@@ -83,14 +100,13 @@ struct PanelGroup {
 
 // The colour picker's group over the three colour rows from `first`.
 constexpr PanelGroup PickerGroup(int first, const char* title) {
-    return {first, first + 2, 190, title, 50, 17, 22, PanelGroup::kPicker};
+    return {.first = first, .last = first + 2, .height = 190, .title = title, .arrangement = PanelGroup::kPicker};
 }
 
 // A corrector's picker group over the colour rows from `first`.
 constexpr PanelGroup CorrectorGroup(int first, const char* title, int model) {
-    PanelGroup group{first, first + 2, 150, title, 50, 17, 22, PanelGroup::kCorrector};
-    group.model = model;
-    return group;
+    return {.first = first, .last = first + 2, .height = 150, .title = title, .arrangement = PanelGroup::kCorrector,
+            .model = model};
 }
 
 // The group with the "Show Mask" toggle.

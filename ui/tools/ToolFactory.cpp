@@ -40,16 +40,9 @@ const std::vector<ToolId> kCategoryTables[5] = {
 };
 
 // The panels that are nothing but a table of rows.
-const RowPanelSpec* const kRowPanels[] = {
-    &kShoulderPanel, &kAutoShoulderPanel, &kDeflarePanel, &kHuePanel, &kReversalPanel, &kTwoStripProcessPanel,
-    &kThreeStripProcessPanel, &kTelecinePanel, &kIntermediatePanel, &kTestPanel, &kContrastPanel,
-    &kBleachBypassPanel, &kNegBleachBypassPanel, &kChromaticAberrationPanel, &kShutterStreakPanel, &kPolarizerPanel,
-    &kSaturationPanel, &kColorContrastPanel, &kFillLightPanel, &kShadowFillPanel, &kDiffusionPanel, &kDiffusion2Panel,
-    &kLightflexPanel, &kPerceptualLiftPanel, &kMonochromePanel, &kKeyerPanel, &kMaskPanel, &kMask2Panel,
-    &kVignettePanel, &kSpotExposurePanel, &kEdgeSoftnessPanel, &kGradientPanel, &kGradExposurePanel, &kSpotFillPanel,
-    &kSpotShadowFillPanel, &kSwingTiltPanel, &kFilmGrainPanel, &kLiftGammaGainPanel,
-    &kOffsetGammaGainPanel, &kThreeWayCCPanel, &kDesaturateRangePanel
-};
+#define RZ_TABLE_PANEL_ADDRESS(name) &k##name##Panel,
+const RowPanelSpec* const kRowPanels[] = {RZ_TABLE_PANELS(RZ_TABLE_PANEL_ADDRESS)};
+#undef RZ_TABLE_PANEL_ADDRESS
 
 std::vector<ToolId>& CategoryList(int category) {
     static std::vector<ToolId> lists[5];

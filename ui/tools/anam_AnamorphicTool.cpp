@@ -8,14 +8,15 @@ namespace {
 constexpr int kReflection = 4;
 
 constexpr PanelRow kRows[] = {
-    {PanelRow::kLog, "Size:", "%", 1, 500, 200, 2, 360, 1.38997, 13.8997},
+    {.kind = PanelRow::kLog, .label = "Size:", .unit = "%", .minimum = 1, .maximum = 500, .value = 200, .decimals = 2},
     kFlareThresholdRow,
     kFlareSoftnessRow,
-    {PanelRow::kDouble, "Boost:", "", -10, 10, 0, 2, 201, 0.1, 0.5},
+    {.label = "Boost:", .minimum = -10, .maximum = 10, .value = 0, .decimals = 2},
     BoolRow("Reflection:", false),
-    {PanelRow::kDouble, "Reflection Boost:", "", -10, 10, -2, 2, 201, 0.1, 0.5},
+    {.label = "Reflection Boost:", .minimum = -10, .maximum = 10, .value = -2, .decimals = 2},
 };
-constexpr PanelGroup kGroups[] = {WithShowMask({0, 5, 118, nullptr, 55, 17, 27}), PickerGroup(6, "Color")};
+constexpr PanelGroup kGroups[] = {WithShowMask({.first = 0, .last = 5, .height = 118, .valueWidth = 55, .decimalOffset = 27}),
+                                  PickerGroup(6, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kAnamorphicPanel{

@@ -15,6 +15,7 @@ public:
 
 // The flare panels' threshold softness and boost are the same rows; their first group carries the
 // "Show Mask" switch.
-inline constexpr PanelRow kFlareThresholdRow{PanelRow::kDouble, "Threshold:", "", 0, 9.9, 0.9, 3, 991, 0.01, 0.05};
-inline constexpr PanelRow kFlareSoftnessRow{PanelRow::kDouble, "Threshold Softness:", "", 0, 1, 0.2, 2, 321, 0.003125, 0.015625};
+inline constexpr PanelRow kFlareThresholdRow{.label = "Threshold:", .minimum = 0, .maximum = 9.9, .value = 0.9, .decimals = 3};
+inline constexpr PanelRow kFlareSoftnessRow{.label = "Threshold Softness:", .minimum = 0, .maximum = 1, .value = 0.2,
+                                            .decimals = 2};
 inline constexpr PanelRow kFlareShowMask[] = {Named(BoolRow("", false), "ShowMask")};

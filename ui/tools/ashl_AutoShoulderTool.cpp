@@ -3,7 +3,8 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kPercent, "Strength:", "%", 0, 100, 100, 2, 101, 1, 5},
+    {.kind = PanelRow::kPercent, .label = "Strength:", .unit = "%", .minimum = 0, .maximum = 100, .value = 100, .decimals = 2,
+     .positions = 101},
 };
 }  // namespace
 

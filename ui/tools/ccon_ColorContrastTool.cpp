@@ -3,10 +3,10 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kLog, "Pivot:", "", 0.001, 10, 0.18, 3},
+    {.kind = PanelRow::kLog, .label = "Pivot:", .minimum = 0.001, .maximum = 10, .value = 0.18, .decimals = 3},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 50}, PickerGroup(2, "Contrast")};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 50}, PickerGroup(2, "Contrast")};
 }  // namespace
 
 constinit const RowPanelSpec kColorContrastPanel{'ccon', "Color Contrast", "ColorContrast", kRows, kGroups,

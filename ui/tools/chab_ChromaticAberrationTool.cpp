@@ -3,9 +3,9 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Red/Cyan:", "", -9999.9, 9999.9, 0, 3, 1999981, 0.01, 0.05},
-    {PanelRow::kDouble, "Green/Magenta:", "", -9999.9, 9999.9, 0, 3, 1999981, 0.01, 0.05},
-    {PanelRow::kDouble, "Blue/Yellow:", "", -9999.9, 9999.9, 0, 3, 1999981, 0.01, 0.05},
+    {.label = "Red/Cyan:", .minimum = -9999.9, .maximum = 9999.9, .value = 0, .decimals = 3},
+    {.label = "Green/Magenta:", .minimum = -9999.9, .maximum = 9999.9, .value = 0, .decimals = 3},
+    {.label = "Blue/Yellow:", .minimum = -9999.9, .maximum = 9999.9, .value = 0, .decimals = 3},
 };
 }  // namespace
 

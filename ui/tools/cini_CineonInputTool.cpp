@@ -1,8 +1,6 @@
 #include "ui/tools/cini_CineonInputTool.h"
 
 #include "ui/toolkit/ColorPicker.h"
-#include "ui/tools/RowPanel.h"
-#include "ui/tools/vido_VideoOutputTool.h"
 
 CineonInputTool::CineonInputTool(ControlPane* parent, const Rect& rect) : CineonInputTool(parent, rect, 'cini', kInputStage) {}
 
@@ -10,21 +8,19 @@ CineonInputTool::CineonInputTool(ControlPane* parent, const Rect& rect, ToolId i
     displayName = "Cineon";
 }
 
-void CineonInputTool::DeclareParameters() {
-    DeleteAll();
-    AddColorControl(false, 0.49, 0.57, 0.6);
-    static constexpr PanelRow kRows[] = {
-        {PanelRow::kDouble, "LAD:", "", 0, 1023, 445, 1, 1024, 1, 5},
-        {PanelRow::kDouble, "Middle Gray:", "", 0, 1, 0.18, 3, 201, 0.005, 0.025},
-    };
-    DeclareRows(*this, kRows);
-    AddExposureAndAspectRows();
-}
+namespace {
+constexpr PanelRow kGammas[] = {Named(ColourRow("Red Gamma:", 0, false, 0.49), "RedParam"),
+                                Named(ColourRow("Green Gamma:", 1, false, 0.57), "GreenParam"),
+                                Named(ColourRow("Blue Gamma:", 2, false, 0.6), "BlueParam")};
+constexpr PanelRow kLevels[] = {
+    {.label = "LAD:", .minimum = 0, .maximum = 1023, .value = 445, .decimals = 1},
+    {.label = "Middle Gray:", .minimum = 0, .maximum = 1, .value = 0.18, .decimals = 3},
+};
+}  // namespace
 
-const char* CineonInputTool::ParameterLabel(int index) const {
-    static const char* const kLabels[7] = {"Red Gamma:", "Green Gamma:", "Blue Gamma:",        "LAD:",
-                                           "Middle Gray:", "Exposure Compensation:", "Pixel Aspect Ratio:"};
-    return index >= 0 && index < 7 ? kLabels[index] : "";
+std::span<const PanelRow> CineonInputTool::Rows() const {
+    static constexpr auto kRows = JoinRows(kGammas, kLevels, kExposureAndAspectRows);
+    return kRows;
 }
 
 uint32_t CineonInputTool::ParameterControlId(int index) const {
@@ -58,33 +54,24 @@ void CineonInputTool::LayoutGroup(int group, ControlPane* subGroup) { LayoutInpu
 
 CineonOutputTool::CineonOutputTool(ControlPane* parent, const Rect& rect) : CineonInputTool(parent, rect, 'cino', kOutputStage) {}
 
-void CineonOutputTool::DeclareParameters() {
-    DeleteAll();
-    Add(new BoolParameter(this, "Link All:", "", true));
-    for (const char* name : {"Link Gamma:", "Link LAD:", "Link Gray:"}) Add(new VideoOutputTool::OutputLinkParam(this, name, "", true));
-    const char* const names[3] = {"RedParam", "GreenParam", "BlueParam"};
-    const double gammas[3] = {0.49, 0.57, 0.6};
-    for (int c = 0; c < 3; ++c) Add(new ColorGammaParam(this, names[c], "", 0.0, 1.0, gammas[c], 3, 201, 0.005, 0.025, c, false));
-    Add(new LADParam(this, "LAD:", "", 0, 1023, 445, 1, 1024, 1, 5));
-    Add(new GrayParam(this, "Middle Gray:", "", 0, 1, 0.18, 3, 201, 0.005, 0.025));
-}
-
-const char* CineonOutputTool::ParameterLabel(int index) const {
-    static const char* const kLabels[9] = {"Link All:",  "Link Gamma:", "Link LAD:", "Link Gray:",  "Red Gamma:",
-                                           "Green Gamma:", "Blue Gamma:", "LAD:",      "Middle Gray:"};
-    return index >= 0 && index < 9 ? kLabels[index] : "";
+std::span<const PanelRow> CineonOutputTool::Rows() const {
+    static constexpr PanelRow kRows[] = {
+        BoolRow("Link All:", true),
+        LinkSwitch("Link Gamma:"),
+        LinkSwitch("Link LAD:"),
+        LinkSwitch("Link Gray:"),
+        Follows(kGammas[0], "linkColorGamma"),
+        Follows(kGammas[1], "linkColorGamma"),
+        Follows(kGammas[2], "linkColorGamma"),
+        Follows(kLevels[0], "linkLADf"),
+        Follows(kLevels[1], "linkMiddleGray"),
+    };
+    return kRows;
 }
 
 uint32_t CineonOutputTool::ParameterControlId(int index) const {
     static constexpr uint32_t kIds[9] = {0, 'lnkg', 'lkla', 'lkgr', 0, 0, 0, 'ladc', 'midg'};
     return index >= 0 && index < 9 ? kIds[index] : 0;
-}
-
-const char* CineonOutputTool::LinkOfParameter(int index) const {
-    if (index >= 4 && index <= 6) return "linkColorGamma";
-    if (index == 7) return "linkLADf";
-    if (index == 8) return "linkMiddleGray";
-    return nullptr;
 }
 
 std::vector<IOTool::LinkToggle> CineonOutputTool::LinkToggles() const {

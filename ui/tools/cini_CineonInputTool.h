@@ -5,8 +5,7 @@
 class CineonInputTool : public IOTool {
 public:
     CineonInputTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
+    std::span<const PanelRow> Rows() const override;
     uint32_t ParameterControlId(int index) const override;
     int GroupCount() const override { return 3; }
     void DescribeLayout(int group, GroupLayout& layout) const override;
@@ -21,13 +20,8 @@ protected:
 // pixel-aspect index is its blue gamma's: only the input stage treats it as an aspect.
 class CineonOutputTool : public CineonInputTool {
 public:
-    using ColorGammaParam = IOLinkedColor<21>;
-    using LADParam = IOLinkedDouble<22>;
-    using GrayParam = IOLinkedDouble<23>;
-
     CineonOutputTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
+    std::span<const PanelRow> Rows() const override;
     uint32_t ParameterControlId(int index) const override;
     int GroupCount() const override { return 2; }
     void DescribeLayout(int group, GroupLayout& layout) const override;
@@ -36,6 +30,5 @@ public:
     void UpdateDependentControls() override;
     int LinkSwitchIndex() const override { return 0; }
     int LastSwitchIndex() const override { return 3; }
-    const char* LinkOfParameter(int index) const override;
     std::vector<LinkToggle> LinkToggles() const override;
 };

@@ -3,8 +3,8 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Contrast:", "", -5, 5, 0, 3, 1001, 0.01, 0.05},
-    {PanelRow::kLog, "Pivot:", "", 0.001, 10, 0.18, 3},
+    {.label = "Contrast:", .minimum = -5, .maximum = 5, .value = 0, .decimals = 3},
+    {.kind = PanelRow::kLog, .label = "Pivot:", .minimum = 0.001, .maximum = 10, .value = 0.18, .decimals = 3},
     ExposureCompensationRow(0),
 };
 }  // namespace

@@ -3,7 +3,8 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kPercent, "Strength:", "%", 0, 100, 50, 1, 101, 1, 5},
+    {.kind = PanelRow::kPercent, .label = "Strength:", .unit = "%", .minimum = 0, .maximum = 100, .value = 50, .decimals = 1,
+     .positions = 101},
     ExposureCompensationRow(0.5),
 };
 }  // namespace

@@ -37,11 +37,13 @@ void CustomCurveTool::DeclareParameters() {
     for (int c = 0; c < kChannels; ++c)
         for (int k = 0; k < kPerChannel; ++k) {
             const std::string name = std::string(kNames[k]) + kSuffix[c];
-            const PanelRow row = k < 4 ? PanelRow{PanelRow::kDouble, name.c_str(), "", -10, 10, 0, 3, 2001, 0.01, 0.05}
-                                       : PanelRow{PanelRow::kDouble, name.c_str(), "", -0.5, 0.5, 0, 3, 201, 0.005, 0.025};
+            const PanelRow row = k < 4 ? PanelRow{.label = name.c_str(), .minimum = -10, .maximum = 10, .value = 0, .decimals = 3}
+                                       : PanelRow{.label = name.c_str(), .minimum = -0.5, .maximum = 0.5, .value = 0,
+                                                  .decimals = 3};
             DeclareRows(*this, {&row, 1});
         }
-    static constexpr PanelRow kGammaSpace[] = {{PanelRow::kDouble, "Gamma Space:", "", 0.5, 10, 2.2, 2, 381, 0.025, 0.125}};
+    static constexpr PanelRow kGammaSpace[] = {{.label = "Gamma Space:", .minimum = 0.5, .maximum = 10, .value = 2.2,
+                                                .decimals = 2}};
     DeclareRows(*this, kGammaSpace);
 }
 

@@ -3,8 +3,10 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kPercent, "Size:", "%", 0, 100, 50, 1, 101, 1, 5},
-    {PanelRow::kPercent, "Strength:", "%", 0, 100, 5, 2, 101, 1, 5},
+    {.kind = PanelRow::kPercent, .label = "Size:", .unit = "%", .minimum = 0, .maximum = 100, .value = 50, .decimals = 1,
+     .positions = 101},
+    {.kind = PanelRow::kPercent, .label = "Strength:", .unit = "%", .minimum = 0, .maximum = 100, .value = 5, .decimals = 2,
+     .positions = 101},
     ExposureCompensationRow(0),
 };
 }  // namespace

@@ -3,13 +3,15 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kLog, "Size:", "%", 0.1, 200, 30, 2},
-    {PanelRow::kDouble, "Grade:", "", 0, 9999.9, 3, 2, 100000, 0.1, 0.5},
-    {PanelRow::kPercent, "Glow:", "%", 0, 100, 50, 2, 101, 1, 5},
-    {PanelRow::kPercent, "Highlights Only:", "%", 0, 100, 75, 2, 101, 1, 5},
+    {.kind = PanelRow::kLog, .label = "Size:", .unit = "%", .minimum = 0.1, .maximum = 200, .value = 30, .decimals = 2},
+    {.label = "Grade:", .minimum = 0, .maximum = 9999.9, .value = 3, .decimals = 2, .small = 0.1},
+    {.kind = PanelRow::kPercent, .label = "Glow:", .unit = "%", .minimum = 0, .maximum = 100, .value = 50, .decimals = 2,
+     .positions = 101},
+    {.kind = PanelRow::kPercent, .label = "Highlights Only:", .unit = "%", .minimum = 0, .maximum = 100, .value = 75,
+     .decimals = 2, .positions = 101},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 4, 96, nullptr, 50, 16}, PickerGroup(5, "Color")};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 4, .height = 96, .rowHeight = 16}, PickerGroup(5, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kDiffusion2Panel{'dif2', "Diffusion", "Diffusion", kRows, kGroups,

@@ -3,14 +3,16 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kLog, "Size:", "%", 0.1, 200, 30, 2},
-    {PanelRow::kDouble, "Grade:", "", 0, 6, 3, 2, 241, 0.025, 0.125},
-    {PanelRow::kPercent, "Glow:", "%", 0, 100, 50, 2, 101, 1, 5},
-    {PanelRow::kPercent, "Highlights Only:", "%", 0, 100, 75, 2, 101, 1, 5},
-    {PanelRow::kDouble, "Highlight Bias:", "", -5, 1, 0, 3, 1001, 0.006, 0.03},
+    {.kind = PanelRow::kLog, .label = "Size:", .unit = "%", .minimum = 0.1, .maximum = 200, .value = 30, .decimals = 2},
+    {.label = "Grade:", .minimum = 0, .maximum = 6, .value = 3, .decimals = 2},
+    {.kind = PanelRow::kPercent, .label = "Glow:", .unit = "%", .minimum = 0, .maximum = 100, .value = 50, .decimals = 2,
+     .positions = 101},
+    {.kind = PanelRow::kPercent, .label = "Highlights Only:", .unit = "%", .minimum = 0, .maximum = 100, .value = 75,
+     .decimals = 2, .positions = 101},
+    {.label = "Highlight Bias:", .minimum = -5, .maximum = 1, .value = 0, .decimals = 3, .positions = 1001},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 5, 112, nullptr, 50, 16}, PickerGroup(6, "Color")};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 5, .height = 112, .rowHeight = 16}, PickerGroup(6, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kDiffusionPanel{'diff', "Diffusion", "Diffusion", kRows, kGroups,

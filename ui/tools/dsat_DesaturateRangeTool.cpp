@@ -4,17 +4,23 @@
 namespace {
 // The saturation and the threshold rows carry the same labels; their parameter names differ.
 constexpr PanelRow kRows[] = {
-    Named({PanelRow::kDouble, "Shadow:", "%", 0, 9999.9, 100, 1, 10001, 0.99999, 4.99995}, "ShadowSat"),
-    Named({PanelRow::kDouble, "Midtone:", "%", 0, 9999.9, 100, 1, 10001, 0.99999, 4.99995}, "MidSat"),
-    Named({PanelRow::kDouble, "Highlight:", "%", 0, 9999.9, 100, 1, 10001, 0.99999, 4.99995}, "HighSat"),
-    Named({PanelRow::kDouble, "Shadow:", "", 0, 9999.9, 0.3, 3, 999991, 0.01, 0.05}, "ShadowThresh"),
-    Named({PanelRow::kDouble, "Midtone:", "", 0, 9999.9, 0.2, 3, 999991, 0.01, 0.05}, "MidThresh"),
-    Named({PanelRow::kDouble, "Highlight:", "", 0, 9999.9, 0.15, 3, 999991, 0.01, 0.05}, "HighThresh"),
+    {.label = "Shadow:", .unit = "%", .minimum = 0, .maximum = 9999.9, .value = 100, .decimals = 1, .small = 0.99999,
+     .name = "ShadowSat"},
+    {.label = "Midtone:", .unit = "%", .minimum = 0, .maximum = 9999.9, .value = 100, .decimals = 1, .small = 0.99999,
+     .name = "MidSat"},
+    {.label = "Highlight:", .unit = "%", .minimum = 0, .maximum = 9999.9, .value = 100, .decimals = 1, .small = 0.99999,
+     .name = "HighSat"},
+    {.label = "Shadow:", .minimum = 0, .maximum = 9999.9, .value = 0.3, .decimals = 3, .name = "ShadowThresh"},
+    {.label = "Midtone:", .minimum = 0, .maximum = 9999.9, .value = 0.2, .decimals = 3, .name = "MidThresh"},
+    {.label = "Highlight:", .minimum = 0, .maximum = 9999.9, .value = 0.15, .decimals = 3, .name = "HighThresh"},
     ExposureCompensationRow(0),
 };
 constexpr PanelRow kAfterColour[] = {Named(BoolRow("", false), "ShowMask")};
-constexpr PanelGroup kGroups[] = {{0, 2, 67, "Saturation", 60, 17, 32}, WithShowMask({3, 5, 67, "Threshold", 60, 17, 32}),
-                                  {6, 6, 33}, PickerGroup(7, "Component Balance")};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 2, .height = 67, .title = "Saturation", .valueWidth = 60,
+                                   .decimalOffset = 32},
+                                  WithShowMask({.first = 3, .last = 5, .height = 67, .title = "Threshold", .valueWidth = 60,
+                                                .decimalOffset = 32}),
+                                  {.first = 6, .last = 6, .height = 33}, PickerGroup(7, "Component Balance")};
 }  // namespace
 
 constinit const RowPanelSpec kDesaturateRangePanel{

@@ -3,15 +3,15 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kLog, "Blur Size:", "%", 0.1, 100, 3, 2, 400, 0.250376, 2.50376},
-    {PanelRow::kInteger, "Quality:", "", 1, 10, 3, 0, 10},
-    {PanelRow::kSigned, "Center X:", "%", -100, 100, 0, 1, 201, 1, 5},
-    {PanelRow::kSigned, "Y:", "%", -100, 100, 0, 1, 201, 1, 5},
-    {PanelRow::kDouble, "Radius:", "", 0.01, 2, 1, 3, 1001, 0.00199, 0.00995},
-    {PanelRow::kDouble, "Spread:", "", 0, 1, 0.5, 3, 1001, 0.001, 0.005},
+    {.kind = PanelRow::kLog, .label = "Blur Size:", .unit = "%", .minimum = 0.1, .maximum = 100, .value = 3, .decimals = 2},
+    {.kind = PanelRow::kInteger, .label = "Quality:", .minimum = 1, .maximum = 10, .value = 3},
+    {.kind = PanelRow::kSigned, .label = "Center X:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 1},
+    {.kind = PanelRow::kSigned, .label = "Y:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 1},
+    {.label = "Radius:", .minimum = 0.01, .maximum = 2, .value = 1, .decimals = 3, .positions = 1001},
+    {.label = "Spread:", .minimum = 0, .maximum = 1, .value = 0.5, .decimals = 3, .positions = 1001},
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 48, nullptr, 50, 16},
-                                  {2, 5, 64, nullptr, 50, 16, 22, PanelGroup::kSpotRows}};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 48, .rowHeight = 16},
+                                  {.first = 2, .last = 5, .height = 64, .rowHeight = 16, .arrangement = PanelGroup::kSpotRows}};
 }  // namespace
 
 constinit const RowPanelSpec kEdgeSoftnessPanel{'edgs', "Edge Softness", "EdgeSoftness", kRows, kGroups,

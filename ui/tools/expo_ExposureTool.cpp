@@ -8,7 +8,7 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Stops:", "", -16, 16, 0, 2, 321, 0.1, 0.5, kExposureCompensationHelp},
+    {.label = "Stops:", .minimum = -16, .maximum = 16, .value = 0, .decimals = 2, .help = kExposureCompensationHelp},
 };
 }  // namespace
 

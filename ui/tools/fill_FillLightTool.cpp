@@ -3,10 +3,10 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Shadow:", "", 0, 1, 0.4, 3, 201, 0.005, 0.025},
-    {PanelRow::kDouble, "Light Exposure:", "", -10, 10, 0, 2, 201, 0.1, 0.5},
+    {.label = "Shadow:", .minimum = 0, .maximum = 1, .value = 0.4, .decimals = 3},
+    {.label = "Light Exposure:", .minimum = -10, .maximum = 10, .value = 0, .decimals = 2},
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 50}, PickerGroup(2, "Light Color")};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 50}, PickerGroup(2, "Light Color")};
 }  // namespace
 
 constinit const RowPanelSpec kFillLightPanel{'fill', "Fill Light", "FillLight", kRows, kGroups,

@@ -2,17 +2,15 @@
 #include "ui/tools/RowPanels.h"
 
 namespace {
-constexpr PanelRow kRows[] = {
-    {PanelRow::kLog, "Blur Size:", "%", 0.1, 100, 5, 2, 400, 0.250376, 2.50376},
-    {PanelRow::kInteger, "Quality:", "", 1, 10, 3, 0, 10},
-    {PanelRow::kSigned, "X1:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
-    {PanelRow::kSigned, "Y1:", "%", -100, 100, -50, 1, 1001, 0.2, 1},
-    {PanelRow::kSigned, "X2:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
-    {PanelRow::kSigned, "Y2:", "%", -100, 100, 50, 1, 1001, 0.2, 1},
-    {PanelRow::kSigned, "Center:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
+constexpr PanelRow kHead[] = {
+    {.kind = PanelRow::kLog, .label = "Blur Size:", .unit = "%", .minimum = 0.1, .maximum = 100, .value = 5, .decimals = 2},
+    {.kind = PanelRow::kInteger, .label = "Quality:", .minimum = 1, .maximum = 10, .value = 3},
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 48, nullptr, 50, 16},
-                                  {2, 6, 80, nullptr, 50, 16, 22, PanelGroup::kPointRows, 0, false, 0}};
+constexpr PanelRow kCenter[] = {{.kind = PanelRow::kSigned, .label = "Center:", .unit = "%", .minimum = -100, .maximum = 100,
+                                 .value = 0, .decimals = 1, .positions = 1001}};
+constexpr auto kRows = JoinRows(kHead, kLineRows, kCenter);
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 48, .rowHeight = 16},
+                                  {.first = 2, .last = 6, .height = 80, .rowHeight = 16, .arrangement = PanelGroup::kPointRows}};
 }  // namespace
 
 constinit const RowPanelSpec kSwingTiltPanel{'film', "Swing-Tilt", "SwingTilt", kRows, kGroups,

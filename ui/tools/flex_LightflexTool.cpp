@@ -3,10 +3,10 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Boost:", "", -16, 16, -5, 2, 321, 0.1, 0.5},
+    {.label = "Boost:", .minimum = -16, .maximum = 16, .value = -5, .decimals = 2},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 50}, PickerGroup(2, "Color")};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 50}, PickerGroup(2, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kLightflexPanel{'flex', "Lightflex", "Lightflex", kRows, kGroups,

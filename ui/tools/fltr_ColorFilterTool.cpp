@@ -9,7 +9,7 @@
 namespace {
 constexpr PanelRow kAfterColour[] = {ExposureCompensationRow(0)};
 // The exposure row stands above the picker although its value comes last.
-constexpr PanelGroup kGroups[] = {{3, 3, 34}, PickerGroup(0, "Color")};
+constexpr PanelGroup kGroups[] = {{.first = 3, .last = 3, .height = 34}, PickerGroup(0, "Color")};
 
 uint32_t DisplayByte(double linear) {
     const double v = std::clamp(std::pow(std::max(linear, 0.0), 1.0 / 2.2), 0.0, 1.0);

@@ -3,9 +3,9 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Offset:", "", -180, 180, 0, 1, 361, 1, 5},
+    {.label = "Offset:", .minimum = -180, .maximum = 180, .value = 0, .decimals = 1},
 };
-constexpr PanelGroup kGroups[] = {{0, 0, 33, nullptr, 60, 17, 32}};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 0, .height = 33, .valueWidth = 60, .decimalOffset = 32}};
 }  // namespace
 
 constinit const RowPanelSpec kHuePanel{'huer', "Hue Rotation", "HueRotation", kRows, kGroups};

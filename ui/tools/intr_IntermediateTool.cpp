@@ -4,9 +4,9 @@
 namespace {
 constexpr PanelRow kRows[] = {
     // Target and function are choices kept as real values, shown whole.
-    {PanelRow::kDouble, "Target:", "", 0, 2, 0, 0, 257, 0.0078125, 0.0390625},
-    {PanelRow::kDouble, "Function:", "", 0, 2, 0, 0, 257, 0.0078125, 0.0390625},
-    {PanelRow::kDouble, "Amount:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625},
+    {.label = "Target:", .minimum = 0, .maximum = 2, .value = 0, .decimals = 0},
+    {.label = "Function:", .minimum = 0, .maximum = 2, .value = 0, .decimals = 0},
+    {.label = "Amount:", .minimum = 0, .maximum = 1, .value = 0, .decimals = 2},
 };
 }  // namespace
 

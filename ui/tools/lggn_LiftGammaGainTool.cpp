@@ -2,23 +2,8 @@
 #include "ui/tools/RowPanels.h"
 
 namespace {
-constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Gamma Space:", "", 0.5, 10, kToolsDefault, 2, 381, 0.025, 0.125},
-    {PanelRow::kPercent, "Strength:", "%", 0, 100, kToolsDefault, 1, 101, 1, 5},
-    ExposureCompensationRow(kToolsDefault),
-    ColourRow("Red Lift:", 0, true, kToolsDefault),
-    ColourRow("Green Lift:", 1, true, kToolsDefault),
-    ColourRow("Blue Lift:", 2, true, kToolsDefault),
-    ColourRow("Red Gamma:", 0, true, kToolsDefault),
-    ColourRow("Green Gamma:", 1, true, kToolsDefault),
-    ColourRow("Blue Gamma:", 2, true, kToolsDefault),
-    ColourRow("Red Gain:", 0, true, kToolsDefault),
-    ColourRow("Green Gain:", 1, true, kToolsDefault),
-    ColourRow("Blue Gain:", 2, true, kToolsDefault),
-};
-// The first picker works in hue, saturation and value, the others in intensity.
-constexpr PanelGroup kGroups[] = {{0, 2, 64, nullptr, 50, 16}, CorrectorGroup(3, "Lift", 0), CorrectorGroup(6, "Gamma", 1),
-                                  CorrectorGroup(9, "Gain", 1)};
+constexpr auto kRows = CorrectorRows("Red Lift:", "Green Lift:", "Blue Lift:");
+constexpr auto kGroups = CorrectorGroups("Lift");
 }  // namespace
 
 constinit const RowPanelSpec kLiftGammaGainPanel{'lggn', "Lift-Gamma-Gain", "LiftGammaGain", kRows, kGroups};

@@ -3,10 +3,10 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Gamma:", "", 0.5, 10, 2.5, 2, 381, 0.025, 0.125},
+    {.label = "Gamma:", .minimum = 0.5, .maximum = 10, .value = 2.5, .decimals = 2},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 50}, PickerGroup(2, "Color")};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 50}, PickerGroup(2, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kPerceptualLiftPanel{'lift', "Crush", "Crush", kRows, kGroups,

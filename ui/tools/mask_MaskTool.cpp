@@ -7,15 +7,15 @@ constexpr PanelRow kRows[] = {
     kMaskHead[0],
     kMaskHead[1],
     kMaskHead[2],
-    {PanelRow::kDouble, "Point A x:", "%", -200, 200, 0, 2, 4001, 0.1, 0.5},
-    {PanelRow::kDouble, "Point A y:", "%", -200, 200, kToolsDefault, 2, 4001, 0.1, 0.5},
-    {PanelRow::kDouble, "Point B x:", "%", -200, 200, 0, 2, 4001, 0.1, 0.5},
-    {PanelRow::kDouble, "Point B y:", "%", -200, 200, kToolsDefault, 2, 4001, 0.1, 0.5},
-    {PanelRow::kDouble, "Radius:", "", 0, 200, kToolsDefault, 2, 2001, 0.1, 0.5},
-    {PanelRow::kDouble, "Feather Size:", "%", 0, 100, kToolsDefault, 2, 1001, 0.1, 0.5},
-    {PanelRow::kDouble, "Feather Direction:", "%", -100, 100, 0, 2, 2001, 0.1, 0.5},
+    {.label = "Point A x:", .unit = "%", .minimum = -200, .maximum = 200, .value = 0, .decimals = 2},
+    {.label = "Point A y:", .unit = "%", .minimum = -200, .maximum = 200, .value = kToolsDefault, .decimals = 2},
+    {.label = "Point B x:", .unit = "%", .minimum = -200, .maximum = 200, .value = 0, .decimals = 2},
+    {.label = "Point B y:", .unit = "%", .minimum = -200, .maximum = 200, .value = kToolsDefault, .decimals = 2},
+    {.label = "Radius:", .minimum = 0, .maximum = 200, .value = kToolsDefault, .decimals = 2},
+    {.label = "Feather Size:", .unit = "%", .minimum = 0, .maximum = 100, .value = kToolsDefault, .decimals = 2},
+    {.label = "Feather Direction:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 2},
 };
-constexpr PanelGroup kGroups[] = {{0, 9, 18 * 10 + 16, nullptr, 60, 18, 22}};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 9, .height = 18 * 10 + 16, .valueWidth = 60, .rowHeight = 18}};
 }  // namespace
 
 constinit const RowPanelSpec kMaskPanel{'mask', "Mask", "Mask", kRows, kGroups};

@@ -7,15 +7,15 @@ constexpr PanelRow kRows[] = {
     kMaskHead[0],
     kMaskHead[1],
     kMaskHead[2],
-    {PanelRow::kDouble, "Center X:", "%", -200, 200, 0, 2, 4001, 0.1, 0.5},
-    {PanelRow::kDouble, "Center Y:", "%", -200, 200, 0, 2, 4001, 0.1, 0.5},
-    {PanelRow::kDouble, "Radius X:", "", 0, 200, 25, 2, 2001, 0.1, 0.5},
-    {PanelRow::kDouble, "Radius Y:", "", 0, 200, 25, 2, 2001, 0.1, 0.5},
-    {PanelRow::kDouble, "Angle:", "", -180, 180, 0, 2, 3601, 0.1, 0.5},
-    {PanelRow::kDouble, "Feather Size:", "%", 0, 100, 5, 2, 1001, 0.1, 0.5},
-    {PanelRow::kDouble, "Feather Bias:", "%", -100, 100, 0, 2, 2001, 0.1, 0.5},
+    {.label = "Center X:", .unit = "%", .minimum = -200, .maximum = 200, .value = 0, .decimals = 2},
+    {.label = "Center Y:", .unit = "%", .minimum = -200, .maximum = 200, .value = 0, .decimals = 2},
+    {.label = "Radius X:", .minimum = 0, .maximum = 200, .value = 25, .decimals = 2},
+    {.label = "Radius Y:", .minimum = 0, .maximum = 200, .value = 25, .decimals = 2},
+    {.label = "Angle:", .minimum = -180, .maximum = 180, .value = 0, .decimals = 2},
+    {.label = "Feather Size:", .unit = "%", .minimum = 0, .maximum = 100, .value = 5, .decimals = 2},
+    {.label = "Feather Bias:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 2},
 };
-constexpr PanelGroup kGroups[] = {{0, 9, 18 * 10 + 16, nullptr, 60, 18, 22}};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 9, .height = 18 * 10 + 16, .valueWidth = 60, .rowHeight = 18}};
 }  // namespace
 
 constinit const RowPanelSpec kMask2Panel{'msk2', "Mask 2", "Mask2", kRows, kGroups};

@@ -6,15 +6,10 @@ PanalogInputTool::PanalogInputTool(ControlPane* parent, const Rect& rect, ToolId
     displayName = "Panalog";
 }
 
-void PanalogInputTool::DeclareParameters() {
-    DeleteAll();
-    Add(new BoolParameter(this, "Setup:", "", false));
-    AddExposureAndAspectRows();
-}
-
-const char* PanalogInputTool::ParameterLabel(int index) const {
-    static const char* const kLabels[3] = {"Setup:", "Exposure Compensation:", "Pixel Aspect Ratio:"};
-    return index >= 0 && index < 3 ? kLabels[index] : "";
+std::span<const PanelRow> PanalogInputTool::Rows() const {
+    static constexpr PanelRow kSetup[] = {BoolRow("Setup:", false)};
+    static constexpr auto kRows = JoinRows(kSetup, kExposureAndAspectRows);
+    return kRows;
 }
 
 uint32_t PanalogInputTool::ParameterControlId(int index) const { return index == 0 ? 'ITUR' : index == 2 ? 'aspe' : 0; }

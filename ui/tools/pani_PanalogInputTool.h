@@ -5,8 +5,7 @@
 class PanalogInputTool : public IOTool {
 public:
     PanalogInputTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
+    std::span<const PanelRow> Rows() const override;
     uint32_t ParameterControlId(int index) const override;
     int GroupCount() const override { return 2; }
     void DescribeLayout(int group, GroupLayout& layout) const override;
@@ -21,8 +20,7 @@ protected:
 class PanalogOutputTool : public PanalogInputTool {
 public:
     PanalogOutputTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override { DeleteAll(); }
-    const char* ParameterLabel(int) const override { return ""; }
+    std::span<const PanelRow> Rows() const override { return {}; }
     uint32_t ParameterControlId(int) const override { return 0; }
     int GroupCount() const override { return 1; }
     void DescribeLayout(int group, GroupLayout& layout) const override { ToolControl::DescribeLayout(group, layout); }

@@ -4,10 +4,12 @@
 namespace {
 constexpr PanelRow kRows[] = {
     // A plain value with a "%" unit: the tool's 100 leaves the saturation as it is, and far more is allowed.
-    {PanelRow::kDouble, "Saturation:", "%", 0, 9999.9, kToolsDefault, 1, 10001, 0.99999, 4.99995},
+    {.label = "Saturation:", .unit = "%", .minimum = 0, .maximum = 9999.9, .value = kToolsDefault, .decimals = 1,
+     .small = 0.99999},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 1, 50, nullptr, 60, 17, 32}, PickerGroup(2, "Component Balance")};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 1, .height = 50, .valueWidth = 60, .decimalOffset = 32},
+                                  PickerGroup(2, "Component Balance")};
 }  // namespace
 
 constinit const RowPanelSpec kSaturationPanel{'satu', "Saturation", "Saturation", kRows, kGroups,

@@ -3,9 +3,10 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kPercent, "Fill:", "%", 0, 100, 0, 2, 101, 1, 5},
+    {.kind = PanelRow::kPercent, .label = "Fill:", .unit = "%", .minimum = 0, .maximum = 100, .value = 0, .decimals = 2,
+     .positions = 101},
 };
-constexpr PanelGroup kGroups[] = {{0, 0, 33}, PickerGroup(1, "Light Color")};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 0, .height = 33}, PickerGroup(1, "Light Color")};
 }  // namespace
 
 constinit const RowPanelSpec kShadowFillPanel{'shfl', "Fill Light", "FillLight", kRows, kGroups,

@@ -3,9 +3,10 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Rolloff Start:", "", 0, 1, 0.2, 3, 201, 0.005, 0.025},
-    {PanelRow::kDouble, "Brightest Value:", "", 0, 9999.9, 2, 3, 999991, 0.01, 0.05},
-    {PanelRow::kPercent, "Strength:", "%", 0, 100, 100, 2, 101, 1, 5},
+    {.label = "Rolloff Start:", .minimum = 0, .maximum = 1, .value = 0.2, .decimals = 3},
+    {.label = "Brightest Value:", .minimum = 0, .maximum = 9999.9, .value = 2, .decimals = 3},
+    {.kind = PanelRow::kPercent, .label = "Strength:", .unit = "%", .minimum = 0, .maximum = 100, .value = 100, .decimals = 2,
+     .positions = 101},
 };
 }  // namespace
 

@@ -13,14 +13,15 @@ namespace {
 constexpr int kAngle = 4;
 
 constexpr PanelRow kRows[] = {
-    {PanelRow::kLog, "Size:", "%", 1, 200, 10, 2, 307, 0.650327, 6.50327},
+    {.kind = PanelRow::kLog, .label = "Size:", .unit = "%", .minimum = 1, .maximum = 200, .value = 10, .decimals = 2},
     kFlareThresholdRow,
     kFlareSoftnessRow,
-    {PanelRow::kDouble, "Boost:", "", -10, 10, 2, 2, 201, 0.1, 0.5},
-    {PanelRow::kDouble, "Angle:", "", -180, 180, 45, 2, 3601, 0.1, 0.5},
+    {.label = "Boost:", .minimum = -10, .maximum = 10, .value = 2, .decimals = 2},
+    {.label = "Angle:", .minimum = -180, .maximum = 180, .value = 45, .decimals = 2},
 };
-constexpr PanelGroup kGroups[] = {WithShowMask({0, 3, 80, nullptr, 55, 16, 27}), {kAngle, kAngle, 68, "Angle"},
-                                  PickerGroup(5, "Color")};
+constexpr PanelGroup kGroups[] = {WithShowMask({.first = 0, .last = 3, .height = 80, .valueWidth = 55, .rowHeight = 16,
+                                                .decimalOffset = 27}),
+                                  {.first = kAngle, .last = kAngle, .height = 68, .title = "Angle"}, PickerGroup(5, "Color")};
 }  // namespace
 
 constinit const RowPanelSpec kStarFilterPanel{

@@ -3,9 +3,9 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kLog, "Size:", "%", 1, 500, 75, 2, 360, 1.38997, 13.8997},
-    {PanelRow::kDouble, "Boost:", "", -10, 10, 1, 2, 201, 0.1, 0.5},
-    {PanelRow::kDouble, "Falloff:", "", -2, 2, 0, 2, 1001, 0.004, 0.02},
+    {.kind = PanelRow::kLog, .label = "Size:", .unit = "%", .minimum = 1, .maximum = 500, .value = 75, .decimals = 2},
+    {.label = "Boost:", .minimum = -10, .maximum = 10, .value = 1, .decimals = 2},
+    {.label = "Falloff:", .minimum = -2, .maximum = 2, .value = 0, .decimals = 2, .positions = 1001},
 };
 }  // namespace
 

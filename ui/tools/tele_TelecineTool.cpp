@@ -3,8 +3,9 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kLog, "Size:", "%", 0.1, 100, 5, 2},
-    {PanelRow::kPercent, "Strength:", "%", 0, 100, 75, 1, 101, 1, 5},
+    {.kind = PanelRow::kLog, .label = "Size:", .unit = "%", .minimum = 0.1, .maximum = 100, .value = 5, .decimals = 2},
+    {.kind = PanelRow::kPercent, .label = "Strength:", .unit = "%", .minimum = 0, .maximum = 100, .value = 75, .decimals = 1,
+     .positions = 101},
     ExposureCompensationRow(1),
 };
 }  // namespace

@@ -3,11 +3,16 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kPercent, "Amount:", "%", 0, 100, 50, 2, 10001, 0.01, 0.05},
-    {PanelRow::kSigned, "Param 1:", "%", -100, 100, 0, 2, 201, 1, 5},
-    {PanelRow::kSigned, "Param 2:", "%", -100, 100, 0, 2, 201, 1, 5},
-    {PanelRow::kSigned, "Param 3:", "%", -100, 100, 0, 2, 201, 1, 5},
-    {PanelRow::kSigned, "Param 4:", "%", -100, 100, 0, 2, 201, 1, 5},
+    {.kind = PanelRow::kPercent, .label = "Amount:", .unit = "%", .minimum = 0, .maximum = 100, .value = 50, .decimals = 2,
+     .positions = 10001},
+    {.kind = PanelRow::kSigned, .label = "Param 1:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 2,
+     .positions = 201},
+    {.kind = PanelRow::kSigned, .label = "Param 2:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 2,
+     .positions = 201},
+    {.kind = PanelRow::kSigned, .label = "Param 3:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 2,
+     .positions = 201},
+    {.kind = PanelRow::kSigned, .label = "Param 4:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 2,
+     .positions = 201},
 };
 }  // namespace
 

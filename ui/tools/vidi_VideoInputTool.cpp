@@ -2,36 +2,29 @@
 
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/MainPanel.h"
-#include "ui/tools/RowPanel.h"
 
 namespace {
-const char* const kLabels[13] = {"Gamma:", "sRGB:", "Setup:", "Black Stretch:", "Stretch Below:", "White Boost:", "Boost At:",
-                                 "Highlight Roll-on:", "Exposure Compensation:", "Pixel Aspect Ratio:", "Gray Ref R", "Gray Ref G",
-                                 "Gray Ref B"};
+constexpr PanelRow kHead[] = {
+    {.label = "Gamma:", .minimum = 0.5, .maximum = 5, .value = 2.2, .decimals = 2},
+    BoolRow("sRGB:", true),
+    BoolRow("Setup:", false),
+    {.label = "Black Stretch:", .minimum = 0, .maximum = 1, .value = 0, .decimals = 2},
+    {.label = "Stretch Below:", .minimum = 0, .maximum = 1, .value = 0.2, .decimals = 2},
+    {.label = "White Boost:", .minimum = 0, .maximum = 100, .value = 0, .decimals = 2, .positions = 10001},
+    {.label = "Boost At:", .minimum = 0, .maximum = 1, .value = 0.9, .decimals = 2},
+    {.label = "Highlight Roll-on:", .minimum = 0, .maximum = 1, .value = 0, .decimals = 2},
+};
+constexpr PanelRow kGrayReference[] = {Named(ColourRow("Gray Ref R", 0, false, 0.18), "RedParam"),
+                                       Named(ColourRow("Gray Ref G", 1, false, 0.18), "GreenParam"),
+                                       Named(ColourRow("Gray Ref B", 2, false, 0.18), "BlueParam")};
+constexpr auto kRows = JoinRows(kHead, kExposureAndAspectRows, kGrayReference);
 }  // namespace
 
 VideoInputTool::VideoInputTool(ControlPane* parent, const Rect& rect) : IOTool(parent, rect, 'vidi', kInputStage) {
     displayName = "Video";
 }
 
-void VideoInputTool::DeclareParameters() {
-    static constexpr PanelRow kRows[] = {
-        {PanelRow::kDouble, "Gamma:", "", 0.5, 5, 2.2, 2, 361, 0.0125, 0.0625},
-        BoolRow("sRGB:", true),
-        BoolRow("Setup:", false),
-        {PanelRow::kDouble, "Black Stretch:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625},
-        {PanelRow::kDouble, "Stretch Below:", "", 0, 1, 0.2, 2, 321, 0.003125, 0.015625},
-        {PanelRow::kDouble, "White Boost:", "", 0, 100, 0, 2, 10001, 0.01, 0.05},
-        {PanelRow::kDouble, "Boost At:", "", 0, 1, 0.9, 2, 321, 0.003125, 0.015625},
-        {PanelRow::kDouble, "Highlight Roll-on:", "", 0, 1, 0, 2, 321, 0.003125, 0.015625},
-    };
-    DeleteAll();
-    DeclareRows(*this, kRows);
-    AddExposureAndAspectRows();
-    AddColorControl(false, 0.18, 0.18, 0.18);
-}
-
-const char* VideoInputTool::ParameterLabel(int index) const { return index >= 0 && index < 13 ? kLabels[index] : ""; }
+std::span<const PanelRow> VideoInputTool::Rows() const { return kRows; }
 
 uint32_t VideoInputTool::ParameterControlId(int index) const {
     switch (index) {

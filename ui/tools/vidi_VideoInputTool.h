@@ -5,8 +5,7 @@
 class VideoInputTool : public IOTool {
 public:
     VideoInputTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
-    const char* ParameterLabel(int index) const override;
+    std::span<const PanelRow> Rows() const override;
     uint32_t ParameterControlId(int index) const override;
     int GroupCount() const override { return 3; }
     void DescribeLayout(int group, GroupLayout& layout) const override;

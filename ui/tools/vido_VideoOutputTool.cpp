@@ -5,8 +5,25 @@
 #include "ui/toolkit/ColorPicker.h"
 
 namespace {
-const char* const kLabels[13] = {"LinkAll", "LinkGamma", "LinkSRGB", "LinkITUR", "LinkStretch", "LinkRoll", "LinkGray",
-                                 "Gamma:", "sRGB:", "Setup:", "Black Stretch:", "Stretch Below:", "Highlight Roll-off:"};
+// The gray reference has no row labels: the colour picker shows it.
+constexpr PanelRow kRows[] = {
+    BoolRow("LinkAll", true),
+    LinkSwitch("LinkGamma"),
+    LinkSwitch("LinkSRGB"),
+    LinkSwitch("LinkITUR"),
+    LinkSwitch("LinkStretch"),
+    LinkSwitch("LinkRoll"),
+    LinkSwitch("LinkGray"),
+    {.label = "Gamma:", .minimum = 0.5, .maximum = 5, .value = 2.2, .decimals = 2, .follows = "linkGamma"},
+    Follows(BoolRow("sRGB:", true), "linkSRGB"),
+    Follows(BoolRow("Setup:", false), "linkITUR601"),
+    {.label = "Black Stretch:", .minimum = 0, .maximum = 1, .value = 0, .decimals = 2, .follows = "linkStretch"},
+    {.label = "Stretch Below:", .minimum = 0, .maximum = 1, .value = 0.2, .decimals = 2, .follows = "linkStretch"},
+    {.label = "Highlight Roll-off:", .minimum = 0, .maximum = 1, .value = 0, .decimals = 2, .follows = "linkRoll"},
+    Follows(Named(ColourRow("", 0, false, 0.18), "RedParam"), "linkGrayRef"),
+    Follows(Named(ColourRow("", 1, false, 0.18), "GreenParam"), "linkGrayRef"),
+    Follows(Named(ColourRow("", 2, false, 0.18), "BlueParam"), "linkGrayRef"),
+};
 }  // namespace
 
 VideoOutputTool::VideoOutputTool(ControlPane* parent, const Rect& rect) : VideoOutputTool(parent, rect, 'vido', kOutputStage) {}
@@ -15,28 +32,11 @@ VideoOutputTool::VideoOutputTool(ControlPane* parent, const Rect& rect, ToolId i
     displayName = "Video";
 }
 
-void VideoOutputTool::DeclareParameters() {
-    DeclareRows<OutputLinkParam, OutputGammaParam, OutputSRGBParam, OutputITURParam, OutputStretchParam, OutputStretchBreakParam,
-                OutputRollParam, OutputColorParam>();
-}
-
-const char* VideoOutputTool::ParameterLabel(int index) const { return index >= 0 && index < 13 ? kLabels[index] : ""; }
+std::span<const PanelRow> VideoOutputTool::Rows() const { return kRows; }
 
 uint32_t VideoOutputTool::ParameterControlId(int index) const {
     static constexpr uint32_t kIds[13] = {0, 'lnkg', 'lnks', 'lnki', 'lnkt', 'lnkr', 'lkgr', 'gama', 'sRGB', 'ITUR', 'stre', 'sbrk', 'roll'};
     return index >= 0 && index < 13 ? kIds[index] : 0;
-}
-
-const char* VideoOutputTool::LinkOfParameter(int index) const {
-    switch (index) {
-    case 7: return "linkGamma";
-    case 8: return "linkSRGB";
-    case 9: return "linkITUR601";
-    case 10: case 11: return "linkStretch";
-    case 12: return "linkRoll";
-    case 13: case 14: case 15: return "linkGrayRef";
-    default: return nullptr;
-    }
 }
 
 std::vector<IOTool::LinkToggle> VideoOutputTool::LinkToggles() const {

@@ -4,11 +4,6 @@
 
 VideoPreviewTool::VideoPreviewTool(ControlPane* parent, const Rect& rect) : VideoOutputTool(parent, rect, 'vidp', kPreviewStage) {}
 
-void VideoPreviewTool::DeclareParameters() {
-    DeclareRows<MonitorLinkParam, MonitorGammaParam, MonitorSRGBParam, MonitorITURParam, MonitorStretchParam,
-                MonitorStretchBreakParam, MonitorRollParam, MonitorColorParam>();
-}
-
 void VideoPreviewTool::LayoutGroup(int group, ControlPane* subGroup) {
     if (group != 0) {
         VideoOutputTool::LayoutGroup(group, subGroup);

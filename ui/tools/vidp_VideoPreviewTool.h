@@ -4,17 +4,7 @@
 
 class VideoPreviewTool : public VideoOutputTool {
 public:
-    using MonitorLinkParam = IOLinkSwitch<11>;
-    using MonitorGammaParam = IOLinkedDouble<12>;
-    using MonitorSRGBParam = IOLinkedBool<13>;
-    using MonitorITURParam = IOLinkedBool<14>;
-    using MonitorStretchParam = IOLinkedDouble<15>;
-    using MonitorStretchBreakParam = IOLinkedDouble<16>;
-    using MonitorRollParam = IOLinkedDouble<17>;
-    using MonitorColorParam = IOLinkedColor<18>;
-
     VideoPreviewTool(ControlPane* parent, const Rect& rect);
-    void DeclareParameters() override;
     void LayoutGroup(int group, ControlPane* subGroup) override;
     std::vector<LinkToggle> LinkToggles() const override;
 

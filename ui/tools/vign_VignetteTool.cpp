@@ -3,15 +3,19 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kSigned, "Center X:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
-    {PanelRow::kSigned, "Y:", "%", -100, 100, 0, 1, 1001, 0.2, 1},
-    {PanelRow::kDouble, "Radius:", "", 0.01, 2, 1, 3, 1001, 0.00199, 0.00995},
-    {PanelRow::kDouble, "Spread:", "", 0, 1, 1.0, 3, 1001, 0.001, 0.005},
-    {PanelRow::kDouble, "Falloff:", "", 0, 1, 0.5, 3, 201, 0.005, 0.025},
-    {PanelRow::kPercent, "Strength:", "%", 0, 100, 75, 1, 101, 1, 5},
+    {.kind = PanelRow::kSigned, .label = "Center X:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 1,
+     .positions = 1001},
+    {.kind = PanelRow::kSigned, .label = "Y:", .unit = "%", .minimum = -100, .maximum = 100, .value = 0, .decimals = 1,
+     .positions = 1001},
+    {.label = "Radius:", .minimum = 0.01, .maximum = 2, .value = 1, .decimals = 3, .positions = 1001},
+    {.label = "Spread:", .minimum = 0, .maximum = 1, .value = 1.0, .decimals = 3, .positions = 1001},
+    {.label = "Falloff:", .minimum = 0, .maximum = 1, .value = 0.5, .decimals = 3},
+    {.kind = PanelRow::kPercent, .label = "Strength:", .unit = "%", .minimum = 0, .maximum = 100, .value = 75, .decimals = 1,
+     .positions = 101},
     ExposureCompensationRow(0),
 };
-constexpr PanelGroup kGroups[] = {{0, 6, 112, nullptr, 50, 16, 22, PanelGroup::kColumnRows, 1, true},
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 6, .height = 112, .rowHeight = 16,
+                                   .arrangement = PanelGroup::kColumnRows, .pairs = 1, .spotZone = true},
                                   PickerGroup(7, "Color")};
 }  // namespace
 

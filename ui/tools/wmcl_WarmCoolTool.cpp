@@ -7,12 +7,12 @@
 
 namespace {
 constexpr PanelRow kRows[] = {
-    {PanelRow::kDouble, "Warm/Cool:", "", -99.9, 99.9, 0, 3, 19981, 0.01, 0.05},
-    {PanelRow::kDouble, "Tint:", "", -99.9, 99.9, 0, 3, 19981, 0.01, 0.05},
+    {.label = "Warm/Cool:", .minimum = -99.9, .maximum = 99.9, .value = 0, .decimals = 3},
+    {.label = "Tint:", .minimum = -99.9, .maximum = 99.9, .value = 0, .decimals = 3},
     ExposureCompensationRow(0),
 };
 // The second group shows warm/cool and tint again as a colour square.
-constexpr PanelGroup kGroups[] = {{0, 2, 67}, {0, 1, 150}};
+constexpr PanelGroup kGroups[] = {{.first = 0, .last = 2, .height = 67}, {.first = 0, .last = 1, .height = 150}};
 }  // namespace
 
 constinit const RowPanelSpec kWarmCoolPanel{'wmcl', "Warm/Cool", "WarmCool", kRows, kGroups};

@@ -260,13 +260,13 @@ inline double MeanLuma(const Shot& shot, int x0, int y0, int x1, int y1) {
 
 // Where the look library's column draws its looks: the top folder's thumbnail k (three columns of
 // 143-pixel cells from x 3, rows 116 high, under the tray's title bar) and a sub-folder's item k
-// under its header (cells of 139 from x 11).
+// under its header (cells of 139 from x 11, three to a row).
 inline constexpr int kListsTop = kTopRows + 20;
 inline Rect TopThumbnail(int k) {
     const int left = 4 + 3 + 143 * (k % 3) + 8, top = kListsTop + 2 + 116 * (k / 3) + 8;
     return {left, top, left + 120, top + 80};
 }
-inline Point SubFolderFrame(int headerTop, int k) { return {4 + 11 + 139 * k + 4, headerTop + 20 + 4}; }
+inline Point SubFolderFrame(int headerTop, int k) { return {4 + 11 + 139 * (k % 3) + 4, headerTop + 20 + 4 + 116 * (k / 3)}; }
 // The top of the header of the library's folder k below the top folder's two rows of looks, all
 // folders shut: 0 "Black and White", 1 "Colour Correction", 2 "Custom", ...
 inline int FolderHeaderTop(int k) { return kListsTop + 2 + 2 * 116 + 20 * k; }

@@ -286,3 +286,32 @@ TEST_F(ToolPanelsProgram, FilmGrainRaisesTheSpreadOfAFlatPatch) {
     EXPECT_NEAR(Measure(shot_, patch).mean.g, none.mean.g, 12) << "grain, not a brightness change";
     Finish();
 }
+
+// A mask whose mode tints reads on its panel as the mode it renders with: the Mode row of a look in
+// "Blue Inside" differs from that of a look in "Show", where both once read "Show".
+TEST_F(ToolPanelsProgram, AMaskInATintModeReadsThatModeOnItsPanel) {
+    const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
+    WriteLook(custom / "D Mask Show.vu5", {.tools = {{'mask', {{1, 1.0}}}}});
+    WriteLook(custom / "E Mask Blue Inside.vu5", {.tools = {{'mask', {{1, 4.0}}}}});
+    ASSERT_TRUE(Start()) << Errors();
+    ASSERT_TRUE(ApplyCustomLook(3)) << "the look was not applied";
+    Move(700, 300);
+    Key("grave");
+    SleepMs(300);
+    Key("Escape");
+    Settle();
+    const Shot show = shot_;
+    Shoot("program_mask_show.png");
+    ASSERT_TRUE(ApplyCustomLook(4)) << "the look was not applied";
+    Move(700, 300);
+    Key("grave");
+    SleepMs(300);
+    Key("Escape");
+    Settle();
+    Shoot("program_mask_blue_inside.png");
+    // The value fields of the panel's "Shape:" and "Mode:" rows.
+    const Rect shape{1104, 517, 1162, 535}, mode{1104, 535, 1162, 553};
+    EXPECT_EQ(DifferingPixels(show, shot_, shape.left, shape.top, shape.right, shape.bottom), 0) << "the panel moved";
+    EXPECT_GT(DifferingPixels(show, shot_, mode.left, mode.top, mode.right, mode.bottom), 20) << "both modes read alike";
+    Finish();
+}

@@ -54,6 +54,11 @@ Row Signed(const char* label, double def, int decimals, int positions, double sm
     return {label, label, kSigned, -100, 100, def, decimals, "%", positions, small, large};
 }
 
+// Every operation the two masks render with, the tints and single-channel writes included.
+const std::vector<const char*> kMaskModeItems = {"Apply",         "Show",        "Red Inside",  "Red Outside",
+                                                 "Blue Inside",   "Blue Outside", "Alpha",       "Alpha Union",
+                                                 "Alpha Intersection", "Red Channel", "Green Channel", "Blue Channel"};
+
 std::vector<Row> GammaGainRows(const char* first) {
     const std::string lift = first;
     static std::deque<std::string> keep;  // the labels outlive the table; a deque keeps them in place
@@ -139,7 +144,7 @@ const std::vector<PanelCase>& Panels() {
         {'tele', "Telecine Net", "TelecineNet", {Log("Size:", 0.1, 100, 5, 2, "%", 400), Percent("Strength:", 75, 1), Exposure(1)},
          {{0, 2, 67, nullptr}}},
         {'mask', "Mask", "Mask",
-         {List("Shape:", {"Rectangle", "Ellipse"}), List("Mode:", {"Apply", "Show"}), Flag("Invert:", "Invert:", false),
+         {List("Shape:", {"Rectangle", "Ellipse"}), List("Mode:", kMaskModeItems), Flag("Invert:", "Invert:", false),
           Plain("Point A x:", -200, 200, 0, 2, "%", 4001, 0.1, 0.5), Plain("Point A y:", -200, 200, -25, 2, "%", 4001, 0.1, 0.5),
           Plain("Point B x:", -200, 200, 0, 2, "%", 4001, 0.1, 0.5), Plain("Point B y:", -200, 200, 25, 2, "%", 4001, 0.1, 0.5),
           Plain("Radius:", 0, 200, 25, 2, "", 2001, 0.1, 0.5), Plain("Feather Size:", 0, 100, 5, 2, "%", 1001, 0.1, 0.5),
@@ -147,7 +152,7 @@ const std::vector<PanelCase>& Panels() {
          {{0, 9, 196, nullptr, 60, 18, 22}},
          1},
         {'msk2', "Mask 2", "Mask2",
-         {List("Shape:", {"Rectangle", "Ellipse"}), List("Mode:", {"Apply", "Show"}), Flag("Invert:", "Invert:", false),
+         {List("Shape:", {"Rectangle", "Ellipse"}), List("Mode:", kMaskModeItems), Flag("Invert:", "Invert:", false),
           Plain("Center X:", -200, 200, 0, 2, "%", 4001, 0.1, 0.5), Plain("Center Y:", -200, 200, 0, 2, "%", 4001, 0.1, 0.5),
           Plain("Radius X:", 0, 200, 25, 2, "", 2001, 0.1, 0.5), Plain("Radius Y:", 0, 200, 25, 2, "", 2001, 0.1, 0.5),
           Plain("Angle:", -180, 180, 0, 2, "", 3601, 0.1, 0.5), Plain("Feather Size:", 0, 100, 5, 2, "%", 1001, 0.1, 0.5),

@@ -5,12 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "app/model/ListParameter.h"
 #include "app/model/TypedParameter.h"
 #include "core/tools/ToolCatalogue.h"
 #include "core/tools/ToolValueBounds.h"
 #include "ui/tools/IOTool.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
+#include "tests/render/cpu/PointToolRenderHarness.h"
+#include "tests/support/Photographs.h"
 
 namespace {
 
@@ -93,4 +96,48 @@ TEST(PanelRowsAgainstTools, APanelResetsToTheDefaultsItsToolDeclares) {
         }
     });
     EXPECT_GE(declaring, 10);
+}
+
+// A choice row offers every value its tool renders apart: past its last item every value renders
+// alike, the tool's fallback. The picture is exposed before the tool runs, so mixing it back with the
+// frame shows.
+TEST(PanelRowsAgainstTools, AChoiceRowOffersEveryValueItsToolRendersApart) {
+    FloatBufferRGBA photo;
+    ASSERT_TRUE(Photographs::Load("rocket_crop.ppm", photo));
+    int lists = 0;
+    ForEveryPanel([&](const ToolKind& kind, ToolControl& control, const PipelineScope::ToolBase& declared) {
+        for (int i = 0; i < control.Count() && i < kind.valueCount; ++i) {
+            auto* list = dynamic_cast<ListParameter*>(control.At(i));
+            if (!list) continue;
+            ++lists;
+            const int items = static_cast<int>(list->items.size());
+            auto render = [&](double choice) {
+                RenderTest::Harness h;
+                h.Load(photo);
+                auto exposure = RenderTest::Make('expo', {1.0});
+                std::unique_ptr<PipelineScope::ToolBase> tool(declared.Clone());
+                for (int j = 0; j < kind.valueCount; ++j)
+                    tool->values[static_cast<size_t>(j)] = j < control.Count() ? control.ValueAsDouble(j) : declared.DefaultValue(j);
+                tool->values[static_cast<size_t>(i)] = choice;
+                h.context.BeginFrame(false);
+                exposure->RenderCpu(h.pipeline, h.context);
+                tool->RenderCpu(h.pipeline, h.context);
+                const FloatBufferRGBA& out = *h.context.CurrentImage();
+                std::vector<float> pixels;
+                for (int y = 0; y < out.height; ++y)
+                    for (int x = 0; x < out.width; ++x) {
+                        const FloatPixelRGBA& p = out.Row(y)[x];
+                        pixels.insert(pixels.end(), {p.r, p.g, p.b, p.a});
+                    }
+                return pixels;
+            };
+            SCOPED_TRACE(std::string("row ") + control.ParameterLabel(i));
+            const std::vector<float> first = render(0);
+            EXPECT_NE(render(items - 1), first) << "the last item renders as the first: the picture shows no choice";
+            const std::vector<float> past = render(items);
+            for (int further = items + 1; further < items + 4; ++further)
+                EXPECT_EQ(render(further), past) << further << " renders apart from " << items << ": the row cannot choose it";
+        }
+    });
+    EXPECT_GE(lists, 4) << "the shapes and modes of the two masks";
 }

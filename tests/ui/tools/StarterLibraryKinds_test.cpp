@@ -1,33 +1,82 @@
-// The starter library the build writes reaches every tool kind that has a panel: a panel no shipped
-// look holds could never be reached from the editor's compact layout.
+// The starter library the build writes against the panels: every kind with a panel is reachable
+// through a shipped look, and every value a shipped look sets reads on its panel as it renders.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/model/ListParameter.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolBase.h"
 #include "lookfiles/PresetFile.h"
+#include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
 
-TEST(StarterLibraryKinds, EveryKindWithAPanelIsInAShippedLook) {
+namespace {
+
+std::string Name(ToolId id) {
+    return {static_cast<char>(id >> 24), static_cast<char>(id >> 16), static_cast<char>(id >> 8), static_cast<char>(id)};
+}
+
+// The tools of every shipped look, in one list.
+struct ShippedTools {
     Pipeline pipeline;
-    std::set<ToolId> shipped;
-    int looks = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(RZ_BUILD_DIR) + "/Dovuz")) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".vu5") continue;
-        LookPreset::PresetFile file;
-        PipelineScope::ToolList tools;
-        ASSERT_TRUE(file.LoadToolsInto(XFileSpec(entry.path().string()), tools)) << entry.path();
-        ++looks;
-        for (const PipelineScope::ToolBase* tool : tools) shipped.insert(tool->toolId);
+    std::deque<PipelineScope::ToolList> looks;  // a tool list cannot move
+
+    ShippedTools() {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(RZ_BUILD_DIR) + "/Dovuz")) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".vu5") continue;
+            LookPreset::PresetFile file;
+            looks.emplace_back();
+            EXPECT_TRUE(file.LoadToolsInto(XFileSpec(entry.path().string()), looks.back())) << entry.path();
+        }
     }
-    ASSERT_GT(looks, 0) << "no starter library in the build";
+};
+
+}  // namespace
+
+TEST(StarterLibraryKinds, EveryKindWithAPanelIsInAShippedLook) {
+    ShippedTools library;
+    std::set<ToolId> shipped;
+    for (const auto& look : library.looks)
+        for (const PipelineScope::ToolBase* tool : look) shipped.insert(tool->toolId);
+    ASSERT_GT(library.looks.size(), 0u) << "no starter library in the build";
     EXPECT_EQ(PaletteToolCount(), 48);
     for (int i = 0; i < PaletteToolCount(); ++i) {
         const ToolId id = PaletteToolId(i);
-        const std::string name{static_cast<char>(id >> 24), static_cast<char>(id >> 16), static_cast<char>(id >> 8), static_cast<char>(id)};
-        EXPECT_TRUE(shipped.count(id)) << "no shipped look holds '" << name << "'";
+        EXPECT_TRUE(shipped.count(id)) << "no shipped look holds '" << Name(id) << "'";
     }
+}
+
+// A choice row clamps what it is given to its items: a value past them would show another item than
+// the one the look renders with, and choosing back would be impossible.
+TEST(StarterLibraryKinds, EveryChoiceAShippedLookMakesReadsOnItsPanel) {
+    ShippedTools library;
+    int choices = 0;
+    for (const auto& look : library.looks)
+        for (const PipelineScope::ToolBase* tool : look) {
+            std::unique_ptr<ToolControl> control(CreateChainToolControl(nullptr, {0, 0, 100, 132}, tool->toolId));
+            ASSERT_NE(control, nullptr);
+            control->DeclareParameters();
+            for (int i = 0; i < control->Count() && i < static_cast<int>(tool->values.size()); ++i) {
+                auto* list = dynamic_cast<ListParameter*>(control->At(i));
+                if (!list) continue;
+                const double v = tool->values[static_cast<size_t>(i)];
+                SCOPED_TRACE(Name(tool->toolId) + " row " + std::to_string(i) + " at " + std::to_string(v));
+                ASSERT_EQ(v, static_cast<int>(v)) << "a choice is a whole number";
+                ASSERT_GE(v, 0);
+                ASSERT_LT(v, static_cast<double>(list->items.size())) << "the panel offers no item for it";
+                control->StoreValueAt(i, v);
+                EXPECT_EQ(control->ValueAsDouble(i), v);
+                std::string shown;
+                list->Text(shown);
+                EXPECT_EQ(shown, list->items[static_cast<size_t>(v)]);
+                ++choices;
+            }
+        }
+    EXPECT_GE(choices, 4) << "the masks' shapes and modes of the shipped looks";
 }
