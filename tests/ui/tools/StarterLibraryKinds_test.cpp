@@ -59,7 +59,7 @@ TEST(StarterLibraryKinds, EveryChoiceAShippedLookMakesReadsOnItsPanel) {
     int choices = 0;
     for (const auto& look : library.looks)
         for (const PipelineScope::ToolBase* tool : look) {
-            std::unique_ptr<ToolControl> control(CreateChainToolControl(nullptr, {0, 0, 100, 132}, tool->toolId));
+            std::unique_ptr<ToolControl> control(CreateChainToolControl(nullptr, {0, 0, 100, 132}, tool->toolId, nullptr));
             ASSERT_NE(control, nullptr);
             control->DeclareParameters();
             for (int i = 0; i < control->Count() && i < static_cast<int>(tool->values.size()); ++i) {
