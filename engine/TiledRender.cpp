@@ -100,7 +100,7 @@ void WholeFrame(RenderEngine& engine, Pipeline& pipeline, CpuContext& context, T
         CriticalSectionLock lock(pipeline.renderLock);
         pipeline.linearSource = 0;  // the load below must not convert; the step after the set-up does
     }
-    Require(Loadable(record.source) && !ShortDestinationRows(record.destination));
+    Require(Loadable(record.source) && !ShortDestinationRows(record.destination) && record.destination.GainUsable());
     Require(pipeline.SetSourceImageCPU(&record.source, true, false, false, false));
     SetUp(engine, pipeline, record);
     if (record.renderFlags & kLinearFrames) context.FromLinearFull();
