@@ -277,6 +277,10 @@ TEST_F(TiledRoad, ValuesInsideTheBoundsGiveFinitePixelsOnBothRoads) {
         {"grain colours at 1000", 'vidi', 'vido', {}, {}, {{'fgrn', {{9, 1000.0}, {10, 1000.0}, {11, 1000.0}}}}},
         {"grain amount at 1e5", 'vidi', 'vido', {}, {}, {{'fgrn', {{1, 1e5}}}}},
         {"grain amount at 1e5, colours at 1000", 'vidi', 'vido', {}, {}, {{'fgrn', {{1, 1e5}, {9, 1000.0}, {10, 1000.0}, {11, -1000.0}}}}},
+        {"contrast at 1e38 in every value after a gamma input of 2^32", 'inga', 'vido', {{0, 4294967296.0}}, {}, {{'cont', {{0, 1e38}, {1, 1e38}, {2, 1e38}}}}},
+        {"negative bleach bypass at [0, 65536], then a lift of zeros", 'vidi', 'vido', {}, {},
+         {{'nbby', {{0, 0.0}, {1, 65536.0}}}, {'lift', {{0, 0.0}, {1, 0.0}, {2, 0.0}, {3, 0.0}, {4, 0.0}}}}},
+        {"three-strip at -1e38 after a Cineon input", 'cini', 'vido', {}, {}, {{'3stp', {{0, -1e38}, {1, -1e38}}}}},
         {"Cineon output at NaN", 'vidi', 'cino', {}, {{4, nan}, {5, nan}, {6, nan}, {7, nan}, {8, nan}}, {}},
         {"Cineon output at infinity", 'vidi', 'cino', {}, {{4, inf}, {5, -inf}, {6, inf}, {7, inf}, {8, -inf}}, {}},
     };
