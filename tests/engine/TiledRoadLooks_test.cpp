@@ -65,6 +65,15 @@ struct HostFrame {
                     }
                 }
     }
+    // The ramp of a float frame with colours up to a few units, as float frames hold them.
+    void FillFewUnits() {
+        Fill();
+        for (size_t i = 0; i < Samples(); ++i)
+            if (i % 4 != 3) {
+                const float v = static_cast<float>(Sample(i) * 4.0);
+                std::memcpy(&bytes[i * 4], &v, 4);
+            }
+    }
 };
 
 struct LookCase {
@@ -287,13 +296,7 @@ TEST_F(TiledRoad, ValuesInsideTheBoundsGiveFinitePixelsOnBothRoads) {
         {"Cineon output at infinity", 'vidi', 'cino', {}, {{4, inf}, {5, -inf}, {6, inf}, {7, inf}, {8, -inf}}, {}},
     };
     HostFrame source(kFormatRGBAFloat, W, H);
-    source.Fill();
-    // Colours up to a few units, as float frames hold them.
-    for (size_t i = 0; i < source.Samples(); ++i)
-        if (i % 4 != 3) {
-            const float v = static_cast<float>(source.Sample(i) * 4.0);
-            std::memcpy(&source.bytes[i * 4], &v, 4);
-        }
+    source.FillFewUnits();
     const uint32_t flags = kFinalOutput | kClearChain | kResetVideoTools;
     for (const Case& c : cases) {
         std::vector<uint8_t> look;
@@ -343,12 +346,7 @@ constexpr OpenEnd kStillOverflowing[] = {
 TEST_F(TiledRoad, EveryToolAtTheEndsOfItsBoundsGivesFinitePixels) {
     constexpr int W = 64, H = 48;
     HostFrame source(kFormatRGBAFloat, W, H);
-    source.Fill();
-    for (size_t i = 0; i < source.Samples(); ++i)
-        if (i % 4 != 3) {
-            const float v = static_cast<float>(source.Sample(i) * 4.0);
-            std::memcpy(&source.bytes[i * 4], &v, 4);
-        }
+    source.FillFewUnits();
     const uint32_t flags = kFinalOutput | kClearChain | kResetVideoTools;
     int tools = 0;
     for (const ToolKind& kind : ToolCatalogue()) {
