@@ -41,14 +41,15 @@ void ThreeSat(const KernelRegion& region, const ToneRanges& ranges, const double
 void HueRotation(const KernelRegion& region, float shift);
 
 // Black crush: max(max(x, 1e-6)^(1/gamma) + offset, 1e-6)^gamma (gamma floored at 0.1); offset's fourth
-// value is not used. Gamma 1: x + offset.
+// value is not used. Gamma 1: x + offset. From x = 2^(100 gamma) on, x itself.
 void Crush(const KernelRegion& region, const float offset[4], float gamma);
 
 // d = (0, 4 G^2 balance, 4 B^2 (1 - balance), 0) mixed with the source by strength.
 void Polarizer(const KernelRegion& region, float balance, float strength);
 
 // Contrast of the strip process: each pixel scaled by L^p / L, L = max((min + max) x 2.7777777, 0.05),
-// p = 1 / (contrast + 1) for contrast > 0, else 1 - contrast.
+// p = 1 / (contrast + 1) for contrast > 0, else 1 - contrast; for p > 1 L at most 2^(100 / p). Every
+// channel capped at 999.999.
 void ThreeStrip(const KernelRegion& region, double contrast);
 
 // Red, green and blue become the lightness (min + max) / 2; alpha is not written.

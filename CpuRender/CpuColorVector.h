@@ -116,22 +116,27 @@ void Crush(const KernelRegion& region, const float offset[4], float gamma) {
         return;
     }
     const Vf inv = VSet(1.0f / gm), g = VSet(gm), tiny = VSet(kTiny);
+    // From x = 2^(100 gamma) on no offset moves x^(1/gamma), which soon passes a float's range: such
+    // x come back as they are rather than as infinity.
+    const Vf big = VSet(std::exp2(100.0f * gm));
     CpuPixels::MapPixels(region, [=](Vf x) __attribute__((always_inline)) {
-        return PowNonNeg(VMax(PowNonNeg(VMax(x, tiny), inv) + off, tiny), g);
+        return VSelect(x >= big, x, PowNonNeg(VMax(PowNonNeg(VMax(x, tiny), inv) + off, tiny), g));
     });
 }
 
 void ThreeStrip(const KernelRegion& region, double contrast) {
     const float p = static_cast<float>(contrast > 0.0 ? 1.0 / (contrast + 1.0) : 1.0 - contrast);
-    const Vf vp = VSet(p);
-    CpuPixels::MapPixels(region, [vp](Vf x) __attribute__((always_inline)) {
+    // Past this lightness L^p would pass 2^100 and a colour times L^p / L infinity (0 times it NaN):
+    // L stops there, where any colour but black is far above the cap already. Capped as the card's.
+    const Vf vp = VSet(p), top = VSet(p > 1.0f ? std::exp2(100.0f / p) : INFINITY), cap = VSet(999.999f);
+    CpuPixels::MapPixels(region, [=](Vf x) __attribute__((always_inline)) {
         // Each pixel's lightness in all four of its lanes.
         alignas(16) float v[8];
         VStore(v, x);
         const float l0 = std::min(std::min(v[0], v[1]), v[2]) + std::max(std::max(v[0], v[1]), v[2]);
         const float l1 = std::min(std::min(v[4], v[5]), v[6]) + std::max(std::max(v[4], v[5]), v[6]);
-        const Vf l = VMax(VFromHalves(_mm_set1_ps(l0), _mm_set1_ps(l1)) * 2.7777777f, VSet(0.05f));
-        return x * (PowNonNeg(l, vp) / l);
+        const Vf l = VMin(VMax(VFromHalves(_mm_set1_ps(l0), _mm_set1_ps(l1)) * 2.7777777f, VSet(0.05f)), top);
+        return VMinNaNHigh(x * (PowNonNeg(l, vp) / l), cap);
     });
 }
 

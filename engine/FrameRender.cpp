@@ -193,7 +193,7 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
     if (!processor && (s.maxTextureSize < src.width || s.maxTextureSize < src.height)) return 10;
     // Refused before the look changes anything, as a frame too large for the card is.
     if (const int refused = SourceRefusal(src, processor)) return refused;
-    if (ShortDestinationRows(dst)) return -1;
+    if (ShortDestinationRows(dst) || !src.GainUsable() || !dst.GainUsable()) return -1;
 
     // Look bytes come from the host: they are read whole before anything of the current look changes.
     if (hasLook) {

@@ -9,6 +9,7 @@
 #include "engine/ResizeFrame.h"
 #include "engine/TileModeScanner.h"
 #include "engine/TiledRenderContext.h"
+#include "platform/imaging/CpuFeatures.h"
 #include "platform/imaging/ImageAlloc.h"
 #include "render/cpu/CpuContext.h"
 
@@ -100,7 +101,7 @@ void WholeFrame(RenderEngine& engine, Pipeline& pipeline, CpuContext& context, T
         CriticalSectionLock lock(pipeline.renderLock);
         pipeline.linearSource = 0;  // the load below must not convert; the step after the set-up does
     }
-    Require(Loadable(record.source) && !ShortDestinationRows(record.destination));
+    Require(Loadable(record.source) && !ShortDestinationRows(record.destination) && record.destination.GainUsable());
     Require(pipeline.SetSourceImageCPU(&record.source, true, false, false, false));
     SetUp(engine, pipeline, record);
     if (record.renderFlags & kLinearFrames) context.FromLinearFull();
@@ -197,12 +198,9 @@ int RenderEngine::QueryRenderFrame(int width, int height, const void* session, i
     int bits = w <= kMaxCardSide && h <= kMaxCardSide ? 4 : 0;
     const auto maxSide = static_cast<uint32_t>(s.maxTextureSize);
     if (s.gpuStatus == EngineState::kGpuUsable && maxSide >= w && maxSide >= h) bits |= 1;
-    bool processor = false;
-    try {
-        processor = Pipeline::Instance().GetCpuContext()->HasAdvancedCpu();
-    } catch (...) {
-    }
-    if (!processor) return bits;
+    // Asked of the processor itself, not of the renderer: a query runs beside renders, which make
+    // and release the renderer under the engine's lock.
+    if (Imaging::CpuLevel() <= 1) return bits;
     bits |= 2 | 8;
     if (session && sessionSize > 0) {
         TileModeScanner scanner;

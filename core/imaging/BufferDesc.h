@@ -85,16 +85,21 @@ struct BufferDesc {
         return begin < otherBegin + other.SpanBytes() && otherBegin < begin + SpanBytes();
     }
 
+    // A gain scales a frame's colour as its codes need (16-bit codes to 0..1 and back); beyond that
+    // it can only make colours infinite, and NaN or an infinity is no gain at all.
+    static constexpr float kMaxGain = 65536.0f;
+    bool GainUsable() const { return gain >= -kMaxGain && gain <= kMaxGain; }
+
     // The processor path writes only into a destination with a size and either pixels with a
     // stride or a texture.
     bool UsableAsDestination() const { return width != 0 && height != 0 && ((pixels && stride != 0) || texture != 0); }
 
     // The descriptor is all the engine knows of the caller's memory, so before any pixel is touched
     // it must at least be self-consistent: pixels set and aligned to the sample size, a positive size,
-    // rows no shorter than the width, and a byte span that neither overflows nor wraps the address
-    // space. A descriptor failing this is refused rather than read or written.
+    // rows no shorter than the width, a usable gain, and a byte span that neither overflows nor wraps
+    // the address space. A descriptor failing this is refused rather than read or written.
     bool HoldsFrame() const {
-        if (!pixels || width <= 0 || height <= 0 || stride < width) return false;
+        if (!pixels || width <= 0 || height <= 0 || stride < width || !GainUsable()) return false;
         if (reinterpret_cast<uintptr_t>(pixels) % static_cast<uintptr_t>(SampleBytes(format)) != 0) return false;
         // Bytes from the first to one past the last pixel: ((height - 1) x stride + width) x bpp.
         uint64_t span = 0;

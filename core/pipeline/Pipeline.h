@@ -468,7 +468,8 @@ private:
     void PrepareTiledFrame();
 
     std::atomic<int32_t> renderMethod_{0};
-    std::unique_ptr<CpuContext, CpuContextDeleter> cpuContext_;
+    std::mutex cpuContextLock_;  // taken after renderLock, never before it
+    std::unique_ptr<CpuContext, CpuContextDeleter> cpuContext_;  // cpuContextLock_
     ToolList chain_;
     MessageQueue<ParamChangeEvent> changeQueue_;
     MessageQueue<ParamChangeEvent>::Reader changeReader_;

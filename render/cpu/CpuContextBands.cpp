@@ -97,7 +97,8 @@ int WorkersFor(int64_t pixels, int steps, int limit) {
 int CpuContext::BandWorkers(int steps) const {
     const int rows = frameRect.y1 - frameRect.y0;
     if (rows <= 0) return 1;
-    const int bands = (rows + BandRows() - 1) / BandRows();
+    // In 64 bits: a frame may be nearly INT_MAX rows high.
+    const auto bands = static_cast<int>((int64_t{rows} + BandRows() - 1) / BandRows());
     const int64_t pixels = int64_t{frameRect.x1 - frameRect.x0} * rows;
     return WorkersFor(pixels, steps, std::min(Imaging::ThreadCount(), bands));
 }
@@ -180,7 +181,7 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, Ban
     currentSource_ = currentDestination_ = target;
 
     const int32_t top = frameRect.y0, rows = frameRect.y1 - frameRect.y0;
-    const int32_t bands = (rows + bandRows - 1) / bandRows;
+    const auto bands = static_cast<int32_t>((int64_t{rows} + bandRows - 1) / bandRows);
     std::atomic<int32_t> next{0};
     FirstBandError firstError;
     Imaging::RunWorkers(workers, [&](int worker, int) {
@@ -188,7 +189,8 @@ bool CpuContext::RenderBands(int workers, BandRender render, void* userData, Ban
         try {
             // Bands go to whichever thread is free: a thread the system holds back takes fewer.
             for (int32_t b; !firstError.Stopped() && (b = next.fetch_add(1)) < bands;) {
-                const int32_t y0 = top + b * bandRows, y1 = std::min(y0 + bandRows, top + rows);
+                const int32_t y0 = top + b * bandRows;
+                const auto y1 = static_cast<int32_t>(std::min(int64_t{y0} + bandRows, int64_t{top} + rows));
                 if (passThrough) {
                     band.BeginBand(*this, nullptr, false, y0, y1, bandRows, true, hostRows, hostOutput);
                     render(band, worker, userData);
@@ -249,8 +251,9 @@ bool CpuContext::RenderPiecesInPlace(const std::vector<ImagePiece>& pieces, int3
             const int64_t rowBytes = int64_t{p.width} * int64_t{sizeof(FloatPixelRGBA)};
             const int64_t cached = Imaging::SecondLevelCacheBytes() / (2 * rowBytes);
             const auto rows = static_cast<int32_t>(std::clamp<int64_t>(std::min(cached, shared), 8, 1024));
-            for (int32_t top = 0; top < p.height; top += rows)
-                items.push_back({static_cast<int32_t>(i), top, std::min(top + rows, p.height), rows});
+            for (int64_t top = 0; top < p.height; top += rows)
+                items.push_back({static_cast<int32_t>(i), static_cast<int32_t>(top),
+                                 static_cast<int32_t>(std::min<int64_t>(top + rows, p.height)), rows});
         }
         while (static_cast<int>(bandContexts_.size()) < workers) bandContexts_.push_back(std::make_unique<CpuContext>());
     } catch (...) {

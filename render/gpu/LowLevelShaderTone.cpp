@@ -2,6 +2,7 @@
 #include "render/gpu/LowLevelShader.h"
 
 #include <algorithm>
+#include <cmath>
 
 void LowLevelShader::NewTemp() {
     Line("TEMP t%d;\n", static_cast<int>(temps_));
@@ -109,7 +110,14 @@ void LowLevelShader::EmitPolarizer(double tint, double strength) {
 }
 
 void LowLevelShader::EmitPerceptualLift(double gamma, double liftRed, double liftGreen, double liftBlue) {
-    // c' = (max(c, 1e-6)^(1/gamma) + lift)^gamma, the bases kept positive.
+    // c' = (max(c, 1e-6)^(1/gamma) + lift)^gamma, the bases kept positive; c itself from
+    // c = 2^(100 gamma) on, where no lift moves the first power and it soon overflows.
+    const double big = std::exp2(100.0 * gamma);
+    const bool keepBig = big < 3.0e38;
+    if (keepBig) {
+        Line("SUB t2, t0, %1.5f;\n", big);
+        Append("MOV t3, t0;\n", 2);
+    }
     Line("MOV t1, { %1.5f, %1.5f, 0.0, 0.0 };\n", 1.0 / gamma, gamma);
     Append("MAX t0, t0, 0.000001;\n", 2);
     Append("POW t0.x, t0.x, t1.x;\n", 2);
@@ -120,6 +128,7 @@ void LowLevelShader::EmitPerceptualLift(double gamma, double liftRed, double lif
     Append("POW t0.x, t0.x, t1.y;\n", 2);
     Append("POW t0.y, t0.y, t1.y;\n", 2);
     Append("POW t0.z, t0.z, t1.y;\n", 2);
+    if (keepBig) Append("CMP t0.xyz, t2, t0, t3;\n", 2);
 }
 
 void LowLevelShader::EmitShoulder(double rolloffStart, double brightest, double amount) {
@@ -162,6 +171,8 @@ void LowLevelShader::EmitThreeStripProcess(double contrast) {
     Append("ADD t1, t1, t2;\n", 2);
     Line("MUL t1, t1, %1.5f;\n", 25.0 / 9.0);
     Append("MAX t1, t1, 0.05;\n", 2);
+    // r^e kept below 2^100, so that no colour times r^(e - 1) is infinite (nor black NaN).
+    if (e > 1.0) Line("MIN t1, t1, %1.5f;\n", std::exp2(100.0 / e));
     Line("MOV t3, %1.6f;\n", e);
     Append("POW t2, t1.x, t3.x;\n", 2);
     Append("RCP t1, t1.x;\n", 2);

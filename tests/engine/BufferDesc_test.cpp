@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -97,6 +98,16 @@ TEST(BufferDesc, HoldsFrameRefusesInconsistentDescriptors) {
         d.height = c.h;
         d.stride = c.stride;
         EXPECT_EQ(d.HoldsFrame(), c.holds) << c.what;
+    }
+    // A gain that leaves no colour finite makes the descriptor impossible too.
+    for (float gain : {std::nanf(""), HUGE_VALF, -HUGE_VALF, 1e38f, 65537.0f}) {
+        BufferDesc d;
+        d.pixels = mem;
+        d.width = d.height = d.stride = 4;
+        d.gain = gain;
+        EXPECT_FALSE(d.HoldsFrame()) << gain;
+        d.gain = -65536.0f;
+        EXPECT_TRUE(d.HoldsFrame());
     }
     BufferDesc top;
     top.format = kFormatRGBA8;

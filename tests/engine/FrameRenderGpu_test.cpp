@@ -353,3 +353,63 @@ TEST_F(FrameRenderGpu, StrongestGrainStaysFiniteOnBothRoads) {
         EXPECT_EQ(notFinite, 0) << flags;
     }
 }
+
+// Looks whose values lie inside their tools' bounds but whose maths overflowed a float: a power of a
+// huge lift base, a three-strip factor of a Cineon-decoded lightness, contrast after a gamma of 50.
+// Finite pixels on the card, as on the processor, and the two roads agree.
+TEST_F(FrameRenderGpu, LooksAtTheirToolsBoundsGiveFinitePixelsOnBothRoads) {
+    struct Step {
+        ToolId id;
+        std::vector<double> values;
+    };
+    struct Case {
+        const char* what;
+        ToolId input;
+        std::vector<double> inputValues;
+        std::vector<Step> tools;
+    } cases[] = {
+        {"contrast at 1e38 in every value after a gamma input of 2^32", 'inga', {4294967296.0, 0.0}, {{'cont', {1e38, 1e38, 1e38}}}},
+        {"negative bleach bypass at [0, 65536], then a lift of zeros", 'vidi', {}, {{'nbby', {0.0, 65536.0}}, {'lift', {0, 0, 0, 0, 0}}}},
+        {"three-strip at -1e38 after a Cineon input", 'cini', {}, {{'3stp', {-1e38, -1e38}}}},
+    };
+    HostFrame src = Source(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            for (int i = 0; i < 3; ++i) src.FloatAt(x, y)[i] *= 4.0f;  // colours of a few units, as float frames hold
+    constexpr int kShownTools = 0x31 | 0x400;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> look;
+        {
+            CriticalSectionLock lock(pipeline.renderLock);
+            pipeline.ClearTools();
+            pipeline.CreateInputTool(c.input);
+            pipeline.CreateOutputTool('vido');
+            for (size_t i = 0; i < c.inputValues.size(); ++i) pipeline.InputTool()->values[i] = c.inputValues[i];
+            for (const Step& step : c.tools) {
+                Pipeline::ToolBase* tool = CreateTool(step.id);
+                for (size_t i = 0; i < step.values.size(); ++i) tool->values[i] = step.values[i];
+                pipeline.AppendTool(tool);
+            }
+            pipeline.lookStrength = 1.0;
+            look = SaveLook();
+            pipeline.CreateInputTool('vidi');
+        }
+        HostFrame card(kFormatRGBAFloat, 256, 256), processor(kFormatRGBAFloat, 256, 256);
+        const BufferDesc s = src.Desc(), d = card.Desc(), r = processor.Desc();
+        ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), kShownTools, 5), 0) << c.what;
+        EXPECT_EQ(pipeline.RenderMethod(), 0) << c.what;
+        ASSERT_EQ(engine.RenderFrame(&s, &r, look.data(), static_cast<int>(look.size()), kShownTools | kProcessorOnATI, 5), 0) << c.what;
+        int cardNotFinite = 0, processorNotFinite = 0, apart = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                for (int i = 0; i < 4; ++i) {
+                    const double a = SampleOf(card, x, y, i, false), b = SampleOf(processor, x, y, i, false);
+                    cardNotFinite += !std::isfinite(a);
+                    processorNotFinite += !std::isfinite(b);
+                    apart += !(std::abs(a - b) <= 1e-3 * (1.0 + std::abs(b)));
+                }
+        EXPECT_EQ(cardNotFinite, 0) << c.what;
+        EXPECT_EQ(processorNotFinite, 0) << c.what;
+        EXPECT_EQ(apart, 0) << c.what;
+    }
+}

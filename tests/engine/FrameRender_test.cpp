@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -98,6 +99,9 @@ TEST_F(FrameRender, SourcesTheProcessorCannotLoadFailAndLeaveTheDestinationAlone
         {"negative height", [](BufferDesc& d) { d.height = -3; }},
         {"stride shorter than a row", [](BufferDesc& d) { d.stride = d.width - 1; }},
         {"half float", [](BufferDesc& d) { d.format = kFormatRGBAHalf; }},
+        {"gain NaN", [](BufferDesc& d) { d.gain = std::nanf(""); }},
+        {"gain infinite", [](BufferDesc& d) { d.gain = -HUGE_VALF; }},
+        {"gain 1e38", [](BufferDesc& d) { d.gain = 1e38f; }},
     };
     for (const Case& c : cases) {
         BufferDesc s = good;
@@ -124,6 +128,29 @@ TEST_F(FrameRender, DestinationRowsShorterThanTheFrameAreRefusedAndLeftAlone) {
             EXPECT_EQ(out.bytes, std::vector<uint8_t>(out.bytes.size(), 0x5A)) << "format " << format << ", stride " << stride;
         }
     }
+}
+
+// A gain no colour survives is as impossible on the destination as on the source; a large one that
+// keeps colours finite still renders.
+TEST_F(FrameRender, DestinationGainsNoColourSurvivesAreRefusedAndTheFrameLeftAlone) {
+    BuildLook(pipeline, 0.2, 0.5, 1.0);
+    const std::vector<uint8_t> look = SaveLook();
+    Frame src(kFormatRGBAFloat);
+    src.FillRamp();
+    const BufferDesc s = src.Desc();
+    for (float gain : {std::nanf(""), HUGE_VALF, -HUGE_VALF, 1e38f, -1e38f}) {
+        Frame out(kFormatRGBAFloat, 0x5A);
+        BufferDesc d = out.Desc();
+        d.gain = gain;
+        EXPECT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), 0x31, 2), -1) << gain;
+        EXPECT_EQ(out.bytes, std::vector<uint8_t>(out.bytes.size(), 0x5A)) << gain;
+    }
+    Frame out(kFormatRGBAFloat, 0x5A);
+    BufferDesc d = out.Desc();
+    d.gain = 65536.0f;
+    ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), 0x31, 2), 0);
+    for (int y = 0; y < Frame::kHeight; ++y)
+        for (int x = 0; x < Frame::kWidth * 4; ++x) ASSERT_TRUE(std::isfinite(reinterpret_cast<const float*>(d.Row(y))[x]));
 }
 
 TEST_F(FrameRender, FramesTooLargeForTheProcessorAreRefusedBeforeAnyAllocation) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/RenderEngine.h"
+#include "engine/TiledRenderContext.h"
 #include "tests/engine/EngineTestLook.h"
 
 using namespace EngineTest;
@@ -85,4 +86,49 @@ TEST(RenderFrameThreads, ChainCallsOnAnotherThreadNeverReachAFrameThatCarriesIts
     stop = true;
     builder.join();
     for (int t = 0; t < kRenderers; ++t) EXPECT_EQ(wrong[t], 0) << "renderer " << t;
+}
+
+// A host asking what the engine can do while other threads render whole frames in tiled phases and
+// release the processor renderer after frames: the answer stays the same, and no call reaches a
+// renderer being made or deleted (run under ThreadSanitizer, see the README).
+TEST(RenderFrameThreads, QueriesBesideTiledRendersAndReleasesSeeOneAnswer) {
+    RenderEngine engine;
+    Pipeline& pipeline = Pipeline::Instance();
+    pipeline.ReleaseCpuContext();
+    Frame src(kFormatRGBAFloat);
+    src.FillRamp();
+    const BufferDesc s = src.Desc();
+    BuildLook(pipeline, 0.2, -0.6, 0.9);
+    const std::vector<uint8_t> look = SaveLook();
+    const int answer = engine.QueryRenderFrame(640, 480, look.data(), static_cast<int>(look.size()));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> differing{0}, queries{0};
+    std::thread asker([&] {
+        while (!stop.load()) {
+            differing += engine.QueryRenderFrame(640, 480, look.data(), static_cast<int>(look.size())) != answer;
+            ++queries;
+        }
+    });
+    int failed = 0;
+    for (int i = 0; i < 20; ++i) {
+        Frame whole(kFormatRGBAFloat, 0), plain(kFormatRGBAFloat, 0);
+        TiledRenderContext r{};
+        r.fullWidth = r.tileWidth = Frame::kWidth;
+        r.fullHeight = r.tileHeight = Frame::kHeight;
+        r.look = look.data();
+        r.lookBytes = static_cast<uint32_t>(look.size());
+        r.renderFlags = 0x31;
+        r.source = s;
+        r.destination = whole.Desc();
+        failed += engine.TiledRenderProcess(&r, 2) != 0;
+        const BufferDesc d = plain.Desc();
+        failed += engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), 0x31 | 0x40, 3) != 0;
+    }
+    // Every render saw at least one query beside it on a loaded machine too.
+    while (queries.load() < 20) std::this_thread::yield();
+    stop = true;
+    asker.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(differing.load(), 0);
 }

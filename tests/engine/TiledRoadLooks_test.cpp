@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolCatalogue.h"
+#include "core/tools/ToolValueBounds.h"
 #include "engine/RenderEngine.h"
 #include "engine/TiledRenderContext.h"
 #include "render/cpu/TiledBands.h"
@@ -62,6 +64,15 @@ struct HostFrame {
                         std::memcpy(&bytes[i * 4], &f, 4);
                     }
                 }
+    }
+    // The ramp of a float frame with colours up to a few units, as float frames hold them.
+    void FillFewUnits() {
+        Fill();
+        for (size_t i = 0; i < Samples(); ++i)
+            if (i % 4 != 3) {
+                const float v = static_cast<float>(Sample(i) * 4.0);
+                std::memcpy(&bytes[i * 4], &v, 4);
+            }
     }
 };
 
@@ -277,17 +288,15 @@ TEST_F(TiledRoad, ValuesInsideTheBoundsGiveFinitePixelsOnBothRoads) {
         {"grain colours at 1000", 'vidi', 'vido', {}, {}, {{'fgrn', {{9, 1000.0}, {10, 1000.0}, {11, 1000.0}}}}},
         {"grain amount at 1e5", 'vidi', 'vido', {}, {}, {{'fgrn', {{1, 1e5}}}}},
         {"grain amount at 1e5, colours at 1000", 'vidi', 'vido', {}, {}, {{'fgrn', {{1, 1e5}, {9, 1000.0}, {10, 1000.0}, {11, -1000.0}}}}},
+        {"contrast at 1e38 in every value after a gamma input of 2^32", 'inga', 'vido', {{0, 4294967296.0}}, {}, {{'cont', {{0, 1e38}, {1, 1e38}, {2, 1e38}}}}},
+        {"negative bleach bypass at [0, 65536], then a lift of zeros", 'vidi', 'vido', {}, {},
+         {{'nbby', {{0, 0.0}, {1, 65536.0}}}, {'lift', {{0, 0.0}, {1, 0.0}, {2, 0.0}, {3, 0.0}, {4, 0.0}}}}},
+        {"three-strip at -1e38 after a Cineon input", 'cini', 'vido', {}, {}, {{'3stp', {{0, -1e38}, {1, -1e38}}}}},
         {"Cineon output at NaN", 'vidi', 'cino', {}, {{4, nan}, {5, nan}, {6, nan}, {7, nan}, {8, nan}}, {}},
         {"Cineon output at infinity", 'vidi', 'cino', {}, {{4, inf}, {5, -inf}, {6, inf}, {7, inf}, {8, -inf}}, {}},
     };
     HostFrame source(kFormatRGBAFloat, W, H);
-    source.Fill();
-    // Colours up to a few units, as float frames hold them.
-    for (size_t i = 0; i < source.Samples(); ++i)
-        if (i % 4 != 3) {
-            const float v = static_cast<float>(source.Sample(i) * 4.0);
-            std::memcpy(&source.bytes[i * 4], &v, 4);
-        }
+    source.FillFewUnits();
     const uint32_t flags = kFinalOutput | kClearChain | kResetVideoTools;
     for (const Case& c : cases) {
         std::vector<uint8_t> look;
@@ -318,4 +327,58 @@ TEST_F(TiledRoad, ValuesInsideTheBoundsGiveFinitePixelsOnBothRoads) {
         EXPECT_EQ(wholeNotFinite, 0) << c.what;
         EXPECT_EQ(tiledNotFinite, 0) << c.what;
     }
+}
+
+// Tools whose maths still overflows at an end of their bounds on colours of a few units (powers of
+// 50 and their like): rendered and counted, not yet held. Each leaves the list once it stays finite.
+struct OpenEnd {
+    ToolId id;
+    int end;  // 0 low, 1 high, 2 at -1e38, 3 at 1e38
+};
+constexpr OpenEnd kStillOverflowing[] = {
+    {'diff', 1}, {'diff', 3}, {'strk', 1}, {'strk', 3}, {'inga', 1}, {'inga', 3},
+    {'ouga', 0}, {'ouga', 2}, {'vidi', 1}, {'vidi', 3}, {'cini', 0}, {'cini', 2},
+};
+
+// Every tool of the catalogue with all its values at the low end of their bounds, at the high end,
+// and at -1e38 and 1e38 (held to the bounds), on a float frame of colours up to a few units: each
+// frame renders with finite pixels or fails, never reports success with non-finite ones.
+TEST_F(TiledRoad, EveryToolAtTheEndsOfItsBoundsGivesFinitePixels) {
+    constexpr int W = 64, H = 48;
+    HostFrame source(kFormatRGBAFloat, W, H);
+    source.FillFewUnits();
+    const uint32_t flags = kFinalOutput | kClearChain | kResetVideoTools;
+    int tools = 0;
+    for (const ToolKind& kind : ToolCatalogue()) {
+        ++tools;
+        for (int end = 0; end < 4; ++end) {
+            std::vector<uint8_t> look;
+            {
+                CriticalSectionLock lock(p.renderLock);
+                p.ClearTools();
+                Pipeline::ToolBase* tool = CreateTool(kind.id);
+                if (!tool) continue;
+                for (int i = 0; i < tool->ValueCount(); ++i) {
+                    const ValueRange r = ToolValueRange(kind.id, i);
+                    tool->values[static_cast<size_t>(i)] = end == 0 ? r.low : end == 1 ? r.high : end == 2 ? -1e38 : 1e38;
+                }
+                p.AppendTool(tool);
+                p.lookStrength = 1.0;
+                look = EngineTest::SaveLook();
+            }
+            HostFrame out(kFormatRGBAFloat, W, H);
+            const BufferDesc s = source.Desc(), d = out.Desc();
+            if (engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), static_cast<int>(flags), 5) != 0) continue;
+            int notFinite = 0;
+            for (size_t i = 0; i < out.Samples(); ++i) notFinite += !std::isfinite(out.Sample(i));
+            const bool open = std::any_of(std::begin(kStillOverflowing), std::end(kStillOverflowing),
+                                          [&](const OpenEnd& o) { return o.id == kind.id && o.end == end; });
+            if (open) {
+                if (notFinite == 0) ADD_FAILURE() << kind.className << " at end " << end << " is finite now: take it off the list";
+                continue;
+            }
+            EXPECT_EQ(notFinite, 0) << kind.className << " at end " << end;
+        }
+    }
+    EXPECT_EQ(tools, 66);
 }

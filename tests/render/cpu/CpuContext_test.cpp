@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -311,6 +313,36 @@ TEST(CpuContext, BandWorkersFollowTheFrameAndTheLook) {
     }
     ctx.frameRect = {0, 0, 3840, 2160};
     EXPECT_EQ(ctx.BandWorkers(12), Imaging::ThreadCount());
+    // A frame of INT_MAX rows counts its bands without overflow.
+    ctx.frameRect = {0, 0, 1, INT32_MAX};
+    EXPECT_EQ(ctx.BandWorkers(1), Imaging::ThreadCount());
+}
+
+// A run over a frame one pixel wide and INT_MAX rows high hands every row to a band exactly once, the
+// last band ending at the frame's last row: success is never reported with rows left unrendered.
+TEST(CpuContext, ABandRunOverIntMaxRowsReachesEveryRow) {
+    CpuContext ctx;
+    // A pass-through run never holds the frame whole: its size alone is enough.
+    ctx.fullImage.FreePixels();
+    ctx.fullImage.pixels = nullptr;
+    ctx.fullImage.width = 1;
+    ctx.fullImage.height = INT32_MAX;
+    ctx.frameRect = {0, 0, 1, INT32_MAX};
+    struct Seen {
+        std::atomic<int64_t> rows{0}, bands{0};
+        std::atomic<int32_t> lastEnd{0};
+    } seen;
+    const auto count = [](CpuContext& band, int, void* data) {
+        auto& s = *static_cast<Seen*>(data);
+        s.rows += int64_t{band.frameRect.y1} - band.frameRect.y0;
+        ++s.bands;
+        for (int32_t end = s.lastEnd.load(); end < band.frameRect.y1 && !s.lastEnd.compare_exchange_weak(end, band.frameRect.y1);) {
+        }
+    };
+    ASSERT_TRUE(ctx.RenderBands(Imaging::ThreadCount(), count, &seen, CpuContext::BandInput::kPassThrough));
+    EXPECT_EQ(seen.rows.load(), INT32_MAX);
+    EXPECT_EQ(seen.lastEnd.load(), INT32_MAX);
+    EXPECT_GT(seen.bands.load(), 1);
 }
 
 // A host's tiles take the whole team, edge tiles too, so that the run time keeps one team from tile
