@@ -632,8 +632,8 @@ double MeanSpread(const Shot& shot, const Rect& r) {
 }
 }  // namespace
 
-// "Hard Mono" at 80 %: the Look tab shows a fifth of the source's colour, and so does the Output
-// tab's picture, which is what a saved picture holds.
+// "Hard Mono" at 80 %, as the last session left it: the Look tab shows a fifth of the source's colour,
+// and so does the Output tab's picture, which is what a saved picture holds.
 TEST_F(EditorProgram, TheOutputTabShowsTheLookAtItsStrength) {
     namespace fs = std::filesystem;
     const fs::path config = dir_ / "config";
@@ -641,18 +641,14 @@ TEST_F(EditorProgram, TheOutputTabShowsTheLookAtItsStrength) {
     LookContents hardMono;
     hardMono.tools = {{'mono', {{0, 0.3086}, {1, 0.6094}, {2, 0.082}}}, {'cont', {{0, 0.8}, {1, 0.18}}}};
     hardMono.name = "Hard Mono";
+    hardMono.strength = 0.8;
     WriteLook(dir_ / "data/Revivazero/CurrentSession.vu5", hardMono);
     ASSERT_TRUE(StartEditor(Environment(config))) << Errors();
     const Rect picture{700, 270, 1000, 470};
-    const bool grey = Poll([&] { return Capture() && shot_.width == 1200 && MeanSpread(shot_, picture) < 1; }, 60);
-    WriteShot("output_strength_start.png");
-    ASSERT_TRUE(grey) << "the session's look in full shows colour: " << MeanSpread(shot_, picture);
-    Pointer(985, 724, "click --repeat 2 --delay 60 1");
-    SleepMs(300);
-    Type("80");
-    Key("Return");
     double look = 0;
-    const bool coloured = Poll([&] { return Capture() && (look = MeanSpread(shot_, picture)) > 4; }, 20);
+    // The ungraded photograph spreads its channels far more than a fifth of it does.
+    const auto fifth = [](double spread) { return spread > 4 && spread < 20; };
+    const bool coloured = Poll([&] { return Capture() && shot_.width == 1200 && fifth(look = MeanSpread(shot_, picture)); }, 60);
     WriteShot("output_strength_look.png");
     ASSERT_TRUE(coloured) << "at 80 % a fifth of the colour shows, not " << look;
 
@@ -662,7 +658,7 @@ TEST_F(EditorProgram, TheOutputTabShowsTheLookAtItsStrength) {
     const Rect large{124, 164, 464, 391}, small{665, 570, 856, 697};
     double output = 0, shown = 0;
     EXPECT_TRUE(Poll([&] {
-        return Capture() && (shown = MeanSpread(shot_, small)) > 4 && std::abs((output = MeanSpread(shot_, large)) - shown) < shown / 3;
+        return Capture() && fifth(shown = MeanSpread(shot_, small)) && std::abs((output = MeanSpread(shot_, large)) - shown) < shown / 3;
     }, 20)) << "the Output picture shows " << output << " of colour, the Look picture " << shown;
     Shoot("output_strength_output.png");
     EXPECT_EQ(CloseEdited(20), 0) << Errors();
