@@ -12,6 +12,7 @@ packages=(
   libjpeg62-turbo-dev libtiff-dev
   libtiff-tools libjpeg-turbo-progs
   xdotool imagemagick
+  xdg-utils
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/model/Preferences.h"
 
+#include "app/model/HostMode.h"
 #include "app/model/Registry.h"
 #include "core/pipeline/Pipeline.h"
 #include "core/pipeline/RenderRequest.h"
@@ -49,6 +50,8 @@ void Preferences::Save(const Preferences& newValues, PreferenceEffects* activeMa
         }
     }
     *this = newValues;
+    // A host's editor uses them for its run; the user's settings stay as the user's editor left them.
+    if (IsHostMode()) return;
     // As they are: Load's limits apply at the next start.
     WriteRegistryDword("ShowIOTabs", ShowIOTabs ? 1 : 0);
     WriteRegistryDword("SampleLook", SampleLook);

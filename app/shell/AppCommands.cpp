@@ -1,5 +1,6 @@
 #include "app/shell/AppCommands.h"
 
+#include "app/model/HostMode.h"
 #include "app/model/Preferences.h"
 #include "app/model/Registry.h"
 #include "app/shell/DIvazevAVAzer.h"
@@ -144,6 +145,9 @@ bool AppCommands::LoadSessionIntoChain(const XFileSpec& location, bool withIOToo
 }
 
 void AppCommands::SaveSessionState() const {
+    // An editor started for a host shows the host's look: every road here (the theater's start, the
+    // close) would hand the user's next start the host's look, aspect and selection.
+    if (IsHostMode()) return;
     const XFileSpec session = PresetList::CurrentSessionSpec;
     if (MainPanel* panel = Panel(); panel && !session.path.empty()) {
         const std::unique_ptr<GenericWorld<Int8PixelARGB>> icon = ChainIcon(panel->GetLookPane());

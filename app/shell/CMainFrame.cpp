@@ -71,8 +71,8 @@ void CMainFrame::OnClose() {
         AppFrame::WaitCursor wait(*this);
         // The look the theater shows is not the user's: the session keeps the one from before it. A
         // start-up that failed before the panels were built has no session to keep and keeps the last.
-        // An editor started for a host edits the host's looks: the user's session stays the user's.
-        if (AutoShow* theater = Theater(app_); theater && !theater->Running() && !IsHostMode()) app_.Looks().SaveSessionState();
+        // An editor started for a host saves nothing of the session (SaveSessionState sees to it).
+        if (AutoShow* theater = Theater(app_); theater && !theater->Running()) app_.Looks().SaveSessionState();
         app_.StopRenderThread();
     }
     FrameWindow::OnClose();

@@ -484,6 +484,9 @@ private:
     // render (strength, top-level mask, the destination's gain, order and alpha).
     bool EmitChainProgram(bool toOutput, bool withInputStage);
     void EmitHostFinish(const BufferDesc& dst, int blendUnit, bool clampToRange);
+    // The strength and the top-level mask at the end of a picture the editor shows, each in a pass
+    // of its own over the source in sourceSlot.
+    void EmitDisplayFinish(int sourceSlot);
     // The one program of a direct road (shared by the two direct entries).
     bool BuildDirect(const BufferDesc* source, const BufferDesc* destination, bool finalOutput, bool passes);
     // The end of the open program's pass: flush, end, load and draw; the text is cleared.

@@ -552,13 +552,17 @@ void Pipeline::RenderViewCPU(int32_t view) {
         // The input tool's result in display values.
         context->FromLinear(2.2, 0, 0, 0, false, false);
     } else {
+        // As the look's own render makes it, which is what a saved picture holds.
         ApplyParamChanges();
-        for (ToolBase* tool : chain_)
-            if (!tool->bypassed) tool->RenderCpu(*this, *context);
+        if (!masterBypass)
+            for (ToolBase* tool : chain_)
+                if (!tool->bypassed) tool->RenderCpu(*this, *context);
         SyncOutputFromInput();
         SyncPreviewFromOutput();
         IOBase* last = view == kOutputView && output_ ? output_.get() : preview_.get();
-        if (last) last->RenderCpu(*this, *context);
+        if (last && !last->bypassed) last->RenderCpu(*this, *context);
+        if (lookStrength < 1.0) context->BlendWithBuffer(lookStrength, nullptr);
+        if (topLevelMask && !topLevelMask->bypassed) topLevelMask->RenderCpu(*this, *context);
     }
     context->FreeTempBuffers();
     context->FreeExtraBuffers();

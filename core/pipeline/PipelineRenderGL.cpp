@@ -208,6 +208,23 @@ bool Pipeline::EmitChainProgram(bool toOutput, bool withInputStage) {
     return stopped;
 }
 
+void Pipeline::EmitDisplayFinish(int sourceSlot) {
+    OGLContext& gl = *glContext_;
+    LowLevelShader& shader = *shader_;
+    if (lookStrength < 1.0) {
+        FlushPass(true);
+        gl.BindTexture(kBlendUnit, sourceSlot, kRect);
+        shader.EmitTextureBlend(lookStrength, sourceChannelOrder, sourceGain, kBlendUnit);
+    }
+    if (topLevelMask && !topLevelMask->bypassed) {
+        FlushPass(true);
+        gl.BindTexture(kBlendUnit, sourceSlot, kRect);
+        topLevelMask->BuildGpuProgram(*this);
+        shader.EmitMaskedBlend(MaskMode(*topLevelMask), sourceChannelOrder, sourceGain, MaskTint(*topLevelMask),
+                               kBlendUnit);
+    }
+}
+
 void Pipeline::EmitHostFinish(const BufferDesc& dst, int blendUnit, bool clampToRange) {
     LowLevelShader& shader = *shader_;
     if (lookStrength < 1.0) shader.EmitTextureBlend(lookStrength, sourceChannelOrder, sourceGain, blendUnit);
@@ -285,18 +302,7 @@ void Pipeline::RenderChainGL(bool useProxy, bool toOutput, BufferDesc* dst) {
         gl.BindTexture(kBlendUnit, sourceSlot, kRect);
         EmitHostFinish(*dst, kBlendUnit, true);
     } else {
-        if (lookStrength < 1.0) {
-            FlushPass(true);
-            gl.BindTexture(kBlendUnit, sourceSlot, kRect);
-            shader.EmitTextureBlend(lookStrength, sourceChannelOrder, sourceGain, kBlendUnit);
-        }
-        if (topLevelMask && !topLevelMask->bypassed) {
-            FlushPass(true);
-            gl.BindTexture(kBlendUnit, sourceSlot, kRect);
-            topLevelMask->BuildGpuProgram(*this);
-            shader.EmitMaskedBlend(MaskMode(*topLevelMask), sourceChannelOrder, sourceGain, MaskTint(*topLevelMask),
-                                   kBlendUnit);
-        }
+        EmitDisplayFinish(sourceSlot);
         shader.EndProgram(false, true, false);
     }
     if (!gl.LoadProgram(shader.TextData(), static_cast<int32_t>(shader.TextLength()))) gpuPassFailed_ = true;
@@ -350,16 +356,19 @@ void Pipeline::RenderViewGL(int32_t view) {
         FlushLinearOp();
         shader.EmitGamma(2.2);
     } else {
+        // As the look's own render makes it, which is what a saved picture holds.
         ApplyParamChanges();
-        for (ToolBase* tool : chain_)
-            if (!tool->bypassed) tool->BuildGpuProgram(*this);
+        if (!masterBypass)
+            for (ToolBase* tool : chain_)
+                if (!tool->bypassed) tool->BuildGpuProgram(*this);
         if (shader.Text().empty()) shader.BeginProgram(0, kTemps, true, false, 1.0);
         FlushLinearOp();
         SyncOutputFromInput();
         SyncPreviewFromOutput();
         IOBase* last = view == kOutputView && output_ ? output_.get() : preview_.get();
-        if (last) last->BuildGpuProgram(*this);
+        if (last && !last->bypassed) last->BuildGpuProgram(*this);
         if (shader.Text().empty()) shader.BeginProgram(0, kTemps, true, false, 1.0);
+        EmitDisplayFinish(sourceSlot);
     }
     shader.EndProgram(false, true, false);
     if (!gl.LoadProgram(shader.TextData(), static_cast<int32_t>(shader.TextLength()))) gpuPassFailed_ = true;

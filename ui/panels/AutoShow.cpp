@@ -89,6 +89,7 @@ int AutoShow::MenuChoice() const {
 
 void AutoShow::Start() {
     if (Running()) return;
+    shownCategory_ = shownLook_ = -1;
     if (MainPanel* panel = pane_.Owner()) {
         panel->RefreshLookPane();
         // The session file holds the user's look, not a shown one, whatever ends the program.
@@ -123,10 +124,12 @@ void AutoShow::Stop(bool keep) {
     pane_.ShowPresetButton(true, true);
     std::unique_ptr<Action> before = std::move(before_);
     if (!panel) return;
+    // The user's own look is still the one on screen: keeping it changes nothing.
+    if (keep && shownLook_ < 0) return;
     if (keep) {
-        const int choice = MenuChoice();
+        // What is on screen, even when a new folder is chosen and its first look is not shown yet.
         // Without memory for the command the failure goes to the window's report, not nowhere.
-        auto command = std::make_unique<MainPanel::SelectLookCommand>(choice != 0 ? choice : category_, look_, false);
+        auto command = std::make_unique<MainPanel::SelectLookCommand>(shownCategory_, shownLook_, false);
         command->before = std::move(before);
         panel->PostCommand(command.release());
     } else if (before) {
@@ -219,6 +222,8 @@ void AutoShow::Advance() {
     }
     library.GetLookName(category, look_, name_);
     pane_.SelectLook(category, look_, false, false);
+    shownCategory_ = category;
+    shownLook_ = look_;
 }
 
 void AutoShow::UpdateViewToggle() {

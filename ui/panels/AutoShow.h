@@ -75,6 +75,9 @@ private:
     bool timerRunning_ = false;
     int category_ = 0;
     int look_ = -1;
+    // The library look in the chain since the start; -1 while the chain still holds the user's look.
+    // A new folder choice moves look_ before that folder's first look is shown.
+    int shownCategory_ = -1, shownLook_ = -1;
     std::string name_;
     // The chain, strength and selection from before the start; the bypass switch beside them.
     std::unique_ptr<Action> before_;

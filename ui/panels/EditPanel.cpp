@@ -9,6 +9,7 @@
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/MainPanel.h"
+#include "ui/panels/PanelHelp.h"
 #include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/ColorPicker.h"
@@ -171,6 +172,7 @@ EditPanel::~EditPanel() {
 
 void EditPanel::DeleteContent() {
     DeleteAllChildren();
+    SetHelpEntry(nullptr);
     groupCount_ = 0;
     if (tool_ && tool_->shownIn_ == this) tool_->shownIn_ = nullptr;
     tool_ = nullptr;
@@ -189,6 +191,10 @@ void EditPanel::ShowTool(ToolPane* tool) {
     tool_ = tool;
     if (tool->shownIn_ && tool->shownIn_ != this) tool->shownIn_->Release(tool);
     tool->shownIn_ = this;
+    // Lying over the picture, the panel answers for its rows without help of their own, and for the
+    // room between them: with the tool's help, never the picture's.
+    const HelpEntry* kind = tool->KindHelp();
+    SetHelpEntry(kind ? kind : PanelHelp(PanelHelpTopic::Tool));
     groupCount_ = tool->GroupCount();
     int total = 30;
     for (int i = 0; i < groupCount_; ++i) {
@@ -213,6 +219,7 @@ void EditPanel::ShowTool(ToolPane* tool) {
         if (layout.flags[0]) {
             auto* reset = NewPane<ResetButton>(group, Rect{width - 32, 1, width - 3, 14}, i);
             reset->SetId('rset');
+            reset->SetHelpEntry(PanelHelp(PanelHelpTopic::ResetButton));
             group->AddChild(reset, true);
         }
         tool->LayoutGroup(i, group);

@@ -1,6 +1,7 @@
 #include "ui/panels/MainPanel.h"
 
 #include "app/model/BoolParameter.h"
+#include "app/model/HostMode.h"
 #include "app/model/IntegerParameter.h"
 #include "app/model/ListParameter.h"
 #include "app/model/LogParameter.h"
@@ -37,9 +38,12 @@ MainPanel::MainPanel(const Rect& rect, const ToolMaker& tools, Pipeline* pipelin
 }
 
 MainPanel::~MainPanel() {
-    WriteRegistryDword("HelpPanel", lookPane_ && lookPane_->IsHelpPanelShown() ? 1 : 0);
-    WriteRegistryDword("GraphsPanel", lookPane_ && lookPane_->IsGraphsPanelShown() ? 1 : 0);
-    WriteRegistryDword("PresetIconMode", static_cast<int32_t>(GetValueByName("PresetIconMode")));
+    // A host's editor leaves the user's own settings as the user's editor left them.
+    if (!IsHostMode()) {
+        WriteRegistryDword("HelpPanel", lookPane_ && lookPane_->IsHelpPanelShown() ? 1 : 0);
+        WriteRegistryDword("GraphsPanel", lookPane_ && lookPane_->IsGraphsPanelShown() ? 1 : 0);
+        WriteRegistryDword("PresetIconMode", static_cast<int32_t>(GetValueByName("PresetIconMode")));
+    }
     ClosePopup();
     ClearCommandQueue();
     ClearUndoList();

@@ -1,5 +1,6 @@
 #include "ui/panels/PresetTray.h"
 
+#include "app/model/HostMode.h"
 #include "app/model/Parameter.h"
 #include "app/model/ParameterOwner.h"
 #include "app/model/Registry.h"
@@ -239,6 +240,8 @@ PresetTray::ListPane* PresetTray::DirPane::List(int category) const {
 }
 
 void PresetTray::DirPane::SaveExpandedState() {
+    // A host's editor leaves the user's folders as the user's editor left them.
+    if (IsHostMode()) return;
     std::vector<int32_t> states;
     for (int i = 0; i < ChildCount(); ++i)
         if (const auto* list = dynamic_cast<const ListPane*>(ChildAt(i))) states.push_back(list->Expanded() ? 1 : 0);

@@ -48,6 +48,8 @@ public:
     virtual ControlPane* MakeSubGroup(int group, ControlPane* parent, const Rect& rect) = 0;
     virtual void LayoutGroup(int group, ControlPane* subGroup) = 0;
     virtual bool HasResetButton() const { return false; }
+    // The help of the tool's kind: an edit panel shows it wherever a row has none of its own.
+    virtual const HelpEntry* KindHelp() const { return nullptr; }
     virtual const std::string& DisplayName() const { return displayName; }
     virtual void UpdateDependentControls() {}
     virtual void UpdateEnabledControls() { UpdateDependentControls(); }

@@ -3,6 +3,7 @@
 #include "app/model/DoubleParameter.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/toolkit/TitledControls.h"
+#include "ui/tools/ToolHelp.h"
 
 namespace HandleRows {
 
@@ -12,8 +13,10 @@ ControlPane* AddScrubber(ToolControl& tool, ControlPane* group, const Rect& row,
     const uint32_t id = tool.ParameterControlId(index);
     ControlPane* made = MakeTitledScrubber(group, row, valueWidth, decimalOffset, tool.ParameterLabel(index), id, &tool,
                                            parameter->Name(), nullptr, nullptr, nullptr);
-    if (made)
-        if (ControlPane* value = made->ChildAt(0)) value->SetId(id);
+    if (!made) return nullptr;
+    if (ControlPane* value = made->ChildAt(0)) value->SetId(id);
+    // As every row of a panel: its own help where it has one (the others show the tool's).
+    made->SetHelpEntry(ToolRowHelpEntry(tool.ParameterHelp(index)));
     return made;
 }
 

@@ -181,6 +181,8 @@ ControlPane* ToolControl::HelpPaneAt(Point windowPoint) {
     return ControlPane::HelpPaneAt(windowPoint);
 }
 
+const HelpEntry* ToolControl::KindHelp() const { return ToolHelpEntry(toolId); }
+
 // ---- Values
 
 void ToolControl::EditBegins(Parameter*) { BeginEditAction(); }

@@ -43,6 +43,7 @@ public:
     // The tool kind's help over the tile (flag 1 when switched off); over the lamp of a tool in the
     // chain the switch's own help.
     ControlPane* HelpPaneAt(Point windowPoint) override;
+    const HelpEntry* KindHelp() const override;
     void Tick(WindowContext* context) override;
     void OpacityAnimationFinished() override;
 

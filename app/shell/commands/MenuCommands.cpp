@@ -109,8 +109,9 @@ public:
         if (LookPane* look = panel->GetLookPane()) look->RefreshPresetTray();
     }
     void RefreshSampleThumbnails() override {
+        // The sample picture itself changes (the frame or the program's picture), then the looks on it.
         MainPanel* panel = app_.ActivePanel();
-        if (panel && panel->GetLookPane()) panel->GetLookPane()->RefreshPresetTray();
+        if (panel && panel->GetLookPane()) panel->GetLookPane()->RefreshSampleView();
     }
 
     Pipeline* LookPipeline() override { return &app_.GetPipeline(); }
@@ -153,10 +154,15 @@ void ShowNotOpened(const std::string& target) {
 
 void MenuCommands::ReapFinished() {
     std::vector<std::string> failed;
-    std::erase_if(children_, [&](const Opener& child) {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(children_, [&](Opener& child) {
         int status = 0;
-        if (!Platform::ReapProcess(child.pid, &status)) return false;
-        if (status != 0) failed.push_back(child.target);
+        if (!Platform::ReapProcess(child.pid, &status)) {
+            if (now - child.started >= handOverTime_) child.handedOver = true;
+            return false;
+        }
+        // -1: a signal ended the opener, or the browser it became.
+        if (status != 0 && status != -1 && !child.handedOver) failed.push_back(child.target);
         return true;
     });
     // Said once the list stands: a message box runs idle passes, which come back here.
@@ -172,7 +178,7 @@ void MenuCommands::OpenWithDesktop(const std::string& target) {
         ShowNotOpened(target);
         return;
     }
-    children_.push_back({pid, target});
+    children_.push_back({pid, target, std::chrono::steady_clock::now()});
 }
 
 void MenuCommands::OpenImage() {

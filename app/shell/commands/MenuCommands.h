@@ -1,6 +1,7 @@
 #pragma once
 #include "app/shell/commands/Dialogs.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,12 @@ public:
     void MapCommands();
     // The accelerators and the bar over the view's tree; false without a main window and a tree.
     bool AttachMenuBar();
-    // Collects the document openers that have ended; one that failed is said with what it opened.
+    // Collects the document openers that have ended; one that failed to hand its document over is
+    // said with what it opened. An opener still running after the hand-over time waits on the
+    // program that shows the document (the desktop's generic road): how that program ends, like an
+    // end by a signal, is no failure to open.
     void ReapFinished();
+    void SetHandOverTime(std::chrono::milliseconds time) { handOverTime_ = time; }
     bool HasOpeners() const { return !children_.empty(); }
 
     // Opens a document or address with the desktop's opener; when the file is missing, no opener
@@ -48,6 +53,9 @@ private:
     struct Opener {
         int pid;
         std::string target;
+        std::chrono::steady_clock::time_point started;
+        bool handedOver = false;
     };
     std::vector<Opener> children_;
+    std::chrono::milliseconds handOverTime_{10000};
 };

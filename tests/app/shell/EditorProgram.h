@@ -179,10 +179,15 @@ protected:
     // Opens the File menu and clicks the item at (x, y) once the menu is drawn: a busy machine may take
     // longer than any fixed pause. False when the menu never opened.
     bool ClickFileMenuItem(int x, int y) {
-        Click(14, 10);
-        const bool open = Poll([&] {
+        const auto drawn = [&] {
             return Capture() && shot_.At(170, 141) == kMenuBody && shot_.At(175, 60) == kMenuBody && shot_.At(175, 160) == kMenuBody;
-        }, 10);
+        };
+        // A press the window was not ready for is pressed again.
+        const bool open = Poll([&] {
+            if (drawn()) return true;
+            Click(14, 10);
+            return Poll(drawn, 2);
+        }, 20);
         if (open) Click(x, y);
         return open;
     }

@@ -617,3 +617,49 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
 
     EXPECT_EQ(Close(10), 0) << Errors();
 }
+
+namespace {
+// The mean spread of the channels over a rectangle: how much colour a picture shows.
+double MeanSpread(const Shot& shot, const Rect& r) {
+    double sum = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t p = shot.At(x, y);
+            const int c[3] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+            sum += std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});
+        }
+    return sum / (r.Width() * r.Height());
+}
+}  // namespace
+
+// "Hard Mono" at 80 %, as the last session left it: the Look tab shows a fifth of the source's colour,
+// and so does the Output tab's picture, which is what a saved picture holds.
+TEST_F(EditorProgram, TheOutputTabShowsTheLookAtItsStrength) {
+    namespace fs = std::filesystem;
+    const fs::path config = dir_ / "config";
+    WriteSettings(config, "dword ShowIOTabs=1\n");
+    LookContents hardMono;
+    hardMono.tools = {{'mono', {{0, 0.3086}, {1, 0.6094}, {2, 0.082}}}, {'cont', {{0, 0.8}, {1, 0.18}}}};
+    hardMono.name = "Hard Mono";
+    hardMono.strength = 0.8;
+    WriteLook(dir_ / "data/Revivazero/CurrentSession.vu5", hardMono);
+    ASSERT_TRUE(StartEditor(Environment(config))) << Errors();
+    const Rect picture{700, 270, 1000, 470};
+    double look = 0;
+    // The ungraded photograph spreads its channels far more than a fifth of it does.
+    const auto fifth = [](double spread) { return spread > 4 && spread < 20; };
+    const bool coloured = Poll([&] { return Capture() && shot_.width == 1200 && fifth(look = MeanSpread(shot_, picture)); }, 60);
+    WriteShot("output_strength_look.png");
+    ASSERT_TRUE(coloured) << "at 80 % a fifth of the colour shows, not " << look;
+
+    // The tab's large Output picture beside its small Look picture, the same middle of the photograph.
+    Move(333, kMenuRows + 10);
+    Xdo(window_, "click 1");
+    const Rect large{124, 164, 464, 391}, small{665, 570, 856, 697};
+    double output = 0, shown = 0;
+    EXPECT_TRUE(Poll([&] {
+        return Capture() && fifth(shown = MeanSpread(shot_, small)) && std::abs((output = MeanSpread(shot_, large)) - shown) < shown / 3;
+    }, 20)) << "the Output picture shows " << output << " of colour, the Look picture " << shown;
+    Shoot("output_strength_output.png");
+    EXPECT_EQ(CloseEdited(20), 0) << Errors();
+}

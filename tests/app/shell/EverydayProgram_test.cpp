@@ -150,9 +150,15 @@ TEST_F(EditorProgram, HelpOpensTheInstalledGuideOrSaysWhereItIs) {
     env.push_back({"PATH", bin + ":/usr/bin:/bin"});
     ASSERT_TRUE(StartEditor(env)) << Errors();
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    // The Help menu's item once the menu is drawn: a loaded machine may take longer than any pause.
+    // A press the window was not ready for is pressed again.
     auto chooseHelp = [&] {
-        Click(85, 10);
-        SleepMs(400);
+        const auto open = [&] { return Capture() && shot_.At(150, 45) == kMenuBody && shot_.At(200, 60) == kMenuBody; };
+        ASSERT_TRUE(Poll([&] {
+            if (open()) return true;
+            Click(85, 10);
+            return Poll(open, 2);
+        }, 20)) << "the Help menu did not open";
         Click(110, 80);
     };
     chooseHelp();

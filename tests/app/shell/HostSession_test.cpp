@@ -11,6 +11,7 @@
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/SampleImage.h"
 #include "lookfiles/PresetFile.h"
+#include "lookfiles/PresetList.h"
 #include "platform/ipc/NamedEvent.h"
 #include "platform/ipc/SharedMemory.h"
 #include "render/cpu/CpuContext.h"
@@ -333,6 +334,57 @@ TEST(HostSession, ASessionBlockThatCannotBeMadeAnewIsSaidAndTheSessionStays) {
     e.app.PostClose();
     ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
     e.app.ExitInstance();
+}
+
+// The user's session and settings, as the user's last own start left them, stay as they were
+// through the host's session: the theater's start, the close and the preferences each wrote them.
+TEST(HostSession, TheUsersSessionAndSettingsAreNotWritten) {
+    HeadlessEditor e;
+    FakeHost host(0);
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_TRUE(IsHostMode());
+    const std::string path = PresetList::CurrentSessionSpec.path;
+    ASSERT_FALSE(path.empty());
+    const std::string userSession = "the user's own session bytes";
+    std::ofstream(path, std::ios::binary) << userSession;
+    const std::vector<uint8_t> aspect = {0, 0, 0, 0, 0, 0, 0xF8, 0x3F};  // 1.5
+    WriteRegistryBinary("PixelAspect", aspect);
+    WriteRegistryIntArray("SelectedLook", {3, 4});
+    WriteRegistryDword("HelpPanel", 7);
+    WriteRegistryIntArray("LookSubDir", {5});
+    WriteRegistryDword("AutoShowFade", 3);
+    const Preferences before = Preferences::Instance();
+    const auto unchanged = [&](const char* when) {
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), userSession) << when;
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadRegistryBinary("PixelAspect", bytes));
+        EXPECT_EQ(bytes, aspect) << when;
+        std::vector<int32_t> selection;
+        ReadRegistryIntArray("SelectedLook", selection);
+        EXPECT_EQ(selection, (std::vector<int32_t>{3, 4})) << when;
+        EXPECT_EQ(ReadRegistryDword("HelpPanel"), 7) << when;
+        std::vector<int32_t> folders;
+        ReadRegistryIntArray("LookSubDir", folders);
+        EXPECT_EQ(folders, std::vector<int32_t>{5}) << when;
+        EXPECT_EQ(ReadRegistryDword("AutoShowFade"), 3) << when;
+    };
+
+    AutoShow& theater = Panel(e)->GetLookPane()->Theater();
+    theater.Start();
+    ASSERT_TRUE(theater.Running());
+    unchanged("after the theater started");
+    theater.Stop(false);
+    Preferences faster = before;
+    faster.AutoShowFade = 40;
+    Preferences::Instance().Save(faster, nullptr);
+    EXPECT_EQ(Preferences::Instance().AutoShowFade, 40) << "the running editor takes them";
+    theater.Start();
+    e.app.PostClose();
+    ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
+    e.app.ExitInstance();
+    unchanged("after the close");
+    Preferences::Instance() = before;
 }
 
 TEST(HostSession, AHostWhoseProcessEndedIsNotWaitedFor) {

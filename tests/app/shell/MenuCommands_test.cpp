@@ -9,7 +9,9 @@
 #include "app/model/Parameter.h"
 #include "app/model/Preferences.h"
 #include "core/tools/ToolCatalogue.h"
+#include "lookfiles/SampleImage.h"
 #include "ui/frame/MenuBar.h"
+#include "ui/toolkit/MenuControl.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/panels/PrefsPanel.h"
 #include "ui/toolkit/NativeImageBuffer.h"
@@ -121,7 +123,8 @@ TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerOrSayWhyNot) {
     {
         std::ofstream script(dir / "xdg-open");
         script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".tmp'\n/bin/mv '" << log << ".tmp' '" << log << "'\n"
-               << "case \"$1\" in *fails*) exit 4;; esac\n";
+               << "case \"$1\" in *fails*) exit 4;; *signal*) kill -TERM $$;;\n"
+               << "  *browser*) while [ ! -e \"$1.closed\" ]; do /bin/sleep 0.01; done; exit 3;; esac\n";
     }
     chmod((dir / "xdg-open").c_str(), 0755);
     ScopedEnv path("PATH", dir.Path());
@@ -160,6 +163,29 @@ TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerOrSayWhyNot) {
         later = shown([&] { commands.ReapFinished(); });
     }
     EXPECT_EQ(later, helpText + failing + "\n");
+
+    // A browser the opener ran (or became) is the user's to close: its end is no failure to open.
+    const auto endsSilently = [&](const std::string& page, const std::function<void()>& close) {
+        std::ofstream(page) << "<html></html>";
+        std::string said = shown([&] { commands.OpenWithDesktop(page); });
+        const auto started = std::chrono::steady_clock::now();
+        // Seen running past the hand-over time first.
+        while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(200)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            said += shown([&] { commands.ReapFinished(); });
+        }
+        close();
+        for (int i = 0; i < 500 && commands.HasOpeners(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            said += shown([&] { commands.ReapFinished(); });
+        }
+        EXPECT_FALSE(commands.HasOpeners()) << page;
+        EXPECT_EQ(said, "") << page;
+    };
+    commands.SetHandOverTime(std::chrono::milliseconds(50));
+    endsSilently(dir / "signal.html", [] {});
+    endsSilently(dir / "browser.html", [&] { std::ofstream(dir / "browser.html.closed") << ""; });
+    commands.SetHandOverTime(std::chrono::milliseconds(10000));
 
     ScopedEnv none("PATH", dir / "nowhere");
     EXPECT_EQ(shown([&] { commands.OpenWithDesktop(odd); }), helpText + odd + "\n");
@@ -285,6 +311,71 @@ TEST(MenuCommands, ThePreferencesLastAndTheAboutBoxCloses) {
 
     Step(*e.window, ScriptStep::Key, VK::Escape);
     ASSERT_TRUE(e.app.MainWindow()->RouteCommand(Command::About, nullptr));
+    e.app.ExitInstance();
+}
+
+// "Sample View Uses: Sample Image" chosen in the box: at OK the looks' thumbnails are drawn on the
+// program's sample picture, not on the current frame, without waiting for another picture.
+TEST(MenuCommands, TheSamplePictureChoiceTakesEffectAtOK) {
+    namespace VK = Platform::VirtualKey;
+    TempDir pictures;
+    WriteBytes(pictures / "sample.jpg", MakeJpeg(240, 160, JpegLayout::kBaseline, [](int, int) { return Rgba{250, 0, 250, 255}; }));
+    HeadlessEditor e;
+    e.app.GetPipeline().SetRenderMethod(1, false);
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_TRUE(e.PumpUntil([&] { return e.Picture().Width() == 640 && !e.app.GetRenderThread().FrameIntake(); }));
+    SampleImage& sample = SampleImage::Instance();
+    sample.SetProgramFolder(pictures.Path());
+    ASSERT_EQ(Preferences::Instance().SampleLook, 0);
+    const auto magenta = [&] {
+        if (sample.image.width <= 0) return false;
+        const uint32_t p = sample.image.Row(sample.image.height / 2)[sample.image.width / 2].argb;
+        return (p >> 16 & 0xFF) > 230 && (p >> 8 & 0xFF) < 25 && (p & 0xFF) > 230;
+    };
+    // The thumbnails' picture made from the frame, and no new frame due to make it again.
+    Pipeline& pipeline = e.app.GetPipeline();
+    ASSERT_TRUE(e.PumpUntil([&] { return sample.image.height == 80 && !pipeline.TestAndClearChange(Pipeline::kChangeInputView, false); }));
+    ASSERT_FALSE(magenta()) << "the current frame at the start";
+
+    // Where the box puts the menu of the sample row: measured on the panel, then clicked in the box.
+    CPrefsPanelDialog& dialog = e.app.Commands().PreferencesDialog();
+    PrefsPanel& prefs = dialog.Prepare(nullptr);
+    ControlPane* popup = prefs.FindById('smpl');
+    ASSERT_NE(popup, nullptr);
+    Rect button;
+    popup->GetWindowRect(button);
+    const Point press{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    popup->MouseDown(nullptr, press.x - button.left, press.y - button.top);
+    auto* menu = dynamic_cast<MenuControl*>(prefs.ActivePopup());
+    ASSERT_NE(menu, nullptr);
+    Rect item = menu->ItemRect(1);
+    menu->LocalToWindow(item);
+    prefs.ClosePopup();
+    const int w = e.window->ClientWidth(), h = e.window->ClientHeight();
+    const int left = (w - prefs.GetRect().Width()) / 2, top = (h - prefs.GetRect().Height() + 20) / 2;
+    const auto pointer = [&](ScriptStep::Kind kind, int x = 0, int y = 0, int ms = 0) {
+        ScriptStep step;
+        step.kind = kind;
+        step.x = x;
+        step.y = y;
+        step.milliseconds = ms;
+        e.window->Inject(step);
+    };
+    pointer(ScriptStep::MoveTo, left + press.x, top + press.y);
+    pointer(ScriptStep::Press);
+    pointer(ScriptStep::Release);
+    pointer(ScriptStep::Wait, 0, 0, 60);
+    pointer(ScriptStep::MoveTo, left + (item.left + item.right) / 2, top + (item.top + item.bottom) / 2);
+    pointer(ScriptStep::Press);
+    pointer(ScriptStep::Release);
+    pointer(ScriptStep::Wait, 0, 0, 300);
+    Step(*e.window, ScriptStep::Key, VK::Return);
+    Step(*e.window, ScriptStep::Key, VK::Escape);
+    ASSERT_TRUE(e.app.MainWindow()->RouteCommand(AppFrame::Command::Preferences, nullptr));
+    EXPECT_EQ(Preferences::Instance().SampleLook, 1);
+    EXPECT_TRUE(e.PumpUntil(magenta, 20)) << "the thumbnails' picture is still the frame";
+    Preferences::Instance().SampleLook = 0;
+    sample.SetProgramFolder("");
     e.app.ExitInstance();
 }
 

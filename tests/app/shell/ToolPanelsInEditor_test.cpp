@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -202,6 +203,47 @@ TEST_F(ToolPanelsInEditor, SaturationZeroIsGreyAndTheRowsExplainThemselves) {
     Settle();
     Shot("editor_satu_help_row.png");
     EXPECT_EQ(Look().GetHelpPanel()->EntryFlags(), 0);
+}
+
+// The pointer resting on a row of the edit panel, which lies over the picture: the strip shows the
+// row's own help, else the tool's, never the picture's.
+TEST_F(ToolPanelsInEditor, TheHelpStripOverRowsShowsTheRowsOrTheToolsHelp) {
+    struct Case {
+        ToolId id;
+        int row;
+        const char* title;
+    };
+    Look().ShowHelpPanel();
+    for (const Case& c : {Case{'expo', 0, "Exposure Compensation"}, Case{'vign', 2, "Vignette"}, Case{'vign', 4, "Vignette"},
+                          Case{'test', 0, "Tool"}}) {
+        SCOPED_TRACE(c.title);
+        ApplyLook(c.id);
+        Look().SelectToolAt(0);
+        Settle();
+        EditPanel* edit = Panel().ActiveEditPanel();
+        ASSERT_NE(edit, nullptr);
+        const Parameter* parameter = ChainOf(Look())->ToolAt(0)->At(c.row);
+        ControlPane* value = nullptr;
+        std::function<void(ControlPane*)> find = [&](ControlPane* pane) {
+            for (int k = 0; k < pane->ChildCount() && !value; ++k) {
+                if (pane->ChildAt(k)->BoundParameter(0) == parameter) value = pane->ChildAt(k);
+                else find(pane->ChildAt(k));
+            }
+        };
+        find(edit);
+        ASSERT_NE(value, nullptr);
+        Rect r;
+        value->GetBounds(r);
+        value->LocalToWindow(r);
+        Step(*e.window, ScriptStep::MoveTo, 0, {}, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EXPECT_TRUE(e.PumpUntil([&] {
+            const HelpEntry* entry = Look().GetHelpPanel()->Entry();
+            return entry && std::string(entry->title) == c.title;
+        }, 5)) << "shown: " << (Look().GetHelpPanel()->Entry() ? Look().GetHelpPanel()->Entry()->title : "none");
+        Settle();
+        Shot("editor_help_row_" + std::string(c.title) + std::to_string(c.row) + ".png");
+        Step(*e.window, ScriptStep::MoveTo, 0, {}, 5, 300);
+    }
 }
 
 // Raising the grain amount raises the spread of a flat grey picture.

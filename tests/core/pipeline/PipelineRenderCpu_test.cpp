@@ -235,6 +235,40 @@ TEST(PipelineRenderCpu, ThreeViewsRenderIntoTheirImages) {
     }
 }
 
+// The Look and Output pictures of the I/O tabs hold what the look's own render makes, strength,
+// master bypass and a bypassed output tool included.
+TEST(PipelineRenderCpu, TheViewsShowWhatTheLooksRenderMakes) {
+    struct Case {
+        const char* what;
+        double strength;
+        bool masterBypass, outputBypassed;
+    };
+    for (const Case& c : {Case{"strength 80 %", 0.8, false, false}, Case{"master bypass", 0.8, true, false},
+                          Case{"output tool bypassed", 0.5, false, true}}) {
+        ProcessorPipeline p;
+        p.Append('ouga', 2.0, 0.0);
+        p.lookStrength = c.strength;
+        p.masterBypass = c.masterBypass;
+        p.OutputTool()->bypassed = c.outputBypassed;
+        FloatFrame source;
+        for (int view : {Pipeline::kPreviewView, Pipeline::kOutputView}) {
+            FloatFrame rendered(kW, kH, false);
+            p.RenderFloat(source, rendered, view == Pipeline::kOutputView);
+            p.SetSourceImage(&source.desc, false, false, false, true, 1.0);
+            p.RenderView(view);
+            CriticalSectionLock hold(p.displayLock);
+            const FloatBufferRGBA& image = p.viewImages[view];
+            ASSERT_EQ(image.width, kW);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+                    ASSERT_NEAR(image.Row(y)[x].r, rendered.At(i), 1e-4) << c.what << ", view " << view << " at " << x << "," << y;
+                    ASSERT_NEAR(image.Row(y)[x].b, rendered.At(i + 2), 1e-4) << c.what << ", view " << view;
+                }
+        }
+    }
+}
+
 TEST(PipelineRenderCpu, DisplayImageAndSizes) {
     ProcessorPipeline p;
     p.ResetDisplay();

@@ -192,6 +192,48 @@ TEST(PipelineRenderGL, ReducedCopyPreviewRendersAndViews) {
     EXPECT_TRUE(p.TestAndClearChange(Pipeline::kChangeInputView, true));
 }
 
+// The I/O tabs' Look and Output pictures on the card are the processor's: strength and the master
+// bypass apply to them as to the look's own render.
+TEST(PipelineRenderGL, TheViewsOnTheCardMatchTheProcessorsWithStrengthAndBypass) {
+    PipelineOnCard card;
+    GPU_REQUIRE_DISPLAY(card);
+    ASSERT_TRUE(card.usable);
+    Pipeline& p = card.pipeline;
+    {
+        CriticalSectionLock lock(p.renderLock);
+        p.AppendTool(new GainTool(1.2, 0.9, 0.8));
+        p.AppendTool(new MatrixTool);
+        p.SetStrength(0.7);
+    }
+    FloatBufferRGBA photo;
+    ASSERT_TRUE(Photographs::Load(Photographs::kNames[0], photo));
+    BufferDesc src = FloatDesc(photo);
+    const auto viewOn = [&](int32_t method, int32_t view, FloatBufferRGBA& out) {
+        p.SetRenderMethod(method, false);
+        if (method != 1) p.SetDisplaySize(photo.width, photo.height);
+        p.SetSourceImage(&src, true, true, false, false, 1.0);
+        p.RenderView(view);
+        CriticalSectionLock hold(p.displayLock);
+        const FloatBufferRGBA& image = p.viewImages[view];
+        ASSERT_TRUE(out.AllocatePixels(image.width, image.height, false));
+        for (int y = 0; y < image.height; ++y) std::memcpy(out.Row(y), image.Row(y), static_cast<size_t>(image.width) * sizeof(FloatPixelRGBA));
+    };
+    for (bool bypassed : {false, true}) {
+        p.masterBypass = bypassed;
+        for (int32_t view : {Pipeline::kPreviewView, Pipeline::kOutputView}) {
+            SCOPED_TRACE(std::string(bypassed ? "bypassed, view " : "view ") + std::to_string(view));
+            FloatBufferRGBA onCard, onProcessor;
+            viewOn(0, view, onCard);
+            ASSERT_FALSE(p.GpuPassFailed());
+            viewOn(1, view, onProcessor);
+            ASSERT_EQ(onCard.width, onProcessor.width);
+            ASSERT_EQ(onCard.height, onProcessor.height);
+            const GpuHarness::ChannelDifference d = GpuHarness::Difference(onProcessor, onCard);
+            EXPECT_LE(d.Max(), 1e-3) << d;
+        }
+    }
+}
+
 TEST(PipelineRenderGL, ThumbnailsRenderInOrderLikeTheProcessorAndDeferredObjectsGoAfterThePass) {
     PipelineOnCard card;
     GPU_REQUIRE_DISPLAY(card);

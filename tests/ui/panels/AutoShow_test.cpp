@@ -12,6 +12,7 @@
 #include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/MenuControl.h"
+#include "ui/tools/ToolControl.h"
 
 #include <filesystem>
 #include <optional>
@@ -289,6 +290,56 @@ TEST(AutoShow, EnterKeepsTheShownLookAsOneUndoStep) {
     p.UpdateTree();
     EXPECT_DOUBLE_EQ(t.Exposure(), 1.1);
     EXPECT_EQ(LookSelection::Current().category, 2);
+}
+
+// A folder chosen while the theater runs: until its first look shows, the chain still holds the last
+// look shown, and keeping (Enter, or a press on a chain tool) keeps that one, undoable to the look
+// from before the theater. Kept before any library look showed, the user's look stays, with no step.
+TEST(AutoShow, KeepingBeforeAChosenFolderShowsKeepsTheLookOnScreen) {
+    struct Case {
+        const char* how;
+        bool pressTool;
+        int steps;
+        double kept;
+        int category, index;
+    };
+    const Case cases[] = {{"Enter", false, 2, 0.1, 0, 1}, {"a tool press", true, 2, 0.1, 0, 1}, {"Enter, nothing shown", false, 0, -1.1, 1, 1}};
+    for (const Case& c : cases) {
+        TheaterFixture t;
+        MainPanel& p = t.Panel();
+        t.Look().SelectLook(1, 1, true, true);
+        p.UpdateTree();
+        ASSERT_DOUBLE_EQ(t.Exposure(), -1.1);
+        const int undo = p.UndoCount();
+        AutoShow& show = t.Theater();
+        show.Start();
+        for (int i = 0; i < c.steps; ++i) show.Next();
+        auto* menu = dynamic_cast<AutoShow::SubDirMenu*>(t.Look().ChildWithId('shwm'));
+        ASSERT_NE(menu, nullptr);
+        p.SetValueByName("ShowDirList", 2);
+        p.NotifyCommand(menu->Menu());
+        p.UpdateTree();
+        ASSERT_DOUBLE_EQ(t.Exposure(), c.kept) << c.how << ": on screen before the folder's first look";
+        if (c.pressTool) {
+            ToolControl* tool = ChainOf(t.Look())->ToolAt(0);
+            ASSERT_NE(tool, nullptr);
+            Rect b;
+            tool->GetBounds(b);
+            tool->MouseDown(&t.f->context, b.right - 30, b.top);
+        } else {
+            EXPECT_TRUE(t.Key(13));
+        }
+        EXPECT_FALSE(show.Running()) << c.how;
+        p.UpdateTree();
+        EXPECT_DOUBLE_EQ(t.Exposure(), c.kept) << c.how << ": the look on screen is kept";
+        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), Pos(c.category, c.index)) << c.how;
+        EXPECT_EQ(p.UndoCount(), undo + (c.steps > 0 ? 1 : 0)) << c.how;
+        if (c.steps == 0) continue;
+        p.Undo();
+        p.UpdateTree();
+        EXPECT_DOUBLE_EQ(t.Exposure(), -1.1) << c.how << ": undo returns to the look from before the theater";
+        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), Pos(1, 1)) << c.how;
+    }
 }
 
 // Esc, the toggle, a tab switch: the look from before the start comes back as it was (tools,

@@ -136,3 +136,101 @@ TEST(ToolHelp, RowsAndPickersCarryTheirEntries) {
         f.Look().HideEditPanel();
     }
 }
+
+// The strip over every tool's edit panel, which lies over the picture: a row shows its own entry
+// where it has one, anything else on the panel (rows without one, group headers, the room between)
+// the tool's entry; never the picture's, never the empty default.
+TEST(ToolHelp, TheStripOverEveryEditPanelShowsTheRowsOrTheToolsEntry) {
+    PanelFixture f;
+    f.Look().ShowHelpPanel();
+    ASSERT_TRUE(f.Look().IsHelpPanelShown());
+    const auto shownAt = [&](Point p) {
+        f.panel->OnMouseHover(p.x, p.y, ModifierKeys{});
+        return f.Look().GetHelpPanel()->Entry();
+    };
+    const auto centre = [](const ControlPane& pane) {
+        Rect r;
+        pane.GetBounds(r);
+        pane.LocalToWindow(r);
+        return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    int panels = 0, ownRows = 0, toolRows = 0;
+    for (int i = 0; i < PaletteToolCount(); ++i) {
+        const ToolId id = PaletteToolId(i);
+        if (IsIOToolId(id)) continue;
+        SCOPED_TRACE(Name(id));
+        LoadLook(f, {id});
+        f.Look().SelectToolAt(0);
+        EditPanel* edit = f.panel->ActiveEditPanel();
+        ASSERT_NE(edit, nullptr);
+        ++panels;
+        const HelpEntry* kind = ToolHelpEntry(id);
+        Rect top;
+        edit->GetBounds(top);
+        edit->LocalToWindow(top);
+        EXPECT_EQ(shownAt({top.left + 5, top.top + 5}), kind) << "the panel's top";
+        std::function<void(ControlPane*)> walk = [&](ControlPane* pane) {
+            for (int k = 0; k < pane->ChildCount(); ++k) {
+                ControlPane* child = pane->ChildAt(k);
+                if (!child->IsVisible()) continue;
+                const HelpEntry* shown = shownAt(centre(*child));
+                EXPECT_NE(shown, PanelHelp(PanelHelpTopic::Preview)) << "pane " << k << " of depth " << (pane == edit);
+                EXPECT_NE(shown, PanelHelp(PanelHelpTopic::Default));
+                ControlPane* value = child->ChildCount() > 0 ? child->ChildAt(0) : nullptr;
+                if (value && value->BoundParameter(0) && dynamic_cast<EditPanel::SubGroup*>(pane) && !dynamic_cast<ColorPicker*>(child)) {
+                    ToolControl* tool = ToolOf(f.Look().ToolAt(0));
+                    const HelpEntry* own = ToolRowHelpEntry(tool->ParameterHelp(tool->IndexOfParameter(value->BoundParameter(0))));
+                    EXPECT_EQ(shownAt(centre(*value)), own ? own : kind) << value->BoundParameter(0)->Name();
+                    ++(own ? ownRows : toolRows);
+                    continue;
+                }
+                walk(child);
+            }
+        };
+        walk(edit);
+        f.Look().DeselectTools();
+        f.Look().HideEditPanel();
+    }
+    EXPECT_GT(panels, 40);
+    EXPECT_GT(ownRows, 5);
+    EXPECT_GT(toolRows, 100);
+}
+
+// The rows the strip was seen wrong over: Exposure's "Stops", the Vignette's rows, the test tool's.
+TEST(ToolHelp, TheStripOverRowsSeenWrong) {
+    struct Case {
+        ToolId id;
+        int row;
+        const char* title;
+    };
+    const Case cases[] = {{'expo', 0, "Exposure Compensation"}, {'vign', 2, "Vignette"}, {'vign', 4, "Vignette"}, {'test', 0, "Tool"}};
+    PanelFixture f;
+    f.Look().ShowHelpPanel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name(c.id));
+        LoadLook(f, {c.id});
+        f.Look().SelectToolAt(0);
+        EditPanel* edit = f.panel->ActiveEditPanel();
+        ToolControl* tool = ToolOf(f.Look().ToolAt(0));
+        ASSERT_TRUE(edit && tool);
+        Parameter* parameter = tool->At(c.row);
+        ControlPane* value = nullptr;
+        std::function<void(ControlPane*)> find = [&](ControlPane* pane) {
+            for (int k = 0; k < pane->ChildCount() && !value; ++k) {
+                if (pane->ChildAt(k)->BoundParameter(0) == parameter) value = pane->ChildAt(k);
+                else find(pane->ChildAt(k));
+            }
+        };
+        find(edit);
+        ASSERT_NE(value, nullptr);
+        Rect r;
+        value->GetBounds(r);
+        value->LocalToWindow(r);
+        f.panel->OnMouseHover((r.left + r.right) / 2, (r.top + r.bottom) / 2, ModifierKeys{});
+        const HelpEntry* shown = f.Look().GetHelpPanel()->Entry();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_STREQ(shown->title, c.title) << parameter->Name();
+        f.Look().DeselectTools();
+        f.Look().HideEditPanel();
+    }
+}
