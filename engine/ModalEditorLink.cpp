@@ -20,7 +20,7 @@
 #include "engine/SharedControlBlock.h"
 #include "engine/SharedSegment.h"
 #include "platform/ipc/ProcessAlive.h"
-#include "platform/ipc/SharedMemory.h"
+#include "platform/ipc/SharedObject.h"
 #include "platform/process/Process.h"
 
 namespace {
@@ -77,21 +77,35 @@ bool BuildHeader(const BufferDesc& frame, int32_t lookBytes, FrameBlockHeader& h
     return true;
 }
 
-// The editor's window word names the editor process; a word left by an editor that died is stale.
-uint32_t LivingEditor(SharedControlBlock& block, const Variant& v) {
-    uint32_t editor = SharedControlBlock::Load(block.*v.editorWindow);
-    if (editor != 0 && !Platform::IsProcessAlive(static_cast<int>(editor))) {
-        SharedControlBlock::Exchange(block.*v.editorWindow, editor, 0);
-        editor = 0;
-    }
-    return editor;
+// True once the editor this engine started has ended (it is collected then) or when there is none.
+bool EditorGone(EngineState& s) {
+    if (s.editorChildPid > 0 && (Platform::ReapProcess(s.editorChildPid) || !Platform::IsProcessAlive(s.editorChildPid)))
+        s.editorChildPid = 0;
+    return s.editorChildPid <= 0;
 }
 
-// Takes the link for this process: from free, from ourselves, or from a host that died holding it.
-bool Claim(SharedControlBlock& block, uint32_t self) {
+// The editor of this engine's sessions is the one it started, whatever the window word says: an
+// editor a person or another host started serves nobody else, and a word a peer wrote may name any
+// process. A word left by an editor that died is cleared; a living one that is not ours stays. Our
+// own editor takes the word back for this session. 0 when the engine has no editor running.
+uint32_t OwnEditor(EngineState& s, SharedControlBlock& block, const Variant& v) {
+    uint32_t word = SharedControlBlock::Load(block.*v.editorWindow);
+    if (word != 0 && !Platform::IsProcessAlive(static_cast<int>(word))) SharedControlBlock::Exchange(block.*v.editorWindow, word, 0);
+    if (EditorGone(s)) return 0;
+    const auto own = static_cast<uint32_t>(s.editorChildPid);
+    SharedControlBlock::Store(block.*v.editorWindow, own);
+    return own;
+}
+
+// Takes the link for this process: from free, from ourselves, or from a claim that no host holds
+// (a host that died, or an id that names a process without the control block, such as one a peer
+// wrote).
+bool Claim(const SharedSegment& segment, SharedControlBlock& block, uint32_t self) {
     for (;;) {
         uint32_t owner = SharedControlBlock::Load(block.hostProcessId);
-        if (owner != 0 && owner != self && Platform::IsProcessAlive(static_cast<int>(owner))) return false;
+        if (owner != 0 && owner != self && Platform::IsProcessAlive(static_cast<int>(owner)) &&
+            segment.HeldBy(static_cast<int>(owner)))
+            return false;
         if (SharedControlBlock::Exchange(block.hostProcessId, owner, self)) return true;
     }
 }
@@ -105,7 +119,7 @@ struct Session {
     SharedControlBlock* block = nullptr;
     uint32_t self = 0;
     bool claimed = false;
-    Platform::SharedMemory frameBlock;
+    Platform::SharedObject frameBlock;
     Platform::NamedEvent* frameEvent = nullptr;
 
     ~Session() {
@@ -132,11 +146,13 @@ uint32_t RenderEngine::StartEditor(bool alternate, SharedControlBlock& block, ui
         std::strncpy(editorWorkingFolder, folder.c_str(), sizeof editorWorkingFolder - 1);
     }
     int pid = 0;
-    if (!Platform::StartProcess(program, {}, editorWorkingFolder, pid)) return 0;
+    const std::string host = std::string(SharedControlBlock::kHostProcessVariable) + "=" + std::to_string(Platform::CurrentProcessId());
+    if (!Platform::StartProcess(program, {}, editorWorkingFolder, pid, {host})) return 0;
     s.editorChildPid = pid;
     for (int check = 0; check < editorPollChecks; ++check) {
+        // Only the editor just started answers for it: a word naming any other process is not its.
         const uint32_t editor = SharedControlBlock::Load(block.*windowWord);
-        if (editor != 0 && Platform::IsProcessAlive(static_cast<int>(editor))) return editor;
+        if (editor == static_cast<uint32_t>(pid)) return editor;
         // An editor that has already ended will not answer: no need to wait out the checks.
         if (Platform::ReapProcess(pid)) {
             s.editorChildPid = 0;
@@ -154,7 +170,6 @@ int RenderEngine::DoModalUI(const BufferDesc* frame, const void* session, int se
     const Variant& v = (flags & kAlternateLink) ? kAlternate : kPlain;
     // A look of fewer than 5 bytes holds no chunk: it is sent as no look.
     if (!session || sessionSize < 5) sessionSize = 0;
-    if (s.editorChildPid && Platform::ReapProcess(s.editorChildPid)) s.editorChildPid = 0;
 
     int result = kResultFailed;
     uint32_t confirmedBytes = 0;
@@ -168,7 +183,7 @@ int RenderEngine::DoModalUI(const BufferDesc* frame, const void* session, int se
             SharedControlBlock& block = *s.segment->View();
             link.block = &block;
             link.self = static_cast<uint32_t>(Platform::CurrentProcessId());
-            if (!Claim(block, link.self)) throw SessionFailed{};
+            if (!Claim(*s.segment, block, link.self)) throw SessionFailed{};
             link.claimed = true;
 
             SharedControlBlock::Store(block.reservedWord, 0);
@@ -187,7 +202,7 @@ int RenderEngine::DoModalUI(const BufferDesc* frame, const void* session, int se
                 throw SessionFailed{};
             link.frameEvent = &frameEvent;
 
-            uint32_t editor = LivingEditor(block, v);
+            uint32_t editor = OwnEditor(s, block, v);
             if (editor != 0)
                 SharedControlBlock::Store(block.*v.editorRequest, SharedControlBlock::kRequestShowMaximized);
             else if ((editor = StartEditor((flags & kAlternateLink) != 0, block, v.editorWindow)) == 0)
@@ -196,25 +211,26 @@ int RenderEngine::DoModalUI(const BufferDesc* frame, const void* session, int se
             s.pluginEvent.Reset();
 
             // A block of that name that is still held belongs to an earlier session; the editor must
-            // see this frame only, so the block has to be new.
+            // see this frame only, so the block has to be new. It is written with write calls, not
+            // through a mapping, so an editor that shrinks it cannot fault the host.
             const size_t blockBytes = sizeof header + static_cast<size_t>(header.imageBytes) + static_cast<size_t>(sessionSize);
-            if (!link.frameBlock.Create(FrameBlockHeader::kName, blockBytes) || !link.frameBlock.Created() ||
-                link.frameBlock.Size() < blockBytes)
+            Platform::SharedObject& out = link.frameBlock;
+            if (!out.Open(FrameBlockHeader::kName, blockBytes, Platform::SharedObject::Mode::CreateOrOpen) || !out.Created() ||
+                !out.Write(0, &header, sizeof header) ||
+                // Only the bytes the descriptor holds are read: the last row ends at the frame's width,
+                // its padding up to the stride stays zero.
+                !out.Write(sizeof header, frame->pixels, frame->SpanBytes()) ||
+                (sessionSize > 0 && !out.Write(sizeof header + static_cast<size_t>(header.imageBytes), session,
+                                               static_cast<size_t>(sessionSize))))
                 throw SessionFailed{};
-            auto* out = static_cast<uint8_t*>(link.frameBlock.Data());
-            std::memcpy(out, &header, sizeof header);
-            // Only the bytes the descriptor holds are read: the last row ends at the frame's width, its
-            // padding up to the stride stays zero.
-            std::memcpy(out + sizeof header, frame->pixels, frame->SpanBytes());
-            if (sessionSize > 0) std::memcpy(out + sizeof header + header.imageBytes, session, static_cast<size_t>(sessionSize));
 
             frameEvent.Set();
 
             // No overall limit: the user edits as long as it takes. The wait ends with the editor's
-            // signal, when the editor clears its window word, or when its process is gone.
+            // signal, when the editor clears its window word, or when the editor this engine started
+            // is gone, whatever the words say.
             for (;;) {
-                const uint32_t now = SharedControlBlock::Load(block.*v.editorWindow);
-                if (now == 0 || !Platform::IsProcessAlive(static_cast<int>(now))) break;
+                if (SharedControlBlock::Load(block.*v.editorWindow) == 0 || EditorGone(s)) break;
                 const auto waited = s.pluginEvent.Wait(kSessionPollMs);
                 if (waited == Platform::NamedEvent::WaitResult::Signalled) break;
                 if (waited == Platform::NamedEvent::WaitResult::Failed) throw SessionFailed{};
@@ -239,13 +255,16 @@ bool RenderEngine::TakeEditedLook(const char* blockName, uint32_t bytes) {
     }
     // The count is the editor's word: it is honoured only when the block really holds that many
     // bytes and the host can be told the size as an int. Otherwise the confirmed look cannot be
-    // fetched, which is a failed session; the look stored before stays.
+    // fetched, which is a failed session; the look stored before stays. The bytes are read, not
+    // mapped: an editor that shrinks the block meanwhile gives a short read, not a SIGBUS.
     if (bytes > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return false;
-    Platform::SharedMemory block;
-    if (!block.Open(blockName, false) || block.Size() < bytes) return false;
+    Platform::SharedObject block;
+    if (!block.Open(blockName, 0, Platform::SharedObject::Mode::OpenExisting) || block.Size() < bytes) return false;
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
-    if (!copy) return false;
-    std::memcpy(copy.get(), block.Data(), bytes);
+    if (!copy || !block.Read(0, copy.get(), bytes)) return false;
+    // A confirmation of bytes that do not read as a look would hand the host a look every render
+    // refuses; the host keeps the one it has.
+    if (!ReadsAsLook(copy.get(), static_cast<int32_t>(bytes))) return false;
     storedLook = std::move(copy);
     storedLookBytes = static_cast<int32_t>(bytes);
     return true;

@@ -297,9 +297,12 @@ void RenderEngine::Exit(bool releaseGraphics) {
     if (s.segment && s.segment->IsMapped()) {
         SharedControlBlock* block = s.segment->View();
         SharedControlBlock::Store(block->reservedWord, 0);
-        if (SharedControlBlock::Load(block->plainEditorWindow))
+        // Only the editor this engine started is closed: one a person or another host started is not
+        // this host's to end.
+        const auto own = static_cast<uint32_t>(s.editorChildPid);
+        if (own != 0 && SharedControlBlock::Load(block->plainEditorWindow) == own)
             SharedControlBlock::Store(block->plainEditorRequest, SharedControlBlock::kRequestClose);
-        if (SharedControlBlock::Load(block->altEditorWindow))
+        if (own != 0 && SharedControlBlock::Load(block->altEditorWindow) == own)
             SharedControlBlock::Store(block->altEditorRequest, SharedControlBlock::kRequestClose);
     }
 

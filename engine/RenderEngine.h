@@ -56,6 +56,8 @@ public:
     // True when the look was applied. Bytes that do not read as a whole look are refused (false) and
     // leave the Pipeline's look and strength as they were.
     bool ApplySessionData(const void* data, int32_t size, bool allParts, bool useLookStrength);
+    // True when the bytes read as a whole look with all its parts; nothing changes.
+    static bool ReadsAsLook(const void* data, int32_t size);
     int LoadSessionFile(const char* path, int allParts);  // 1 loaded, 0 not
     int LoadCurrentSession(int allParts);
     int GetSessionIcon(const void* data, int size, BufferDesc* icon);  // 1 icon found, 0 not

@@ -41,6 +41,12 @@ bool RenderEngine::ApplySessionData(const void* data, int32_t size, bool allPart
     return true;
 }
 
+bool RenderEngine::ReadsAsLook(const void* data, int32_t size) {
+    if (size <= 0 || !data) return false;
+    LookPreset::PresetFile look;
+    return look.Check(MemorySpec(data, size), kAllParts);
+}
+
 int RenderEngine::LoadSessionFile(const char* path, int allParts) {
     if (!path) return 0;
     // The look changes under the engine lock, never in the middle of another thread's frame.

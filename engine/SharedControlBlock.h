@@ -14,6 +14,10 @@ struct SharedControlBlock {
     static constexpr const char* kAltSessionBlockName = "ZI5DuvUvuziraZeze";
     static constexpr const char* kPlainSessionBlockName = "VU5SessionData";
 
+    // Set in the environment of an editor an engine starts, to that engine's process id: an editor
+    // serves a host only when the host that holds the link is the one that started it.
+    static constexpr const char* kHostProcessVariable = "RADIVARO_HOST_PROCESS";
+
     // Mode words. 'line': the frame holds linear light, which the editor encodes for display as
     // the Pipeline's linear-source flag does (it is no vertical flip). 'base': the simplified start-up.
     static constexpr uint32_t kModeBase = 0x62617365;  // 'base'

@@ -22,6 +22,9 @@ public:
 
     SharedControlBlock* View() const;
     bool IsMapped() const { return memory_.IsOpen(); }
+    // True when the process of that id has the control block mapped: only such a process can hold
+    // the link.
+    bool HeldBy(int pid) const { return memory_.MappedBy(pid); }
 
 private:
     Platform::NamedSemaphore semaphore_;

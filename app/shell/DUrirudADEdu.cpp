@@ -214,7 +214,7 @@ void DUrirudADEdu::StartUp() {
     if (hostWaiting) {
         const auto self = static_cast<uint32_t>(Platform::CurrentProcessId());
         hostLink_.Announce(self, MainWindow() ? self : 0);
-        sessionHost_ = hostLink_.HostProcess();
+        sessionHost_ = hostLink_.ServedHostProcess();
     }
 }
 

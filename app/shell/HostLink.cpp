@@ -2,8 +2,13 @@
 
 #include "core/imaging/BufferDesc.h"
 #include "platform/ipc/ProcessAlive.h"
+#include "platform/process/Environment.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 FrameBlockFault CheckFrameBlock(const void* block, size_t mappedBytes, FrameBlockHeader& header) {
     if (!block || mappedBytes < sizeof header) return FrameBlockFault::kShortHeader;
@@ -31,6 +36,11 @@ HostLink::~HostLink() {
 }
 
 bool HostLink::Map() {
+    if (const auto host = Platform::GetEnvironmentVariable(SharedControlBlock::kHostProcessVariable)) {
+        char* end = nullptr;
+        const unsigned long pid = std::strtoul(host->c_str(), &end, 10);
+        servedHost_ = !host->empty() && *end == '\0' && pid <= 0x7FFFFFFF ? static_cast<uint32_t>(pid) : 0;
+    }
     if (!segment_.IsMapped()) segment_.Map();
     if (!segment_.IsMapped()) return false;
     if (!pluginEvent_.IsOpen()) pluginEvent_.Create(kPluginEventName, false, false);
@@ -45,8 +55,13 @@ void HostLink::Store(uint32_t SharedControlBlock::*word, uint32_t value) {
     if (segment_.IsMapped()) SharedControlBlock::Store(segment_.View()->*word, value);
 }
 
-bool HostLink::HostConnected() const {
+uint32_t HostLink::ServedHostProcess() const {
     const uint32_t host = HostProcess();
+    return host != 0 && host == servedHost_ ? host : 0;
+}
+
+bool HostLink::HostConnected() const {
+    const uint32_t host = ServedHostProcess();
     return host != 0 && Platform::IsProcessAlive(static_cast<int>(host));
 }
 
@@ -55,10 +70,12 @@ void HostLink::Announce(uint32_t processId, uint32_t windowToken) {
     Store(&SharedControlBlock::altEditorRequest, SharedControlBlock::kRequestNone);
     Store(&SharedControlBlock::editorProcessId, processId);
     Store(&SharedControlBlock::altEditorWindow, windowToken);
+    announced_ = windowToken;
 }
 
 uint32_t HostLink::TakeWindowRequest() {
-    if (!segment_.IsMapped()) return SharedControlBlock::kRequestNone;
+    if (!segment_.IsMapped() || announced_ == 0 || Load(&SharedControlBlock::altEditorWindow) != announced_)
+        return SharedControlBlock::kRequestNone;
     uint32_t& word = segment_.View()->altEditorRequest;
     uint32_t request = SharedControlBlock::Load(word);
     // Only the request read is cleared: one the host writes meanwhile stays for the next pass.
@@ -80,7 +97,8 @@ void HostLink::Leave(uint32_t processId) {
         uint32_t expected = processId;
         SharedControlBlock::Exchange(*word, expected, 0);
     }
-    if (HostProcess() != 0) SignalHost();
+    // Only the host this editor serves is waiting for it.
+    if (ServedHostProcess() != 0) SignalHost();
 }
 
 bool HostLink::StartFrameWatch(Platform::Event& frameEvent) {
@@ -92,6 +110,12 @@ bool HostLink::StartFrameWatch(Platform::Event& frameEvent) {
         while (watching_.load(std::memory_order_acquire)) {
             const auto waited = frameEvent_.Wait(100);
             if (waited == Platform::NamedEvent::WaitResult::Signalled) {
+                // A frame for a host this editor does not serve is another editor's to take; the
+                // event stays set for it.
+                if (ServedHostProcess() == 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    continue;
+                }
                 frameEvent_.Reset();
                 frameEvent.Set();
             } else if (waited == Platform::NamedEvent::WaitResult::Failed) {
@@ -108,9 +132,17 @@ void HostLink::StopFrameWatch() {
 }
 
 bool HostLink::ReadFrameBlock(const std::function<void(const uint8_t*, size_t)>& read) {
-    Platform::SharedMemory block;
-    if (!block.Open(FrameBlockHeader::kName, false)) return false;
-    read(static_cast<const uint8_t*>(block.Data()), block.Size());
+    Platform::SharedObject block;
+    if (!block.Open(FrameBlockHeader::kName, 0, Platform::SharedObject::Mode::OpenExisting)) return false;
+    // Read, not mapped: a host that shrinks the block meanwhile gives a short read, not a SIGBUS in
+    // the middle of the pixel loads.
+    const size_t bytes = block.Size();
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
+    if (!copy || !block.Read(0, copy.get(), bytes)) {
+        read(nullptr, 0);
+        return true;
+    }
+    read(copy.get(), bytes);
     return true;
 }
 
@@ -119,8 +151,12 @@ bool HostLink::MakeSessionBlock(size_t bytes, const std::function<bool(void*, si
     if (bytes == 0) return false;
     // A block of that name that another process still holds would be opened, not made, at its
     // old size: it is left to its holder and the hand-back fails instead.
-    if (!sessionBlock_.Create(kSessionBlockName, bytes)) return false;
-    if (!sessionBlock_.Created() || sessionBlock_.Size() != bytes || !fill(sessionBlock_.Data(), bytes)) {
+    // The look is made in memory of our own and written with write calls: a host that shrinks the
+    // block meanwhile cannot fault the editor.
+    std::unique_ptr<uint8_t[]> look(new (std::nothrow) uint8_t[bytes]);
+    if (!look || !fill(look.get(), bytes)) return false;
+    if (!sessionBlock_.Open(kSessionBlockName, bytes, Platform::SharedObject::Mode::CreateOrOpen)) return false;
+    if (!sessionBlock_.Created() || sessionBlock_.Size() != bytes || !sessionBlock_.Write(0, look.get(), bytes)) {
         sessionBlock_.Close();
         return false;
     }

@@ -3,7 +3,7 @@
 #include "engine/SharedControlBlock.h"
 #include "engine/SharedSegment.h"
 #include "platform/ipc/NamedEvent.h"
-#include "platform/ipc/SharedMemory.h"
+#include "platform/ipc/SharedObject.h"
 #include "platform/sync/Event.h"
 
 #include <atomic>
@@ -32,13 +32,17 @@ public:
     HostLink(const HostLink&) = delete;
     HostLink& operator=(const HostLink&) = delete;
 
-    // Maps the control block and opens the host's event; true when the block is mapped.
+    // Maps the control block and opens the host's event; true when the block is mapped. The host an
+    // editor serves is the one whose engine started it, as its environment says; an editor a person
+    // started serves none.
     bool Map();
     bool Mapped() const { return segment_.IsMapped(); }
-    // A host is connected while the block names a host process that still runs: a host that died
-    // leaves its id behind, and nobody would ever answer the editor for it.
+    // The host is connected while the block names the host this editor serves and its process still
+    // runs: a host that died leaves its id behind, and nobody would ever answer the editor for it.
     bool HostConnected() const;
     uint32_t HostProcess() const { return Load(&SharedControlBlock::hostProcessId); }
+    // The block's host when it is the one this editor serves, else 0.
+    uint32_t ServedHostProcess() const;
     uint32_t Load(uint32_t SharedControlBlock::*word) const;
     void Store(uint32_t SharedControlBlock::*word, uint32_t value);
 
@@ -46,7 +50,8 @@ public:
     // has succeeded; a window request still in the block is cleared first.
     void Announce(uint32_t processId, uint32_t windowToken);
     // The request the host left for the editor's window (close, show maximised, bring forward),
-    // cleared by taking it; 0 for none.
+    // cleared by taking it; 0 for none, and while the window word names another editor (the request
+    // is that one's).
     uint32_t TakeWindowRequest();
     // Wakes the host waiting for the hand-back.
     void SignalHost();
@@ -59,7 +64,9 @@ public:
     bool StartFrameWatch(Platform::Event& frameEvent);
     void StopFrameWatch();
 
-    // Maps the host's frame block read-only and hands it to read; false when there is none.
+    // Hands read a private copy of the host's frame block; false when there is none. A block that
+    // cannot be copied whole (too large to hold, or shrunk by the host while it was read) is handed
+    // over as no bytes at all, which the reader refuses.
     static bool ReadFrameBlock(const std::function<void(const uint8_t*, size_t)>& read);
 
     // Closes the last session block and makes a new one of exactly bytes, filled by fill. The block
@@ -73,7 +80,9 @@ private:
     SharedSegment segment_;
     Platform::NamedEvent pluginEvent_;
     Platform::NamedEvent frameEvent_;
-    Platform::SharedMemory sessionBlock_;
+    Platform::SharedObject sessionBlock_;
+    uint32_t servedHost_ = 0;  // the host process that started this editor; 0 for none
+    uint32_t announced_ = 0;   // this editor's window token once announced
     std::thread watch_;
     std::atomic<bool> watching_{false};
 };

@@ -148,7 +148,7 @@ void DUrirudADEdu::AfterFrameLoaded() {
     }
     inHostSession_ = true;
     hiddenForHost_ = false;
-    if (const uint32_t host = hostLink_.HostProcess()) sessionHost_ = host;
+    if (const uint32_t host = hostLink_.ServedHostProcess()) sessionHost_ = host;
 
     MainPanel* panel = ActivePanel();
     if (panel) {
@@ -299,7 +299,7 @@ void DUrirudADEdu::ServeHost() {
     const uint32_t now = NowMs();
     if (now - lastHostCheck_ < 500) return;
     lastHostCheck_ = now;
-    if (const uint32_t host = hostLink_.HostProcess()) sessionHost_ = host;
+    if (const uint32_t host = hostLink_.ServedHostProcess()) sessionHost_ = host;
     if (sessionHost_ == 0 || Platform::IsProcessAlive(static_cast<int>(sessionHost_))) return;
     if (inHostSession_) EndSessionForLostHost();
     // Hidden for a host that has ended, the editor would wait for nobody: it ends too.

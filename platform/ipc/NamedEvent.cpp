@@ -14,7 +14,7 @@ namespace Platform {
 
 struct NamedEvent::Record {
     std::atomic<uint32_t> mode;       // 1 auto reset, 2 manual reset
-    std::atomic<uint32_t> signalled;  // the futex word: 0 or 1
+    std::atomic<uint32_t> signalled;  // the futex word: 0 is reset, any other value set
 };
 
 namespace {
@@ -97,12 +97,15 @@ NamedEvent::WaitResult NamedEvent::Wait(uint32_t timeoutMs) {
     const bool manual = record_->mode.load() == kManual;
     const int64_t deadline = NowMs() + timeoutMs;
     for (;;) {
+        // A peer may leave any value in the word: whatever is not 0 counts as set, so the futex
+        // below only ever sleeps on a 0 and the wait never turns into a spin.
+        uint32_t word = record_->signalled.load();
         if (manual) {
-            if (record_->signalled.load() == 1) return WaitResult::Signalled;
+            if (word != 0) return WaitResult::Signalled;
         } else {
-            uint32_t one = 1;
             // Taking the signal and resetting is one step, so exactly one waiter gets each signal.
-            if (record_->signalled.compare_exchange_strong(one, 0)) return WaitResult::Signalled;
+            while (word != 0)
+                if (record_->signalled.compare_exchange_weak(word, 0)) return WaitResult::Signalled;
         }
         timespec ts{};
         const timespec* relative = nullptr;

@@ -27,6 +27,8 @@ public:
     size_t Size() const { return mapped_; }
     // True when this call made the block (its content is all zero).
     bool Created() const { return object_.Created(); }
+    // True when the process of that id has this block mapped (see SharedObject::MappedBy).
+    bool MappedBy(int pid) const { return object_.MappedBy(pid); }
 
 private:
     bool Map(size_t bytes, bool writable);

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -147,6 +149,54 @@ bool SharedObject::Open(const std::string& name, size_t size, Mode mode, const v
         return true;
     }
     return false;
+}
+
+namespace {
+
+// Moves all bytes with pread or pwrite, resuming after partial transfers; false on an error or
+// when the object ends first.
+template <typename Buffer, typename Transfer>
+bool TransferAll(int fd, size_t offset, Buffer* at, size_t bytes, Transfer transfer) {
+    while (bytes > 0) {
+        const ssize_t n = transfer(fd, at, bytes, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        offset += static_cast<size_t>(n);
+        bytes -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SharedObject::Read(size_t offset, void* out, size_t bytes) const {
+    return TransferAll(fd_, offset, static_cast<char*>(out), bytes, pread);
+}
+
+bool SharedObject::Write(size_t offset, const void* data, size_t bytes) const {
+    return TransferAll(fd_, offset, static_cast<const char*>(data), bytes, pwrite);
+}
+
+bool SharedObject::MappedBy(int pid) const {
+    struct stat own {};
+    if (fd_ < 0 || pid <= 0 || fstat(fd_, &own) != 0) return false;
+    // Another user's process (pid 1 among them) cannot be read, and holds none of this user's objects.
+    FILE* maps = std::fopen(("/proc/" + std::to_string(pid) + "/maps").c_str(), "re");
+    if (!maps) return false;
+    bool found = false;
+    char line[4096];
+    while (!found && std::fgets(line, sizeof line, maps)) {
+        unsigned devMajor = 0, devMinor = 0;
+        unsigned long long inode = 0;
+        found = std::sscanf(line, "%*s %*s %*s %x:%x %llu", &devMajor, &devMinor, &inode) == 3 && inode == own.st_ino &&
+                devMajor == major(own.st_dev) && devMinor == minor(own.st_dev);
+        // A line longer than the buffer continues in the next read; its rest is no line of its own.
+        while (!std::strchr(line, '\n') && std::fgets(line, sizeof line, maps)) {
+        }
+    }
+    std::fclose(maps);
+    return found;
 }
 
 void SharedObject::Close() {

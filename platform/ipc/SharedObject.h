@@ -29,6 +29,15 @@ public:
     size_t Size() const { return size_; }
     bool Created() const { return created_; }
 
+    // Copy bytes out of / into the object with read and write calls, never through a mapping: a peer
+    // that shrinks the object meanwhile makes Read false (a short read) instead of raising SIGBUS.
+    bool Read(size_t offset, void* out, size_t bytes) const;
+    bool Write(size_t offset, const void* data, size_t bytes) const;
+    // True when the process of that id has this very object mapped. A process id a peer wrote into
+    // the object is believed only for a process that really holds it: a stale id, a reused one or
+    // one a peer made up names a process that does not.
+    bool MappedBy(int pid) const;
+
     // The POSIX name behind a name (per user, in the test namespace when one is set); empty for a
     // name that is not a plain name. An object of that name is used only when this user owns it and
     // nobody else may open it.

@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string_view>
+
 extern char** environ;
 
 namespace Platform {
 
 bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
-                  int& pid) {
+                  int& pid, const std::vector<std::string>& environment) {
     pid = 0;
     if (program.empty() || program[0] != '/') return false;  // never looked up through PATH
     std::vector<char*> argv;
@@ -17,11 +20,24 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
+    // An entry given replaces the inherited one of the same name.
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const auto named = [&](const std::string& set) {
+            const size_t eq = set.find('=');
+            return eq != std::string::npos && entry.substr(0, eq + 1) == std::string_view(set).substr(0, eq + 1);
+        };
+        if (std::none_of(environment.begin(), environment.end(), named)) envp.push_back(*e);
+    }
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return false;
     bool ok = workingFolder.empty() || posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) == 0;
     pid_t child = 0;
-    ok = ok && posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    ok = ok && posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     if (!ok) return false;
     pid = static_cast<int>(child);

@@ -5,9 +5,10 @@
 namespace Platform {
 
 // Starts a program directly with an argument vector, never through a shell, so no text it is given
-// can change what runs. The working folder is used when not empty. True with the child's id.
+// can change what runs. The working folder is used when not empty. The child gets this process's
+// environment with the NAME=value entries of `environment` set over it. True with the child's id.
 bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
-                  int& pid);
+                  int& pid, const std::vector<std::string>& environment = {});
 
 // Collects a started child that has ended, without waiting; true once it has been collected, with
 // its exit status in exitStatus when given (-1 when a signal ended it).

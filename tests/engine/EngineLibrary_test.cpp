@@ -214,25 +214,29 @@ TEST(EngineLibrary, FailedInitKeepsThePlainEngineDropsTheClassOneAndStillEmpties
     exitPlain();
 }
 
-TEST(EngineLibrary, ExitAsksARunningEditorToClose) {
+// Exit closes the editor the engine started (see the link tests); an editor in the words that it did
+// not start, as one a person started, is not the host's to close.
+TEST(EngineLibrary, ExitLeavesAnEditorItDidNotStart) {
     ASSERT_NE(Engine().handle, nullptr) << dlerror();
     TestSupport::ScopedUserFolders user;
     auto initPlain = Engine().Get<InitFn>("InitRenderer");
     auto exitPlain = Engine().Get<VoidFn>("ExitRenderer");
 
     ASSERT_EQ(initPlain(2), 0);
-    // Play the editor: map the same control block and put a window token in the alternate word.
+    // Play an editor the engine did not start: map the same control block and put its window token
+    // in both window words.
     Platform::SharedMemory block;
     ASSERT_TRUE(block.Create("VE5_RevideViv", 4096));
     EXPECT_FALSE(block.Created()) << "the engine's block, not a new one";
     auto* words = static_cast<uint32_t*>(block.Data());
     words[36 / 4] = 4242;
+    words[4 / 4] = 4242;
     words[8 / 4] = 77;
 
     exitPlain();
     EXPECT_EQ(words[8 / 4], 0u);
-    EXPECT_EQ(words[4092 / 4], 1u) << "close request to the alternate editor's window";
-    EXPECT_EQ(words[4088 / 4], 0u) << "no plain-variant editor, no request";
+    EXPECT_EQ(words[4092 / 4], 0u) << "close request to an editor the engine did not start";
+    EXPECT_EQ(words[4088 / 4], 0u) << "close request to an editor the engine did not start";
 }
 
 // A plug-in exits the engine when its process ends, maybe while a host thread still renders: the

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -142,7 +143,7 @@ TEST_F(ModalLink, ConfirmedSessionHandsTheFrameOverAndStoresTheEditedLook) {
     EXPECT_EQ(Engine().editorChildPid, started);
     std::memcpy(&h, ReadReport().data() + 4, sizeof h);
     EXPECT_EQ(h.sessionBytes, 0);
-    EXPECT_EQ(Stored().size(), 8u) << "just the editor's own chunk";
+    EXPECT_EQ(Stored().size(), 16u) << "just the editor's own look: the header and its chunk";
 }
 
 TEST_F(ModalLink, EndingsOtherThanAConfirmationKeepTheStoredLook) {
@@ -155,6 +156,7 @@ TEST_F(ModalLink, EndingsOtherThanAConfirmationKeepTheStoredLook) {
         {"oversize", 10},  // more bytes claimed than the session block holds: not fetched
         {"die", 0},        // the editor vanished mid-session: the wait ends, nothing was confirmed
         {"quit", 0},       // the editor was closed: it cleared its window word and said so
+        {"garbage", 10},   // a valid head and random bytes after it: no look, though confirmed
     };
     for (const Case& c : cases) {
         ScopedEnv mode("RZ_STANDIN_MODE", c.mode);
@@ -241,4 +243,80 @@ TEST_F(ModalLink, AnotherLivingHostKeepsTheLinkAndADeadOneDoesNot) {
 
     host.Kill();
     EXPECT_EQ(Session(kAlternate, look.data(), static_cast<int>(look.size())), 0) << "a dead host's claim is stale";
+}
+
+// The editor shrinks its session block to nothing and back while the engine copies the confirmed
+// look out of it: the session fails, the stored look stays, and the host does not die of SIGBUS.
+TEST_F(ModalLink, AnEditorThatShrinksItsSessionBlockUnderTheCopyFailsTheSession) {
+    ScopedEnv mode("RZ_STANDIN_MODE", "shrink");
+    for (int session = 0; session < 3; ++session) {
+        EXPECT_EQ(Session(kAlternate, look.data(), static_cast<int>(look.size())), 10) << session;
+        EXPECT_EQ(engine.GetSessionDataSize(), 0) << session;
+    }
+}
+
+// The window word is the editor's to write, and any peer can write it: the session still ends when
+// the editor the engine started is gone.
+TEST_F(ModalLink, TheSessionEndsWhenItsEditorIsGoneWhateverTheWindowWordSays) {
+    ScopedEnv mode("RZ_STANDIN_MODE", "stomp");
+    auto session = std::async(std::launch::async, [&] { return Session(kAlternate, look.data(), static_cast<int>(look.size())); });
+    if (session.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        Block::Store(ControlBlock().altEditorWindow, 0);  // lets the hung wait go
+        FAIL() << "the host waits on a window word naming pid 1";
+    }
+    EXPECT_EQ(session.get(), 0);
+    EXPECT_EQ(Block::Load(ControlBlock().hostProcessId), 0u);
+}
+
+// A claim is honoured only for a process that holds the control block: an id a peer wrote (pid 1,
+// which never ends) or a living process that is no host does not refuse the next session.
+TEST_F(ModalLink, AClaimNamingAProcessWithoutTheLinkLapses) {
+    ScopedEnv mode("RZ_STANDIN_MODE", "confirm");
+    ASSERT_FALSE(Engine().segment->IsMapped()) << "the bystander would inherit the mapping";
+    ChildProcess bystander([](int fd) {
+        ChildProcess::Report(fd, 'r');
+        pause();
+        return 0;
+    });
+    ASSERT_EQ(bystander.Read(5000), 'r');
+    ASSERT_EQ(Engine().segment->Map(), 0);
+    for (const uint32_t claim : {1u, static_cast<uint32_t>(bystander.Pid())}) {
+        Block::Store(ControlBlock().hostProcessId, claim);
+        EXPECT_EQ(Session(kAlternate, look.data(), static_cast<int>(look.size())), 1) << claim;
+        EXPECT_EQ(Block::Load(ControlBlock().hostProcessId), 0u) << claim;
+    }
+}
+
+// An editor that a person (or another host) started, announced in the window word, is not this
+// host's: the session goes to an editor the engine starts, and unloading closes only that one.
+TEST_F(ModalLink, AnEditorTheEngineDidNotStartIsNeitherUsedNorClosed) {
+    ScopedEnv mode("RZ_STANDIN_MODE", "confirm");
+    ASSERT_EQ(engine.Init(0), 0);
+    ASSERT_EQ(Engine().segment->Map(), 0);
+    int person = 0;
+    ASSERT_TRUE(Platform::StartProcess(STANDIN_EDITOR_PATH, {}, "", person));
+    struct Reaper {
+        int pid;
+        ~Reaper() {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } reaper{person};
+    for (int i = 0; i < 500 && Block::Load(ControlBlock().altEditorWindow) != static_cast<uint32_t>(person); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(Block::Load(ControlBlock().altEditorWindow), static_cast<uint32_t>(person));
+
+    ASSERT_EQ(Session(kAlternate, look.data(), static_cast<int>(look.size())), 1);
+    const int own = Engine().editorChildPid;
+    EXPECT_GT(own, 0);
+    EXPECT_NE(own, person);
+    EXPECT_EQ(Stored().size(), look.size() + 8);
+
+    engine.Exit(false);
+    bool closed = false;
+    for (int i = 0; i < 500 && !(closed = Platform::ReapProcess(own)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(closed) << "unloading left the engine's own editor";
+    Engine().editorChildPid = 0;
+    EXPECT_FALSE(Platform::ReapProcess(person));
+    EXPECT_EQ(kill(person, 0), 0) << "unloading closed the person's editor";
 }

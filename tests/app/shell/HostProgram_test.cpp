@@ -218,6 +218,17 @@ protected:
     int width_ = 0, height_ = 0;
 };
 
+// Ends an editor the test started that has not ended by the end of the test.
+struct Reaper {
+    int pid;
+    ~Reaper() {
+        if (pid > 0 && !Platform::ReapProcess(pid)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 // 1920 x 1080 RGBA: the top half light, the bottom half dark, the first row white.
 struct HdFrame {
     static constexpr int kWidth = 1920, kHeight = 1080;
@@ -450,15 +461,7 @@ TEST_F(HostProgram, AnEditorTheUserStartedIsNeitherTakenOverNorClosedByAHost) {
     engine_.Exit(false);  // the host loads only after the user started the editor
     int user = 0;
     ASSERT_TRUE(Platform::StartProcess(EDITOR_PROGRAM, {}, "", user));
-    struct Reaper {
-        int pid;
-        ~Reaper() {
-            if (pid > 0 && !Platform::ReapProcess(pid)) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    } reaper{user};
+    Reaper reaper{user};
     const ::Window mine = WaitForWindow();
     ASSERT_NE(mine, 0u);
     const uint32_t dimmedGrey = (0x2E2E2E >> 1) & 0x7F7F7F;
@@ -504,5 +507,63 @@ TEST_F(HostProgram, AnEditorTheUserStartedIsNeitherTakenOverNorClosedByAHost) {
 
     x11_.RequestClose(mine);
     EXPECT_TRUE(Poll([&] { return Platform::ReapProcess(user); }, 30)) << "the user's editor did not close";
+    reaper.pid = 0;
+}
+
+// A person starts the editor while a host's session is open: it shows its own picture, the host's
+// next session goes to the editor the host started, and the host's unload leaves the person's
+// editor running with nothing asked.
+TEST_F(HostProgram, AnEditorAPersonStartsDuringASessionIsNotTheHosts) {
+    HdFrame frame;
+    const std::vector<uint8_t> look = ExposureLook(dir_, {-1.0});
+    const int middle = (kAreaTop + kAreaBottom) / 2;
+    const auto showsFrame = [&](::Window w) {
+        return Capture(w) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50;
+    };
+    auto first = Session(frame.Desc(), look, 0);
+    const ::Window hosts = WaitForWindow();
+    ASSERT_NE(hosts, 0u);
+    ASSERT_TRUE(Poll([&] { return showsFrame(hosts); }, 60));
+    int hostsEditor = 0;
+    ASSERT_TRUE(Poll([&] { return (hostsEditor = EditorInBlock()) > 0; }, 60));
+
+    int user = 0;
+    ASSERT_TRUE(Platform::StartProcess(EDITOR_PROGRAM, {}, "", user));
+    Reaper reaper{user};
+    ::Window mine = 0;
+    ASSERT_TRUE(Poll([&] { return (mine = x11_.FindWindow("Revivazero (Radivaro)", hosts)) != 0; }, 90));
+    // Its own picture from its folder (the middle column runs down the light rocket), not a black or
+    // empty area, and no notice over it.
+    const uint32_t dimmedGrey = (0x2E2E2E >> 1) & 0x7F7F7F;
+    EXPECT_TRUE(Poll([&] { return Capture(mine) && ColumnLuma(kAreaTop + 100, kAreaBottom - 100) > 100 && At(5, 25) != dimmedGrey; }, 60))
+        << "the person's editor shows " << ColumnLuma(kAreaTop + 100, kAreaBottom - 100);
+    Save(mine, "host_person_editor_during_session.png");
+    EXPECT_EQ(EditorInBlock(), hostsEditor) << "the person's editor took the host's words";
+
+    ASSERT_TRUE(Answer(first, hosts, "Escape"));
+    EXPECT_EQ(first.get(), 0);
+
+    auto second = Session(frame.Desc(), look, 0);
+    ::Window again = 0;
+    ASSERT_TRUE(Poll([&] { return (again = x11_.FindWindow("Revivazero (Radivaro)", mine)) != 0; }, 90));
+    ASSERT_TRUE(Poll([&] { return showsFrame(again); }, 60)) << "the second session did not reach the host's editor";
+    EXPECT_EQ(EditorInBlock(), hostsEditor);
+    ASSERT_TRUE(Capture(mine));
+    EXPECT_FALSE(showsFrame(mine)) << "the host's frame went to the person's editor";
+    ASSERT_TRUE(Answer(second, again, "Escape"));
+    EXPECT_EQ(second.get(), 0);
+
+    engine_.Exit(false);
+    EXPECT_TRUE(Poll([&] { return Platform::ReapProcess(hostsEditor); }, 20)) << "the host's editor stayed";
+    Engine().editorChildPid = 0;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(kill(user, 0), 0) << "the host's unload ended the person's editor";
+    EXPECT_FALSE(Platform::ReapProcess(user));
+    ASSERT_TRUE(Capture(mine));
+    EXPECT_NE(At(5, 25), dimmedGrey) << "the host's unload asked the person something";
+    Save(mine, "host_person_editor_after_unload.png");
+
+    x11_.RequestClose(mine);
+    EXPECT_TRUE(Poll([&] { return Platform::ReapProcess(user); }, 30)) << "the person's editor did not close";
     reaper.pid = 0;
 }

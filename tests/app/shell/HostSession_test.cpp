@@ -1,6 +1,7 @@
 // The editor's side of a host's editing session, with the test process as the host: the control
 // block, the frame block and the named events as the engine makes them, on the headless window.
 #include "EditorFixture.h"
+#include "support/ChildProcess.h"
 #include "support/ToolsOf.h"
 
 #include "app/model/AppFeatureFlags.h"
@@ -14,12 +15,14 @@
 #include "lookfiles/PresetList.h"
 #include "platform/ipc/NamedEvent.h"
 #include "platform/ipc/SharedMemory.h"
+#include "platform/ipc/SharedObject.h"
 #include "render/cpu/CpuContext.h"
 #include "ui/panels/IOPanes.h"
 #include "ui/panels/MainPanel.h"
 #include "ui/tools/IOTool.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -32,13 +35,15 @@ namespace {
 using Block = SharedControlBlock;
 using LookPreset::PresetFile;
 
-// The engine's half of the link, played by the test.
+// The engine's half of the link, played by the test; the editor made next counts as started by it.
 struct FakeHost {
+    TestSupport::ScopedEnv startedBy;
     SharedSegment segment;
     Platform::NamedEvent frameEvent, pluginEvent;
     Platform::SharedMemory frameBlock;
 
-    explicit FakeHost(uint32_t mode, uint32_t hostProcess = static_cast<uint32_t>(getpid())) {
+    explicit FakeHost(uint32_t mode, uint32_t hostProcess = static_cast<uint32_t>(getpid()))
+        : startedBy(Block::kHostProcessVariable, std::to_string(hostProcess)) {
         EXPECT_EQ(segment.Map(), 0);
         Store(&Block::hostProcessId, hostProcess);
         Store(&Block::modeWord, mode);
@@ -144,6 +149,69 @@ TEST(FrameBlock, HeaderCountsAreCheckedAgainstTheMappedBytes) {
         FrameBlockHeader read{};
         EXPECT_EQ(CheckFrameBlock(block.data(), c.mapped, read), c.fault) << c.what;
     }
+}
+
+// A host that keeps shrinking its frame block to nothing for a moment and growing it back (as
+// zeros) while the editor copies it: the editor gets no bytes or whole zero bytes, never a SIGBUS;
+// a block left alone arrives whole.
+TEST(FrameBlock, AHostThatShrinksTheBlockWhileItIsReadCannotFaultTheEditor) {
+    TestSupport::ScopedEnv ns("RADIVARO_IPC_NAMESPACE", "rz_shrink_" + std::to_string(getpid()));
+    Frame frame(2048, 2048);  // 16 MB: the copy takes long enough to be cut
+    std::vector<uint8_t> bytes(sizeof frame.header + frame.pixels.size());
+    std::memcpy(bytes.data(), &frame.header, sizeof frame.header);
+    std::memcpy(bytes.data() + sizeof frame.header, frame.pixels.data(), frame.pixels.size());
+    Platform::SharedObject block;
+    ASSERT_TRUE(block.Open(FrameBlockHeader::kName, bytes.size(), Platform::SharedObject::Mode::CreateOrOpen));
+    ASSERT_TRUE(block.Write(0, bytes.data(), bytes.size()));
+    bool whole = false;
+    ASSERT_TRUE(HostLink::ReadFrameBlock([&](const uint8_t* p, size_t n) { whole = n == bytes.size() && std::memcmp(p, bytes.data(), n) == 0; }));
+    EXPECT_TRUE(whole);
+
+    TestSupport::ChildProcess host([size = bytes.size(), editor = getpid()](int fd) {
+        Platform::SharedObject o;
+        if (!o.Open(FrameBlockHeader::kName, 0, Platform::SharedObject::Mode::OpenExisting)) return 1;
+        // Until the test kills it, or ends without doing so.
+        for (bool told = false; getppid() == editor; told = true) {
+            if (ftruncate(o.Descriptor(), 0) != 0 || ftruncate(o.Descriptor(), static_cast<off_t>(size)) != 0) return 2;
+            if (!told) TestSupport::ChildProcess::Report(fd, 'r');
+            // Mostly whole: a reader that takes the size finds it, then loses it mid-copy.
+            usleep(200);
+        }
+        return 0;
+    });
+    ASSERT_EQ(host.Read(5000), 'r');
+    for (int read = 0; read < 10; ++read) {
+        size_t handed = 1, nonZero = 0;
+        ASSERT_TRUE(HostLink::ReadFrameBlock([&](const uint8_t* p, size_t n) {
+            handed = n;
+            // Every byte is touched, as the pixel loads touch them.
+            for (size_t i = 0; i < n; ++i) nonZero += p[i] != 0;
+        }));
+        EXPECT_TRUE(handed == 0 || handed == bytes.size()) << handed;
+        EXPECT_EQ(nonZero, 0u) << "bytes from before the host shrank the block";
+    }
+}
+
+// An editor a person started while a host holds the link is not that host's: it does not announce
+// itself, takes no frame, and its exit does not answer the host's session.
+TEST(HostSession, AnEditorTheHoldingHostDidNotStartServesNoHost) {
+    HeadlessEditor e;
+    FakeHost host(0);
+    TestSupport::ScopedEnv person(Block::kHostProcessVariable, std::nullopt);
+    ASSERT_TRUE(e.app.InitInstance());
+    EXPECT_FALSE(e.app.HostWaiting());
+    EXPECT_FALSE(IsHostMode());
+    EXPECT_EQ(host.Load(&Block::altEditorWindow), 0u);
+    EXPECT_EQ(host.Load(&Block::editorProcessId), 0u);
+    Frame frame(64, 48);
+    host.Send(frame.header, frame.pixels, {});
+    e.PumpUntil([] { return false; }, 1);
+    EXPECT_FALSE(e.app.InHostSession());
+    EXPECT_EQ(host.Load(&Block::frameState), 0u) << "the person's editor took the host's frame";
+    e.app.PostClose();
+    ASSERT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
+    e.app.ExitInstance();
+    EXPECT_EQ(host.pluginEvent.Wait(0), Platform::NamedEvent::WaitResult::Timeout) << "its exit answered the host";
 }
 
 TEST(HostSession, ConfirmHandsTheEditedLookBackAndCancelHandsNothing) {

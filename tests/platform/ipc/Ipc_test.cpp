@@ -107,6 +107,51 @@ TEST(NamedEvent, WaitKeepsItsTimeoutAndAnExistingEventKeepsItsRule) {
     EXPECT_FALSE(missing.Create("bad/name", true, false));
 }
 
+// A peer may write any value into an event's word. Whatever is not 0 is a set event (an auto-reset
+// waiter takes it whole); the wait never turns into a spin that runs out its time-out.
+TEST(NamedEvent, AnyValueAPeerWritesIsSetAndTheWaitStaysAWait) {
+    for (const bool manual : {false, true}) {
+        const std::string name = Name(manual ? "stomped_manual" : "stomped_auto");
+        NamedEvent event;
+        ASSERT_TRUE(event.Create(name, manual, false));
+        ChildProcess peer([name](int) {
+            SharedMemory record;
+            if (!record.Open(name, true) || record.Size() < 8) return 1;
+            static_cast<volatile uint32_t*>(record.Data())[1] = 7;  // the signalled word
+            return 0;
+        });
+        ASSERT_EQ(peer.Wait(), 0);
+        EXPECT_EQ(event.Wait(5000), NamedEvent::WaitResult::Signalled) << manual;
+        if (manual) {
+            EXPECT_EQ(event.Wait(0), NamedEvent::WaitResult::Signalled) << "a manual event stays set";
+            event.Reset();
+        }
+        EXPECT_EQ(event.Wait(100), NamedEvent::WaitResult::Timeout) << "taken or reset, the event is reset";
+    }
+}
+
+// The worst moment: a peer shrinks the object after the reader learnt its size and before it copies.
+// The copy fails instead of raising SIGBUS, and what is still there reads.
+TEST(SharedObject, ACopyOutOfAnObjectAPeerShrankFailsInsteadOfFaulting) {
+    const std::string name = Name("shrunk");
+    Platform::SharedObject made, reader;
+    ASSERT_TRUE(made.Open(name, 65536, Platform::SharedObject::Mode::CreateOrOpen));
+    const std::vector<uint8_t> bytes(65536, 0xAB);
+    ASSERT_TRUE(made.Write(0, bytes.data(), bytes.size()));
+    ASSERT_TRUE(reader.Open(name, 0, Platform::SharedObject::Mode::OpenExisting));
+    ASSERT_EQ(reader.Size(), 65536u);
+    ChildProcess peer([name](int) {
+        Platform::SharedObject o;
+        if (!o.Open(name, 0, Platform::SharedObject::Mode::OpenExisting)) return 1;
+        return ftruncate(o.Descriptor(), 100) == 0 ? 0 : 2;
+    });
+    ASSERT_EQ(peer.Wait(), 0);
+    std::vector<uint8_t> out(65536, 0);
+    EXPECT_FALSE(reader.Read(0, out.data(), out.size()));
+    ASSERT_TRUE(reader.Read(0, out.data(), 100));
+    EXPECT_EQ(out[99], 0xAB);
+}
+
 TEST(SharedMemory, ZeroFilledAndSeenByBothProcesses) {
     SharedMemory block;
     ASSERT_TRUE(block.Create(Name("shm"), 4096));

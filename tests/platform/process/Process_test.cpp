@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/TempDir.h"
 
@@ -36,4 +40,20 @@ TEST(Process, RefusesWhatCannotRunAndCollectsWhatEnded) {
     }
     EXPECT_TRUE(collected);
     EXPECT_FALSE(Platform::ReapProcess(pid));
+}
+
+TEST(Process, TheChildGetsOurEnvironmentWithTheGivenEntriesSetOverIt) {
+    TestSupport::TempDir dir;
+    TestSupport::ScopedEnv kept("RZ_PROCESS_KEPT", "kept"), replaced("RZ_PROCESS_SET", "inherited");
+    int pid = 0;
+    ASSERT_TRUE(Platform::StartProcess("/bin/sh", {"-c", "env > seen"}, dir.Path(), pid, {"RZ_PROCESS_SET=given", "RZ_PROCESS_NEW=new"}));
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+    std::ifstream in(dir / "seen");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto has = [&](const char* entry) { return std::find(lines.begin(), lines.end(), entry) != lines.end(); };
+    EXPECT_TRUE(has("RZ_PROCESS_KEPT=kept"));
+    EXPECT_TRUE(has("RZ_PROCESS_SET=given"));
+    EXPECT_TRUE(has("RZ_PROCESS_NEW=new"));
+    EXPECT_FALSE(has("RZ_PROCESS_SET=inherited")) << "an entry given replaces the inherited one";
 }
