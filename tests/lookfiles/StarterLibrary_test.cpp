@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -82,9 +83,9 @@ struct Rendered {
     std::vector<std::pair<std::string, std::unique_ptr<SampleImage::Image>>> looks;
 };
 
-// Every look of the built library drawn by the thumbnail pass on a crop of a photograph, fitted as
-// the program fits its sample file.
-void RenderLibrary(const char* photo, Rendered& out) {
+// Every look of the library beside the program in programFolder drawn by the thumbnail pass on a
+// crop of a photograph, fitted as the program fits its sample file.
+void RenderLibrary(const char* photo, const std::string& programFolder, Rendered& out) {
     TempFolder user, pictures;
     Pipeline pipeline;
     pipeline.SetRenderMethod(1, false);
@@ -107,7 +108,7 @@ void RenderLibrary(const char* photo, Rendered& out) {
     sample.CopyTo(out.sample);
 
     PresetList library;
-    library.InitFolders(RZ_BUILD_DIR, user.Path().string());
+    library.InitFolders(programFolder, user.Path().string());
     library.Reload();
     std::vector<std::pair<std::string, const SampleImage::Image*>> shown;
     for (int c = 0; c <= library.GetCategoryCount(); ++c)
@@ -154,7 +155,7 @@ TEST(StarterLooks, EveryShippedLookRendersDifferentlyOnThePictures) {
     const char* const photos[] = {"rocket_crop.ppm", "astronaut_crop.ppm"};
     Rendered rendered[2];
     for (int p = 0; p < 2; ++p) {
-        RenderLibrary(photos[p], rendered[p]);
+        RenderLibrary(photos[p], RZ_BUILD_DIR, rendered[p]);
         if (HasFatalFailure()) return;
         ASSERT_EQ(rendered[p].looks.size(), looks.size()) << "the build wrote every described look";
         // RZ_STARTER_SHEET=<prefix>: <prefix>-<photo>.png for each picture.
@@ -169,5 +170,77 @@ TEST(StarterLooks, EveryShippedLookRendersDifferentlyOnThePictures) {
         for (size_t b = a + 1; b < n; ++b)
             EXPECT_GT(most([&](int p) { return MeanDifference(*rendered[p].looks[a].second, *rendered[p].looks[b].second); }), 2.0)
                 << name << " and " << rendered[0].looks[b].first;
+    }
+}
+
+namespace {
+
+// Pixels of which some channel moved by more than a few levels: a change one sees.
+double VisiblyChangedShare(const SampleImage::Image& a, const SampleImage::Image& b) {
+    int changed = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            int most = 0;
+            for (int shift : {0, 8, 16})
+                most = std::max(most, std::abs(static_cast<int>(a.Row(y)[x].argb >> shift & 0xFF) -
+                                               static_cast<int>(b.Row(y)[x].argb >> shift & 0xFF)));
+            changed += most > 4 ? 1 : 0;
+        }
+    return static_cast<double>(changed) / (a.width * a.height);
+}
+
+}  // namespace
+
+// A look does what its name says: each tool in it shows. The look drawn without one of its tools
+// differs visibly from the whole look on a night picture or on a portrait. Kinds drawn only on the
+// graphics card change nothing on the processor, which the thumbnails use; the looks that hold one
+// carry a processor tool for the same effect, which is tested.
+TEST(StarterLooks, EveryToolOfEveryLookShowsInIt) {
+    const ToolId graphicsCardOnly[] = {'dif2', 'fill', 'spfi', 'pano'};
+    const std::vector<StarterLook> looks = ShippedLooks();
+    // Each look, and beside it the look less each tool, written as a library of its own.
+    std::vector<StarterLook> variants;
+    std::vector<std::pair<size_t, size_t>> dropped;  // (look, tool) of each variant without a tool
+    for (size_t l = 0; l < looks.size(); ++l) {
+        StarterLook whole = looks[l];
+        whole.folder.clear();
+        whole.name = "L" + std::to_string(l);
+        variants.push_back(whole);
+        for (size_t t = 0; t < whole.tools.size(); ++t) {
+            if (std::find(std::begin(graphicsCardOnly), std::end(graphicsCardOnly), whole.tools[t].id) != std::end(graphicsCardOnly))
+                continue;
+            StarterLook less = whole;
+            less.name += " T" + std::to_string(t);
+            less.tools.erase(less.tools.begin() + static_cast<std::ptrdiff_t>(t));
+            if (less.tools.empty()) less.tools.push_back({'expo', {}});  // no change: the picture as it was
+            variants.push_back(std::move(less));
+            dropped.emplace_back(l, t);
+        }
+    }
+    TempFolder program;
+    std::string error;
+    ASSERT_TRUE(WriteStarterLooks(variants, (program.Path() / "Dovuz").string(), error)) << error;
+
+    const char* const photos[] = {"rocket_crop.ppm", "astronaut_crop.ppm"};
+    std::vector<std::map<std::string, const SampleImage::Image*>> byName(2);
+    Rendered rendered[2];
+    for (int p = 0; p < 2; ++p) {
+        RenderLibrary(photos[p], program.Path().string(), rendered[p]);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(rendered[p].looks.size(), variants.size());
+        for (const auto& [name, image] : rendered[p].looks) byName[static_cast<size_t>(p)][name] = image.get();
+    }
+    for (const auto& [l, t] : dropped) {
+        const std::string whole = "L" + std::to_string(l), less = whole + " T" + std::to_string(t);
+        double share = 0;
+        for (size_t p = 0; p < 2; ++p) {
+            ASSERT_TRUE(byName[p].count(whole) && byName[p].count(less)) << less;
+            share = std::max(share, VisiblyChangedShare(*byName[p][whole], *byName[p][less]));
+        }
+        const StarterLook::Tool& tool = looks[l].tools[t];
+        const char id[] = {static_cast<char>(tool.id >> 24), static_cast<char>(tool.id >> 16), static_cast<char>(tool.id >> 8),
+                           static_cast<char>(tool.id), 0};
+        EXPECT_GT(share, 0.05) << looks[l].name << ": its tool " << t << " (" << id << ") changes "
+                               << std::lround(share * 1000) / 10.0 << "% of the picture visibly";
     }
 }

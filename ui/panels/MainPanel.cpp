@@ -353,8 +353,8 @@ void MainPanel::UpdateTree() {
         }
     }
     TopControlPane::UpdateTree();
-    // Commands queued while the queue drains run in the same pass.
-    while (!commands_.empty()) {
+    // Commands queued while the queue drains run in the same pass; one that waits holds back the rest.
+    while (!commands_.empty() && commands_.front()->Ready(*this)) {
         std::unique_ptr<Command> command = std::move(commands_.front());
         commands_.pop_front();
         command->Execute(*this);

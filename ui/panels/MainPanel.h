@@ -52,10 +52,12 @@ public:
     enum Tab { kInputTab = 0, kLookTab = 1, kPreviewTab = 2, kOutputTab = 3 };
     static constexpr int kUndoLimit = 12;
 
-    // Deferred work, run and deleted on the next timer pass.
+    // Deferred work, run and deleted on the next timer pass, in the order posted.
     class Command {
     public:
         virtual ~Command() = default;
+        // False while the command has to wait: it, and every command after it, stays queued.
+        virtual bool Ready(const MainPanel&) const { return true; }
         virtual void Execute(MainPanel& panel) = 0;
     };
     class UndoCommand;
@@ -136,8 +138,11 @@ public:
     void BeginToolChainEdit();
     void BeginSelectPresetAction();
     void CommitAction();
+    // An edit whose step is begun counts: its undo waits for it (EditUnderWay) instead of being lost.
     bool CanUndo() const;
     bool CanRedo() const;
+    // A drag or a typed value still making the pending step.
+    bool EditUnderWay() const;
     void Undo();
     void Redo();
     void ClearUndoList();
@@ -222,13 +227,23 @@ private:
     uint64_t resultsShown_ = 0;
 };
 
+// Pressed while an edit is under way, undo and redo wait for it to end and then act after it: undo
+// takes that edit back.
 class MainPanel::UndoCommand : public Command {
 public:
-    void Execute(MainPanel& panel) override { panel.Undo(); }
+    bool Ready(const MainPanel& panel) const override { return !panel.EditUnderWay(); }
+    void Execute(MainPanel& panel) override {
+        panel.CommitAction();
+        panel.Undo();
+    }
 };
 class MainPanel::RedoCommand : public Command {
 public:
-    void Execute(MainPanel& panel) override { panel.Redo(); }
+    bool Ready(const MainPanel& panel) const override { return !panel.EditUnderWay(); }
+    void Execute(MainPanel& panel) override {
+        panel.CommitAction();
+        panel.Redo();
+    }
 };
 class MainPanel::ClearUndoCommand : public Command {
 public:

@@ -38,8 +38,13 @@ void MainPanel::CommitAction() {
     redo_.clear();
 }
 
-bool MainPanel::CanUndo() const { return !undo_.empty() && undo_.front()->tab == currentTab_; }
+bool MainPanel::CanUndo() const {
+    return (pending_ && pending_->tab == currentTab_) || (!undo_.empty() && undo_.front()->tab == currentTab_);
+}
 bool MainPanel::CanRedo() const { return !redo_.empty() && redo_.front()->tab == currentTab_; }
+
+// The trackball mode may last long: an undo there takes back the motion so far, at once.
+bool MainPanel::EditUnderWay() const { return pending_ && (CapturedPane() || FocusControl()); }
 
 void MainPanel::Undo() {
     if (undo_.empty()) return;

@@ -76,20 +76,26 @@ public:
     // The exit status when the process ended within seconds; -1 when it did not end or was killed.
     int WaitExit(int seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        int status = -1;
+        while (!Ended(status) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return status;
+    }
+    // True once the process has ended, with its exit status (-1 when killed); false while it runs.
+    bool Ended(int& status) {
+        if (!reaped_) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+            reaped_ = true;
+            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         }
-        return -1;
+        status = status_;
+        return true;
     }
 
 private:
     pid_t pid_ = -1;
     bool reaped_ = false;
+    int status_ = -1;
 };
 
 inline bool Poll(const std::function<bool()>& done, int seconds) {
@@ -115,6 +121,26 @@ struct Shot {
     int width = 0, height = 0;
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
 };
+
+inline int DifferingPixels(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+inline int CountNear(const Shot& shot, int x0, int y0, int x1, int y1, uint32_t colour, int tolerance) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = shot.At(x, y);
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((colour >> shift) & 255)) <= tolerance;
+            n += near;
+        }
+    return n;
+}
 
 // xdotool and ImageMagick's import, as a tester at the desktop would use them.
 inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
@@ -182,26 +208,66 @@ protected:
         const auto drawn = [&] {
             return Capture() && shot_.At(170, 141) == kMenuBody && shot_.At(175, 60) == kMenuBody && shot_.At(175, 160) == kMenuBody;
         };
-        // A press the window was not ready for is pressed again.
-        const bool open = Poll([&] {
-            if (drawn()) return true;
-            Click(14, 10);
-            return Poll(drawn, 2);
-        }, 20);
+        const bool open = OpenMenu(14, drawn);
+        if (open) Click(x, y);
+        else WriteShot("file_menu_not_open.png");
+        return open;
+    }
+    // Opens the menu whose title stands at titleX and clicks (x, y) once the menu's body is drawn
+    // below it (the top bar there is another grey).
+    bool ClickMenuItem(int titleX, int x, int y) {
+        const bool open = OpenMenu(titleX, [&] {
+            return Capture() && CountNear(shot_, titleX, kMenuRows + 2, titleX + 100, kMenuRows + 30, kMenuBody, 0) > 500;
+        });
         if (open) Click(x, y);
         return open;
     }
-    // A press at (x, y), eight moves of dx pixels across, and the release: a scrubber's drag.
+    // Start-up over and drawn (a click while it still runs may not reach the menu bar), then the title
+    // pressed until the menu stands: a press the window was not ready for is pressed again.
+    template <class Drawn>
+    bool OpenMenu(int titleX, const Drawn& drawn) {
+        if (!Steady({0, 0, 1200, 760})) return false;
+        return Poll([&] {
+            if (drawn()) return true;
+            Click(titleX, 10);
+            return Poll(drawn, 2);
+        }, 20);
+    }
+    // A press at (x, y), eight moves of dx pixels across, and the release: a scrubber's drag. One
+    // xdotool run sends it all: a press left alone for 0.6 s turns a scrubber to typing, and a loaded
+    // machine can take that long to start the next run.
     void DragAcross(int x, int y, int dx) {
+        std::string moves;
+        for (int step = 0; step < 8; ++step) moves += " mousemove_relative -- " + std::to_string(dx) + " 0 sleep 0.06";
+        Pointer(x, y, "mousedown 1" + moves + " mouseup 1");
+    }
+    // The region unchanged across half a second: what was asked for is drawn, and no more is coming.
+    // The part of r beyond the window is left out.
+    bool Steady(const Rect& r, int seconds = 30) {
+        return Poll([&] {
+            if (!Capture()) return false;
+            const Shot last = shot_;
+            SleepMs(500);
+            return Capture() && last.width == shot_.width && last.height == shot_.height &&
+                   DifferingPixels(shot_, last, std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, shot_.width),
+                                   std::min(r.bottom, shot_.height)) == 0;
+        }, seconds);
+    }
+    // Clicks that put the field at (x, y) into typing ("click --repeat 2 1": a double click), and the
+    // wait until the field shows it: keys typed before would go elsewhere. The pointer rests first, so
+    // that a hover drawn late is not taken for the field's change.
+    bool StartTyping(int x, int y, const std::string& clicks = "click --repeat 2 1") {
+        const Rect field{x - 25, y - 6, x + 25, y + 6};
         Move(x, y);
-        SleepMs(200);
-        Xdo(window_, "mousedown 1");
-        SleepMs(200);
-        for (int step = 0; step < 8; ++step) {
-            Xdo(window_, "mousemove_relative -- " + std::to_string(dx) + " 0");
-            SleepMs(60);
-        }
-        Xdo(window_, "mouseup 1");
+        if (!Steady(field, 10)) return false;
+        const Shot idle = shot_;
+        Pointer(x, y, clicks);
+        return Poll([&] { return Capture() && DifferingPixels(shot_, idle, field.left, field.top, field.right, field.bottom) > 10; }, 10);
+    }
+    // A key that opens a modal dialog (the file dialog, a question), and the wait until it stands.
+    bool KeyToDialog(const std::string& keys) {
+        Key(keys);
+        return Poll([&] { return Capture() && Dimmed(); }, 20);
     }
     void Shoot(const std::string& name) { SaveShot(window_, name); }
     // The last capture as a PNG among the screenshots.
@@ -224,10 +290,13 @@ protected:
         x11_.RequestClose(window_);
         return editor_->WaitExit(seconds);
     }
-    // As Close for an edited look, which is untitled: closing asks first, and Enter answers OK.
+    // As Close for a look that may be edited and untitled: closing then asks first, and Enter answers
+    // OK once the question stands.
     int CloseEdited(int seconds) {
         x11_.RequestClose(window_);
-        SleepMs(1500);
+        int status = -1;
+        if (!Poll([&] { return editor_->Ended(status) || (Capture() && Dimmed()); }, seconds)) return -1;
+        if (editor_->Ended(status)) return status;
         Key("Return");
         return editor_->WaitExit(seconds);
     }
@@ -315,13 +384,6 @@ inline int ColourfulPixels(const Shot& shot, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-inline int DifferingPixels(const Shot& a, const Shot& b, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) n += a.At(x, y) != b.At(x, y);
-    return n;
-}
-
 // A crop of a photograph (binary PPM) as the fixtures' pixel function.
 struct Photo {
     int width = 0, height = 0;
@@ -340,19 +402,6 @@ struct Photo {
         return {p[0], p[1], p[2], 255};
     }
 };
-
-inline int CountNear(const Shot& shot, int x0, int y0, int x1, int y1, uint32_t colour, int tolerance) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t p = shot.At(x, y);
-            bool near = true;
-            for (int shift : {0, 8, 16})
-                near = near && std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((colour >> shift) & 255)) <= tolerance;
-            n += near;
-        }
-    return n;
-}
 
 // The program's settings file under a configuration folder, written with the given lines.
 inline std::filesystem::path SettingsFile(const std::filesystem::path& config) {

@@ -107,11 +107,9 @@ TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
     Key("comma");
     ASSERT_TRUE(Poll([&] { return Capture() && width() == 642; }, 10)) << "100 %: " << width();
 
-    // A wheel notch over the side column changes nothing; over the picture it zooms (114.9 %).
+    // A wheel notch over the side column changes nothing; over the picture it zooms (114.9 %). The
+    // notch back ends at 100 % only if the side column's notch left the zoom alone.
     Pointer(200, 300, "click 4");
-    SleepMs(300);
-    ASSERT_TRUE(Capture());
-    EXPECT_EQ(width(), 642) << "the wheel over the side column";
     Pointer(826, 370, "click 4");
     // 735 pixels and the margins: more than the area, so the pointer's anchor decides what shows.
     EXPECT_TRUE(Poll([&] { return Capture() && width() > 720; }, 10)) << "one notch: " << width();
@@ -121,18 +119,17 @@ TEST_F(EditorProgram, TheLookTabZoomsPansReadsOutAndKeepsItsHelpSwitch) {
 
     // The read-out under a dark point of the sky and a bright one on the rocket differ.
     const int infoLeft = static_cast<int>(1200 * 0.43), infoTop = kMenuRows + 9;
-    Move(520, 170);
-    SleepMs(400);
+    const Rect readout{infoLeft, infoTop, infoLeft + 156, infoTop + 16};
+    auto readoutChange = [&](const Shot& from) { return DifferingPixels(from, shot_, readout.left, readout.top, readout.right, readout.bottom); };
     ASSERT_TRUE(Capture());
+    const Shot elsewhere = shot_;
+    Move(520, 170);
+    ASSERT_TRUE(Poll([&] { return Capture() && readoutChange(elsewhere) > 20; }, 10)) << "the read-out did not follow the pointer";
+    ASSERT_TRUE(Steady(readout));
     const Shot dark = shot_;
     Move(826, 420);
-    SleepMs(400);
-    ASSERT_TRUE(Capture());
+    EXPECT_TRUE(Poll([&] { return Capture() && readoutChange(dark) > 20; }, 10)) << "the read-out did not change";
     Shoot("look_tab_readout_bright.png");
-    int differing = 0;
-    for (int y = infoTop; y < infoTop + 16; ++y)
-        for (int x = infoLeft; x < infoLeft + 156; ++x) differing += dark.At(x, y) != shot_.At(x, y);
-    EXPECT_GT(differing, 20) << "the read-out did not change";
 
     // Shift-click zooms in at the point: 125 %, with the clicked point of the picture staying put.
     const double before = MeanLuma(shot_, 816, 410, 836, 430);
@@ -251,15 +248,13 @@ TEST_F(EditorProgram, TheLookLibraryAppliesSavesAndKeepsTheSession) {
     const MeanColour graded = Mean(shot_, picture);
 
     // Strength 0, typed into the scrubber: the ungraded picture again.
-    Pointer(985, 724, "click --repeat 2 --delay 60 1");
-    SleepMs(300);
+    ASSERT_TRUE(StartTyping(985, 724, "click --repeat 2 --delay 60 1"));
     Type("0");
     Key("Return");
     EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) < 3; }, 20))
         << Distance(Mean(shot_, picture), ungraded) << " from the ungraded picture, " << Distance(graded, ungraded) << " graded";
     Shoot("library_strength_zero.png");
-    Pointer(985, 724, "click --repeat 2 --delay 60 1");
-    SleepMs(300);
+    ASSERT_TRUE(StartTyping(985, 724, "click --repeat 2 --delay 60 1"));
     Type("100");
     Key("Return");
     ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), graded) < 3; }, 20));
@@ -281,14 +276,12 @@ TEST_F(EditorProgram, TheLookLibraryAppliesSavesAndKeepsTheSession) {
     Shoot("library_damaged_message.png");
     Key("Return");
     EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, box), underBox) < 2; }, 10)) << "the message stayed";
-    SleepMs(500);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Steady(picture));
     EXPECT_LT(Distance(Mean(shot_, picture), before), 2) << "the damaged look changed the picture";
     EXPECT_GT(TextPixels(shot_, name), 10);
 
     // A typed name saves the look into the user's custom folder; it joins the open Custom folder.
-    Click(480, name.top + 8);
-    SleepMs(300);
+    ASSERT_TRUE(StartTyping(480, name.top + 8, "click 1"));
     Type("--delay 40 'Kept Look'");
     Key("Return");
     const Point thirdFrame = SubFolderFrame(customHeader, 2);
@@ -324,7 +317,8 @@ TEST_F(EditorProgram, TheIOTabsShowAndATrayDragInstallsAPanalogInput) {
     // The face's family icon: the Video monitor's bezel, the Panalog camera's body.
     const int bezelX = 20 + 10 + 40, bezelY = faceTop + 10 + 16;
     const int bodyX = 20 + 10 + 16, bodyY = faceTop + 10 + 64;
-    SleepMs(500);
+    const Rect window{0, 0, 1200, shot_.height};
+    ASSERT_TRUE(Steady(window));
     Shoot("io_tabs_look.png");
 
     Move(48, kMenuRows + 10);
@@ -333,31 +327,28 @@ TEST_F(EditorProgram, TheIOTabsShowAndATrayDragInstallsAPanalogInput) {
     Shoot("io_tabs_input.png");
 
     // Resting at the pane's right edge beside the tray slides it in.
-    for (int i = 0; i < 6; ++i) {
-        Move(1195 - i % 2, paneTop + 150 + i % 2);
-        SleepMs(120);
-    }
+    std::string rest;
+    for (int i = 1; i < 6; ++i)
+        rest += " sleep 0.12 mousemove --window " + id_ + " " + std::to_string(1195 - i % 2) + " " + std::to_string(paneTop + 150 + i % 2);
+    Pointer(1195, paneTop + 150, rest);
     const int cellX = 1200 - 232 + 122 + 50, cellY = paneTop + 4 + 30 + 60;
     ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(cellX, cellY) != kBackground; }, 10)) << "the tray slid in";
-    SleepMs(300);
+    ASSERT_TRUE(Steady(window));
     Shoot("io_tabs_tray.png");
-    Move(cellX, cellY);
-    Xdo(window_, "mousedown 1");
-    for (int step = 1; step <= 10; ++step) {
-        Move(cellX - 60 * step, cellY + 20 * step);
-        SleepMs(40);
-    }
-    SleepMs(200);
-    Xdo(window_, "mouseup 1");
+    // The drag out of the tray in one xdotool run, as a hand moves it.
+    std::string drag = "mousedown 1";
+    for (int step = 1; step <= 10; ++step)
+        drag += " mousemove --window " + id_ + " " + std::to_string(cellX - 60 * step) + " " + std::to_string(cellY + 20 * step) + " sleep 0.04";
+    Pointer(cellX, cellY, drag + " sleep 0.2 mouseup 1");
     EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(bodyX, bodyY) == 0xC8BCD4; }, 20)) << "the Panalog input is installed";
-    SleepMs(400);
+    ASSERT_TRUE(Steady(window));
     Shoot("io_tabs_panalog.png");
     // The Output and Preview tabs show the Video output and monitor, each with its link toggle.
     for (const auto& [x, name] : {std::pair{333, "io_tabs_output.png"}, std::pair{238, "io_tabs_preview.png"}}) {
         Move(x, kMenuRows + 10);
         Xdo(window_, "click 1");
         EXPECT_TRUE(Poll([&] { return Capture() && shot_.At(bezelX, bezelY) == 0xB8C0CA; }, 20)) << name;
-        SleepMs(400);
+        EXPECT_TRUE(Steady(window));
         Shoot(name);
     }
     EXPECT_EQ(Close(20), 0) << Errors();
@@ -382,8 +373,7 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
     ASSERT_TRUE(StartEditor()) << Errors();
     const int row = kTopRows + (760 - kTopRows - 56) / 2;
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, row, 452, 1000) > 0; }, 60));
-    SleepMs(1500);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}));
     const Shot start = shot_;
     // The edit panel stands at the look pane's lower right: 200 wide, its foot 60 above the bottom.
     const int panelLeft = 1000, panelRight = 1200, panelBottom = 760 - 60;
@@ -399,7 +389,6 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
     const Shot exposure = shot_;
     // Escape leaves the trackball mode; Right steps to the fill light, whose panel shows its colour wheel.
     Key("Escape");
-    SleepMs(300);
     Key("Right");
     // Below the picture, where the fill light's colour wheel stands.
     const int wheelTop = 600;
@@ -413,7 +402,6 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
         << "the shoulder has no wheel";
     Shoot("tools_shoulder.png");
     Key("Left");
-    SleepMs(300);
     Key("Left");
     // The title band of the first tool's panel again.
     ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(exposure, shot_, panelLeft, panelBottom - 200, panelRight, panelBottom - 175) < 20; }, 10))
@@ -425,6 +413,8 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
     DragAcross(fieldX, fieldY, 5);
     EXPECT_TRUE(Poll([&] { return Capture() && MeanLuma(shot_, px0, py0, px1, py1) > before + 15; }, 15))
         << "before " << before << ", now " << MeanLuma(shot_, px0, py0, px1, py1);
+    // The whole drag rendered, not the first step past the mark: the undo below brings back all of it.
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}));
     Shoot("tools_exposure_raised.png");
     const double raised = MeanLuma(shot_, px0, py0, px1, py1);
 
@@ -435,8 +425,7 @@ TEST_F(EditorProgram, TheToolsOfTheLookAreSelectedEditedAndDeleted) {
     // Escape closes the panel; the picture stays as it is.
     const Shot deleted = shot_;
     Key("Escape");
-    SleepMs(800);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}));
     Shoot("tools_closed.png");
     EXPECT_LT(DifferingPixels(deleted, shot_, px0, py0, px1, py1), 10) << "the picture changed";
     // One Ctrl+Z brings the deleted tool back with its raise.
@@ -494,8 +483,7 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
         // Named apart from the pair: clang 14 lets no lambda capture a structured binding.
         const std::string& path = opened.first;
         const int pictureWidth = opened.second;
-        Key("ctrl+o");
-        SleepMs(600);
+        ASSERT_TRUE(KeyToDialog("ctrl+o")) << "no file dialog";
         Type("--delay 5 '" + path + "'");
         Key("Return");
         EXPECT_TRUE(Poll([&] { return Capture() && width() == pictureWidth + 2; }, 20)) << path << ": " << width();
@@ -503,14 +491,12 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     Shoot("menu_opened_jpeg.png");
 
     // Ctrl+S proposes rocket_out.jpg beside it; Enter writes a file djpeg reads.
-    Key("ctrl+s");
-    SleepMs(600);
+    ASSERT_TRUE(KeyToDialog("ctrl+s")) << "no file dialog";
     Shoot("menu_save_dialog.png");
     Key("Return");
     const std::string saved = dir_ / "rocket_out.jpg";
-    ASSERT_TRUE(Poll([&] { return std::filesystem::exists(saved); }, 20)) << Errors();
-    SleepMs(300);
-    EXPECT_TRUE(::Run("djpeg -outfile /dev/null '" + saved + "'")) << "djpeg cannot read " << saved;
+    // Read once whole: the file may show before its last byte is in.
+    EXPECT_TRUE(Poll([&] { return ::Run("djpeg -outfile /dev/null '" + saved + "' 2>/dev/null"); }, 20)) << "djpeg cannot read " << saved << Errors();
 
     // "Low Key" from the library grades the picture; the strength to 0 typed into its field takes the
     // grade away, Ctrl+Z brings the graded picture and the 100 back, Ctrl+Shift+Z the 0.
@@ -522,13 +508,11 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     const Rect lowKey = TopThumbnail(2);
     Click(lowKey.left + 60, lowKey.top + 40);
     ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) > 20; }, 20)) << "the look did not apply";
-    SleepMs(300);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}));
     const Shot full = shot_;
     const MeanColour graded = Mean(shot_, picture);
     const int fieldX = 1200 - 185 - 25, fieldY = 760 - 28 - 8;
-    Pointer(fieldX, fieldY, "click --repeat 2 1");
-    SleepMs(300);
+    ASSERT_TRUE(StartTyping(fieldX, fieldY));
     Key("ctrl+a");
     Type("0");
     Key("Return");
@@ -546,18 +530,13 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     EXPECT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) < 3; }, 20)) << "strength 0 is ungraded";
     Shoot("menu_strength_zero.png");
     const Shot zero = shot_;
-    // Undo and redo wait while an edit is still queued for the render thread, so on a loaded machine a
-    // key can come too early: it is pressed again only while the field still shows the old value.
-    auto pressUntilShown = [&](const char* keys, const Shot& like, const MeanColour& colour) {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            Key(keys);
-            if (Poll([&] { return Capture() && strengthShown(like) && Distance(Mean(shot_, picture), colour) < 3; }, 4)) return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(pressUntilShown("ctrl+z", full, graded)) << "Ctrl+Z: " << Distance(Mean(shot_, picture), graded) << " from the graded picture";
+    // One press each: a key is acted on however busy the render is.
+    Key("ctrl+z");
+    EXPECT_TRUE(Poll([&] { return Capture() && strengthShown(full) && Distance(Mean(shot_, picture), graded) < 3; }, 30))
+        << "Ctrl+Z: " << Distance(Mean(shot_, picture), graded) << " from the graded picture";
     Shoot("menu_strength_undone.png");
-    EXPECT_TRUE(pressUntilShown("ctrl+shift+z", zero, ungraded))
+    Key("ctrl+shift+z");
+    EXPECT_TRUE(Poll([&] { return Capture() && strengthShown(zero) && Distance(Mean(shot_, picture), ungraded) < 3; }, 30))
         << "Ctrl+Shift+Z: " << Distance(Mean(shot_, picture), ungraded) << " from the ungraded picture";
     Shoot("menu_strength_redone.png");
 
@@ -573,12 +552,10 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     const bool renderRow = CountNear(shot_, left + 302, top + 147, left + 380, top + 163, 0xFFFFFF, 120) > 10;
     const int holdX = left + 283, holdY = top + (renderRow ? 130 : 100);
     const Shot firstOpening = shot_;
-    Pointer(holdX, holdY, "click --repeat 2 1");
-    SleepMs(300);
+    ASSERT_TRUE(StartTyping(holdX, holdY));
     Type("7");
     // The first Enter ends the typing, the second is the dialog's OK.
     Key("Return");
-    SleepMs(200);
     Key("Return");
     ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(left + 10, top + 10) != kBackground; }, 10)) << "OK closes the dialog";
     auto storedHoldTime = [&] {
@@ -605,9 +582,7 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
 
     // The about box from the Help menu's first item; its picture and the version; Escape closes it.
     const int boxLeft = (1200 - 570) / 2, boxTop = (760 - 270) / 2;
-    Click(85, 10);
-    SleepMs(400);
-    Click(110, 30);
+    ASSERT_TRUE(ClickMenuItem(85, 110, 30)) << "the Help menu did not open";
     EXPECT_TRUE(Poll([&] { return Capture() && CountNear(shot_, boxLeft + 116, boxTop + 112, boxLeft + 126, boxTop + 122, 0x26A0AC, 40) > 50; }, 10))
         << "the about picture";
     Shoot("about_box.png");

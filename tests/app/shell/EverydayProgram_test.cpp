@@ -34,8 +34,8 @@ TEST_F(EditorProgram, ThumbnailsShowEachLookOnTheUngradedPictureAndNewLookShowsI
     auto drawnApart = [&] { return LargestChange(Thumbnails(shot_), std::vector<MeanColour>(4)) > 0 &&
                                    Distance(Mean(shot_, TopThumbnail(0)), Mean(shot_, TopThumbnail(2))) > 4; };
     ASSERT_TRUE(Poll([&] { return Capture() && drawnApart() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
-    SleepMs(1000);
-    ASSERT_TRUE(Capture());
+    const Rect window{0, 0, 1200, 760};
+    ASSERT_TRUE(Steady(window)) << "the thumbnails keep changing";
     const std::vector<MeanColour> first = Thumbnails(shot_);
     const MeanColour ungraded = Mean(shot_, kPicture);
 
@@ -43,8 +43,8 @@ TEST_F(EditorProgram, ThumbnailsShowEachLookOnTheUngradedPictureAndNewLookShowsI
     const Rect lowKey = TopThumbnail(2);
     Click(lowKey.left + 60, lowKey.top + 40);
     ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, kPicture), ungraded) > 20; }, 20)) << "the look did not apply";
-    SleepMs(1500);
-    ASSERT_TRUE(Capture());
+    // Everything the look set going has been drawn.
+    ASSERT_TRUE(Steady(window));
     Shoot("everyday_thumbnails_with_look.png");
     EXPECT_LT(LargestChange(Thumbnails(shot_), first), 3) << "the thumbnails took on the applied look";
 
@@ -91,8 +91,7 @@ TEST_F(EditorProgram, APreferencesFieldTakesEachKeyOnceAndRefusesValuesOutOfRang
     const bool renderRow = CountNear(shot_, left + 302, top + 147, left + 380, top + 163, 0xFFFFFF, 120) > 10;
     const int holdX = left + 283, holdY = top + (renderRow ? 130 : 100);
     auto typeHoldTime = [&](const std::string& value) {
-        Pointer(holdX, holdY, "click --repeat 2 1");
-        SleepMs(300);
+        ASSERT_TRUE(StartTyping(holdX, holdY));
         Type(value);
         Key("Return");
     };
@@ -105,7 +104,6 @@ TEST_F(EditorProgram, APreferencesFieldTakesEachKeyOnceAndRefusesValuesOutOfRang
     ASSERT_TRUE(Poll([&] { return Capture() && prefsShown(); }, 10)) << "the message stayed";
     // 7 seconds and OK: stored as 7 seconds (tenths plus one).
     typeHoldTime("7");
-    SleepMs(200);
     Key("Return");
     ASSERT_TRUE(Poll([&] { return Capture() && !prefsShown(); }, 10)) << "OK did not close the preferences";
     const std::string settings = ReadFile(SettingsFile(dir_ / "config"));
@@ -121,14 +119,14 @@ TEST_F(EditorProgram, EnterOnADamagedFileShowsItsMessage) {
     std::ofstream(damaged) << "\xFF\xD8\xFF\xE0 not a picture";
     ASSERT_TRUE(StartEditor()) << Errors();
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
-    Key("ctrl+o");
-    SleepMs(600);
+    ASSERT_TRUE(KeyToDialog("ctrl+o")) << "no file dialog";
     Type("--delay 5 '" + damaged + "'");
     Key("Return");
-    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 10)) << "no message";
+    // The message box, not the file dialog still closing (both dim the window).
+    ASSERT_TRUE(MessageBoxShown("everyday_damaged_file.png")) << "no message";
+    // Watched for a while, not waited on: it stands until it is answered.
     SleepMs(1500);
     ASSERT_TRUE(Capture());
-    Shoot("everyday_damaged_file.png");
     EXPECT_TRUE(Dimmed()) << "the message vanished by itself";
     Key("Return");
     EXPECT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "Enter did not close the message";
@@ -150,17 +148,7 @@ TEST_F(EditorProgram, HelpOpensTheInstalledGuideOrSaysWhereItIs) {
     env.push_back({"PATH", bin + ":/usr/bin:/bin"});
     ASSERT_TRUE(StartEditor(env)) << Errors();
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
-    // The Help menu's item once the menu is drawn: a loaded machine may take longer than any pause.
-    // A press the window was not ready for is pressed again.
-    auto chooseHelp = [&] {
-        const auto open = [&] { return Capture() && shot_.At(150, 45) == kMenuBody && shot_.At(200, 60) == kMenuBody; };
-        ASSERT_TRUE(Poll([&] {
-            if (open()) return true;
-            Click(85, 10);
-            return Poll(open, 2);
-        }, 20)) << "the Help menu did not open";
-        Click(110, 80);
-    };
+    auto chooseHelp = [&] { ASSERT_TRUE(ClickMenuItem(85, 110, 80)) << "the Help menu did not open"; };
     chooseHelp();
     EXPECT_TRUE(Poll([&] { return ReadFile(log) == guide + "\n"; }, 10)) << "the opener got: " << ReadFile(log);
     ASSERT_EQ(Close(30), 0) << Errors();

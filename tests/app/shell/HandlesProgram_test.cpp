@@ -60,7 +60,6 @@ protected:
         const Shot applied = shot_;
         Move(kCentre.x, kCentre.y);
         Key("grave");
-        SleepMs(300);
         Key("Escape");
         ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(applied, shot_, kPanelLeft, 300, kPanelRight, kPanelBottom) > 500; }, 10))
             << "no edit panel: the tool is not selected";
@@ -82,19 +81,15 @@ protected:
         }, 30);
     }
 
-    // A press, the pointer moved in steps of at most 5 pixels, a release.
+    // A press, the pointer moved in steps of at most 5 pixels, a release: one xdotool run, as a hand
+    // moves, however long a loaded machine takes to start a program.
     void Drag(Point from, Point to) {
-        Move(from.x, from.y);
-        SleepMs(150);
-        Xdo(window_, "mousedown 1");
-        SleepMs(150);
+        std::string drag = "mousedown 1";
         const int steps = std::max(1, std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 5);
-        for (int i = 1; i <= steps; ++i) {
-            Move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
-            SleepMs(30);
-        }
-        SleepMs(150);
-        Xdo(window_, "mouseup 1");
+        for (int i = 1; i <= steps; ++i)
+            drag += " mousemove --window " + id_ + " " + std::to_string(from.x + (to.x - from.x) * i / steps) + " " +
+                    std::to_string(from.y + (to.y - from.y) * i / steps) + " sleep 0.03";
+        Pointer(from.x, from.y, drag + " mouseup 1");
     }
 
     void Save(const std::string& name) { ASSERT_TRUE(WriteShot(name)); }
@@ -110,8 +105,7 @@ TEST_F(HandlesProgram, TheVignetteHandlesRingThePictureMoveTheDarkAreaAndFade) {
     if (HasFatalFailure()) return;
     // The handles fade when the pointer has rested a while: a hover over the spot shows them.
     Move(kCentre.x + 30, kCentre.y + 20);
-    SleepMs(400);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Poll([&] { return Capture() && GoldNear(kCentre, 12) > 10; }, 10)) << "no handles on hover";
     Save("handles_vignette.png");
     // The centre handle in the middle of the picture, the outer ring at 0.9 of half the diagonal.
     EXPECT_GT(GoldNear(kCentre, 12), 10) << "the centre handle";
@@ -123,16 +117,14 @@ TEST_F(HandlesProgram, TheVignetteHandlesRingThePictureMoveTheDarkAreaAndFade) {
         EXPECT_GT(GoldNear(on, 4), 2) << "the outer ring at " << degrees << " degrees";
     }
 
-    // Idle with the pointer off the picture: the handles stay a while, then fade; a hover over the
-    // spot brings them back.
+    // Idle with the pointer off the picture: the handles stay a while (3 s, timed by the in-process
+    // test), then fade; a hover over the spot brings them back.
     auto fades = [&](Point handle, const std::string& name) {
         Move(200, 300);
-        SleepMs(1500);
         ASSERT_TRUE(Capture());
-        EXPECT_GT(GoldNear(handle, 12), 10) << "still shown after a second and a half";
-        ASSERT_TRUE(Poll([&] { return Capture() && GoldNear(handle, 12) == 0; }, 5)) << "the handles did not fade";
-        SleepMs(700);
-        ASSERT_TRUE(Capture());
+        EXPECT_GT(GoldNear(handle, 12), 10) << "gone as the pointer left";
+        ASSERT_TRUE(Poll([&] { return Capture() && GoldNear(handle, 12) == 0; }, 15)) << "the handles did not fade";
+        ASSERT_TRUE(Settled());
         Save(name);
     };
     auto hoverBrings = [&](Point handle) {
@@ -158,8 +150,7 @@ TEST_F(HandlesProgram, TheVignetteHandlesRingThePictureMoveTheDarkAreaAndFade) {
         << "the picture did not change";
     ASSERT_TRUE(Settled());
     Move(moved.x + 30, moved.y + 20);
-    SleepMs(400);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Poll([&] { return Capture() && GoldNear(moved, 12) > 10; }, 10)) << "the handle did not follow the pointer";
     Save("handles_vignette_moved.png");
     EXPECT_GT(GoldNear(moved, 12), 10) << "the handle followed the pointer";
     EXPECT_EQ(GoldNear(kCentre, 3), 0) << "and left the middle";
@@ -217,16 +208,9 @@ TEST_F(HandlesProgram, ACurvePointDraggedUpBrightensAndGreenMovesOnlyGreen) {
     EXPECT_GT(CountNear(shot_, handle.x - 2, handle.y - 2, handle.x + 3, handle.y + 3, 0xB3B3B3, 8), 10) << "the handle in grey";
     // Relative dragging: the pointer is hidden and comes back on the handle at the release.
     auto dragUp = [&](Point from) {
-        Move(from.x, from.y);
-        SleepMs(150);
-        Xdo(window_, "mousedown 1");
-        SleepMs(150);
-        for (int i = 0; i < 12; ++i) {
-            Xdo(window_, "mousemove_relative -- 0 -5");
-            SleepMs(40);
-        }
-        SleepMs(150);
-        Xdo(window_, "mouseup 1");
+        std::string moves;
+        for (int i = 0; i < 12; ++i) moves += " mousemove_relative -- 0 -5 sleep 0.04";
+        Pointer(from.x, from.y, "mousedown 1" + moves + " mouseup 1");
     };
     dragUp(handle);
     ASSERT_TRUE(Poll([&] { return Capture() && Luma(MidTones(start, shot_, picture).after) > Luma(MidTones(start, shot_, picture).before) + 3; }, 20))
@@ -265,12 +249,9 @@ TEST_F(HandlesProgram, ACurvePointDraggedUpBrightensAndGreenMovesOnlyGreen) {
     // The trackball ('`', then the pointer moved up) edits the first row, green's contrast since the
     // switch: green changes, red and blue stay to the pixel.
     const Shot greenUp = shot_;
-    Key("grave");
-    SleepMs(300);
-    for (int i = 0; i < 20; ++i) {
-        Xdo(window_, "mousemove_relative -- 0 -5");
-        SleepMs(40);
-    }
+    std::string moves;
+    for (int i = 0; i < 20; ++i) moves += " mousemove_relative -- 0 -5 sleep 0.04";
+    Xdo(window_, "key --window " + id_ + " grave" + moves);
     Key("Escape");
     ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(greenUp, shot_, picture.left, picture.top, picture.right, picture.bottom) > 1000; }, 20))
         << "the trackball changed nothing";
@@ -322,8 +303,7 @@ TEST_F(HandlesProgram, TheVignetteHandlesComeWithANewlyOpenedPicture) {
     const Photo retina("retina_crop.ppm");
     const std::string tiff = dir_ / "retina.tif";
     ASSERT_TRUE(MakeTiff(tiff, retina.width, retina.height, TiffLayout{}, std::cref(retina)));
-    Key("ctrl+o");
-    SleepMs(600);
+    ASSERT_TRUE(KeyToDialog("ctrl+o")) << "no file dialog";
     Type("--delay 5 '" + tiff + "'");
     Key("Return");
     // The new picture stands in the middle of the image area, at its own width.

@@ -160,21 +160,30 @@ protected:
     // raises the value (the panel stands at the look pane's lower right).
     void RaiseFirstTool(::Window window) {
         const std::string id = std::to_string(window);
-        Xdo("mousemove --window " + id + " 826 300 key --window " + id + " grave");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        Xdo("key --window " + id + " Escape");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Capture(window);
+        const std::vector<uint32_t> before = shot_;
+        Xdo("mousemove --window " + id + " 826 300 key --window " + id + " grave key --window " + id + " Escape");
+        // The panel stands at the lower right once much of that corner has changed.
+        Poll([&] {
+            if (!Capture(window) || shot_.size() != before.size()) return false;
+            int changed = 0;
+            for (int y = 500; y < 700; ++y)
+                for (int x = 1000; x < 1200; ++x) changed += shot_[static_cast<size_t>(y) * width_ + x] != before[static_cast<size_t>(y) * width_ + x];
+            return changed > 2000;
+        }, 20);
         Save(window, "host_session_tool_selected.png");
-        Xdo("mousemove --window " + id + " 1135 554");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        Xdo("mousedown 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        // Far enough to see, short of clipping the light half.
-        for (int step = 0; step < 3; ++step) {
-            Xdo("mousemove_relative 5 0");
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        Xdo("mouseup 1");
+        // Far enough to see, short of clipping the light half; one xdotool run, as a press left alone
+        // for 0.6 s would turn the field to typing.
+        Xdo("mousemove --window " + id + " 1135 554 mousedown 1 mousemove_relative 5 0 sleep 0.06 mousemove_relative 5 0 sleep 0.06 "
+            "mousemove_relative 5 0 mouseup 1");
+    }
+    // The middle column's luma unchanged across 0.7 s: the render in, none more coming.
+    bool Steady(::Window window) {
+        return Poll([&] {
+            const double a = (Capture(window), ColumnLuma(kAreaTop, kAreaBottom));
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            return Capture(window) && ColumnLuma(kAreaTop, kAreaBottom) == a;
+        }, 30);
     }
     // A linear-light frame of 0.5 everywhere shows 0.5^(1/2.2) = 0.73 on screen.
     void ShowsLinearGreyEncoded(const std::string& shotName) {
@@ -306,8 +315,11 @@ TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
     // The window shows before start-up ends; the editor names itself in the block at its end.
     int editor = 0;
     ASSERT_TRUE(Poll([&] { return (editor = EditorInBlock()) > 0; }, 60));
-    ASSERT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero (Radivaro)") != 0; }, 30));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ::Window shown = 0;
+    ASSERT_TRUE(Poll([&] { return (shown = x11_.FindWindow("Revivazero (Radivaro)")) != 0; }, 30));
+    // Killed in the session: the host's frame on screen.
+    const int middle = (kAreaTop + kAreaBottom) / 2;
+    ASSERT_TRUE(Poll([&] { return Capture(shown) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50; }, 60));
     kill(editor, SIGKILL);
     const auto killed = std::chrono::steady_clock::now();
     ASSERT_EQ(first.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the host hangs on a dead editor";
@@ -320,7 +332,6 @@ TEST_F(HostProgram, AKilledEditorReleasesTheHostAndTheNextSessionWorks) {
     const ::Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
     EXPECT_TRUE(Poll([&] { return EditorInBlock() != 0 && EditorInBlock() != editor; }, 30));
-    const int middle = (kAreaTop + kAreaBottom) / 2;
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 50; }, 60));
     ASSERT_TRUE(Answer(second, window, "Escape"));
     EXPECT_EQ(second.get(), 0);
@@ -365,8 +376,7 @@ TEST_F(HostProgram, AnEditInTheEditorComesBackWithOKAndRendersAsShown) {
     ASSERT_NE(window, 0u) << "the engine did not bring up the editor";
     const int middle = (kAreaTop + kAreaBottom) / 2;
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 40; }, 60));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(Capture(window));
+    ASSERT_TRUE(Steady(window));
     const double sent = ColumnLuma(middle - 60, middle - 20);
     Save(window, "host_edit_before.png");
 
@@ -416,8 +426,7 @@ TEST_F(HostProgram, CancelAfterAnEditLeavesTheHostsLook) {
     ASSERT_NE(window, 0u);
     const int middle = (kAreaTop + kAreaBottom) / 2;
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 40; }, 60));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(Capture(window));
+    ASSERT_TRUE(Steady(window));
     const double sent = ColumnLuma(middle - 60, middle - 20);
     RaiseFirstTool(window);
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > sent + 15; }, 15));
@@ -467,13 +476,11 @@ TEST_F(HostProgram, AnEditorTheUserStartedIsNeitherTakenOverNorClosedByAHost) {
     const uint32_t dimmedGrey = (0x2E2E2E >> 1) & 0x7F7F7F;
     // The user applies "Low Key", the library's third look.
     ASSERT_TRUE(Poll([&] { return Capture(mine) && At(361, 128) != 0x1B1B1B; }, 60)) << "the library did not show";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(Capture(mine));
+    ASSERT_TRUE(Steady(mine));
     const double before = ColumnLuma(200, 500);
     Xdo("mousemove --window " + std::to_string(mine) + " 361 128 click 1");
     ASSERT_TRUE(Poll([&] { return Capture(mine) && ColumnLuma(200, 500) < before - 5; }, 20)) << "the look did not apply";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(Capture(mine));
+    ASSERT_TRUE(Steady(mine));
     const double graded = ColumnLuma(200, 500);
 
     ASSERT_EQ(engine_.Init(0), 0);

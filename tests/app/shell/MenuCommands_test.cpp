@@ -264,6 +264,57 @@ TEST(MenuCommands, TheRulesFollowTheTabAndTheQueueAndTheKeysUndoAndRedo) {
     e.app.ExitInstance();
 }
 
+// Ctrl+Z pressed while the strength is still being dragged is not lost: it waits for the drag to
+// end and takes that drag back, from an empty history and with an earlier step before it alike.
+TEST(MenuCommands, AnUndoPressedDuringAnEditActsOnceTheEditIsIn) {
+    namespace VK = Platform::VirtualKey;
+    HeadlessEditor e;
+    e.app.GetPipeline().SetRenderMethod(1, false);
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_TRUE(e.PumpUntil([&] { return e.Picture().Width() == 640 && !e.app.GetRenderThread().FrameIntake(); }));
+    MainPanel& panel = *e.app.ActiveView()->MainPanel();
+    ASSERT_TRUE(e.PumpUntil([&] { return panel.UndoCount() == 0 && panel.GetLookPane()->StrengthControl(); }, 5));
+    Rect field;
+    // The scrubber itself, right of its caption.
+    ControlPane* strength = panel.GetLookPane()->StrengthControl()->ChildWithId('strn');
+    ASSERT_NE(strength, nullptr);
+    strength->GetBounds(field);
+    strength->LocalToWindow(field);
+    const int x = (field.left + field.right) / 2, y = (field.top + field.bottom) / 2;
+    auto moveTo = [&](int toX) {
+        ScriptStep move;
+        move.kind = ScriptStep::MoveTo;
+        move.x = toX;
+        move.y = y;
+        e.window->Inject(move);
+    };
+    const struct {
+        double before;  // the strength the history ends at before the drag; 100 is none
+        int undoSteps;
+    } cases[] = {{100, 0}, {70, 1}};
+    for (const auto& c : cases) {
+        if (c.before != 100) {
+            panel.Find("Strength")->EditPosition(c.before / 100);
+            panel.OnMouseUp(0, 0, 0);
+        }
+        ASSERT_EQ(panel.UndoCount(), c.undoSteps);
+        moveTo(x);
+        Step(*e.window, ScriptStep::Press);
+        for (int i = 1; i <= 4; ++i) moveTo(x - 5 * i);  // the drag goes on: the button stays down
+        ASSERT_TRUE(e.PumpUntil([&] { return panel.GetValueByName("Strength") < c.before; }, 5)) << c.before;
+        Chord(*e.window, VK::Control, 'Z');
+        e.PumpUntil([] { return false; }, 1);
+        EXPECT_LT(panel.GetValueByName("Strength"), c.before) << "the undo waits while the button is down";
+        Step(*e.window, ScriptStep::Release);
+        EXPECT_TRUE(e.PumpUntil([&] { return panel.GetValueByName("Strength") == c.before; }, 5))
+            << c.before << ": the drag is taken back, not the step before it: " << panel.GetValueByName("Strength");
+        EXPECT_EQ(panel.UndoCount(), c.undoSteps);
+        EXPECT_EQ(panel.RedoCount(), 1);
+        panel.ClearRedoList();
+    }
+    e.app.ExitInstance();
+}
+
 // The preferences dialog through the menu: a hold time typed and accepted is kept and shown at the
 // next opening; Escape leaves it. The about box ends with Escape.
 TEST(MenuCommands, ThePreferencesLastAndTheAboutBoxCloses) {

@@ -29,12 +29,14 @@ TEST_F(EditorProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothi
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
     EXPECT_FALSE(fs::exists(custom / ".rzsave-00000000dead")) << "the killed save's file is still there";
     const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
+    // The library laid out and its thumbnails in: a click before lands on nothing.
+    ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(lowKey.left + 60, lowKey.top + 40) != kTrayGrey; }, 60)) << "no thumbnails";
+    ASSERT_TRUE(Steady({0, kListsTop, 440, 760 - 130}));
     Click(lowKey.left + 60, lowKey.top + 40);
-    ASSERT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, name) > 10; }, 20)) << "the look was not applied";
+    ASSERT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, name) > 10; }, 30)) << "the look was not applied";
 
     auto typeName = [&](const std::string& text) {
-        Click(480, name.top + 8);
-        SleepMs(300);
+        ASSERT_TRUE(StartTyping(480, name.top + 8, "click 1"));
         Key("ctrl+a");
         Type("--delay 40 '" + text + "'");
         Key("Return");

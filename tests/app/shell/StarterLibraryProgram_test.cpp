@@ -76,7 +76,6 @@ TEST_F(EditorProgram, ALookOfEachFolderShowsThePanelOfEachOfItsTools) {
         // The first tool, as a user picks it: '`' over the picture, Escape to leave the trackball mode.
         Move(700, 300);
         Key("grave");
-        SleepMs(300);
         Key("Escape");
         Shot previous = noPanel;
         for (size_t t = 0; t < folders[k].firstLook.size(); ++t) {

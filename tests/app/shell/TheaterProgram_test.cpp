@@ -62,14 +62,13 @@ TEST_F(EditorProgram, TheLookTheaterPlaysPausesAndReturnsOrKeeps) {
     ASSERT_TRUE(Poll([&] { return Capture() && Covered(shot_); }, 20)) << "no fade-out after the hold";
     ASSERT_TRUE(Poll([&] { return Capture() && !Covered(shot_) && TextPixels(shot_, kName) >= 10 && Differing(shot_, first, kName) > 0; }, 20))
         << "no second look";
-    // Let its fade-in end, then pause.
-    SleepMs(700);
+    // Pause: the toggle reads Paused, and once a fade under way has ended, nothing moves. (Four
+    // seconds are longer than a hold and a fade: a theater still running would have moved on.)
     Key("space");
-    SleepMs(400);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Poll([&] { return Capture() && Differing(shot_, first, kToggle) > 0; }, 10)) << "the toggle reads Paused";
+    ASSERT_TRUE(Steady(kPicture, 20)) << "the picture does not stand still";
     const Shot paused = shot_;
     Shoot("theater_paused.png");
-    EXPECT_GT(Differing(paused, first, kToggle), 0) << "the toggle reads Paused";
     SleepMs(4000);
     ASSERT_TRUE(Capture());
     EXPECT_EQ(Differing(shot_, paused, kPicture), 0) << "nothing moves while paused";
@@ -85,24 +84,31 @@ TEST_F(EditorProgram, TheLookTheaterPlaysPausesAndReturnsOrKeeps) {
     }, 20)) << "the picture did not come back";
     Shoot("theater_escaped.png");
 
-    // Enter while a look holds: that look stays, with its name, and the theater stops.
+    // Enter while a look holds: that look stays, with its name, and the theater stops. The look is
+    // held by a pause and a step to the next one, shown at once: a loaded machine can let a 2-second
+    // hold run out before a key arrives, and Enter would then keep the look that comes after.
     clickView();
+    Shot playing;
+    ASSERT_TRUE(Poll([&] {
+        if (!Capture() || Covered(shot_) || TextPixels(shot_, kName) < 10) return false;
+        playing = shot_;
+        return Differing(shot_, before, kPicture) > Area(kPicture) / 2;
+    }, 30)) << "no look shown";
+    Key("space");
+    ASSERT_TRUE(Poll([&] { return Capture() && Differing(shot_, paused, kToggle) == 0; }, 10)) << "the toggle does not read Paused";
+    Key("Right");
     Shot shown;
     ASSERT_TRUE(Poll([&] {
-        if (!Capture() || Covered(shot_) || TextPixels(shot_, kName) < 10 || Differing(shot_, before, kPicture) < Area(kPicture) / 2)
-            return false;
+        if (!Capture() || Covered(shot_) || TextPixels(shot_, kName) < 10 || Differing(shot_, playing, kName) == 0) return false;
         shown = shot_;
-        SleepMs(700);  // the fade-in ends; the hold is longer
-        return Capture() && Differing(shot_, shown, kPicture) == 0;
-    }, 30)) << "no look held";
-    shown = shot_;
+        SleepMs(500);  // drawn and staying so: the step's render is in
+        return Capture() && Differing(shot_, shown, kPicture) == 0 && Differing(shot_, shown, kName) == 0;
+    }, 30)) << "no next look held";
     Key("Return");
-    SleepMs(4000);  // longer than a hold and a fade: a running theater would have moved on
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Poll([&] { return Capture() && Differing(shot_, before, kToggle) == 0; }, 20)) << "the toggle is not off";
+    EXPECT_TRUE(Poll([&] { return Capture() && Differing(shot_, shown, kPicture) == 0 && Differing(shot_, shown, kName) == 0; }, 20))
+        << "the shown look is kept";
     Shoot("theater_kept.png");
-    EXPECT_EQ(Differing(shot_, shown, kPicture), 0) << "the shown look is kept";
-    EXPECT_EQ(Differing(shot_, shown, kName), 0);
-    EXPECT_EQ(Differing(shot_, before, kToggle), 0) << "the toggle is off";
 
     // The folder menu lists "All Dovuz" and the library's folders; choosing one plays only it.
     const Rect below{80, kMenuRows + 26, 300, kMenuRows + 140};

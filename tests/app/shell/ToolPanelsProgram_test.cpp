@@ -97,9 +97,7 @@ protected:
         }, 30);
         // A click while the column is still being laid out may be lost: try again.
         for (int attempt = 0; attempt < 3 && shot_.At(frame.x, frame.y) != 0x6A6A6A; ++attempt) {
-            Move(12, header + 9);
-            SleepMs(200);
-            Xdo(window_, "click 1");
+            Pointer(12, header + 9, "click 1");
             Poll([&] { return Capture() && shot_.At(frame.x, frame.y) == 0x6A6A6A; }, 5);
         }
         if (shot_.At(frame.x, frame.y) != 0x6A6A6A) {
@@ -108,9 +106,7 @@ protected:
         }
         const Rect name{462, kHeight - 45, 700, kHeight - 27};
         const Shot before = shot_;
-        Move(frame.x + 60, frame.y + 40);
-        SleepMs(200);
-        Xdo(window_, "click 1");
+        Pointer(frame.x + 60, frame.y + 40, "click 1");
         const bool applied =
             Poll([&] { return Capture() && DifferingPixels(before, shot_, name.left, name.top, name.right, name.bottom) > 10; }, 20);
         if (!applied) Shoot("program_look_not_applied.png");
@@ -120,12 +116,12 @@ protected:
     // Waits until two captures half a second apart show the same picture.
     void Settle() {
         Shot last;
-        Poll([&] {
+        EXPECT_TRUE(Poll([&] {
             last = shot_;
             SleepMs(500);
             return Capture() && last.width == shot_.width &&
                    DifferingPixels(last, shot_, kPicture.left, kPicture.top, kPicture.right, kPicture.bottom) == 0;
-        }, 10);
+        }, 30)) << "the picture does not settle";
     }
 
     void Finish() { EXPECT_EQ(CloseEdited(20), 0) << Errors(); }
@@ -152,10 +148,9 @@ TEST_F(ToolPanelsProgram, LiftGammaGainFollowsTheTrackballAndOneUndoRestoresTheP
         << "the focus frame stayed at row " << first;
     Shoot("program_lggn_focus_lift.png");
 
-    for (int i = 0; i < 6; ++i) {
-        Xdo(window_, "mousemove_relative 10 0");
-        SleepMs(60);
-    }
+    std::string moves;
+    for (int i = 0; i < 6; ++i) moves += " mousemove_relative 10 0 sleep 0.06";
+    Xdo(window_, moves.substr(1));
     Settle();
     const MeanColour moved = Mean(shot_, kPicture);
     Shoot("program_lggn_moved.png");
@@ -188,16 +183,13 @@ TEST_F(ToolPanelsProgram, SaturationZeroIsGreyAndTheRowsExplainThemselves) {
     ASSERT_TRUE(ApplyCustomLook(2)) << "the look was not applied";
     Move(700, 300);
     Key("grave");
-    SleepMs(300);
     Key("Escape");
     Settle();
     EXPECT_GT(WorstChroma(shot_, kPicture), 40) << "the picture starts in colour";
 
     // The saturation row's value field, on the panel's first row under its title.
     const int rowY = 479, fieldX = 1155;
-    Move(fieldX, rowY);
-    Xdo(window_, "click --repeat 2 --delay 60 1");
-    SleepMs(300);
+    ASSERT_TRUE(StartTyping(fieldX, rowY, "click --repeat 2 --delay 60 1"));
     Key("ctrl+a");
     Type("0");
     Key("Return");
@@ -213,16 +205,14 @@ TEST_F(ToolPanelsProgram, SaturationZeroIsGreyAndTheRowsExplainThemselves) {
     const bool stripShown = Poll([&] { return Capture() && shot_.At(100, kHelpStrip.top + 8) != kTrayGrey; }, 10);
     Shoot("program_help_on.png");
     ASSERT_TRUE(stripShown) << "no help strip";
-    SleepMs(500);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Steady(kHelpStrip));
     const Shot general = shot_;
     // Over the "Exposure Compensation:" label its entry replaces it.
     Move(1060, rowY + 17);
     const bool rowShown = Poll([&] {
         return Capture() && DifferingPixels(general, shot_, kHelpStrip.left, kHelpStrip.top, kHelpStrip.right, kHelpStrip.bottom) > 200;
     }, 10);
-    SleepMs(300);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Steady(kHelpStrip));
     Shoot("program_satu_help_row.png");
     ASSERT_TRUE(rowShown) << "the row's entry did not show";
     const Shot exposureRow = shot_;
@@ -233,12 +223,14 @@ TEST_F(ToolPanelsProgram, SaturationZeroIsGreyAndTheRowsExplainThemselves) {
     ASSERT_TRUE(ApplyCustomLook(0)) << "the bypassed look was not applied";
     Move(700, 300);
     Key("grave");
-    SleepMs(300);
     Key("Escape");
     Settle();
+    const Shot overPicture = shot_;
     Move(1060, rowY + 17);
-    SleepMs(800);
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Poll([&] {
+        return Capture() && DifferingPixels(overPicture, shot_, kHelpStrip.left, kHelpStrip.top, kHelpStrip.right, kHelpStrip.bottom) > 50;
+    }, 10)) << "the strip did not follow the pointer";
+    ASSERT_TRUE(Steady(kHelpStrip));
     Shoot("program_satu_help_bypassed.png");
     const Rect body{kHelpStrip.left, kHelpStrip.top + 20, kHelpStrip.right, kHelpStrip.bottom};
     EXPECT_LT(TextPixels(shot_, body), TextPixels(exposureRow, body) / 2)
@@ -253,15 +245,13 @@ TEST_F(ToolPanelsProgram, FilmGrainRaisesTheSpreadOfAFlatPatch) {
     ASSERT_TRUE(Start()) << Errors();
     ASSERT_TRUE(ApplyCustomLook(2)) << "the look was not applied";
     const int row = kTopRows + (kHeight - kTopRows - 56) / 2;
-    Key("ctrl+o");
-    SleepMs(600);
+    ASSERT_TRUE(KeyToDialog("ctrl+o")) << "no file dialog";
     Type("--delay 5 '" + flat + "'");
     Key("Return");
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, row, 452, kWidth) == 322; }, 20))
         << PictureWidthOnRow(shot_, row, 452, kWidth);
     Move(700, 300);
     Key("grave");
-    SleepMs(300);
     Key("Escape");
     // The middle of the 320 x 240 picture.
     const int left = 452 + (kWidth - 452 - 320) / 2, top = kTopRows + (kHeight - kTopRows - 56 - 240) / 2;
@@ -273,9 +263,7 @@ TEST_F(ToolPanelsProgram, FilmGrainRaisesTheSpreadOfAFlatPatch) {
 
     // The "Amount:" row's value field, under "Color Mode:".
     const int amountY = 346, fieldX = 1140;
-    Move(fieldX, amountY);
-    Xdo(window_, "click --repeat 2 --delay 60 1");
-    SleepMs(300);
+    ASSERT_TRUE(StartTyping(fieldX, amountY, "click --repeat 2 --delay 60 1"));
     Key("ctrl+a");
     Type("60");
     Key("Return");
