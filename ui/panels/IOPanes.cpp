@@ -253,8 +253,11 @@ void InputPane::RefreshIOToolPanel() {
 
 void InputPane::SetIOToolPanel(ToolPane* control) {
     HideEditPanel();
+    // The factory's control is owned here like what the pane builds; the one it replaces goes.
+    if (ioPanel_ && ioPanel_ != control) DeleteChild(ioPanel_);
     ioPanel_ = control;
     if (!control) return;
+    Own(control);
     AddChild(control, true);
     control->LeftAnchor() = {2, 20};
     control->BottomAnchor() = {2, -59};
@@ -269,7 +272,7 @@ void InputPane::SetIOToolPanel(ToolPane* control) {
 }
 
 void InputPane::ShowIOToolEditor() {
-    ToolPane* panel = ioPanel_.get();
+    ToolPane* panel = ioPanel_;
     auto* io = dynamic_cast<IOToolPane*>(panel);
     if (!io) return;
     io->LoadFromEngineTool();
@@ -322,7 +325,7 @@ void InputPane::SetPixelAspectPreset(int index) {
 }
 
 void InputPane::SetSelectedParameterValue(double value) {
-    ToolPane* panel = ioPanel_.get();
+    ToolPane* panel = ioPanel_;
     const auto* io = dynamic_cast<const IOToolPane*>(panel);
     // Only an input tool has an aspect: an output's inherited index names one of its own values.
     if (!io || !io->IsInputStage()) return;

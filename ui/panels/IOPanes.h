@@ -101,7 +101,7 @@ private:
     IOPaneImage* inputImage_ = nullptr;
     IOPaneImage* lookImage_ = nullptr;
     IOPaneImage* outputImage_ = nullptr;
-    SwitchedChild<ToolPane> ioPanel_{*this};
+    ToolPane* ioPanel_ = nullptr;
     IOTray* tray_ = nullptr;
     double hoverDeadline_ = 0;
     bool hoverTiming_ = false;
@@ -117,9 +117,9 @@ public:
     int currentGraph = 0;
     TabControl* tabs = nullptr;
     // One of the three is shown at a time.
-    SwitchedChild<IOGraph> graph{*this};
-    SwitchedChild<RGBParade> parade{*this};
-    SwitchedChild<SliceGraph> slice{*this};
+    IOGraph* graph = nullptr;
+    RGBParade* parade = nullptr;
+    SliceGraph* slice = nullptr;
 };
 
 class InputPane::PreviewPane : public ControlPane {

@@ -676,7 +676,7 @@ void LookPane::HideCamera() {
     if (imageArea_) imageArea_->SetNeedsUpdate(true);
 }
 
-BigCamera* LookPane::Camera() const { return camera_ && HasChild(camera_) ? camera_.get() : nullptr; }
+BigCamera* LookPane::Camera() const { return camera_ && HasChild(camera_) ? camera_ : nullptr; }
 
 void LookPane::EndCameraDisplay() {
     HideCamera();

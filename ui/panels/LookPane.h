@@ -78,7 +78,6 @@ public:
     class GraphsPanel : public ControlPane {
     public:
         GraphsPanel(ControlPane* parent, const Rect& rect, Pipeline* pipeline);
-        ~GraphsPanel() override;
         int NotifyValueChanged(ControlPane* sender, int flag) override;
         void SwitchMode();
 
@@ -210,7 +209,7 @@ private:
 
     ScrollPane* imageArea_ = nullptr;
     ImagePanel* imagePanel_ = nullptr;
-    SwitchedChild<ImageOverlay> imageOverlay_{*this};
+    ImageOverlay* imageOverlay_ = nullptr;
     ScrollPane* chainView_ = nullptr;
     const ToolMaker& tools_;
     ToolChainView* toolChain_ = nullptr;
@@ -225,10 +224,10 @@ private:
     PaletteButton* dovuzButton_ = nullptr;
     PaletteButton* toolsButton_ = nullptr;
     // Answers the camera's drop questions from the dragged tool and the main panel's category; made
-    // before the camera and gone after it.
+    // before the camera, which asks it only during a drag.
     std::unique_ptr<BigCamera::DropHost> cameraHost_;
-    SwitchedChild<BigCamera> camera_{*this};
-    SwitchedChild<NameEditor> nameEditor_{*this};
+    BigCamera* camera_ = nullptr;
+    NameEditor* nameEditor_ = nullptr;
     Divider* dividers_[4] = {};
     ControlPane* helpSwitch_ = nullptr;
     ControlPane* graphsSwitch_ = nullptr;

@@ -101,15 +101,6 @@ LookPane::GraphsPanel::GraphsPanel(ControlPane* parent, const Rect& rect, Pipeli
     SwitchMode();
 }
 
-LookPane::GraphsPanel::~GraphsPanel() {
-    for (ControlPane** graph : {reinterpret_cast<ControlPane**>(&parade), reinterpret_cast<ControlPane**>(&slice)}) {
-        if (!*graph) continue;
-        if (HasChild(*graph)) RemoveChild(*graph);
-        delete *graph;
-        *graph = nullptr;
-    }
-}
-
 void LookPane::GraphsPanel::SwitchMode() {
     ControlPane* shown = mode == 0 ? static_cast<ControlPane*>(parade) : slice;
     ControlPane* other = mode == 0 ? static_cast<ControlPane*>(slice) : parade;

@@ -81,7 +81,7 @@ void MainPanel::BuildPanes() {
     inputPane_ = NewPane<InputPane>(*this, b, tools_);
     outputPane_ = NewPane<OutputPane>(*this, b, tools_);
     monitorPane_ = NewPane<MonitorPane>(*this, b, tools_);
-    for (InputPane* pane : {inputPane_.get(), static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)}) {
+    for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)}) {
         pane->SetState(kHidden);
         anchorPane(*pane, 20.0 + topInset_);
         pane->BuildContent(this);
@@ -249,7 +249,7 @@ void MainPanel::HandOver(MainPanel* panel, Pipeline* pipeline, PipelineScope::Ha
 }
 
 void MainPanel::RefreshIOPanes() {
-    for (InputPane* pane : {inputPane_.get(), static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)})
+    for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)})
         if (pane) pane->Refresh();
     if (InputPane* pane = PaneOfTab(currentTab_)) {
         pane->RefreshIOToolPanel();

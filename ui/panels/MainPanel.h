@@ -214,10 +214,10 @@ private:
     TabControl* tabStrip_ = nullptr;
     int currentTab_ = kLookTab;
     // The tabs' panes: only the current one is a child at a time.
-    SwitchedChild<LookPane> lookPane_{*this};
-    SwitchedChild<InputPane> inputPane_{*this};
-    SwitchedChild<OutputPane> outputPane_{*this};
-    SwitchedChild<MonitorPane> monitorPane_{*this};
+    LookPane* lookPane_ = nullptr;
+    InputPane* inputPane_ = nullptr;
+    OutputPane* outputPane_ = nullptr;
+    MonitorPane* monitorPane_ = nullptr;
     std::unique_ptr<Action> pending_;
     std::list<std::unique_ptr<Action>> undo_;  // newest first
     std::list<std::unique_ptr<Action>> redo_;  // newest first

@@ -22,7 +22,7 @@ bool MainTab::CoversRect(const Rect& rect) const {
     return !rect.IsEmpty() && !b.IsEmpty() && Intersect(rect, b) == rect;
 }
 
-::EditPanel* MainTab::ShownEditPanel() const { return HasChild(editPanel_) ? editPanel_.get() : nullptr; }
+::EditPanel* MainTab::ShownEditPanel() const { return HasChild(editPanel_) ? editPanel_ : nullptr; }
 
 void MainTab::ShowEditPanel() {
     if (!editPanel_ || HasChild(editPanel_)) return;

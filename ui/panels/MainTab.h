@@ -35,7 +35,7 @@ public:
 protected:
     // The main panel the tab was made for, handed on to what the tab makes.
     MainPanel& owner_;
-    SwitchedChild<::EditPanel> editPanel_{*this};
+    ::EditPanel* editPanel_ = nullptr;
     MomentaryButton* okButton_ = nullptr;
     MomentaryButton* cancelButton_ = nullptr;
     MomentaryButton* queueCancelButton_ = nullptr;

@@ -12,12 +12,38 @@
 ControlPane::ControlPane(ControlPane* parent, const Rect& rect) : parent_(parent), rect_(rect) {}
 
 ControlPane::~ControlPane() {
+    if (owner_) owner_->Disown(this);
     // The root forgot this subtree when it left the tree, and the old parent may be gone by now, so the
     // children are deleted without walking up to a root.
     while (!children_.empty()) {
         ControlPane* child = children_.front();
         Unlink(child);
         delete child;
+    }
+    DeleteOwned();
+}
+
+void ControlPane::Own(ControlPane* pane) {
+    if (!pane || pane == this || pane->owner_ == this) return;
+    if (pane->owner_) pane->owner_->Disown(pane);
+    pane->owner_ = this;
+    owned_.push_back(pane);
+}
+
+bool ControlPane::Owns(const ControlPane* pane) const { return std::find(owned_.begin(), owned_.end(), pane) != owned_.end(); }
+
+void ControlPane::Disown(ControlPane* pane) {
+    owned_.erase(std::remove(owned_.begin(), owned_.end(), pane), owned_.end());
+    pane->owner_ = nullptr;
+}
+
+void ControlPane::DeleteOwned() {
+    // Latest first, as members go; a pane still shown somewhere leaves that list first, without walking
+    // up to a root (as for the children).
+    while (!owned_.empty()) {
+        ControlPane* pane = owned_.back();
+        if (pane->parent_) pane->parent_->Unlink(pane);
+        delete pane;
     }
 }
 

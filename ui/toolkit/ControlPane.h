@@ -13,8 +13,9 @@ class TopControlPane;
 struct HelpEntry;
 
 // A node of the software-drawn widget tree: a rectangle in its parent's coordinates with an ordered
-// list of owned children (the head is top-most: drawn last, hit first). Every widget and panel derives
-// from it and overrides what it draws and how it reacts.
+// list of children (the head is top-most: drawn last, hit first), deleted with it, and apart from that
+// order a list of the panes built for it, deleted with it whether shown or not. Every widget and panel
+// derives from it and overrides what it draws and how it reacts.
 class ControlPane {
 public:
     enum State { kNormal = 0, kDisabled = 3, kHidden = 4 };
@@ -48,6 +49,11 @@ public:
     bool IsAncestorOf(const ControlPane* pane) const;
     ControlPane* FindById(uint32_t id) const;
     TopControlPane* RootPane() const;
+
+    // Ownership, apart from the drawing order: an owned pane goes with this one, shown here, shown
+    // elsewhere or hidden; one deleted earlier leaves the list. NewPane hands a pane to its parent.
+    void Own(ControlPane* pane);
+    bool Owns(const ControlPane* pane) const;
 
     // State.
     virtual void SetState(int state) { state_ = state; }
@@ -208,11 +214,14 @@ protected:
     Point PressPointLocal() const { return pressPointLocal_; }
     Rect RectAtPress() const { return rectAtPress_; }
     void SetResizeEdge(int zone) { resizeEdge_ = zone; }
+    // For a destructor whose owned panes must go while its own members still live.
+    void DeleteOwned();
 
 private:
     friend class TopControlPane;
     void Unlink(ControlPane* child);
     void Adopt(ControlPane* child);
+    void Disown(ControlPane* pane);
 
     struct RectAnimation {
         bool running = false;
@@ -233,6 +242,8 @@ private:
     bool suspended_ = false;
     Anchor anchors_[4];
     std::vector<ControlPane*> children_;
+    ControlPane* owner_ = nullptr;
+    std::vector<ControlPane*> owned_;
     int dragMode_ = kNoDrag;
     Point pressPointWindow_, pressPointLocal_;
     ModifierKeys pressKeys_;

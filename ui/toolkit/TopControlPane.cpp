@@ -36,6 +36,8 @@ TopControlPane::~TopControlPane() {
     // An open popup belongs to whoever opened it, and must not point back at a root that is gone.
     TopControlPane::ClosePopup();
     DeleteAllChildren();
+    // Hidden panes too, while the parameters they show still live.
+    DeleteOwned();
     tabOrder_.clear();
 }
 

@@ -441,7 +441,7 @@ void PanelLessTool::DeclareParameters() {
 }
 
 ToolControl* PanelLessTool::Clone() const {
-    auto* copy = NewPane<PanelLessTool>(Parent(), GetRect(), toolId, category);
+    auto* copy = NewUnownedPane<PanelLessTool>(Parent(), GetRect(), toolId, category);
     copy->SetPipeline(GetPipeline());
     copy->CopyValuesFrom(*this);
     return copy;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace TestSupport;
 
 namespace {
@@ -238,16 +240,17 @@ struct CountedPane : ControlPane {
     ~CountedPane() override { ++*deleted; }
 };
 
-// A parent that shows one of two panes at a time.
+// A parent that shows one of the two panes it built at a time.
 struct Switcher : ControlPane {
-    SwitchedChild<CountedPane> first{*this}, second{*this};
+    CountedPane* first = nullptr;
+    CountedPane* second = nullptr;
     explicit Switcher(int* count) : ControlPane(nullptr, {0, 0, 20, 20}) {
         first = NewPane<CountedPane>(this, count);
         second = NewPane<CountedPane>(this, count);
         AddChild(first, true);
     }
     void Show(CountedPane* pane) {
-        for (CountedPane* p : {first.get(), second.get()})
+        for (CountedPane* p : {first, second})
             if (p != pane && HasChild(p)) RemoveChild(p);
         AddChild(pane, true);
     }
@@ -255,18 +258,44 @@ struct Switcher : ControlPane {
 
 }  // namespace
 
-// The pane shown and the pane hidden both go with their parent, each once; a pane taken in place of
-// another deletes that one, shown or not.
-TEST(SwitchedChild, ShownAndHiddenPanesGoWithTheirParentOnce) {
+// Building a pane neither shows it nor changes the order of what is shown; the pane shown, the pane
+// hidden and a pane another parent shows all go with the parent that built them, each once; one
+// deleted earlier leaves its owner's list.
+TEST(PaneOwnership, BuiltPanesGoWithTheirOwnerOnceShownOrNot) {
     int deleted = 0;
     {
+        ControlPane elsewhere(nullptr, {0, 0, 20, 20});  // outlives the owner below
         Switcher parent(&deleted);
+        EXPECT_EQ(parent.ChildCount(), 1);
+        EXPECT_TRUE(parent.Owns(parent.first) && parent.Owns(parent.second));
         parent.Show(parent.second);
+        EXPECT_EQ(parent.ChildAt(0), parent.second);
         EXPECT_FALSE(parent.HasChild(parent.first));
-        parent.second = NewPane<CountedPane>(&parent, &deleted);
-        EXPECT_EQ(deleted, 1) << "the shown pane replaced";
-        EXPECT_EQ(parent.ChildCount(), 0);
-        parent.Show(parent.second);
+
+        auto* early = NewPane<CountedPane>(&parent, &deleted);
+        parent.AddChild(early, false);
+        parent.DeleteChild(early);
+        EXPECT_EQ(deleted, 1) << "deleted by hand";
+        EXPECT_FALSE(parent.Owns(early));
+
+        auto* lent = NewPane<CountedPane>(&parent, &deleted);
+        elsewhere.AddChild(lent, true);
+        EXPECT_TRUE(parent.Owns(lent)) << "showing it elsewhere keeps its owner";
     }
-    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(deleted, 4);
+}
+
+// A copy made for a caller that keeps it (an undo step's clone) is not the parent's to delete.
+TEST(PaneOwnership, UnownedCopyStaysWithItsCaller) {
+    int deleted = 0;
+    std::unique_ptr<CountedPane> copy;
+    {
+        ControlPane parent(nullptr, {0, 0, 20, 20});
+        copy.reset(NewUnownedPane<CountedPane>(&parent, &deleted));
+        EXPECT_EQ(copy->Parent(), &parent);
+        EXPECT_FALSE(parent.Owns(copy.get()));
+    }
+    EXPECT_EQ(deleted, 0);
+    copy.reset();
+    EXPECT_EQ(deleted, 1);
 }

@@ -268,6 +268,24 @@ TEST(ToolControl, AToolWithoutAPanelKeepsItsPlaceAndItsValues) {
     EXPECT_EQ(f.pipeline.ToolAt(1)->values[0], 1.5);
 }
 
+// A copy of a tool without a panel is its caller's (an undo step keeps a chain's copy past the chain
+// it was taken from): the parent of the original neither owns nor deletes it.
+TEST(ToolControl, APanelLessToolsCopyOutlivesTheParentOfItsOriginal) {
+    ControlPane keeper(nullptr, {0, 0, 200, 80});
+    {
+        ControlPane chain(nullptr, {0, 0, 200, 80});
+        ToolControl* tool = CreateChainToolControl(&chain, {0, 0, 60, 60}, 'cdl1', nullptr);
+        ASSERT_NE(dynamic_cast<PanelLessTool*>(tool), nullptr);
+        chain.AddChild(tool, true);
+        ToolControl* copy = tool->Clone();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(chain.Owns(copy));
+        keeper.AddChild(copy, true);
+    }
+    ASSERT_EQ(keeper.ChildCount(), 1);
+    EXPECT_EQ(dynamic_cast<ToolControl*>(keeper.ChildAt(0))->toolId, static_cast<ToolId>('cdl1'));
+}
+
 // The look written to the session file after a delete still holds the tool without a panel.
 TEST(ToolControl, TheSessionFileKeepsAPanelLessToolAfterADelete) {
     PanelFixture f;
