@@ -411,5 +411,14 @@ TEST_F(FrameRenderGpu, LooksAtTheirToolsBoundsGiveFinitePixelsOnBothRoads) {
         EXPECT_EQ(cardNotFinite, 0) << c.what;
         EXPECT_EQ(processorNotFinite, 0) << c.what;
         EXPECT_EQ(apart, 0) << c.what;
+        // A half-float frame holds less: the card hands it the largest half, not an infinity.
+        HostFrame half(kFormatRGBAHalf, 256, 256);
+        const BufferDesc h = half.Desc();
+        ASSERT_EQ(engine.RenderFrame(&s, &h, look.data(), static_cast<int>(look.size()), kShownTools, 5), 0) << c.what;
+        int halfNotFinite = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                for (int i = 0; i < 4; ++i) halfNotFinite += !std::isfinite(SampleOf(half, x, y, i, true));
+        EXPECT_EQ(halfNotFinite, 0) << c.what;
     }
 }
