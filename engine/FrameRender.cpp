@@ -40,6 +40,8 @@ constexpr int kMaxCardSide = 2048;
 constexpr uint32_t kFullLook = LookPreset::PresetFile::kTools | LookPreset::PresetFile::kInputTool |
                                LookPreset::PresetFile::kOutputTool | LookPreset::PresetFile::kPreviewTool;
 
+bool IsHalfFloat(int32_t format) { return format == 7 || format == 8 || format == 9 || format == 15; }
+
 // A host that grades 16-bit alpha-first frames at half gain gets the source's first sample back and
 // no colour sample above 32768.
 void AlphaFirst16PostStep(const BufferDesc& src, const BufferDesc& dst) {
@@ -119,7 +121,7 @@ bool ShortDestinationRows(const BufferDesc& destination) {
 
 int SourceRefusal(const BufferDesc& source, bool processor) {
     if (!source.HoldsFrame() || source.format < 0 || source.format >= kBufferFormatCount) return -1;
-    if (processor && IsHalfFloatFormat(source.format)) return -1;
+    if (processor && IsHalfFloat(source.format)) return -1;
     if (processor && !Imaging::FloatC4Fits(source.width, source.height)) return 10;
     return 0;
 }

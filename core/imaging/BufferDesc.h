@@ -51,10 +51,6 @@ constexpr int SampleBytes(int32_t format) {
     }
 }
 
-constexpr bool IsHalfFloatFormat(int32_t format) {
-    return format == kFormatRGBHalf || format == kFormatRGBAHalf || format == kFormatARGBHalf || format == kFormatGrayHalf;
-}
-
 // One image in the caller's memory (or in a GL texture), as it crosses the engine's exports, the frame
 // block and the renderers' loads and writes. The layout is a contract between separately built
 // binaries: every field keeps its width and offset (checked below), and the reserved words stay 0.

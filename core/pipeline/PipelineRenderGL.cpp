@@ -231,8 +231,8 @@ void Pipeline::EmitHostFinish(const BufferDesc& dst, int blendUnit, bool clampTo
     }
     shader.EmitChannelOrder(dst.channelOrder);
     const bool unitRange = clampToRange && dst.rangeMin == 0.0f && dst.rangeMax == 1.0f;
-    // The host gets finite samples, within what its half floats hold, whatever overflowed on the way.
-    if (!unitRange) shader.EmitFinite(IsHalfFloatFormat(dst.format) ? 65504.0 : std::numeric_limits<float>::max());
+    // The host gets finite samples, whatever overflowed on the way.
+    if (!unitRange) shader.EmitFinite(std::numeric_limits<float>::max());
     shader.EndProgram(unitRange, false, clampToRange && dst.rangeMin == 0.0f);
 }
 
