@@ -21,7 +21,8 @@ namespace CpuRender {
 // skipped); image column x with descriptor column x + posX - region.x0 (columns outside
 // 0..width-1 are skipped). The descriptor's format decides the conversion by its bytes per pixel.
 
-// Float frames: 4 bytes one luma value (0.299, 0.587, 0.114), 12 bytes R, G, B, 16 bytes R, G, B, A.
+// Float frames: 4 bytes one luma value (0.299, 0.587, 0.114), 12 bytes R, G, B, 16 bytes R, G, B, A,
+// each sample finite: NaN as 0, infinities as the largest float of their sign (see KeepFinite).
 // The three names run one conversion; they are kept apart for the callers' reading.
 void CopyToLum(const KernelRegion& r, const BufferDesc& d, int posX, int posY);
 void CopyToRGB(const KernelRegion& r, const BufferDesc& d, int posX, int posY);
@@ -53,6 +54,8 @@ void MulAddVec(const KernelRegion& r, const float m[4], const float a[4]);  // s
 void AddMulVec(const KernelRegion& r, const float a[4], const float m[4]);  // (s + a) * m
 void PowVec(const KernelRegion& r, const float e[4]);                       // max(s, 1e-6) ^ e
 void Saturate(const KernelRegion& r, float lo, float hi);                   // min(max(s, lo), hi)
+// NaN as 0, infinities as the largest float of their sign, finite values as they are.
+void KeepFinite(const KernelRegion& r);
 
 // v = w0 R + w1 G + w2 B + w3 into R, G, B. At CPU level 3 alpha becomes 0; below it the
 // destination's alpha is not written.

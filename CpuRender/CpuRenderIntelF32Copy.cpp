@@ -73,12 +73,18 @@ void ImageToFloatFrame(const KernelRegion& region, const BufferDesc& d, int posX
         const float* s = ImageRow(*r.source, y, fr.x);
         float* out = reinterpret_cast<float*>(fr.bytes);
         const int n = fr.count;
+        // The copy is the one pass over the frame that reaches the host: it hands over finite samples
+        // whatever overflowed on the way.
         if (bpp == 4) {
-            for (int i = 0; i < n; ++i) out[i] = 0.299f * s[4 * i] + 0.587f * s[4 * i + 1] + 0.114f * s[4 * i + 2];
+            for (int i = 0; i < n; ++i) out[i] = Finite(0.299f * s[4 * i] + 0.587f * s[4 * i + 1] + 0.114f * s[4 * i + 2]);
         } else if (bpp == 12) {
-            Imaging::CopyC4ToC3(s, out, n);
+            for (int i = 0; i < n; ++i) {
+                out[3 * i] = Finite(s[4 * i]);
+                out[3 * i + 1] = Finite(s[4 * i + 1]);
+                out[3 * i + 2] = Finite(s[4 * i + 2]);
+            }
         } else if (bpp == 16) {
-            Imaging::CopyFloat(s, out, 4 * n);
+            for (int i = 0; i < n; ++i) Store(out + 4 * i, Finite(Load(s + 4 * i)));
         }
     });
 }

@@ -118,6 +118,11 @@ void Saturate(const KernelRegion& region, float lo, float hi) {
     MapPixels(r, [=](V4 s) { return Min(Max(s, vlo), vhi); });
 }
 
+void KeepFinite(const KernelRegion& region) {
+    const KernelRegion r = Inside(region, region.source);
+    MapPixels(r, [](V4 s) { return Finite(s); });
+}
+
 void DotProduct(const CpuKernels& k, const KernelRegion& region, const float w[4]) {
     const KernelRegion r = Inside(region, region.source);
     if (k.cpuLevel >= 3) {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the kernel family files only: the row loop and the four-float pixel vector.
 
+#include <cfloat>
 #include <cstring>
 
 #include "CpuRender/KernelFrame.h"
@@ -24,6 +25,13 @@ inline V4 Broadcast(float f) { return V4{f, f, f, f}; }
 // Lane by lane; a NaN in a gives b, so clamps send NaN to their bound.
 inline V4 Max(V4 a, V4 b) { return a > b ? a : b; }
 inline V4 Min(V4 a, V4 b) { return a < b ? a : b; }
+// What a host frame is handed: NaN as 0, an infinity as the largest float of its sign, any finite
+// value as it is.
+inline V4 Finite(V4 v) {
+    const V4 top = Broadcast(FLT_MAX);
+    return v == v ? Min(Max(v, -top), top) : V4{};
+}
+inline float Finite(float v) { return v == v ? (v < -FLT_MAX ? -FLT_MAX : v > FLT_MAX ? FLT_MAX : v) : 0.0f; }
 
 inline float* Floats(FloatPixelRGBA* p) { return reinterpret_cast<float*>(p); }
 inline float* SrcRow(const KernelRegion& r, int y) { return Floats(r.Src(y)); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "core/pipeline/Pipeline.h"
@@ -246,12 +247,10 @@ void Pipeline::EmitHostFinish(const BufferDesc& dst, int blendUnit, bool clampTo
         shader.Append("MOV t0.a, t1.a;\n", 2);
     }
     shader.EmitChannelOrder(dst.channelOrder);
-    if (clampToRange) {
-        const bool unitRange = dst.rangeMin == 0.0f && dst.rangeMax == 1.0f;
-        shader.EndProgram(unitRange, false, dst.rangeMin == 0.0f);
-    } else {
-        shader.EndProgram(false, false, false);
-    }
+    const bool unitRange = clampToRange && dst.rangeMin == 0.0f && dst.rangeMax == 1.0f;
+    // The host gets finite samples, whatever overflowed on the way.
+    if (!unitRange) shader.EmitFinite(std::numeric_limits<float>::max());
+    shader.EndProgram(unitRange, false, clampToRange && dst.rangeMin == 0.0f);
 }
 
 void Pipeline::RenderChainGL(bool useProxy, bool toOutput, BufferDesc* dst) {

@@ -246,12 +246,16 @@ bool CpuContext::GetOutputImage(const BufferDesc& desc, const PixelRect& outputR
             CpuRender::CopyBuffer(region, false);
             region.source = region.destination;
         }
-        // A result made in the host frame itself (a band's first result, a lent frame) is there already.
-        if (CopiesUnchanged(desc) && region.destination->pixels == desc.pixels &&
-            region.destination->rowBytes == desc.RowBytes())
-            return true;
+        // A result made in the host frame itself (a band's first result, a lent frame) is there already:
+        // it is only made finite where it lies, as the copy would (a band's rows are still in the cache).
+        const bool inPlace = CopiesUnchanged(desc) && region.destination->pixels == desc.pixels &&
+                             region.destination->rowBytes == desc.RowBytes();
         CutToDelivery(region, outputRect, desc);
         if (!region.IsValid()) return true;
+        if (inPlace) {
+            CpuRender::KeepFinite(region);
+            return true;
+        }
 
         Deliver(region, desc, carry, discarded);
         return true;

@@ -96,6 +96,18 @@ void LowLevelShader::EndProgram(bool saturate, bool opaqueAlpha, bool clampAtZer
     else Append("MOV result.color, t0;\nEND\n", 2);
 }
 
+void LowLevelShader::EmitFinite(double top) {
+    // Comparisons with NaN are false: t1 is 1 for any number, infinities included, and 0 for NaN,
+    // whatever the card's MIN and MAX make of NaN.
+    Line("SLT t1, t0, %1.1f;\n", top);
+    Line("SGE t2, t0, %1.1f;\n", top);
+    Append("ADD t1, t1, t2;\n", 2);
+    Append("SUB t1, 0.5, t1;\n", 2);
+    Line("MAX t2, t0, -%1.1f;\n", top);
+    Line("MIN t2, t2, %1.1f;\n", top);
+    Append("CMP t0, t1, t2, 0.0;\n", 2);
+}
+
 void LowLevelShader::Clear() {
     text_.clear();
     count_ = 0;

@@ -110,6 +110,9 @@ public:
     // Softens the matte in t0's alpha with a normalised Gaussian of ceil(radius) (at least 1) tap
     // pairs along one axis, read from the input unit; t1, t2, t3 are overwritten (1 + 6 per pair).
     void EmitMatteSoften(bool vertical, double radius);
+    // t0 with NaN as 0, values beyond top (infinities) as top with their sign; t1 and t2 are
+    // overwritten (7 lines).
+    void EmitFinite(double top);
     // t0 = max(t0, value) and min(t0, value), thresholds with six decimals.
     void EmitMax(double value);
     void EmitMin(double value);

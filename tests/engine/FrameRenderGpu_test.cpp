@@ -355,7 +355,8 @@ TEST_F(FrameRenderGpu, StrongestGrainStaysFiniteOnBothRoads) {
 }
 
 // Looks whose values lie inside their tools' bounds but whose maths overflowed a float: a power of a
-// huge lift base, a three-strip factor of a Cineon-decoded lightness, contrast after a gamma of 50.
+// huge lift base, a three-strip factor of a Cineon-decoded lightness, contrast after a gamma of 50,
+// a gamma of 50 on colours of a few units.
 // Finite pixels on the card, as on the processor, and the two roads agree.
 TEST_F(FrameRenderGpu, LooksAtTheirToolsBoundsGiveFinitePixelsOnBothRoads) {
     struct Step {
@@ -371,6 +372,7 @@ TEST_F(FrameRenderGpu, LooksAtTheirToolsBoundsGiveFinitePixelsOnBothRoads) {
         {"contrast at 1e38 in every value after a gamma input of 2^32", 'inga', {4294967296.0, 0.0}, {{'cont', {1e38, 1e38, 1e38}}}},
         {"negative bleach bypass at [0, 65536], then a lift of zeros", 'vidi', {}, {{'nbby', {0.0, 65536.0}}, {'lift', {0, 0, 0, 0, 0}}}},
         {"three-strip at -1e38 after a Cineon input", 'cini', {}, {{'3stp', {-1e38, -1e38}}}},
+        {"a gamma of 50 in the chain", 'vidi', {}, {{'inga', {50.0, 0.0}}}},
     };
     HostFrame src = Source(256, 256);
     for (int y = 0; y < 256; ++y)

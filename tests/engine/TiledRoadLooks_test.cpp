@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -329,17 +329,6 @@ TEST_F(TiledRoad, ValuesInsideTheBoundsGiveFinitePixelsOnBothRoads) {
     }
 }
 
-// Tools whose maths still overflows at an end of their bounds on colours of a few units (powers of
-// 50 and their like): rendered and counted, not yet held. Each leaves the list once it stays finite.
-struct OpenEnd {
-    ToolId id;
-    int end;  // 0 low, 1 high, 2 at -1e38, 3 at 1e38
-};
-constexpr OpenEnd kStillOverflowing[] = {
-    {'diff', 1}, {'diff', 3}, {'strk', 1}, {'strk', 3}, {'inga', 1}, {'inga', 3},
-    {'ouga', 0}, {'ouga', 2}, {'vidi', 1}, {'vidi', 3}, {'cini', 0}, {'cini', 2},
-};
-
 // Every tool of the catalogue with all its values at the low end of their bounds, at the high end,
 // and at -1e38 and 1e38 (held to the bounds), on a float frame of colours up to a few units: each
 // frame renders with finite pixels or fails, never reports success with non-finite ones.
@@ -371,14 +360,72 @@ TEST_F(TiledRoad, EveryToolAtTheEndsOfItsBoundsGivesFinitePixels) {
             if (engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), static_cast<int>(flags), 5) != 0) continue;
             int notFinite = 0;
             for (size_t i = 0; i < out.Samples(); ++i) notFinite += !std::isfinite(out.Sample(i));
-            const bool open = std::any_of(std::begin(kStillOverflowing), std::end(kStillOverflowing),
-                                          [&](const OpenEnd& o) { return o.id == kind.id && o.end == end; });
-            if (open) {
-                if (notFinite == 0) ADD_FAILURE() << kind.className << " at end " << end << " is finite now: take it off the list";
-                continue;
-            }
             EXPECT_EQ(notFinite, 0) << kind.className << " at end " << end;
         }
     }
     EXPECT_EQ(tools, 66);
+}
+
+// A look whose maths passes a float's range (the gamma tool at the high end of its bounds on colours of
+// a few units) reaches the host finite in every float layout, with a gain and without, whole and in tiles: what
+// overflowed arrives as the largest float, and every other sample as the RGBA render gives it.
+TEST_F(TiledRoad, OverflowReachesEveryFloatLayoutAsTheLargestFloat) {
+    constexpr int W = 256, H = 256;
+    std::vector<uint8_t> look;
+    {
+        CriticalSectionLock lock(p.renderLock);
+        p.ClearTools();
+        Pipeline::ToolBase* tool = CreateTool('inga');
+        for (int i = 0; i < tool->ValueCount(); ++i) tool->values[static_cast<size_t>(i)] = ToolValueRange('inga', i).high;
+        p.AppendTool(tool);
+        p.lookStrength = 1.0;
+        look = EngineTest::SaveLook();
+    }
+    const uint32_t flags = kFinalOutput | kClearChain | kResetVideoTools;
+    HostFrame source(kFormatRGBAFloat, W, H), rgba(kFormatRGBAFloat, W, H);
+    source.FillFewUnits();
+    const BufferDesc s = source.Desc(), r = rgba.Desc();
+    ASSERT_EQ(engine.RenderFrame(&s, &r, look.data(), static_cast<int>(look.size()), static_cast<int>(flags), 5), 0);
+    int notFinite = 0, largest = 0, ordinary = 0;
+    for (size_t i = 0; i < rgba.Samples(); ++i) {
+        notFinite += !std::isfinite(rgba.Sample(i));
+        largest += rgba.Sample(i) == FLT_MAX;
+        ordinary += std::abs(rgba.Sample(i)) < 1e30;
+    }
+    EXPECT_EQ(notFinite, 0);
+    EXPECT_GT(largest, 1000) << "the look overflows";
+    EXPECT_GT(ordinary, 1000) << "and keeps much of the frame";
+
+    struct Layout {
+        int32_t format;
+        int channels[4];  // the RGBA channel each sample of a pixel holds; -1 luma
+    } layouts[] = {
+        {kFormatRGBFloat, {0, 1, 2}}, {kFormatARGBFloat, {3, 0, 1, 2}}, {kFormatBGRAFloat, {2, 1, 0, 3}}, {kFormatGrayFloat, {-1}},
+    };
+    for (const Layout& layout : layouts)
+        for (float gain : {1.0f, 2.0f})
+            for (bool tiles : {false, true}) {
+                if (tiles && gain != 1.0f) continue;
+                HostFrame out(layout.format, W, H);
+                if (tiles) {
+                    RenderInTiles(look, flags, source, out, 27, 20);
+                } else {
+                    BufferDesc d = out.Desc();
+                    d.gain = gain;
+                    ASSERT_EQ(engine.RenderFrame(&s, &d, look.data(), static_cast<int>(look.size()), static_cast<int>(flags), 5), 0);
+                }
+                const int perPixel = BytesPerPixel(layout.format) / 4;
+                int notFinite = 0, apart = 0;
+                for (size_t i = 0; i < out.Samples(); ++i) {
+                    const double v = out.Sample(i);
+                    notFinite += !std::isfinite(v);
+                    const size_t pixel = i / static_cast<size_t>(perPixel);
+                    const int channel = layout.channels[i % static_cast<size_t>(perPixel)];
+                    if (channel < 0 || v == FLT_MAX) continue;
+                    const double expected = rgba.Sample(4 * pixel + static_cast<size_t>(channel)) * (channel < 3 ? gain : 1.0f);
+                    apart += !(std::abs(v - expected) <= 1e-6 * std::abs(expected));
+                }
+                EXPECT_EQ(notFinite, 0) << layout.format << " gain " << gain << (tiles ? " tiles" : "");
+                EXPECT_EQ(apart, 0) << layout.format << " gain " << gain << (tiles ? " tiles" : "");
+            }
 }
