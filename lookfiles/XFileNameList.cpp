@@ -50,7 +50,7 @@ void XFileNameList::Fill(const std::string& folder, int count, const Extension* 
         auto entry = std::make_unique<Entry>();
         entry->spec = XFileSpec(Platform::JoinPath(folder, item.name));
         entry->title = base;
-        Entry::StripExtension(entry->title);
+        MakeTitle(entry->title);
         if (Accept(*entry)) entries_.push_back(std::move(entry));
     }
 }
@@ -88,3 +88,5 @@ int XFileNameList::Find(const char* name) const {
 }
 
 bool XFileNameList::Accept(const Entry&) { return true; }
+
+void XFileNameList::MakeTitle(std::string& title) const { Entry::StripExtension(title); }

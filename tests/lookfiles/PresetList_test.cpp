@@ -375,11 +375,39 @@ TEST_F(PresetListTest, SaveCustomLookAsksBeforeReplacingAndSelectsTheLook) {
     EXPECT_TRUE(library.SaveCustomLook("Empty"));  // a file of length 0 is replaced without a question
     EXPECT_TRUE(questions.empty());
 
-    LookSelection::Current() = {-1, -1};
-    EXPECT_TRUE(library.SaveCustomLook("Grade 3.5"));  // written as Grade 3.vu5, listed as Grade 3
-    EXPECT_TRUE(fs::exists(UserCustom() / "Grade 3.vu5"));
-    EXPECT_EQ(LookSelection::Current().category, -1);
     EXPECT_TRUE(messages.empty());
+}
+
+// A dot in a typed name is part of the name: the look is written, listed and selected as typed, and a
+// look whose name is the typed one cut at a dot is neither asked about nor touched.
+TEST_F(PresetListTest, DottedNamesAreSavedAndListedAsTyped) {
+    std::vector<std::string> questions;
+    library.SetHooks({[&](const std::string& q) { return questions.push_back(q), true; }, {}, {}, {}});
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    WriteExposureLook(UserCustom() / "Warm v1.vu5", 1.0);
+    WriteExposureLook(UserCustom() / "Mr.vu5", 1.0);
+    const auto warmV1 = ReadWholeFile((UserCustom() / "Warm v1.vu5").string());
+    const auto mr = ReadWholeFile((UserCustom() / "Mr.vu5").string());
+    for (const std::string name : {"Mr. Smith", "Kodak 5219 (v.2)", "Warm v1.2", "Grade 3.5", "a.b.c"}) {
+        LookSelection::Current() = {-1, -1};
+        ASSERT_TRUE(library.SaveCustomLook(name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(UserCustom() / (name + ".vu5"))) << name;
+        ASSERT_GE(LookSelection::Current().category, 1) << name << " is listed under the name typed";
+        EXPECT_EQ(Name(LookSelection::Current().category, LookSelection::Current().index), name);
+    }
+    EXPECT_EQ(questions.size(), 0u);
+    EXPECT_EQ(ReadWholeFile((UserCustom() / "Warm v1.vu5").string()), warmV1);
+    EXPECT_EQ(ReadWholeFile((UserCustom() / "Mr.vu5").string()), mr);
+    EXPECT_FALSE(fs::exists(UserCustom() / "Kodak 5219 (v.vu5"));
+    EXPECT_FALSE(fs::exists(UserCustom() / "Grade 3.vu5"));
+
+    questions.clear();
+    EXPECT_TRUE(library.SaveCustomLook("Warm v1.2"));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "There is already a custom look named \"Warm v1.2\". Do you want to replace it?");
 }
 
 // Saves into the library and the session follow links (the link stays, the file it leads to takes the
