@@ -33,7 +33,7 @@ void XFileNameList::Clear() { entries_.clear(); }
 void XFileNameList::Fill(const std::string& folder, int count, const Extension* table) {
     Clear();
     std::vector<Platform::DirectoryEntry> found;
-    if (folder.empty() || !Platform::ListDirectory(folder, found)) return;
+    if (folder.empty() || !Platform::ListDirectory(folder, found, true)) return;
     // The folder listing of the system the libraries were designed on came back in name order; a
     // Linux folder comes back in no order at all, so the same order is made here, byte by byte.
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });

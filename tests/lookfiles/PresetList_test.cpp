@@ -464,6 +464,46 @@ TEST_F(PresetListTest, SavesFollowLinksRefuseReadOnlyLooksAndTakeEveryLegalName)
     EXPECT_FALSE(fs::exists(fs::path(PresetList::CurrentSessionSpec.path).parent_path() / ".rzsave-00000000dead"));
 }
 
+// The starter library, its sub-folders and the user's Custom folder may each be links to folders kept
+// elsewhere: they are listed as if they were there, a look saved through the link is listed at once, and
+// a program Custom folder that leads to the user's lists each look once.
+TEST_F(PresetListTest, FoldersThatAreLinksAreListed) {
+    TempFolder elsewhere;
+    WriteExposureLook(elsewhere.Path() / "starter" / "Top.vu5", 1.0);
+    WriteExposureLook(elsewhere.Path() / "basic" / "Warm.vu5", 0.5);
+    WriteExposureLook(elsewhere.Path() / "mine" / "Mine.vu5", 2.0);
+    fs::remove_all(Library());
+    fs::create_directory_symlink(elsewhere.Path() / "starter", Library());
+    fs::create_directory_symlink(elsewhere.Path() / "basic", Library() / "Basic");
+    fs::remove_all(UserCustom());
+    fs::create_directory_symlink(elsewhere.Path() / "mine", UserCustom());
+    library.Reload();
+    EXPECT_EQ(library.GetLookCount(), 1);
+    ASSERT_EQ(library.GetCategoryCount(), 2);
+    EXPECT_EQ(library.GetCategory(1)->GetCategoryName(), "Basic");
+    EXPECT_EQ(Name(1, 0), "Warm");
+    EXPECT_EQ(library.GetCategory(2)->GetCategoryName(), "Custom");
+    EXPECT_EQ(Name(2, 0), "Mine");
+
+    PresetList::ProgramCustomFolder = (program.Path() / "not-there" / "Custom").string();
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    ASSERT_TRUE(library.SaveCustomLook("Saved"));
+    EXPECT_TRUE(fs::is_regular_file(elsewhere.Path() / "mine" / "Saved.vu5"));
+    EXPECT_TRUE(fs::is_symlink(UserCustom()));
+    ASSERT_EQ(library.GetCategory(2)->GetLookCount(), 2);
+    EXPECT_EQ(LookSelection::Current().category, 2);
+    EXPECT_EQ(Name(2, LookSelection::Current().index), "Saved");
+
+    fs::create_directory_symlink(elsewhere.Path() / "mine", Library() / "Custom");
+    library.Reload();
+    ASSERT_EQ(library.GetCategoryCount(), 2);
+    EXPECT_EQ(library.GetCategory(2)->GetCategoryName(), "Custom");
+    EXPECT_EQ(library.GetCategory(2)->GetLookCount(), 2);
+}
+
 // An installed program's library has no "Custom" folder and cannot be given one: the user's own looks
 // are listed all the same, in a "Custom" category among the others, and a look saved there is listed
 // and selected at once.
