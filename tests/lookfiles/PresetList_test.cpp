@@ -261,6 +261,21 @@ TEST_F(PresetListTest, GivenUpSampleLooksLeaveNoRequestBehind) {
     pipeline.RunThumbnails();
 }
 
+// An editor whose render thread makes no pass (busy, or none at all) reloads its library again and
+// again: the looks it gives up are freed, not kept for a pass that never comes.
+TEST_F(PresetListTest, ReloadsWithoutARenderPassKeepNothingBehind) {
+    for (int i = 0; i < 3; ++i) WriteExposureLook(Library() / (std::string("L").append(std::to_string(i)) + ".vu5"), 0.5 * i);
+    for (int round = 0; round < 200; ++round) {
+        library.Reload();
+        ASSERT_EQ(library.GetLookCount(), 3);
+        if (round % 2 == 0)
+            for (int i = 0; i < library.GetLookCount(); ++i) library.GetSampleLook(0, i)->RequestThumbnail();
+    }
+    library.Clear();
+    EXPECT_EQ(pipeline.DeferredCount(), 0u);
+    EXPECT_EQ(pipeline.NextThumbnail(), nullptr);
+}
+
 TEST_F(PresetListTest, SaveLookRecordsTheSelectedLooksName) {
     WriteExposureLook(Library() / "Basic" / "Cool.vu5", 1.0);
     library.Reload();
