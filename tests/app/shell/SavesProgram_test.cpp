@@ -61,3 +61,45 @@ TEST_F(EditorProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothi
     for (const auto& entry : fs::directory_iterator(custom))
         EXPECT_NE(entry.path().filename().string().rfind(".rzsave-", 0), 0u) << entry.path();
 }
+
+// A save past the process's file-size limit is a failed save like one on a full disk: the message, the
+// old look whole, nothing left beside it, and the editor goes on and closes normally. The limit is set
+// as a user's shell sets it, before the program starts.
+TEST_F(EditorProgram, ASavePastTheFileSizeLimitIsReportedAndTheEditorRunsOn) {
+    const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
+    WriteExposureLook(custom / "Keep.vu5", 1.0);
+    const auto kept = ReadBytes((custom / "Keep.vu5").string());
+    const std::string launcher = dir_ / "limited.sh";
+    {
+        std::ofstream script(launcher);
+        script << "#!/bin/sh\nexec prlimit --fsize=8192 '" << EDITOR_PROGRAM << "'\n";
+    }
+    fs::permissions(launcher, fs::perms::owner_all);
+
+    ASSERT_TRUE(StartEditor(Environment(dir_ / "config"), "errors.txt", launcher)) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
+    Click(lowKey.left + 60, lowKey.top + 40);
+    ASSERT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, name) > 10; }, 20)) << "the look was not applied";
+    Click(480, name.top + 8);
+    SleepMs(300);
+    Key("ctrl+a");
+    Type("--delay 40 'Keep'");
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 10)) << "no question before replacing";
+    SleepMs(300);  // the box drawn whole
+    ASSERT_TRUE(Capture());
+    const std::vector<uint32_t> question = shot_.pixels;
+    Key("Return");
+    // The question goes and the message comes: a box with other words over the dimmed window.
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed() && shot_.pixels != question; }, 20)) << "no message" << Errors();
+    SleepMs(300);
+    ASSERT_TRUE(Capture() && Dimmed());
+    ASSERT_TRUE(WriteShot("saves_file_size_limit.png"));
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "the editor is gone or the box stayed";
+    EXPECT_EQ(ReadBytes((custom / "Keep.vu5").string()), kept);
+    for (const auto& entry : fs::directory_iterator(custom))
+        EXPECT_NE(entry.path().filename().string().rfind(".rzsave-", 0), 0u) << entry.path();
+    EXPECT_EQ(Close(30), 0) << Errors();
+}
