@@ -103,3 +103,46 @@ TEST_F(EditorProgram, ASavePastTheFileSizeLimitIsReportedAndTheEditorRunsOn) {
         EXPECT_NE(entry.path().filename().string().rfind(".rzsave-", 0), 0u) << entry.path();
     EXPECT_EQ(Close(30), 0) << Errors();
 }
+
+// The user's Custom folder kept elsewhere behind a link, and a typed name with a dot near its end: the
+// look is saved under the name as typed beside the look whose name it begins with (no question about
+// replacing that one), and the folder lists both.
+TEST_F(EditorProgram, DottedNamesSaveAsTypedIntoACustomFolderThatIsALink) {
+    const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom", elsewhere = dir_ / "looks";
+    WriteExposureLook(elsewhere / "Warm v1.vu5", 1.0);
+    const auto warm = ReadBytes((elsewhere / "Warm v1.vu5").string());
+    fs::create_directories(custom.parent_path());
+    fs::create_directory_symlink(elsewhere, custom);
+
+    ASSERT_TRUE(StartEditor()) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
+    // A click the starting editor is not ready for is lost: clicked again until the look's name shows.
+    auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
+    for (int tries = 0; tries < 5 && !applied(); ++tries) {
+        Click(lowKey.left + 60, lowKey.top + 40);
+        Poll(applied, 5);
+    }
+    ASSERT_TRUE(applied()) << "the look was not applied";
+    Click(480, name.top + 8);
+    SleepMs(300);
+    Key("ctrl+a");
+    Type("--delay 40 'Warm v1.2'");
+    Key("Return");
+    // A question would hold the save back until answered: the file comes only without one.
+    ASSERT_TRUE(Poll([&] { return fs::exists(elsewhere / "Warm v1.2.vu5"); }, 20)) << "not saved under the typed name";
+    EXPECT_EQ(ReadBytes((elsewhere / "Warm v1.vu5").string()), warm);
+    EXPECT_FALSE(fs::exists(elsewhere / "Warm v1.vu5.vu5"));
+
+    const int customHeader = FolderHeaderTop(kCustomFolder);
+    const Point first = SubFolderFrame(customHeader, 0), second = SubFolderFrame(customHeader, 1);
+    auto listed = [&] { return Capture() && shot_.At(first.x, first.y) == 0x6A6A6A && shot_.At(second.x, second.y) == 0x6A6A6A; };
+    for (int tries = 0; tries < 5 && !listed(); ++tries) {
+        Click(12, customHeader + 9);
+        Poll(listed, 5);
+    }
+    ASSERT_TRUE(WriteShot("saves_dotted_name_linked_custom.png"));
+    EXPECT_TRUE(listed()) << "the linked Custom folder does not list both looks";
+    EXPECT_TRUE(fs::is_symlink(custom));
+    EXPECT_EQ(Close(30), 0) << Errors();
+}
