@@ -29,8 +29,12 @@ TEST_F(EditorProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothi
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
     EXPECT_FALSE(fs::exists(custom / ".rzsave-00000000dead")) << "the killed save's file is still there";
     const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
-    Click(lowKey.left + 60, lowKey.top + 40);
-    ASSERT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, name) > 10; }, 20)) << "the look was not applied";
+    auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
+    for (int tries = 0; tries < 5 && !applied(); ++tries) {  // a click before the editor is ready is lost
+        Click(lowKey.left + 60, lowKey.top + 40);
+        Poll(applied, 5);
+    }
+    ASSERT_TRUE(applied()) << "the look was not applied";
 
     auto typeName = [&](const std::string& text) {
         Click(480, name.top + 8);
@@ -79,8 +83,12 @@ TEST_F(EditorProgram, ASavePastTheFileSizeLimitIsReportedAndTheEditorRunsOn) {
     ASSERT_TRUE(StartEditor(Environment(dir_ / "config"), "errors.txt", launcher)) << Errors();
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
     const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
-    Click(lowKey.left + 60, lowKey.top + 40);
-    ASSERT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, name) > 10; }, 20)) << "the look was not applied";
+    auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
+    for (int tries = 0; tries < 5 && !applied(); ++tries) {  // a click before the editor is ready is lost
+        Click(lowKey.left + 60, lowKey.top + 40);
+        Poll(applied, 5);
+    }
+    ASSERT_TRUE(applied()) << "the look was not applied";
     Click(480, name.top + 8);
     SleepMs(300);
     Key("ctrl+a");
