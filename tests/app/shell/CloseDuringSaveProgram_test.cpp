@@ -52,8 +52,12 @@ TEST_F(EditorProgram, EndingDuringALargeSaveLeavesTheOldLookOrTheNewOneWhole) {
         }
         ASSERT_TRUE(open()) << "Custom did not open";
         const Rect name{462, 760 - 45, 700, 760 - 27};
-        Click(first.x + 60, first.y + 40);  // "Big"
-        ASSERT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, name) > 10; }, 120)) << "the large look was not applied";
+        auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
+        for (int tries = 0; tries < 5 && !applied(); ++tries) {
+            Click(first.x + 60, first.y + 40);  // "Big"
+            Poll(applied, 30);
+        }
+        ASSERT_TRUE(applied()) << "the large look was not applied";
         Click(480, name.top + 8);
         SleepMs(300);
         Key("ctrl+a");
