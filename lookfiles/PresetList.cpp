@@ -6,6 +6,7 @@
 #include "lookfiles/PresetFile.h"
 #include "lookfiles/SampleImage.h"
 #include "lookfiles/SampleLook.h"
+#include "platform/files/Directory.h"
 #include "platform/fs/FileIO.h"
 #include "platform/paths/Paths.h"
 
@@ -88,7 +89,9 @@ void PresetList::Reload() {
 void PresetList::LoadCategory() {
     // Every plain file is offered to Accept, whatever its extension: the header decides.
     files_.Fill(files_.folderPath, 0, nullptr);
-    if (name_ == kCustomCategory && !UserCustomFolder.empty() && files_.folderPath != UserCustomFolder) {
+    // A program's Custom folder that is a link to the user's own is listed once.
+    if (name_ == kCustomCategory && !UserCustomFolder.empty() && files_.folderPath != UserCustomFolder &&
+        !Platform::SameFile(files_.folderPath, UserCustomFolder)) {
         FileList user;
         user.Fill(UserCustomFolder, 0, nullptr);
         if (user.Count() > 0) files_.Append(user);

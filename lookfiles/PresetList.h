@@ -22,9 +22,11 @@ public:
     using Image = GenericWorld<Int8PixelARGB>;
 
     // Admits files whose header has the type 'VU5p' and the creator 7 or 8, whatever their extension.
+    // A look's title is its file name less the extension, so a typed "Warm v1.2" is listed as typed.
     class FileList : public XFileNameList {
     public:
         bool Accept(const Entry& entry) override;
+        void MakeTitle(std::string&) const override {}
     };
 
     // What the library needs of the editor above it. Unset members: no question is asked (answer

@@ -54,8 +54,8 @@ bool PresetList::SaveCustomLook(const std::string& name) {
         Tell("look.save.failed", "Sorry, an error occurred while attempting to save the file.");
         return false;
     }
-    XFileSpec target(Platform::JoinPath(folder, name));
-    target.SetExtension(kLookExtension);
+    // The name as typed, dots and all: it has no extension of its own to replace.
+    XFileSpec target(Platform::JoinPath(folder, name + kLookExtension));
     // A read-only look (or what its link leads to) is not replaced: said before the user is asked.
     std::string resolved;
     if (FileIO::ResolveReplaceable(target.path.c_str(), resolved) != 0) {

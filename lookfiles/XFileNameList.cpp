@@ -33,7 +33,7 @@ void XFileNameList::Clear() { entries_.clear(); }
 void XFileNameList::Fill(const std::string& folder, int count, const Extension* table) {
     Clear();
     std::vector<Platform::DirectoryEntry> found;
-    if (folder.empty() || !Platform::ListDirectory(folder, found)) return;
+    if (folder.empty() || !Platform::ListDirectory(folder, found, true)) return;
     // The folder listing of the system the libraries were designed on came back in name order; a
     // Linux folder comes back in no order at all, so the same order is made here, byte by byte.
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -50,7 +50,7 @@ void XFileNameList::Fill(const std::string& folder, int count, const Extension* 
         auto entry = std::make_unique<Entry>();
         entry->spec = XFileSpec(Platform::JoinPath(folder, item.name));
         entry->title = base;
-        Entry::StripExtension(entry->title);
+        MakeTitle(entry->title);
         if (Accept(*entry)) entries_.push_back(std::move(entry));
     }
 }
@@ -88,3 +88,5 @@ int XFileNameList::Find(const char* name) const {
 }
 
 bool XFileNameList::Accept(const Entry&) { return true; }
+
+void XFileNameList::MakeTitle(std::string& title) const { Entry::StripExtension(title); }

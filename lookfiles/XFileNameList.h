@@ -50,6 +50,9 @@ public:
 
     // Asked for every entry a fill found; false drops it. The base admits all.
     virtual bool Accept(const Entry& entry);
+    // The title of a name found, its extension already cut: the base also cuts a short dotted end
+    // (StripExtension); a list whose names are typed by the user keeps them as typed.
+    virtual void MakeTitle(std::string& title) const;
 
     // The first three characters after the dot of extension against each record; letter case counts.
     static bool ExtensionMatches(const char* extension, const Extension* table, int count);

@@ -1,8 +1,11 @@
 // What closing the editor costs for the look it holds: the chain's picture and the session file it is
-// saved in, for a 10-tool and a 10,000-tool look. Target: the same time at any length of chain.
+// saved in, for a 10-tool and a 10,000-tool look (target: the same time at any length of chain), and
+// the whole close of a long chain (the session save, the panels and the chain going away) at 10,000,
+// 100,000 and 200,000 tools (target: in proportion to the chain).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -70,6 +73,35 @@ BENCHMARK(BM_SessionSaveAtClose)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(15)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
+
+// The close of an editor holding a long chain, timed from the session save to the last tool freed; the
+// editor is built untimed before each run.
+void BM_CloseLongChain(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rz_close_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const XFileSpec session((folder / "CurrentSession.vu5").string());
+    for (auto _ : state) {
+        auto e = std::make_unique<Editor>(static_cast<int>(state.range(0)));
+        const auto start = std::chrono::steady_clock::now();
+        {
+            std::unique_ptr<GenericWorld<Int8PixelARGB>> icon(e->panel->GetLookPane()->SnapshotChain(false));
+            if (!PresetList::Instance().SaveLook(session, icon.get())) state.SkipWithError("the session could not be saved");
+        }
+        e.reset();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CloseLongChain)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
 

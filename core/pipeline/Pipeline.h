@@ -300,6 +300,7 @@ public:
     ToolBase* NextThumbnail() { return thumbnails_.Next(); }
     void DeferDelete(ToolBase* object) { thumbnails_.DeferDelete(object); }
     void DeleteDeferred() { thumbnails_.DeleteDeferred(); }
+    size_t DeferredCount() const { return thumbnails_.DeferredCount(); }
     void RunThumbnails();
     void RenderThumbnailsCPU();
     void RenderThumbnailsGL();

@@ -13,9 +13,9 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
-bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) {
+bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries, bool followLinks) {
     entries.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) return false;
     DIR* dir = fdopendir(fd);
     if (!dir) {
@@ -26,9 +26,9 @@ bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries
         const std::string name = ent->d_name;
         if (name == "." || name == "..") continue;
         bool isDir = ent->d_type == DT_DIR;
-        if (ent->d_type == DT_UNKNOWN) {
+        if (ent->d_type == DT_UNKNOWN || (followLinks && ent->d_type == DT_LNK)) {
             struct stat st {};
-            isDir = fstatat(fd, ent->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            isDir = fstatat(fd, ent->d_name, &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
         entries.push_back({name, isDir});
     }

@@ -6,12 +6,14 @@ namespace Platform {
 
 struct DirectoryEntry {
     std::string name;
-    bool isDirectory = false;  // a symbolic link never counts as a directory, whatever it points to
+    bool isDirectory = false;  // a symbolic link counts as a directory only when links are followed
 };
 
-// The entries of a folder, without "." and "..". Fails when the path is not a directory or is itself
-// a symbolic link, so a walk never follows a link out of the tree it walks.
-bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
+// The entries of a folder, without "." and "..". Without followLinks it fails when the path is itself a
+// symbolic link and a link never counts as a directory, so a walk that deletes or copies never leaves
+// the tree it walks. With followLinks (folders the user chose, such as a library put elsewhere) the
+// path may be a link and an entry that leads to a folder is a directory; the walker bounds its depth.
+bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries, bool followLinks = false);
 
 // True when both paths lead (through any links) to one existing file or folder.
 bool SameFile(const std::string& a, const std::string& b);

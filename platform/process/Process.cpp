@@ -1,5 +1,6 @@
 #include "platform/process/Process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,14 +36,29 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
 
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return false;
-    bool ok = workingFolder.empty() || posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) == 0;
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return false;
+    }
+    // An ignored signal stays ignored across exec: the file-size signal this program ignores is not
+    // the started program's choice.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    bool ok = posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+              posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) == 0;
+    ok = ok && (workingFolder.empty() || posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str()) == 0);
     pid_t child = 0;
-    ok = ok && posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    ok = ok && posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (!ok) return false;
     pid = static_cast<int>(child);
     return true;
 }
+
+void ReportFileSizeLimitAsError() { (void)signal(SIGXFSZ, SIG_IGN); }
 
 bool ReapProcess(int pid, int* exitStatus) {
     if (pid <= 0) return false;

@@ -10,6 +10,11 @@ namespace Platform {
 bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
                   int& pid, const std::vector<std::string>& environment = {});
 
+// A write past the process's file-size limit fails with EFBIG, which every writer reports as it does a
+// full disk, instead of ending the whole program with the signal the system sends by default. Programs
+// started afterwards get the default back.
+void ReportFileSizeLimitAsError();
+
 // Collects a started child that has ended, without waiting; true once it has been collected, with
 // its exit status in exitStatus when given (-1 when a signal ended it).
 bool ReapProcess(int pid, int* exitStatus = nullptr);

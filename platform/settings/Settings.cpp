@@ -190,19 +190,6 @@ std::vector<Entry> LoadEntries(const std::string& path) {
     return entries;
 }
 
-bool WriteAll(int fd, const std::string& s) {
-    size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t w = write(fd, s.data() + done, s.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    return true;
-}
-
 // Temporary files of writers that died; only a writer holding the folder lock gets here, so any
 // such file present now belongs to nobody.
 void RemoveStaleTemps(int dirFd, const std::string& file) {
@@ -286,15 +273,22 @@ bool WriteSetting(const std::string& keyPath, const std::string& name, const Set
     // at most is not written.
     const bool fits = readable && content.size() <= kMaxFileBytes;
 
-    std::string temp = path + ".XXXXXX";
+    // Through a link the file it leads to is replaced, so a settings file kept elsewhere stays linked.
+    std::string target, temp;
     bool ok = false;
-    const int fd = fits ? mkostemp(temp.data(), O_CLOEXEC) : -1;
-    if (fd >= 0) {
-        ok = WriteAll(fd, content) && fsync(fd) == 0;
-        ok = close(fd) == 0 && ok;
-        ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-        if (!ok) unlink(temp.c_str());
-        if (ok) fsync(dirFd);
+    FileIO::Handle fd = FileIO::kNoHandle;
+    if (fits && FileIO::FollowLinks(path.c_str(), target) == 0) {
+        const bool isNew = FileIO::SizeOf(target.c_str()) < 0;
+        if (FileIO::CreateBeside(target.c_str(), temp, fd) != 0) fd = FileIO::kNoHandle;
+        if (fd != FileIO::kNoHandle && isNew) (void)fchmod(fd, 0600);
+    }
+    if (fd != FileIO::kNoHandle) {
+        size_t written = 0;
+        ok = FileIO::Write(fd, content.data(), content.size(), written) == 0 && FileIO::Sync(fd) == 0;
+        // Moved while still open: the handle's lock keeps another writer's clean-up off the new file.
+        ok = ok && FileIO::Replace(temp.c_str(), target.c_str()) == 0;
+        if (!ok) (void)FileIO::Remove(temp.c_str());
+        ok = FileIO::Close(fd) == 0 && ok;
     }
     flock(dirFd, LOCK_UN);
     close(dirFd);

@@ -261,6 +261,21 @@ TEST_F(PresetListTest, GivenUpSampleLooksLeaveNoRequestBehind) {
     pipeline.RunThumbnails();
 }
 
+// An editor whose render thread makes no pass (busy, or none at all) reloads its library again and
+// again: the looks it gives up are freed, not kept for a pass that never comes.
+TEST_F(PresetListTest, ReloadsWithoutARenderPassKeepNothingBehind) {
+    for (int i = 0; i < 3; ++i) WriteExposureLook(Library() / (std::string("L").append(std::to_string(i)) + ".vu5"), 0.5 * i);
+    for (int round = 0; round < 200; ++round) {
+        library.Reload();
+        ASSERT_EQ(library.GetLookCount(), 3);
+        if (round % 2 == 0)
+            for (int i = 0; i < library.GetLookCount(); ++i) library.GetSampleLook(0, i)->RequestThumbnail();
+    }
+    library.Clear();
+    EXPECT_EQ(pipeline.DeferredCount(), 0u);
+    EXPECT_EQ(pipeline.NextThumbnail(), nullptr);
+}
+
 TEST_F(PresetListTest, SaveLookRecordsTheSelectedLooksName) {
     WriteExposureLook(Library() / "Basic" / "Cool.vu5", 1.0);
     library.Reload();
@@ -375,11 +390,39 @@ TEST_F(PresetListTest, SaveCustomLookAsksBeforeReplacingAndSelectsTheLook) {
     EXPECT_TRUE(library.SaveCustomLook("Empty"));  // a file of length 0 is replaced without a question
     EXPECT_TRUE(questions.empty());
 
-    LookSelection::Current() = {-1, -1};
-    EXPECT_TRUE(library.SaveCustomLook("Grade 3.5"));  // written as Grade 3.vu5, listed as Grade 3
-    EXPECT_TRUE(fs::exists(UserCustom() / "Grade 3.vu5"));
-    EXPECT_EQ(LookSelection::Current().category, -1);
     EXPECT_TRUE(messages.empty());
+}
+
+// A dot in a typed name is part of the name: the look is written, listed and selected as typed, and a
+// look whose name is the typed one cut at a dot is neither asked about nor touched.
+TEST_F(PresetListTest, DottedNamesAreSavedAndListedAsTyped) {
+    std::vector<std::string> questions;
+    library.SetHooks({[&](const std::string& q) { return questions.push_back(q), true; }, {}, {}, {}});
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    WriteExposureLook(UserCustom() / "Warm v1.vu5", 1.0);
+    WriteExposureLook(UserCustom() / "Mr.vu5", 1.0);
+    const auto warmV1 = ReadWholeFile((UserCustom() / "Warm v1.vu5").string());
+    const auto mr = ReadWholeFile((UserCustom() / "Mr.vu5").string());
+    for (const std::string name : {"Mr. Smith", "Kodak 5219 (v.2)", "Warm v1.2", "Grade 3.5", "a.b.c"}) {
+        LookSelection::Current() = {-1, -1};
+        ASSERT_TRUE(library.SaveCustomLook(name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(UserCustom() / (name + ".vu5"))) << name;
+        ASSERT_GE(LookSelection::Current().category, 1) << name << " is listed under the name typed";
+        EXPECT_EQ(Name(LookSelection::Current().category, LookSelection::Current().index), name);
+    }
+    EXPECT_EQ(questions.size(), 0u);
+    EXPECT_EQ(ReadWholeFile((UserCustom() / "Warm v1.vu5").string()), warmV1);
+    EXPECT_EQ(ReadWholeFile((UserCustom() / "Mr.vu5").string()), mr);
+    EXPECT_FALSE(fs::exists(UserCustom() / "Kodak 5219 (v.vu5"));
+    EXPECT_FALSE(fs::exists(UserCustom() / "Grade 3.vu5"));
+
+    questions.clear();
+    EXPECT_TRUE(library.SaveCustomLook("Warm v1.2"));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "There is already a custom look named \"Warm v1.2\". Do you want to replace it?");
 }
 
 // Saves into the library and the session follow links (the link stays, the file it leads to takes the
@@ -434,6 +477,46 @@ TEST_F(PresetListTest, SavesFollowLinksRefuseReadOnlyLooksAndTakeEveryLegalName)
     library.InitFolders(program.Path().string(), user.Path().string());
     EXPECT_FALSE(fs::exists(UserCustom() / ".rzsave-00000000dead"));
     EXPECT_FALSE(fs::exists(fs::path(PresetList::CurrentSessionSpec.path).parent_path() / ".rzsave-00000000dead"));
+}
+
+// The starter library, its sub-folders and the user's Custom folder may each be links to folders kept
+// elsewhere: they are listed as if they were there, a look saved through the link is listed at once, and
+// a program Custom folder that leads to the user's lists each look once.
+TEST_F(PresetListTest, FoldersThatAreLinksAreListed) {
+    TempFolder elsewhere;
+    WriteExposureLook(elsewhere.Path() / "starter" / "Top.vu5", 1.0);
+    WriteExposureLook(elsewhere.Path() / "basic" / "Warm.vu5", 0.5);
+    WriteExposureLook(elsewhere.Path() / "mine" / "Mine.vu5", 2.0);
+    fs::remove_all(Library());
+    fs::create_directory_symlink(elsewhere.Path() / "starter", Library());
+    fs::create_directory_symlink(elsewhere.Path() / "basic", Library() / "Basic");
+    fs::remove_all(UserCustom());
+    fs::create_directory_symlink(elsewhere.Path() / "mine", UserCustom());
+    library.Reload();
+    EXPECT_EQ(library.GetLookCount(), 1);
+    ASSERT_EQ(library.GetCategoryCount(), 2);
+    EXPECT_EQ(library.GetCategory(1)->GetCategoryName(), "Basic");
+    EXPECT_EQ(Name(1, 0), "Warm");
+    EXPECT_EQ(library.GetCategory(2)->GetCategoryName(), "Custom");
+    EXPECT_EQ(Name(2, 0), "Mine");
+
+    PresetList::ProgramCustomFolder = (program.Path() / "not-there" / "Custom").string();
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    ASSERT_TRUE(library.SaveCustomLook("Saved"));
+    EXPECT_TRUE(fs::is_regular_file(elsewhere.Path() / "mine" / "Saved.vu5"));
+    EXPECT_TRUE(fs::is_symlink(UserCustom()));
+    ASSERT_EQ(library.GetCategory(2)->GetLookCount(), 2);
+    EXPECT_EQ(LookSelection::Current().category, 2);
+    EXPECT_EQ(Name(2, LookSelection::Current().index), "Saved");
+
+    fs::create_directory_symlink(elsewhere.Path() / "mine", Library() / "Custom");
+    library.Reload();
+    ASSERT_EQ(library.GetCategoryCount(), 2);
+    EXPECT_EQ(library.GetCategory(2)->GetCategoryName(), "Custom");
+    EXPECT_EQ(library.GetCategory(2)->GetLookCount(), 2);
 }
 
 // An installed program's library has no "Custom" folder and cannot be given one: the user's own looks

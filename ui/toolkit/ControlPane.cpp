@@ -14,10 +14,13 @@ ControlPane::ControlPane(ControlPane* parent, const Rect& rect) : parent_(parent
 ControlPane::~ControlPane() {
     if (owner_) owner_->Disown(this);
     // The root forgot this subtree when it left the tree, and the old parent may be gone by now, so the
-    // children are deleted without walking up to a root.
+    // children are deleted without walking up to a root. Front first as always, but taken off the end of
+    // a reversed list: a chain of many thousand tools goes in time proportional to its length. The
+    // children not yet deleted stay listed, so one that removes a sibling as it goes removes it once.
+    std::reverse(children_.begin(), children_.end());
     while (!children_.empty()) {
-        ControlPane* child = children_.front();
-        Unlink(child);
+        ControlPane* child = children_.back();
+        children_.pop_back();
         delete child;
     }
     DeleteOwned();

@@ -32,8 +32,12 @@ TEST_F(EditorProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothi
     // The library laid out and its thumbnails in: a click before lands on nothing.
     ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(lowKey.left + 60, lowKey.top + 40) != kTrayGrey; }, 60)) << "no thumbnails";
     ASSERT_TRUE(Steady({0, kListsTop, 440, 760 - 130}));
-    Click(lowKey.left + 60, lowKey.top + 40);
-    ASSERT_TRUE(Poll([&] { return Capture() && TextPixels(shot_, name) > 10; }, 30)) << "the look was not applied";
+    auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
+    for (int tries = 0; tries < 5 && !applied(); ++tries) {  // a click before the editor is ready is lost
+        Click(lowKey.left + 60, lowKey.top + 40);
+        Poll(applied, 5);
+    }
+    ASSERT_TRUE(applied()) << "the look was not applied";
 
     auto typeName = [&](const std::string& text) {
         ASSERT_TRUE(StartTyping(480, name.top + 8, "click 1"));
@@ -62,4 +66,93 @@ TEST_F(EditorProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothi
     EXPECT_NE(ReadBytes(keptSession.string()), sessionBefore);
     for (const auto& entry : fs::directory_iterator(custom))
         EXPECT_NE(entry.path().filename().string().rfind(".rzsave-", 0), 0u) << entry.path();
+}
+
+// A save past the process's file-size limit is a failed save like one on a full disk: the message, the
+// old look whole, nothing left beside it, and the editor goes on and closes normally. The limit is set
+// as a user's shell sets it, before the program starts.
+TEST_F(EditorProgram, ASavePastTheFileSizeLimitIsReportedAndTheEditorRunsOn) {
+    const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
+    WriteExposureLook(custom / "Keep.vu5", 1.0);
+    const auto kept = ReadBytes((custom / "Keep.vu5").string());
+    const std::string launcher = dir_ / "limited.sh";
+    {
+        std::ofstream script(launcher);
+        script << "#!/bin/sh\nexec prlimit --fsize=8192 '" << EDITOR_PROGRAM << "'\n";
+    }
+    fs::permissions(launcher, fs::perms::owner_all);
+
+    ASSERT_TRUE(StartEditor(Environment(dir_ / "config"), "errors.txt", launcher)) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
+    auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
+    for (int tries = 0; tries < 5 && !applied(); ++tries) {  // a click before the editor is ready is lost
+        Click(lowKey.left + 60, lowKey.top + 40);
+        Poll(applied, 5);
+    }
+    ASSERT_TRUE(applied()) << "the look was not applied";
+    Click(480, name.top + 8);
+    SleepMs(300);
+    Key("ctrl+a");
+    Type("--delay 40 'Keep'");
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 10)) << "no question before replacing";
+    SleepMs(300);  // the box drawn whole
+    ASSERT_TRUE(Capture());
+    const std::vector<uint32_t> question = shot_.pixels;
+    Key("Return");
+    // The question goes and the message comes: a box with other words over the dimmed window.
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed() && shot_.pixels != question; }, 20)) << "no message" << Errors();
+    SleepMs(300);
+    ASSERT_TRUE(Capture() && Dimmed());
+    ASSERT_TRUE(WriteShot("saves_file_size_limit.png"));
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "the editor is gone or the box stayed";
+    EXPECT_EQ(ReadBytes((custom / "Keep.vu5").string()), kept);
+    for (const auto& entry : fs::directory_iterator(custom))
+        EXPECT_NE(entry.path().filename().string().rfind(".rzsave-", 0), 0u) << entry.path();
+    EXPECT_EQ(Close(30), 0) << Errors();
+}
+
+// The user's Custom folder kept elsewhere behind a link, and a typed name with a dot near its end: the
+// look is saved under the name as typed beside the look whose name it begins with (no question about
+// replacing that one), and the folder lists both.
+TEST_F(EditorProgram, DottedNamesSaveAsTypedIntoACustomFolderThatIsALink) {
+    const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom", elsewhere = dir_ / "looks";
+    WriteExposureLook(elsewhere / "Warm v1.vu5", 1.0);
+    const auto warm = ReadBytes((elsewhere / "Warm v1.vu5").string());
+    fs::create_directories(custom.parent_path());
+    fs::create_directory_symlink(elsewhere, custom);
+
+    ASSERT_TRUE(StartEditor()) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
+    // A click the starting editor is not ready for is lost: clicked again until the look's name shows.
+    auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
+    for (int tries = 0; tries < 5 && !applied(); ++tries) {
+        Click(lowKey.left + 60, lowKey.top + 40);
+        Poll(applied, 5);
+    }
+    ASSERT_TRUE(applied()) << "the look was not applied";
+    Click(480, name.top + 8);
+    SleepMs(300);
+    Key("ctrl+a");
+    Type("--delay 40 'Warm v1.2'");
+    Key("Return");
+    // A question would hold the save back until answered: the file comes only without one.
+    ASSERT_TRUE(Poll([&] { return fs::exists(elsewhere / "Warm v1.2.vu5"); }, 20)) << "not saved under the typed name";
+    EXPECT_EQ(ReadBytes((elsewhere / "Warm v1.vu5").string()), warm);
+    EXPECT_FALSE(fs::exists(elsewhere / "Warm v1.vu5.vu5"));
+
+    const int customHeader = FolderHeaderTop(kCustomFolder);
+    const Point first = SubFolderFrame(customHeader, 0), second = SubFolderFrame(customHeader, 1);
+    auto listed = [&] { return Capture() && shot_.At(first.x, first.y) == 0x6A6A6A && shot_.At(second.x, second.y) == 0x6A6A6A; };
+    for (int tries = 0; tries < 5 && !listed(); ++tries) {
+        Click(12, customHeader + 9);
+        Poll(listed, 5);
+    }
+    ASSERT_TRUE(WriteShot("saves_dotted_name_linked_custom.png"));
+    EXPECT_TRUE(listed()) << "the linked Custom folder does not list both looks";
+    EXPECT_TRUE(fs::is_symlink(custom));
+    EXPECT_EQ(Close(30), 0) << Errors();
 }

@@ -25,15 +25,41 @@ TEST(ThumbnailQueue, OldestFirstAndCancelTakesTheMostRecentEntry) {
     EXPECT_EQ(queue.Next(), nullptr);
 }
 
-TEST(ThumbnailQueue, DeferredObjectsLiveUntilDeleteDeferred) {
+// An object a pass took lives until that pass ends, whatever happened to its request; one still queued
+// lives until a pass ends too. Without a pass holding it, a given-up object goes at once.
+TEST(ThumbnailQueue, DeferredObjectsLiveUntilThePassThatMayHoldThemEnds) {
     CriticalSection lock;
     ThumbnailQueue queue(lock);
-    PipelineScope::ToolBase* given = CreateTool('expo');
-    queue.Queue(given);
-    queue.Cancel(given);
-    queue.DeferDelete(given);
-    given->values[0] = 1.5;  // still alive: ASan would flag an early delete
+    PipelineScope::ToolBase* taken = CreateTool('expo');
+    PipelineScope::ToolBase* other = CreateTool('cont');
+    queue.Queue(taken);
+    queue.Queue(other);
+    ASSERT_EQ(queue.Next(), taken);  // a pass is rendering it
+    queue.Cancel(taken);             // too late: nothing to cancel
+    queue.DeferDelete(taken);
+    queue.Cancel(other);
+    queue.DeferDelete(other);  // not in the pass, but the pass runs: kept for its end
+    EXPECT_EQ(queue.DeferredCount(), 2u);
+    taken->values[0] = 1.5;  // still alive: ASan would flag an early delete
     queue.DeleteDeferred();
+    EXPECT_EQ(queue.DeferredCount(), 0u);
     queue.DeleteDeferred();  // an empty list is fine
-    queue.DeferDelete(CreateTool('cont'));  // the destructor deletes what is left
+
+    PipelineScope::ToolBase* queued = CreateTool('satu');
+    queue.Queue(queued);
+    queue.DeferDelete(queued);  // given up without a cancel: a later pass may still take it
+    EXPECT_EQ(queue.DeferredCount(), 1u);
+    EXPECT_EQ(queue.Next(), queued);
+    queued->values[0] = 1.5;
+    queue.DeleteDeferred();
+
+    for (int i = 0; i < 1000; ++i) {
+        PipelineScope::ToolBase* idle = CreateTool('expo');
+        queue.Queue(idle);
+        queue.Cancel(idle);
+        queue.DeferDelete(idle);
+    }
+    EXPECT_EQ(queue.DeferredCount(), 0u) << "no pass ran: nothing needs to wait for one";
+    queue.Queue(CreateTool('cont'));  // taken and deferred: the destructor deletes what is left
+    queue.DeferDelete(queue.Next());
 }

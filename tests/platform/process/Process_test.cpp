@@ -1,6 +1,12 @@
 #include "platform/process/Process.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +62,30 @@ TEST(Process, TheChildGetsOurEnvironmentWithTheGivenEntriesSetOverIt) {
     EXPECT_TRUE(has("RZ_PROCESS_SET=given"));
     EXPECT_TRUE(has("RZ_PROCESS_NEW=new"));
     EXPECT_FALSE(has("RZ_PROCESS_SET=inherited")) << "an entry given replaces the inherited one";
+}
+
+// The program that ignores the file-size signal gets EFBIG from a write past its limit and lives on;
+// a program it starts has the signal's default back.
+TEST(Process, TheFileSizeLimitIsAnErrorHereAndTheStartedProgramsOwnChoice) {
+    TestSupport::TempDir dir;
+    const std::string here = dir / "here", started = dir / "started";
+    const pid_t child = fork();
+    if (child == 0) {
+        Platform::ReportFileSizeLimitAsError();
+        rlimit limit{4096, 4096};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        const int fd = open(here.c_str(), O_WRONLY | O_CREAT, 0600);
+        char bytes[8192] = {};
+        if (write(fd, bytes, sizeof bytes) != 4096 || write(fd, bytes, 1) != -1 || errno != EFBIG) _exit(3);
+        int pid = 0;
+        if (!Platform::StartProcess("/bin/dd", {"if=/dev/zero", "of=" + started, "bs=8192", "count=1", "status=none"}, "", pid)) _exit(4);
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid) _exit(5);
+        _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the write past the limit did not fail with EFBIG; 6: the started program "
+                                          "did not end by the signal";
 }

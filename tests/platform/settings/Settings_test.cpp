@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -219,4 +220,57 @@ TEST(Settings, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_FALSE(Platform::CanReadSettings(kKey));
     EXPECT_FALSE(Platform::WriteSettingDword(kKey, "RenderMethod", 1));
     EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+// A store file that is a link (settings kept in another folder) is written through: the link stays and
+// the file it leads to takes the values, also when that file is not there yet.
+TEST(Settings, AStoreThatIsALinkIsWrittenThrough) {
+    TestSupport::ScopedUserFolders folders;
+    TestSupport::TempDir elsewhere;
+    const std::filesystem::path path = StoreFile(folders);
+    const std::string kept = elsewhere / "kept.conf";
+    std::filesystem::create_symlink(kept, path);
+    for (uint32_t value : {7u, 8u}) {
+        ASSERT_TRUE(Platform::WriteSettingDword(kKey, "RenderMethod", value));
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        uint32_t read = 0;
+        EXPECT_TRUE(Platform::ReadSettingDword(kKey, "RenderMethod", read));
+        EXPECT_EQ(read, value);
+    }
+    ASSERT_TRUE(Platform::WriteSettingString(kKey, "Name", "x"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    struct stat info {};
+    ASSERT_EQ(stat(kept.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const auto files = std::distance(std::filesystem::directory_iterator(elsewhere.Path()), {});
+    EXPECT_EQ(files, 1) << "nothing left beside the linked file";
+    uint32_t read = 0;
+    EXPECT_TRUE(Platform::ReadSettingDword(kKey, "RenderMethod", read));
+    EXPECT_EQ(read, 8u);
+}
+
+// A write past the process's file-size limit (the signal ignored, as the editor does) fails like one on
+// a full disk: false, the values before it kept, nothing left beside the file.
+TEST(Settings, AWritePastTheFileSizeLimitFailsAndKeepsTheStore) {
+    TestSupport::ScopedUserFolders folders;
+    const std::filesystem::path path = StoreFile(folders);
+    ASSERT_TRUE(Platform::WriteSettingDword(kKey, "Keep", 42));
+    ChildProcess writer([](int report) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        Platform::SettingValue big{Platform::SettingType::Binary, std::vector<uint8_t>(256 * 1024, 7)};
+        ChildProcess::Report(report, Platform::WriteSetting(kKey, "Big", big) ? 'w' : 'f');
+        ChildProcess::Report(report, Platform::WriteSettingDword(kKey, "Small", 1) ? 'w' : 'f');
+        return 0;
+    });
+    EXPECT_EQ(writer.Read(20000), 'f');
+    EXPECT_EQ(writer.Read(20000), 'w') << "a write within the limit still succeeds";
+    EXPECT_EQ(writer.Wait(), 0);
+    uint32_t keep = 0;
+    EXPECT_TRUE(Platform::ReadSettingDword(kKey, "Keep", keep));
+    EXPECT_EQ(keep, 42u);
+    Platform::SettingValue big;
+    EXPECT_FALSE(Platform::ReadSetting(kKey, "Big", big));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
 }
