@@ -80,7 +80,9 @@ TEST_F(EditorProgram, EndingDuringALargeSaveLeavesTheOldLookOrTheNewOneWhole) {
             EXPECT_EQ(ToolsIn(custom / "Saved.vu5"), kTools) << "a half-written look";
             ++replaced;
         }
-        if (fs::exists(data / "CurrentSession.vu5")) EXPECT_GT(ToolsIn(data / "CurrentSession.vu5"), 0) << "a half-written session";
+        if (fs::exists(data / "CurrentSession.vu5")) {
+            EXPECT_GT(ToolsIn(data / "CurrentSession.vu5"), 0) << "a half-written session";
+        }
         for (const auto& entry : fs::directory_iterator(custom))
             EXPECT_NE(entry.path().filename().string().rfind(".rzsave-", 0), 0u) << entry.path();
     }
