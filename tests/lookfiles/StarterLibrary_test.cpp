@@ -204,7 +204,7 @@ TEST(StarterLooks, EveryToolOfEveryLookShowsInIt) {
     for (size_t l = 0; l < looks.size(); ++l) {
         StarterLook whole = looks[l];
         whole.folder.clear();
-        whole.name = "L" + std::to_string(l);
+        whole.name = std::string("L") + std::to_string(l);
         variants.push_back(whole);
         for (size_t t = 0; t < whole.tools.size(); ++t) {
             if (std::find(std::begin(graphicsCardOnly), std::end(graphicsCardOnly), whole.tools[t].id) != std::end(graphicsCardOnly))
@@ -231,7 +231,7 @@ TEST(StarterLooks, EveryToolOfEveryLookShowsInIt) {
         for (const auto& [name, image] : rendered[p].looks) byName[static_cast<size_t>(p)][name] = image.get();
     }
     for (const auto& [l, t] : dropped) {
-        const std::string whole = "L" + std::to_string(l), less = whole + " T" + std::to_string(t);
+        const std::string whole = std::string("L") + std::to_string(l), less = whole + " T" + std::to_string(t);
         double share = 0;
         for (size_t p = 0; p < 2; ++p) {
             ASSERT_TRUE(byName[p].count(whole) && byName[p].count(less)) << less;
