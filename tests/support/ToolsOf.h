@@ -23,3 +23,21 @@ inline void ShowPipelineChain(MainPanel& panel, Pipeline& pipeline) {
     panel.RefreshLookPane();
     panel.GetLookPane()->Chain()->Replace(std::move(look));
 }
+
+// The centre, in window coordinates, of the pane under root that shows parameter p: where a user
+// points at that row. False when no pane shows it.
+inline bool RowCentre(ControlPane* root, const Parameter* p, Point& centre) {
+    for (int k = 0; k < root->ChildCount(); ++k) {
+        ControlPane* child = root->ChildAt(k);
+        if (child->BoundParameter(0) != p) {
+            if (RowCentre(child, p, centre)) return true;
+            continue;
+        }
+        Rect r;
+        child->GetBounds(r);
+        child->LocalToWindow(r);
+        centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        return true;
+    }
+    return false;
+}

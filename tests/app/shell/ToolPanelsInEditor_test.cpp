@@ -223,19 +223,9 @@ TEST_F(ToolPanelsInEditor, TheHelpStripOverRowsShowsTheRowsOrTheToolsHelp) {
         EditPanel* edit = Panel().ActiveEditPanel();
         ASSERT_NE(edit, nullptr);
         const Parameter* parameter = ChainOf(Look())->ToolAt(0)->At(c.row);
-        ControlPane* value = nullptr;
-        std::function<void(ControlPane*)> find = [&](ControlPane* pane) {
-            for (int k = 0; k < pane->ChildCount() && !value; ++k) {
-                if (pane->ChildAt(k)->BoundParameter(0) == parameter) value = pane->ChildAt(k);
-                else find(pane->ChildAt(k));
-            }
-        };
-        find(edit);
-        ASSERT_NE(value, nullptr);
-        Rect r;
-        value->GetBounds(r);
-        value->LocalToWindow(r);
-        Step(*e.window, ScriptStep::MoveTo, 0, {}, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Point centre;
+        ASSERT_TRUE(RowCentre(edit, parameter, centre));
+        Step(*e.window, ScriptStep::MoveTo, 0, {}, centre.x, centre.y);
         EXPECT_TRUE(e.PumpUntil([&] {
             const HelpEntry* entry = Look().GetHelpPanel()->Entry();
             return entry && std::string(entry->title) == c.title;

@@ -214,19 +214,9 @@ TEST(ToolHelp, TheStripOverRowsSeenWrong) {
         ToolControl* tool = ToolOf(f.Look().ToolAt(0));
         ASSERT_TRUE(edit && tool);
         Parameter* parameter = tool->At(c.row);
-        ControlPane* value = nullptr;
-        std::function<void(ControlPane*)> find = [&](ControlPane* pane) {
-            for (int k = 0; k < pane->ChildCount() && !value; ++k) {
-                if (pane->ChildAt(k)->BoundParameter(0) == parameter) value = pane->ChildAt(k);
-                else find(pane->ChildAt(k));
-            }
-        };
-        find(edit);
-        ASSERT_NE(value, nullptr);
-        Rect r;
-        value->GetBounds(r);
-        value->LocalToWindow(r);
-        f.panel->OnMouseHover((r.left + r.right) / 2, (r.top + r.bottom) / 2, ModifierKeys{});
+        Point centre;
+        ASSERT_TRUE(RowCentre(edit, parameter, centre));
+        f.panel->OnMouseHover(centre.x, centre.y, ModifierKeys{});
         const HelpEntry* shown = f.Look().GetHelpPanel()->Entry();
         ASSERT_NE(shown, nullptr);
         EXPECT_STREQ(shown->title, c.title) << parameter->Name();
