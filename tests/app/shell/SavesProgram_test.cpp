@@ -9,9 +9,38 @@ using namespace EditorProgramTest;
 
 namespace {
 namespace fs = std::filesystem;
+
+class SavesProgram : public EditorProgram {
+protected:
+    // The look's name field below the picture.
+    const Rect name_{462, 760 - 45, 700, 760 - 27};
+
+    // A look of the library's top folder applied by a click on its thumbnail once the library stands;
+    // a click the starting editor is not ready for is lost, so it is clicked again until the look's
+    // name shows. False when it never does.
+    bool ApplyTopLook(int k) {
+        const Rect thumb = TopThumbnail(k);
+        if (!Poll([&] { return Capture() && shot_.At(thumb.left + 60, thumb.top + 40) != kTrayGrey; }, 60)) return false;
+        if (!Steady({0, kListsTop, 440, 760 - 130})) return false;
+        const auto applied = [&] { return Capture() && TextPixels(shot_, name_) > 10; };
+        for (int tries = 0; tries < 5 && !applied(); ++tries) {
+            Click(thumb.left + 60, thumb.top + 40);
+            Poll(applied, 5);
+        }
+        return applied();
+    }
+    // The look saved under a typed name, as a user does it in the name field.
+    bool TypeLookName(const std::string& text) {
+        if (!StartTyping(480, name_.top + 8, "click 1")) return false;
+        Key("ctrl+a");
+        Type("--delay 40 '" + text + "'");
+        Key("Return");
+        return true;
+    }
+};
 }  // namespace
 
-TEST_F(EditorProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothingBehind) {
+TEST_F(SavesProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothingBehind) {
     const fs::path data = fs::path(dir_ / "data") / "Revivazero", custom = data / "Dovuz" / "Custom";
     const fs::path elsewhere = dir_ / "elsewhere.vu5", keptSession = dir_ / "kept-session.vu5";
     WriteExposureLook(elsewhere, 2.0);
@@ -28,25 +57,10 @@ TEST_F(EditorProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothi
     ASSERT_TRUE(StartEditor()) << Errors();
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
     EXPECT_FALSE(fs::exists(custom / ".rzsave-00000000dead")) << "the killed save's file is still there";
-    const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
-    // The library laid out and its thumbnails in: a click before lands on nothing.
-    ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(lowKey.left + 60, lowKey.top + 40) != kTrayGrey; }, 60)) << "no thumbnails";
-    ASSERT_TRUE(Steady({0, kListsTop, 440, 760 - 130}));
-    auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
-    for (int tries = 0; tries < 5 && !applied(); ++tries) {  // a click before the editor is ready is lost
-        Click(lowKey.left + 60, lowKey.top + 40);
-        Poll(applied, 5);
-    }
-    ASSERT_TRUE(applied()) << "the look was not applied";
+    ASSERT_TRUE(ApplyTopLook(2)) << "the look was not applied";
 
-    auto typeName = [&](const std::string& text) {
-        ASSERT_TRUE(StartTyping(480, name.top + 8, "click 1"));
-        Key("ctrl+a");
-        Type("--delay 40 '" + text + "'");
-        Key("Return");
-    };
     // The read-only look: a message, and the file stays as it was.
-    typeName("Locked");
+    ASSERT_TRUE(TypeLookName("Locked"));
     EXPECT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 10)) << "no message for the read-only look";
     Shoot("saves_read_only.png");
     Key("Return");
@@ -54,7 +68,7 @@ TEST_F(EditorProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothi
     EXPECT_EQ(ReadBytes((custom / "Locked.vu5").string()), locked);
 
     // The linked look: the question, Replace, and the file the link leads to takes the look.
-    typeName("Linked");
+    ASSERT_TRUE(TypeLookName("Linked"));
     ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 10)) << "no question before replacing";
     Key("Return");
     EXPECT_TRUE(Poll([&] { return ReadBytes(elsewhere.string()) != linkedBefore; }, 10)) << "the linked file did not take the look";
@@ -71,7 +85,7 @@ TEST_F(EditorProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothi
 // A save past the process's file-size limit is a failed save like one on a full disk: the message, the
 // old look whole, nothing left beside it, and the editor goes on and closes normally. The limit is set
 // as a user's shell sets it, before the program starts.
-TEST_F(EditorProgram, ASavePastTheFileSizeLimitIsReportedAndTheEditorRunsOn) {
+TEST_F(SavesProgram, ASavePastTheFileSizeLimitIsReportedAndTheEditorRunsOn) {
     const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
     WriteExposureLook(custom / "Keep.vu5", 1.0);
     const auto kept = ReadBytes((custom / "Keep.vu5").string());
@@ -84,27 +98,15 @@ TEST_F(EditorProgram, ASavePastTheFileSizeLimitIsReportedAndTheEditorRunsOn) {
 
     ASSERT_TRUE(StartEditor(Environment(dir_ / "config"), "errors.txt", launcher)) << Errors();
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
-    const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
-    auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
-    for (int tries = 0; tries < 5 && !applied(); ++tries) {  // a click before the editor is ready is lost
-        Click(lowKey.left + 60, lowKey.top + 40);
-        Poll(applied, 5);
-    }
-    ASSERT_TRUE(applied()) << "the look was not applied";
-    Click(480, name.top + 8);
-    SleepMs(300);
-    Key("ctrl+a");
-    Type("--delay 40 'Keep'");
-    Key("Return");
+    ASSERT_TRUE(ApplyTopLook(2)) << "the look was not applied";
+    ASSERT_TRUE(TypeLookName("Keep"));
     ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 10)) << "no question before replacing";
-    SleepMs(300);  // the box drawn whole
-    ASSERT_TRUE(Capture());
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}));  // the box drawn whole
     const std::vector<uint32_t> question = shot_.pixels;
     Key("Return");
     // The question goes and the message comes: a box with other words over the dimmed window.
     ASSERT_TRUE(Poll([&] { return Capture() && Dimmed() && shot_.pixels != question; }, 20)) << "no message" << Errors();
-    SleepMs(300);
-    ASSERT_TRUE(Capture() && Dimmed());
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}) && Dimmed());
     ASSERT_TRUE(WriteShot("saves_file_size_limit.png"));
     Key("Return");
     ASSERT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "the editor is gone or the box stayed";
@@ -117,7 +119,7 @@ TEST_F(EditorProgram, ASavePastTheFileSizeLimitIsReportedAndTheEditorRunsOn) {
 // The user's Custom folder kept elsewhere behind a link, and a typed name with a dot near its end: the
 // look is saved under the name as typed beside the look whose name it begins with (no question about
 // replacing that one), and the folder lists both.
-TEST_F(EditorProgram, DottedNamesSaveAsTypedIntoACustomFolderThatIsALink) {
+TEST_F(SavesProgram, DottedNamesSaveAsTypedIntoACustomFolderThatIsALink) {
     const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom", elsewhere = dir_ / "looks";
     WriteExposureLook(elsewhere / "Warm v1.vu5", 1.0);
     const auto warm = ReadBytes((elsewhere / "Warm v1.vu5").string());
@@ -126,19 +128,8 @@ TEST_F(EditorProgram, DottedNamesSaveAsTypedIntoACustomFolderThatIsALink) {
 
     ASSERT_TRUE(StartEditor()) << Errors();
     ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
-    const Rect lowKey = TopThumbnail(2), name{462, 760 - 45, 700, 760 - 27};
-    // A click the starting editor is not ready for is lost: clicked again until the look's name shows.
-    auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
-    for (int tries = 0; tries < 5 && !applied(); ++tries) {
-        Click(lowKey.left + 60, lowKey.top + 40);
-        Poll(applied, 5);
-    }
-    ASSERT_TRUE(applied()) << "the look was not applied";
-    Click(480, name.top + 8);
-    SleepMs(300);
-    Key("ctrl+a");
-    Type("--delay 40 'Warm v1.2'");
-    Key("Return");
+    ASSERT_TRUE(ApplyTopLook(2)) << "the look was not applied";
+    ASSERT_TRUE(TypeLookName("Warm v1.2"));
     // A question would hold the save back until answered: the file comes only without one.
     ASSERT_TRUE(Poll([&] { return fs::exists(elsewhere / "Warm v1.2.vu5"); }, 20)) << "not saved under the typed name";
     EXPECT_EQ(ReadBytes((elsewhere / "Warm v1.vu5").string()), warm);
