@@ -10,7 +10,6 @@
 #include "engine/EditorLocation.h"
 #include "engine/EngineState.h"
 #include "engine/RenderEngine.h"
-#include "lookfiles/PresetFile.h"
 #include "platform/imaging/ImageAlloc.h"
 #include "render/cpu/CpuContext.h"
 #include "render/gpu/OGLContext.h"
@@ -37,8 +36,6 @@ constexpr uint32_t kRenderWaitMs = 100000;
 constexpr uint32_t kCleanupWaitMs = 1000;
 constexpr int kMinCardSide = 256;
 constexpr int kMaxCardSide = 2048;
-constexpr uint32_t kFullLook = LookPreset::PresetFile::kTools | LookPreset::PresetFile::kInputTool |
-                               LookPreset::PresetFile::kOutputTool | LookPreset::PresetFile::kPreviewTool;
 
 bool IsHalfFloat(int32_t format) { return format == 7 || format == 8 || format == 9 || format == 15; }
 
@@ -193,13 +190,11 @@ int RenderEngine::RenderFrame(const BufferDesc* source, const BufferDesc* destin
     if (!processor && (s.maxTextureSize < src.width || s.maxTextureSize < src.height)) return 10;
     // Refused before the look changes anything, as a frame too large for the card is.
     if (const int refused = SourceRefusal(src, processor)) return refused;
-    if (ShortDestinationRows(dst) || !src.GainUsable() || !dst.GainUsable()) return -1;
+    // The source's gain was judged with the rest of its descriptor.
+    if (ShortDestinationRows(dst) || !dst.GainUsable()) return -1;
 
     // Look bytes come from the host: they are read whole before anything of the current look changes.
-    if (hasLook) {
-        LookPreset::PresetFile probe;
-        if (!probe.Check(XFileSpec(const_cast<void*>(session), static_cast<uint32_t>(sessionSize)), kFullLook)) return -1;
-    }
+    if (hasLook && !ReadsAsLook(session, sessionSize)) return -1;
     if (flags & kClearChain) {
         CriticalSectionLock lock(pipeline.renderLock);
         pipeline.ClearTools();
