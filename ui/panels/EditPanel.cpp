@@ -7,8 +7,8 @@
 #include "app/model/DoubleParameter.h"
 #include "app/model/ParameterOwner.h"
 #include "platform/ExceptionInfo.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ButtonControl.h"
@@ -310,7 +310,7 @@ EditPanel::TrackballZone* EditPanel::ZoneAt(int index) const {
 
 ToolPane* EditPanel::FocusTool() const {
     if (!Parent()) return nullptr;
-    MainPanel* panel = HostWhileInTree(*this, host_);
+    EditorServices* panel = HostWhileInTree(*this, host_);
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     return look ? look->SelectedTool() : nullptr;
 }
@@ -357,7 +357,7 @@ void EditPanel::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
 }
 
 void EditPanel::DrawOverlay(const Rect& clip, ImageBuffer& buffer, Point offset) {
-    const MainPanel* panel = HostWhileInTree(*this, host_);
+    const EditorServices* panel = HostWhileInTree(*this, host_);
     if (!panel || !panel->TrackballMode()) return;
     ToolPane* tool = FocusTool();
     const int n = ZoneCount();

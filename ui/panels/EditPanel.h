@@ -6,7 +6,7 @@
 #include "ui/toolkit/GroupLayout.h"
 
 class ColorPicker;
-class MainPanel;
+class EditorServices;
 class Parameter;
 class ToolPane;
 class Twirly;
@@ -93,7 +93,7 @@ public:
     };
 
     // host: the editor whose selected tool the trackball zones steer.
-    EditPanel(ControlPane* parent, const Rect& rect, MainPanel* host) : ControlPane(parent, rect), host_(host) {}
+    EditPanel(ControlPane* parent, const Rect& rect, EditorServices* host) : ControlPane(parent, rect), host_(host) {}
     ~EditPanel() override;
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
@@ -120,7 +120,7 @@ private:
     ToolPane* FocusTool() const;
     void DeleteContent();
 
-    MainPanel* const host_;
+    EditorServices* const host_;
     ToolPane* tool_ = nullptr;
     int groupCount_ = 0;
 };

@@ -472,7 +472,7 @@ void MonitorPane::AddEditPanelExtras(::EditPanel& edit) { AddLinkToggle(edit, *t
 
 // ---- The tray
 
-IOTray::IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools, MainPanel* host)
+IOTray::IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools, EditorServices* host)
     : ControlPane(parent, rect), kind(kind), tools_(tools), host_(host) {
     SetTitle(title ? title : "");
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 class EditPanel;
+class EditorServices;
 class IOGraph;
 class ImageBuffer;
 class ParameterOwner;
@@ -156,7 +157,7 @@ protected:
 class IOTray : public ControlPane, public TitleString {
 public:
     // host: the editor its tools are dragged into.
-    IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools, MainPanel* host);
+    IOTray(ControlPane* parent, const Rect& rect, const char* title, int kind, const ToolMaker& tools, EditorServices* host);
 
     void Populate();
     void SlideIn();
@@ -179,6 +180,6 @@ public:
 
 private:
     const ToolMaker& tools_;
-    MainPanel* const host_;
+    EditorServices* const host_;
     bool shown_ = false;
 };

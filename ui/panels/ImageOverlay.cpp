@@ -6,8 +6,8 @@
 
 #include "app/model/DoubleParameter.h"
 #include "app/model/ParameterOwner.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/PaneDrawing.h"
@@ -39,22 +39,22 @@ void GoldLine(ImageBuffer& buffer, double x0, double y0, double x1, double y1, d
 
 // ---- Finding the tool and the picture
 
-MainPanel* ImageOverlay::Host() const { return HostWhileInTree(*this, host_); }
+EditorServices* ImageOverlay::Host() const { return HostWhileInTree(*this, host_); }
 
 ToolPane* ImageOverlay::Tool() const {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     return look ? look->SelectedTool() : nullptr;
 }
 
 ImagePanel* ImageOverlay::Panel() const {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     return look ? look->GetImagePanel() : nullptr;
 }
 
 double ImageOverlay::Zoom() const {
-    const MainPanel* panel = Host();
+    const EditorServices* panel = Host();
     return panel ? panel->ZoomFactor() : 1.0;
 }
 

@@ -1,8 +1,8 @@
 #include "ui/panels/ImagePanel.h"
 
 #include "core/pipeline/Pipeline.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/panels/ToolViews.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/toolkit/Fonts.h"
@@ -93,21 +93,21 @@ void ScaleImageRect(const FloatBufferRGBA& source, const Rect& sourceRect, Image
 
 // ---- ImagePanel
 
-ImagePanel::ImagePanel(ControlPane* parent, const Rect& rect, MainPanel* host)
+ImagePanel::ImagePanel(ControlPane* parent, const Rect& rect, EditorServices* host)
     : ControlPane(parent, rect), host_(host), anchorX_(rect.Width() / 2.0), anchorY_(rect.Height() / 2.0) {
     SetId('imgp');
     SetHelpEntry(PanelHelp(PanelHelpTopic::Preview));
 }
 
-MainPanel* ImagePanel::Host() const { return HostWhileInTree(*this, host_); }
+EditorServices* ImagePanel::Host() const { return HostWhileInTree(*this, host_); }
 
 LookPane* ImagePanel::Look() const {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     return panel ? panel->GetLookPane() : nullptr;
 }
 
 double ImagePanel::Zoom() const {
-    const MainPanel* panel = Host();
+    const EditorServices* panel = Host();
     return panel ? panel->ZoomFactor() : 1.0;
 }
 
@@ -232,7 +232,7 @@ int ImagePanel::MouseHover(WindowContext*, int x, int y, const ModifierKeys& key
         TrackPoint(x, y);
         const Rect r = GetRect();
         if (r.Width() > 2 * kMarginX && r.Height() > 2 * kMarginY)
-            if (MainPanel* panel = Host())
+            if (EditorServices* panel = Host())
                 panel->ShowPixelInfo(static_cast<double>(x - kMarginX) / (r.Width() - 2 * kMarginX),
                                      static_cast<double>(y - kMarginY) / (r.Height() - 2 * kMarginY));
     }

@@ -4,7 +4,7 @@
 
 class ImageBuffer;
 class LookPane;
-class MainPanel;
+class EditorServices;
 
 // The graded picture in the look pane's image area: the Pipeline's display image at the main
 // panel's zoom, stretched by the pixel aspect, inside a thin black frame 16 pixels from the sides and
@@ -15,7 +15,7 @@ public:
     static constexpr int kMarginX = 16, kMarginY = 10;
 
     // host: the editor whose zoom and read-out the picture follows.
-    ImagePanel(ControlPane* parent, const Rect& rect, MainPanel* host);
+    ImagePanel(ControlPane* parent, const Rect& rect, EditorServices* host);
 
     void SizeToImage();
     // (0, 0, W, H): the display size with the width stretched by the pixel aspect, unzoomed.
@@ -41,7 +41,7 @@ public:
 
 private:
     // The editor and its look pane while the picture is in its tree.
-    MainPanel* Host() const;
+    EditorServices* Host() const;
     LookPane* Look() const;
     double Zoom() const;
     // The image area (bounds less the margins) cut to what is visible.
@@ -49,7 +49,7 @@ private:
     void DragMarker(int y);
     void RepaintMarkerStrip();
 
-    MainPanel* const host_;
+    EditorServices* const host_;
     double anchorX_, anchorY_;
     int anchorOffsetX_ = 0, anchorOffsetY_ = 0;
     Point panPoint_;
@@ -78,7 +78,7 @@ public:
     };
     static constexpr double kIdleSeconds = 3.0, kFadeOutSeconds = 0.5, kFadeInSeconds = 0.07;
 
-    ImageOverlay(ControlPane* parent, const Rect& rect, MainPanel* host) : ControlPane(parent, rect), host_(host) {}
+    ImageOverlay(ControlPane* parent, const Rect& rect, EditorServices* host) : ControlPane(parent, rect), host_(host) {}
 
     void Reset();
     void WakeUp();
@@ -100,7 +100,7 @@ public:
     bool WantsTicks() const override { return ControlPane::WantsTicks() || (IsVisible() && IsEnabled() && Opacity() != 0); }
 
 private:
-    MainPanel* Host() const;
+    EditorServices* Host() const;
     ToolPane* Tool() const;
     ImagePanel* Panel() const;
     double Zoom() const;
@@ -115,7 +115,7 @@ private:
     // Sets the positions of the points' components from overlay points, silently, and reports them.
     void SetPoints(int firstComponent, const double* xy, int points);
 
-    MainPanel* const host_;
+    EditorServices* const host_;
     int dragKind_ = 0;
     Spot spot_;
     int spotPart_ = 0;

@@ -241,12 +241,16 @@ void MainPanel::ClearToolChain() {
     HandOver(this, std::move(empty));
 }
 
-void MainPanel::HandOver(MainPanel* panel, Pipeline* pipeline, PipelineScope::Handover handover) {
+void EditorServices::HandOver(EditorServices* editor, Pipeline* pipeline, PipelineScope::Handover handover) {
     if (handover.Empty() || !pipeline) return;
-    if (panel && panel->host_ && panel->host_->HandOver(handover)) return;
+    if (editor && editor->PassToRenderThread(handover)) return;
     pipeline->HandOverNow(std::move(handover));
     pipeline->RequestRender(RenderRequest::kChain, RenderRequest::kFinal);
 }
+
+bool MainPanel::PassToRenderThread(PipelineScope::Handover& handover) { return host_ && host_->HandOver(handover); }
+
+bool MainPanel::Shows(const ControlPane& pane) const { return pane.RootPane() == this; }
 
 void MainPanel::RefreshIOPanes() {
     for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)})

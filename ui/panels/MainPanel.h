@@ -3,6 +3,7 @@
 #include "core/pipeline/Handover.h"
 #include "core/tools/IOBase.h"
 #include "ui/panels/Action.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/TopControlPane.h"
 
@@ -47,7 +48,7 @@ public:
 // The whole content of the editor's main window and its hub: the tab strip and the four tab panes,
 // the editor-wide settings (zoom, category, help, graphs, preset icons, theater folders, strength),
 // the keyboard and wheel shortcuts, the undo and redo lists and the command queue.
-class MainPanel : public TopControlPane {
+class MainPanel : public TopControlPane, public EditorServices {
 public:
     enum Tab { kInputTab = 0, kLookTab = 1, kPreviewTab = 2, kOutputTab = 3 };
     static constexpr int kUndoLimit = 12;
@@ -73,11 +74,10 @@ public:
     ~MainPanel() override;
 
     MainPanelHost* Host() const { return host_; }
-    Pipeline* GetPipeline() const { return pipeline_; }
-    // A chain or I/O tools for pipeline: through the panel's host's render thread, or installed at
-    // once when there is none (or no panel) to take them. Without a pipeline they go nowhere.
-    static void HandOver(MainPanel* panel, Pipeline* pipeline, PipelineScope::Handover handover);
-    // The same for the panel's own Pipeline.
+    bool Shows(const ControlPane& pane) const override;
+    Pipeline* GetPipeline() const override { return pipeline_; }
+    using EditorServices::HandOver;
+    // A chain or I/O tools for the panel's own Pipeline.
     static void HandOver(MainPanel* panel, PipelineScope::Handover handover) {
         HandOver(panel, panel ? panel->pipeline_ : nullptr, std::move(handover));
     }
@@ -86,56 +86,46 @@ public:
     void SwitchTab(int index);
     void ShowTabStrip(bool show);
     int CurrentTab() const { return currentTab_; }
-    LookPane* GetLookPane() const { return lookPane_; }
+    LookPane* GetLookPane() const override { return lookPane_; }
     InputPane* PaneOfTab(int tab) const;
     // The current tab's pane: the look pane, or an I/O tab's.
     MainTab* CurrentPane() const;
     TabControl* TabStrip() const { return tabStrip_; }
     // Rows at the window's top that belong to the frame (its menu bar): the panes start below them.
     void SetTopInset(int inset);
-    ::EditPanel* ActiveEditPanel() const;
-    ::EditPanel* ShownEditPanel() const;
-    void SetEditPanelTitle(const char* text);
+    ::EditPanel* ActiveEditPanel() const override;
+    ::EditPanel* ShownEditPanel() const override;
+    void SetEditPanelTitle(const char* text) override;
     void ShowOkCancel(bool show);
     void ShowSaveCancel(bool show);
-    void HighlightTrashCan(bool on);
+    void HighlightTrashCan(bool on) override;
 
     // Look pane services.
-    void RefreshLookPane();
+    void RefreshLookPane() override;
     void ClearToolChain();
     void RefreshIOPanes();  // from the I/O tools' published state
     ToolPane* ToolAt(int index) const;
     void SelectTool(int index);
-    int Category() const;
-    void SetCategory(int category);
-    double ZoomFactor() const;
+    int Category() const override;
+    void SetCategory(int category) override;
+    double ZoomFactor() const override;
     void SetZoomFactor(double factor);
-    void ShowPixelInfo(double x, double y);
+    void ShowPixelInfo(double x, double y) override;
     void PickColorAt(double x, double y, double w, double h) override;
-    uint32_t DropTargetAt(const Point* p, int r) const;
-    uint32_t DropTargetOf(ControlPane* dragged) const;
-    // A palette item or dragged tool let go outside the tray (or a palette item double-clicked): a
-    // tool of its kind joins the end of its category's column. False when refused; a ghost then
-    // goes back to its place.
-    bool DropGhostTool(ToolPane* dragged);
-    // While a palette item is dragged over the picture: the camera's category zone under it, else -1
-    // (the camera is hidden again then).
-    int CameraZoneUnder(ControlPane* dragged);
-    // An I/O tray item (double click) or its ghost dropped on the current tab's pane.
-    void DropIOTool(ToolPane* control);
+    uint32_t DropTargetAt(const Point* p, int r) const override;
+    uint32_t DropTargetOf(ControlPane* dragged) const override;
+    bool DropGhostTool(ToolPane* dragged) override;
+    // The camera is hidden again where no zone is under the item.
+    int CameraZoneUnder(ControlPane* dragged) override;
+    void DropIOTool(ToolPane* control) override;
+    void AddFocusable(ControlPane* control) override { TopControlPane::AddFocusable(control); }
 
-    // Undo and commands. An action begins the undo step of the change that follows; a step that
-    // cannot be made for want of memory is said, and the change goes ahead without it.
-    template <class A, class... Args>
-    void BeginAction(Args&&... args) {
-        try {
-            BeginAction(std::unique_ptr<Action>(new A(std::forward<Args>(args)...)));
-        } catch (const std::bad_alloc&) {
-            UndoStepLost();
-        }
-    }
-    void BeginAction(std::unique_ptr<Action> action);
-    void BeginToolChainEdit();
+    // Undo and commands.
+    using EditorServices::BeginAction;
+    void BeginAction(std::unique_ptr<Action> action) override;
+    void BeginToolChainEdit() override;
+    void SelectToolLater(int position) override;
+    void KeepToolTrayLater() override;
     void BeginSelectPresetAction();
     void CommitAction();
     // An edit whose step is begun counts: its undo waits for it (EditUnderWay) instead of being lost.
@@ -154,18 +144,16 @@ public:
     // strength from 0 to 1): what a save writes, without waiting for a render. False without a chain.
     bool CurrentLook(PipelineScope::Handover& look, double& strength) const;
     void SetIOTool(int stage, const PipelineScope::IOBase* tool);
-    Action* PendingAction() const { return pending_.get(); }
+    Action* PendingAction() const override { return pending_.get(); }
     int UndoCount() const { return static_cast<int>(undo_.size()); }
     int RedoCount() const { return static_cast<int>(redo_.size()); }
-    bool TrackballMode() const { return trackball_; }
+    bool TrackballMode() const override { return trackball_; }
     bool WantsPointerMotion() const override { return trackball_; }
 
     // The shell's services, through the host.
-    void ShowError(const std::string& text);
-    // "The tool could not be added to the look."
-    void SayToolNotAdded();
-    // As ShowError, on the next timer pass: for what is found while the window is still being built.
-    void ShowErrorLater(std::string text);
+    void ShowError(const std::string& text) override;
+    void SayToolNotAdded() override;
+    void ShowErrorLater(std::string text) override;
     void TitleChanged();
     const std::string& LastMessage() const { return lastMessage_; }
     // How many render results the panel has shown; a later count means a newer picture is on screen.
@@ -193,9 +181,10 @@ public:
     void PublishValue(int index, Parameter* parameter) override;
 
     // Says that the change under way goes ahead without its undo step, for want of memory.
-    void UndoStepLost();
+    void UndoStepLost() override;
 
 private:
+    bool PassToRenderThread(PipelineScope::Handover& handover) override;
     int topInset_ = 0;
     void BuildPanes();
     bool LookReady() const;

@@ -71,6 +71,10 @@ void MainPanel::PostCommand(Command* command) {
     if (command) commands_.emplace_back(command);
 }
 
+void MainPanel::SelectToolLater(int position) { PostCommand(new (std::nothrow) SelectToolCommand(position)); }
+
+void MainPanel::KeepToolTrayLater() { PostCommand(new (std::nothrow) ToolTrayCommand); }
+
 namespace {
 int32_t RecordOfStage(int stage) {
     return stage == 0 ? Pipeline::kInputTool : stage == 2 ? Pipeline::kPreviewTool : stage == 3 ? Pipeline::kOutputTool : -1;

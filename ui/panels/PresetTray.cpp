@@ -8,8 +8,8 @@
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleLook.h"
 #include "platform/ExceptionInfo.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/panels/ToolViews.h"
 #include "ui/toolkit/ChildPanes.h"
@@ -56,7 +56,7 @@ PresetTray* PresetTrayOf(const ControlPane* pane) {
 // ---- The tray
 
 PresetTray::PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools,
-                       MainPanel* host, Pipeline* pipeline)
+                       EditorServices* host, Pipeline* pipeline)
     : ControlPane(parent, rect), tools_(tools), host_(host), pipeline_(pipeline), titleFont_(GetFont13_13()) {
     SetTitle(title ? title : "");
     ResetColors();
@@ -96,7 +96,7 @@ CriticalSection* PresetTray::ThumbnailLock() const { return pipeline_ ? &pipelin
 bool PresetTray::ShowsIOTools() const { return pipeline_ && !pipeline_->ioToolsHidden; }
 
 LookPane* PresetTray::Look() const {
-    MainPanel* panel = HostWhileInTree(*this, host_);
+    EditorServices* panel = HostWhileInTree(*this, host_);
     return panel ? panel->GetLookPane() : nullptr;
 }
 

@@ -8,7 +8,7 @@
 struct BitmapFont;
 class LookPane;
 class CriticalSection;
-class MainPanel;
+class EditorServices;
 class ParameterOwner;
 class Pipeline;
 class ScrollPane;
@@ -47,7 +47,7 @@ public:
     // host: the editor whose look pane applies the looks chosen here; pipeline: the one whose
     // thumbnail pass renders the library's thumbnails.
     PresetTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* owner, const ToolMaker& tools,
-               MainPanel* host, Pipeline* pipeline);
+               EditorServices* host, Pipeline* pipeline);
     ~PresetTray() override;
 
     virtual void ResetColors();
@@ -89,7 +89,7 @@ public:
 
 private:
     const ToolMaker& tools_;
-    MainPanel* const host_;
+    EditorServices* const host_;
     Pipeline* const pipeline_;
     const BitmapFont* titleFont_;
     uint32_t borderColour_ = 0, bodyColour_ = 0;

@@ -1,7 +1,6 @@
 #include "ui/panels/ToolViews.h"
 
 #include "ui/panels/EditPanel.h"
-#include "ui/panels/MainPanel.h"
 
 namespace IOPixelAspect {
 const char* const kTexts[kCount] = {"Square Pixels (1.0)",         "D1/DV NTSC (0.9)",      "D1/DV NTSC Widescreen (1.2)",
@@ -15,10 +14,6 @@ bool IsIOToolId(ToolId id) {
     case 'vidi': case 'vido': case 'vidp': case 'pani': case 'pano': case 'cini': case 'cino': return true;
     default: return false;
     }
-}
-
-MainPanel* HostWhileInTree(const ControlPane& pane, MainPanel* host) {
-    return host && pane.RootPane() == host ? host : nullptr;
 }
 
 void ToolPane::LeaveEditPanel() {

@@ -3,6 +3,7 @@
 #include "core/pipeline/Handover.h"
 #include "core/tools/GenericWorld.h"
 #include "core/tools/ToolId.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/toolkit/ControlPane.h"
 #include "ui/toolkit/GroupLayout.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -17,11 +18,6 @@
 
 class DoubleParameter;
 class EditPanel;
-class MainPanel;
-
-// host while the pane is in its tree, else null: a pane acts on the editor it was made for only
-// while it is shown there.
-MainPanel* HostWhileInTree(const ControlPane& pane, MainPanel* host);
 class ScrollPane;
 
 // One grading tool's control as the panels see it: its tile, its values and the rows it lays out in
@@ -93,8 +89,8 @@ public:
     // The editor this control is shown in, handed in by the chain, tray or pane that holds it; null
     // while the control is outside that editor's tree (a snapshot, a control on its way to a drop, a
     // tab switched out).
-    MainPanel* Host() const { return HostWhileInTree(*this, host_); }
-    void SetHost(MainPanel* host) { host_ = host; }
+    EditorServices* Host() const { return HostWhileInTree(*this, host_); }
+    void SetHost(EditorServices* host) { host_ = host; }
 
 protected:
     // Rows bound to the tool's parameters must go before the parameters do: a tool's destructor
@@ -105,7 +101,7 @@ private:
     // The edit panel showing this tool's rows; only the edit panel sets it.
     friend class EditPanel;
     EditPanel* shownIn_ = nullptr;
-    MainPanel* host_ = nullptr;
+    EditorServices* host_ = nullptr;
 };
 
 // The seven I/O tool kinds: 'vidi', 'vido', 'vidp', 'pani', 'pano', 'cini', 'cino'.
@@ -136,8 +132,8 @@ public:
 class ToolChainView : public ControlPane {
 public:
     // host: the editor the view is made for (null for a detached copy); its tools get it too.
-    ToolChainView(ControlPane* parent, const Rect& rect, MainPanel* host) : ControlPane(parent, rect), host_(host) {}
-    MainPanel* Host() const { return HostWhileInTree(*this, host_); }
+    ToolChainView(ControlPane* parent, const Rect& rect, EditorServices* host) : ControlPane(parent, rect), host_(host) {}
+    EditorServices* Host() const { return HostWhileInTree(*this, host_); }
 
     virtual int ToolCount() const = 0;
     virtual ToolPane* ToolAt(int index) const = 0;
@@ -167,14 +163,14 @@ public:
     bool snapshotDrawing = false;
 
 protected:
-    MainPanel* const host_;
+    EditorServices* const host_;
 };
 
 // The drawer of palette tools on the Look tab.
 class PaletteTray : public ControlPane {
 public:
-    PaletteTray(ControlPane* parent, const Rect& rect, MainPanel* host) : ControlPane(parent, rect), host_(host) {}
-    MainPanel* Host() const { return HostWhileInTree(*this, host_); }
+    PaletteTray(ControlPane* parent, const Rect& rect, EditorServices* host) : ControlPane(parent, rect), host_(host) {}
+    EditorServices* Host() const { return HostWhileInTree(*this, host_); }
     // Rebuilds the current category's page (after a user tool was saved or renamed).
     virtual void RefreshPalette() = 0;
     virtual ScrollPane* Scroller() const = 0;
@@ -182,7 +178,7 @@ public:
     ControlPane::Anchor hiddenPosition;
 
 protected:
-    MainPanel* const host_;
+    EditorServices* const host_;
 };
 
 // Makes the tools' layer's panes for the panels, each for the editor `host` (which its panes and
@@ -190,14 +186,14 @@ protected:
 class ToolMaker {
 public:
     virtual ~ToolMaker() = default;
-    virtual ToolChainView* NewChainView(MainPanel* host, ControlPane* parent, const Rect& rect) const = 0;
-    virtual PaletteTray* NewToolTray(MainPanel* host, ControlPane* parent, const Rect& rect, const char* title,
+    virtual ToolChainView* NewChainView(EditorServices* host, ControlPane* parent, const Rect& rect) const = 0;
+    virtual PaletteTray* NewToolTray(EditorServices* host, ControlPane* parent, const Rect& rect, const char* title,
                                      ParameterOwner* params) const = 0;
     // A palette tool's control, or null for an id outside the palette; no parameters declared.
-    virtual ToolPane* NewTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const = 0;
+    virtual ToolPane* NewTool(EditorServices* host, ControlPane* parent, const Rect& rect, ToolId id) const = 0;
     // An I/O tool's control (it is also an IOToolPane), or null for an id of no I/O tool; no
     // parameters declared.
-    virtual ToolPane* NewIOTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const = 0;
+    virtual ToolPane* NewIOTool(EditorServices* host, ControlPane* parent, const Rect& rect, ToolId id) const = 0;
     // The small picture of an I/O tool kind, or null.
     virtual const ImageBuffer* IOToolIcon(ToolId id) const = 0;
     // The link pictures: 70 x 14 (the panes' link toggle) and 60 x 12 (the panels' link toggles), two

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolFactory.h"
 
@@ -11,7 +11,7 @@ namespace {
 constexpr double kFadeSeconds = 0.2;
 
 struct Panes {
-    MainPanel* panel = nullptr;
+    EditorServices* panel = nullptr;
     LookPane* look = nullptr;
     ToolChain* chain = nullptr;
 };

@@ -9,8 +9,8 @@
 #include "core/pipeline/RenderRequest.h"
 #include "platform/ExceptionInfo.h"
 #include "ui/panels/EditPanel.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/IOPanes.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -331,7 +331,7 @@ void IOTool::UpdateTree() {
 void IOTool::EnableRow(EditPanel& edit, uint32_t id, bool on) { edit.SetChildEnabled(id, on, true, false); }
 
 void IOTool::UpdateLinkedRows(const std::vector<std::pair<uint32_t, const char*>>& rows, uint32_t colourToggle) {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (!edit || edit->Tool() != this) return;
     // The switch's own value is the tool's: every switch change is written at once.
@@ -456,9 +456,9 @@ void IOTool::AddPixelAspectRow(ControlPane* subGroup) {
 void IOTool::MouseDown(WindowContext*, int, int) {
     if (!IsInIOTray() || !PressWasDoubleClick()) return;
     EndPress();
-    if (MainPanel* panel = Host()) {
+    if (EditorServices* panel = Host()) {
         panel->DropIOTool(this);
-        panel->PostCommand(new (std::nothrow) MainPanel::ToolTrayCommand);
+        panel->KeepToolTrayLater();
     }
 }
 
@@ -475,7 +475,7 @@ void IOTool::MouseDrag(WindowContext* context, int x, int y) {
     EndPress();
     Rect where;
     GetWindowRect(where);
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     TopControlPane* root = RootPane();
     auto* ghost = NewPane<IOGhostTool>(nullptr, where, toolId, panel ? panel->Category() : 0);
     ghost->SetHost(panel);
@@ -504,7 +504,7 @@ void IOTool::MouseDrag(WindowContext* context, int x, int y) {
 }
 
 void IOTool::BeginEditAction() {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     if (!panel || panel->PendingAction() || IsInIOTray()) return;
     panel->BeginAction<EditIOToolAction>();
 }
@@ -521,7 +521,7 @@ ToolControl* IOTool::Clone() const {
 
 void IOGhostTool::MouseUp(WindowContext*, int, int) {
     if (DragMode() != kMoveDrag) return;
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     if (panel) panel->DropIOTool(this);
     else SnapBack(true);
 }

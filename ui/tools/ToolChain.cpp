@@ -10,7 +10,7 @@
 #include "core/pipeline/Pipeline.h"
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
-#include "ui/panels/MainPanel.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/PanelHelp.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -53,7 +53,7 @@ void DrawSectionIcon(int column, bool selected, int cx, int t, ImageBuffer& buff
 
 }  // namespace
 
-ToolChain::ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host, Pipeline* pipeline)
+ToolChain::ToolChain(ControlPane* parent, const Rect& rect, EditorServices* host, Pipeline* pipeline)
     : ToolChainView(parent, rect, host), pipeline_(pipeline) {
     SetHelpEntry(PanelHelp(PanelHelpTopic::ToolChain));
 }
@@ -225,7 +225,7 @@ bool ToolChain::TrackDrop(ToolControl* dragged) {
     const double s = wp > 0 ? (((inParent.left + inParent.right) >> 1) - (wp >> 1)) * 8.0 / wp : 0.0;
     const bool over = Overlap(bounds, inParent);
 
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     int column = -1, index = -1;
     if (over) {
         Rect inChain = t;
@@ -276,7 +276,7 @@ void ToolChain::Tick(WindowContext* context) {
 
 bool ToolChain::PlaceAtDropPosition(ToolPane* tool, Rect& rect, int& index) {
     index = -1;
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     ScrollPane* scroll = EnclosingScrollPane();
     if (!tool || !panel || !scroll || dropColumn_ < 0 || dropColumn_ >= kColumns || dropIndex_ < 0) return false;
     int at = std::min(dropIndex_, CountInCategory(dropColumn_));
@@ -313,7 +313,7 @@ bool ToolChain::InsertTool(ToolPane* tool, int category, Rect& rect, int& index)
 
 void ToolChain::RemoveTool(ToolPane* tool) {
     if (!tool || !HasChild(tool)) return;
-    if (MainPanel* panel = Host(); panel && !panel->PendingAction()) panel->BeginToolChainEdit();
+    if (EditorServices* panel = Host(); panel && !panel->PendingAction()) panel->BeginToolChainEdit();
     // The control's destructor tells its edit panel to let go of its rows first.
     DeleteChild(tool);
     if (ScrollPane* scroll = EnclosingScrollPane()) {
@@ -340,7 +340,7 @@ void ToolChain::ApplyToPipeline() {
     PipelineScope::Handover handover;
     handover.hasChain = true;
     handover.tools = MakeTools();
-    MainPanel::HandOver(Host(), pipeline_, std::move(handover));
+    EditorServices::HandOver(Host(), pipeline_, std::move(handover));
 }
 
 std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() const {
@@ -364,7 +364,7 @@ std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() con
 
 void ToolChain::Replace(PipelineScope::Handover handover) {
     if (handover.hasChain) ShowTools(handover.tools);
-    MainPanel::HandOver(Host(), pipeline_, std::move(handover));
+    EditorServices::HandOver(Host(), pipeline_, std::move(handover));
 }
 
 void ToolChain::Clear() {
@@ -434,7 +434,7 @@ void ToolChain::CopyFrom(const ToolChainView& view) {
 // ---- Pointer and help
 
 void ToolChain::MouseDrag(WindowContext*, int x, int y) {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     if (!panel || y < 0 || y >= ViewHeight()) return;
     for (int i = 0, left = 0; i < kColumns; ++i) {
         const int w = ColumnWidth(i);
@@ -465,7 +465,7 @@ void ToolChain::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     buffer.FillRect(area.left, area.top, area.right, area.bottom, kChainBackground, 256, nullptr);
     // Chain coordinates to buffer coordinates.
     const int ox = offset.x - clip.left, oy = offset.y - clip.top;
-    const MainPanel* panel = Host();
+    const EditorServices* panel = Host();
     const int current = panel ? panel->Category() : 0;
     const int h = ViewHeight();
     Labeler& labeler = Labeler::Shared();

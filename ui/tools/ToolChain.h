@@ -23,7 +23,7 @@ public:
     static constexpr int kDefaultHeight = 132;
 
     // pipeline: where the chain is handed and its tools post; they get it too.
-    ToolChain(ControlPane* parent, const Rect& rect, MainPanel* host, Pipeline* pipeline);
+    ToolChain(ControlPane* parent, const Rect& rect, EditorServices* host, Pipeline* pipeline);
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override;
     void MouseDown(WindowContext* context, int x, int y) override { MouseDrag(context, x, y); }

@@ -14,8 +14,8 @@
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
 #include "ui/panels/EditPanel.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/ColorPicker.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -61,7 +61,7 @@ ToolControl::~ToolControl() {
 // ---- Chain membership and records
 
 bool ToolControl::IsInChain() const {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     LookPane* look = panel ? panel->GetLookPane() : nullptr;
     const ControlPane* chain = look ? look->Chain() : nullptr;
     return chain && Parent() == chain;
@@ -80,7 +80,7 @@ void ToolControl::RequestPreview(bool full) const {
 // ---- Mouse
 
 void ToolControl::MouseDown(WindowContext* context, int x, int y) {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     if (!IsInChain()) {
         if (!panel) return;
         panel->RefreshLookPane();
@@ -98,7 +98,7 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
         // selected, so the press goes no further.
         EndPress();
         theater.Stop(true);
-        panel->PostCommand(new (std::nothrow) MainPanel::SelectToolCommand(ToolPosition()));
+        panel->SelectToolLater(ToolPosition());
         return;
     }
     if (look->SelectedTool() != this) look->SelectTool(this);
@@ -118,17 +118,17 @@ void ToolControl::MouseDown(WindowContext* context, int x, int y) {
 
 void ToolControl::OpacityAnimationFinished() {
     // A tool newly placed in the chain has faded in: it becomes the selected tool.
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     if (!panel || !IsInChain()) return;
-    panel->PostCommand(new (std::nothrow) MainPanel::SelectToolCommand(ToolPosition()));
-    panel->PostCommand(new (std::nothrow) MainPanel::ToolTrayCommand());
+    panel->SelectToolLater(ToolPosition());
+    panel->KeepToolTrayLater();
 }
 
 void ToolControl::MouseDrag(WindowContext* context, int x, int y) {
     const Point press = PressPointLocal();
     if (std::abs(x - press.x) < kDragStart && std::abs(y - press.y) < kDragStart) return;
     EndPress();
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     TopControlPane* root = RootPane();
     if (IsInChain() && panel) panel->RefreshLookPane();
     Rect where = GetRect();
@@ -190,7 +190,7 @@ void ToolControl::EditBegins(Parameter*) { BeginEditAction(); }
 void ToolControl::BeginEditAction() {
     // Every notifying edit of a parameter comes through here, so a panel gets its undo steps without
     // doing anything; a pending action covers the rest of the gesture.
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     if (panel && !panel->PendingAction()) panel->BeginAction<EditToolParamAction>(ToolPosition());
 }
 
@@ -206,7 +206,7 @@ void ToolControl::ClearUserName() {
     std::memset(userName, 0, sizeof userName);
     RenderFace(nullptr);
     SetNeedsUpdate(true);
-    if (MainPanel* panel = Host()) panel->SetEditPanelTitle(DisplayName().c_str());
+    if (EditorServices* panel = Host()) panel->SetEditPanelTitle(DisplayName().c_str());
     Post(Pipeline::kClearCustomName, 0.0);
 }
 
@@ -268,7 +268,7 @@ void ToolControl::RestoreValuesFrom(const ToolPane& snapshot) {
 // ---- On/off
 
 void ToolControl::ApplyBypass() {
-    if (MainPanel* panel = Host()) {
+    if (EditorServices* panel = Host()) {
         if (EditPanel* edit = panel->ActiveEditPanel()) {
             if (bypassed) edit->AddCover();
             else edit->RemoveCover();
@@ -288,11 +288,6 @@ bool ToolControl::AcceptsCategory(int wanted) const {
             if (keys.control) return true;
         }
     return wanted == category || InCategoryList(wanted);
-}
-
-int ToolControl::MainPanelCategory() const {
-    const MainPanel* panel = Host();
-    return panel ? panel->Category() : 0;
 }
 
 // ---- Cloning
@@ -369,7 +364,7 @@ void ToolControl::LayoutGroup(int, ControlPane* pane) {
 void ToolControl::AddParameterControl(ControlPane* pane, const Rect& row, int index, int valueWidth, int decimalOffset) {
     Parameter* parameter = At(index);
     if (!parameter || !pane) return;
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     const char* label = ParameterLabel(index);
     const uint32_t id = ParameterControlId(index);
     ControlPane* made = nullptr;
@@ -415,7 +410,7 @@ void ToolControl::AddColorPicker(ControlPane* pane, bool fullRange, int topOffse
     auto* picker = NewPane<ColorPicker>(group, r, mode, fullRange, r0, g0, b0, model);
     group->AddChild(picker, true);
     picker->SetHelpEntry(PanelHelp(fullRange ? PanelHelpTopic::ColorPickerHDR : PanelHelpTopic::ColorPicker));
-    if (MainPanel* panel = Host())
+    if (EditorServices* panel = Host())
         for (uint32_t id : {100u, 101u, 102u})
             if (ControlPane* field = picker->FindById(id)) panel->AddFocusable(field);
     group->AddColorPickerTrackballZone(r, picker);

@@ -16,7 +16,7 @@
 
 class DoubleParameter;
 class EditPanel;
-class MainPanel;
+class EditorServices;
 class Pipeline;
 class ToolChain;
 class UserToolNameEditor;
@@ -111,7 +111,6 @@ public:
     void ApplyBypass() override;
     bool AcceptsCategory(int category) const override;
     bool InCategoryList(int category) const { return category >= 0 && category < 5 && (allowedCategories >> category & 1); }
-    int MainPanelCategory() const;
     // The control's index in the look's chain view, or -1 outside it.
     int ToolPosition() const;
     void ClearUserName();

@@ -8,8 +8,8 @@
 #include "core/pipeline/RenderRequest.h"
 #include "core/tools/ToolBase.h"
 #include "core/tools/ToolCatalogue.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/Palette.h"
@@ -227,7 +227,7 @@ std::unique_ptr<ImageBuffer> ToolControl::IconImage(int height) const {
 
 int ToolControl::FaceVariant() const {
     if (selected || !IsInChain()) return 0;
-    const MainPanel* panel = Host();
+    const EditorServices* panel = Host();
     return panel && category == panel->Category() ? 1 : 2;
 }
 
@@ -238,7 +238,7 @@ void ToolControl::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {
     const Rect source = clip.Offset(0, FaceVariant() * kHeight);
     faceImage.BlendBuffer(source, buffer, offset.x, offset.y, static_cast<int>(Opacity() * 256), &area);
     if (!IsInChain()) return;
-    const MainPanel* panel = Host();
+    const EditorServices* panel = Host();
     const LookPane* look = panel ? panel->GetLookPane() : nullptr;
     const bool master = look && look->IsMasterBypassed();
     // The control's (0, 0) in the buffer.

@@ -8,7 +8,7 @@
 
 #include "platform/ExceptionInfo.h"
 #include "core/tools/ToolCatalogue.h"
-#include "ui/panels/MainPanel.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/tools/IOTool.h"
 #include "ui/tools/RowPanels.h"
 #include "ui/tools/ToolChain.h"
@@ -140,28 +140,28 @@ ToolControl* FindToolPrototype(ToolId id) {
 }
 
 namespace {
-Pipeline* PipelineOf(const MainPanel* host) { return host ? host->GetPipeline() : nullptr; }
+Pipeline* PipelineOf(const EditorServices* host) { return host ? host->GetPipeline() : nullptr; }
 
-ToolPane* ForHost(ToolControl* control, MainPanel* host) {
+ToolPane* ForHost(ToolControl* control, EditorServices* host) {
     if (control) control->SetHost(host);
     return control;
 }
 }  // namespace
 
-ToolChainView* PanelToolMaker::NewChainView(MainPanel* host, ControlPane* parent, const Rect& rect) const {
+ToolChainView* PanelToolMaker::NewChainView(EditorServices* host, ControlPane* parent, const Rect& rect) const {
     return NewPane<ToolChain>(parent, rect, host, PipelineOf(host));
 }
 
-PaletteTray* PanelToolMaker::NewToolTray(MainPanel* host, ControlPane* parent, const Rect& rect, const char* title,
+PaletteTray* PanelToolMaker::NewToolTray(EditorServices* host, ControlPane* parent, const Rect& rect, const char* title,
                                          ParameterOwner* params) const {
     return NewPane<ToolTray>(parent, rect, title, params, host, PipelineOf(host));
 }
 
-ToolPane* PanelToolMaker::NewTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const {
+ToolPane* PanelToolMaker::NewTool(EditorServices* host, ControlPane* parent, const Rect& rect, ToolId id) const {
     return ForHost(CreateToolControl(parent, rect, id, PipelineOf(host)), host);
 }
 
-ToolPane* PanelToolMaker::NewIOTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const {
+ToolPane* PanelToolMaker::NewIOTool(EditorServices* host, ControlPane* parent, const Rect& rect, ToolId id) const {
     return ForHost(CreateIOToolControl(parent, rect, id, PipelineOf(host)), host);
 }
 

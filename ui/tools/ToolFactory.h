@@ -37,11 +37,11 @@ bool ToolPrototypesReady();
 // factories here and the I/O tools'. Each posts to its editor's Pipeline.
 class PanelToolMaker final : public ToolMaker {
 public:
-    ToolChainView* NewChainView(MainPanel* host, ControlPane* parent, const Rect& rect) const override;
-    PaletteTray* NewToolTray(MainPanel* host, ControlPane* parent, const Rect& rect, const char* title,
+    ToolChainView* NewChainView(EditorServices* host, ControlPane* parent, const Rect& rect) const override;
+    PaletteTray* NewToolTray(EditorServices* host, ControlPane* parent, const Rect& rect, const char* title,
                              ParameterOwner* params) const override;
-    ToolPane* NewTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const override;
-    ToolPane* NewIOTool(MainPanel* host, ControlPane* parent, const Rect& rect, ToolId id) const override;
+    ToolPane* NewTool(EditorServices* host, ControlPane* parent, const Rect& rect, ToolId id) const override;
+    ToolPane* NewIOTool(EditorServices* host, ControlPane* parent, const Rect& rect, ToolId id) const override;
     const ImageBuffer* IOToolIcon(ToolId id) const override;
     ImageBuffer* IOLinkPicture(bool large) const override;
 };

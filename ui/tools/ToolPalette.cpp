@@ -6,7 +6,7 @@
 #include "app/model/TextFormat.h"
 #include "lookfiles/CustomToolList.h"
 #include "lookfiles/PathNames.h"
-#include "ui/panels/MainPanel.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/toolkit/Divider.h"
 #include "ui/tools/ToolControl.h"
 #include "ui/tools/ToolFactory.h"
@@ -20,7 +20,7 @@ Rect ToolPalette::ItemRect(int pageWidth, int i, int rowTop) {
 }
 
 void ToolPalette::SayUnreadable(const std::vector<std::string>& paths) {
-    MainPanel* panel = HostWhileInTree(*this, host_);
+    EditorServices* panel = HostWhileInTree(*this, host_);
     if (!panel) return;  // said when the page is built in the window
     std::string names;
     for (const std::string& path : paths) {

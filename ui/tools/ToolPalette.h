@@ -5,7 +5,7 @@
 
 #include "ui/toolkit/ControlPane.h"
 
-class MainPanel;
+class EditorServices;
 class Pipeline;
 
 // One category's page of the tool tray: the category's tools four to a row, then, below a divider,
@@ -15,7 +15,7 @@ public:
     static constexpr int kRowPitch = 136;
 
     // host: the editor whose tools the page shows, pipeline: where they post; its items get both.
-    ToolPalette(ControlPane* parent, const Rect& rect, MainPanel* host, Pipeline* pipeline)
+    ToolPalette(ControlPane* parent, const Rect& rect, EditorServices* host, Pipeline* pipeline)
         : ControlPane(parent, rect), host_(host), pipeline_(pipeline) {}
 
     void BuildPage(int category);
@@ -29,7 +29,7 @@ public:
 private:
     // Says, once for each file, which saved tools could not be read.
     void SayUnreadable(const std::vector<std::string>& paths);
-    MainPanel* const host_;
+    EditorServices* const host_;
     Pipeline* const pipeline_;
     std::set<std::string> unreadableSaid_;
 };

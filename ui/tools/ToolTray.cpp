@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kFrame = 0xFF999999, kBackground = 0xFF191919;
 }  // namespace
 
-ToolTray::ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params, MainPanel* host,
+ToolTray::ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params, EditorServices* host,
                    Pipeline* pipeline)
     : PaletteTray(parent, rect, host) {
     ResetColours();

@@ -17,7 +17,7 @@ public:
     static constexpr double kFrameWidth = 2.0;
 
     // pipeline: where the palette's tools post.
-    ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params, MainPanel* host,
+    ToolTray(ControlPane* parent, const Rect& rect, const char* title, ParameterOwner* params, EditorServices* host,
              Pipeline* pipeline);
 
     virtual void ResetColours();

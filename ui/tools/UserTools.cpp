@@ -6,8 +6,8 @@
 
 #include "app/model/TextCatalog.h"
 #include "lookfiles/CustomToolList.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/Keys.h"
 #include "ui/toolkit/TopControlPane.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr int kStripTop = 102, kStripBottom = 120;
 
 void Tell(const ToolControl& control, const char* key, const char* english) {
-    if (MainPanel* panel = control.Host()) panel->ShowError(TextCatalog::Instance().Lookup(key, english));
+    if (EditorServices* panel = control.Host()) panel->ShowError(TextCatalog::Instance().Lookup(key, english));
 }
 
 void SetName(ToolControl& control, const std::string& text) {
@@ -116,7 +116,7 @@ void ToolControl::CommitUserToolName() {
         RenderFace(nullptr);
         SetNeedsUpdate(true);
     }
-    if (MainPanel* panel = Host())
+    if (EditorServices* panel = Host())
         if (LookPane* look = panel->GetLookPane()) look->RefreshToolTray();
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/model/DoubleParameter.h"
 #include "ui/panels/EditPanel.h"
-#include "ui/panels/MainPanel.h"
+#include "ui/panels/EditorServices.h"
 
 namespace {
 constexpr int kReflection = 4;
@@ -39,7 +39,7 @@ void AnamorphicTool::PublishValue(int index, Parameter* parameter) {
 }
 
 void AnamorphicTool::UpdateDependentControls() {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (!edit || edit->Tool() != this) return;
     edit->SetChildEnabled('refb', ValueAsDouble(kReflection) != 0.0, false, true);

@@ -7,8 +7,8 @@
 #include "app/model/DoubleParameter.h"
 #include "core/tools/CurveControlPoints.h"
 #include "platform/ExceptionInfo.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
-#include "ui/panels/MainPanel.h"
 #include "ui/toolkit/CurveMaker.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
@@ -168,7 +168,7 @@ void CustomCurveTool::RGBSelector::Choose(int button) {
     if (!tool || button < 0 || button == tool->SelectedChannel()) return;
     tool->SetSelectedChannel(button);
     Repaint();
-    MainPanel* panel = tool->Host();
+    EditorServices* panel = tool->Host();
     if (EditPanel* edit = panel ? panel->ShownEditPanel() : nullptr) {
         // Deletes the rows of group 2, not this selector.
         edit->RefreshSubGroups();

@@ -2,7 +2,7 @@
 #include "ui/tools/rhsl_RangedHSLTool.h"
 
 #include "ui/panels/EditPanel.h"
-#include "ui/panels/MainPanel.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/toolkit/TitledControls.h"
 
 namespace {
@@ -55,7 +55,7 @@ void RangedHSLTool::LayoutGroup(int group, ControlPane* subGroup) {
     const int left = 0, right = sub->GetRect().Width(), h = layout.rowHeight;
     const int top = layout.flags[0] ? 16 : 0;
     const int column = (right - left - 20) / 3;
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     for (int b = 0; b < 8; ++b) {
         const int y = top + b * h;
         MakeTextLabel(sub, {left, y, left + 20, y + h}, kBands[b], 1, nullptr, 0, nullptr);

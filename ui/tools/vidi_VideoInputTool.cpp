@@ -1,7 +1,7 @@
 #include "ui/tools/vidi_VideoInputTool.h"
 
 #include "ui/panels/EditPanel.h"
-#include "ui/panels/MainPanel.h"
+#include "ui/panels/EditorServices.h"
 
 namespace {
 constexpr PanelRow kHead[] = {
@@ -56,7 +56,7 @@ void VideoInputTool::DescribeLayout(int group, GroupLayout& layout) const {
 void VideoInputTool::LayoutGroup(int group, ControlPane* subGroup) { LayoutInputGroup(group, subGroup); }
 
 void VideoInputTool::UpdateDependentControls() {
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (!edit || edit->Tool() != this) return;
     EnableRow(*edit, 'gama', ValueAsDouble(1) == 0.0);

@@ -1,7 +1,7 @@
 #include "ui/tools/vido_VideoOutputTool.h"
 
 #include "ui/panels/EditPanel.h"
-#include "ui/panels/MainPanel.h"
+#include "ui/panels/EditorServices.h"
 #include "ui/toolkit/ColorPicker.h"
 
 namespace {
@@ -65,7 +65,7 @@ void VideoOutputTool::ResetGroup(int group) { ResetOutputGroup(group, {13, 14, 1
 void VideoOutputTool::UpdateDependentControls() {
     UpdateLinkedRows(LinkedRows(), 'lkgr');
     // The gamma row is moot while the sRGB curve is on, as the panel reads "sRGB:".
-    MainPanel* panel = Host();
+    EditorServices* panel = Host();
     EditPanel* edit = panel ? panel->ActiveEditPanel() : nullptr;
     if (edit && edit->Tool() == this && ValueAsDouble(8) != 0.0) EnableRow(*edit, 'gama', false);
 }
