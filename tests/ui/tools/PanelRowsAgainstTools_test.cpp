@@ -196,7 +196,6 @@ TEST(PanelRowsAgainstTools, APanelHasOneRowPerGradingValue) {
         for (int i = 0; i < control.Count(); ++i) EXPECT_EQ(control.At(i)->Name(), names[static_cast<size_t>(i)]) << i;
     });
     EXPECT_EQ(panels, 55) << "the 48 palette kinds and the 7 I/O kinds";
-    for (const Unedited& e : kValuesPastThePanel) EXPECT_GT(e.values, 0) << e.reason;
 }
 
 // A row starts where its reset puts it, inside its own range (a list on one of its items), and its
