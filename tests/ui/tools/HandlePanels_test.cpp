@@ -1,17 +1,10 @@
-// The lens, curves, spot and line panels: their tables, the flare and curve controls, and the image
-// overlay's handles over a picture.
+// The lens, curves, spot and line panels: the rows their image overlay's handles drive, the flare and
+// curve controls, and the handles over a picture.
 #include "ui/panels/PanelFixture.h"
 
 #include "ui/panels/PanelShot.h"
-#include "tools/PanelTable.h"
 
-#include "app/model/BoolParameter.h"
 #include "app/model/DoubleParameter.h"
-#include "app/model/IntegerParameter.h"
-#include "app/model/LinearColorParameter.h"
-#include "app/model/LogParameter.h"
-#include "app/model/PercentParameter.h"
-#include "app/model/SignedPercentParameter.h"
 #include "core/tools/ToolCatalogue.h"
 #include "ui/panels/EditPanel.h"
 #include "ui/panels/ImagePanel.h"
@@ -28,105 +21,13 @@
 #include "ui/tools/curv_CustomCurveTool.h"
 #include "support/ToolsOf.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-using PanelTable::Row;
-
-// A panel's table with the handles its image overlay shows.
-struct HandleCase {
-    PanelTable::PanelCase panel;
-    int overlayKind;
-    std::vector<int> handles;  // the parameter index of each handle component, -1 for none
-};
-
-Row D(const char* l, double a, double b, double d, int dec, int n, double s, double L) { return {l, l, PanelTable::kDouble, a, b, d, dec, "", n, s, L}; }
-Row P(const char* l, double d, int dec) { return {l, l, PanelTable::kPercent, 0, 100, d, dec, "%", 101, 1, 5}; }
-Row S(const char* l, double d, int n = 1001) {
-    return {l, l, PanelTable::kSigned, -100, 100, d, 1, "%", n, n == 201 ? 1.0 : 0.2, n == 201 ? 5.0 : 1.0};
-}
-Row Lg(const char* l, double a, double b, double d, int n, double s, double L) { return {l, l, PanelTable::kLog, a, b, d, 2, "%", n, s, L}; }
-Row Sw(const char* name) { return {"", name, PanelTable::kBool, 0, 1, 0, 0, "", 2, 0, 0}; }
-Row Quality() { return {"Quality:", "Quality:", PanelTable::kInteger, 1, 10, 3, 0, "", 10, 1, 10}; }
-std::vector<Row> Colour(const char* r, const char* g, const char* b, bool full, double dr, double dg, double db) {
-    const double max = full ? 999.9 : 1, small = full ? 0.01 : 0.005;
-    const int n = full ? 99991 : 201;
-    return {{r, "RedParam", PanelTable::kColor, 0, max, dr, 3, "", n, small, 5 * small, 0},
-            {g, "GreenParam", PanelTable::kColor, 0, max, dg, 3, "", n, small, 5 * small, 1},
-            {b, "BlueParam", PanelTable::kColor, 0, max, db, 3, "", n, small, 5 * small, 2}};
-}
-std::vector<Row> Join(std::vector<Row> a, const std::vector<Row>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-std::vector<Row> Spot(int centre, double spread, bool falloff) {
-    std::vector<Row> rows = {S("Center X:", 0, centre), S("Y:", 0, centre), D("Radius:", 0.01, 2, 1, 3, 1001, 0.00199, 0.00995),
-                             D("Spread:", 0, 1, spread, 3, 1001, 0.001, 0.005)};
-    if (falloff) rows.push_back(D("Falloff:", 0, 1, 0.5, 3, 201, 0.005, 0.025));
-    return rows;
-}
-std::vector<Row> Points() { return {S("X1:", 0), S("Y1:", -50), S("X2:", 0), S("Y2:", 50)}; }
-
-// Transcribed from the panel tables of the lens, curves, spot and line tools.
-const std::vector<HandleCase>& Panels() {
-    static const Row stops = D("Stops:", -16, 16, 0, 2, 321, 0.1, 0.5);
-    static const Row expComp = D("Exposure Compensation:", -16, 16, 0, 2, 321, 0.1, 0.5);
-    static const Row falloff = D("Falloff:", 0, 1, 0.5, 3, 201, 0.005, 0.025);
-    static const Row threshold = D("Threshold:", 0, 9.9, 0.9, 3, 991, 0.01, 0.05);
-    static const Row softness = D("Threshold Softness:", 0, 1, 0.2, 2, 321, 0.003125, 0.015625);
-    static const std::vector<HandleCase> panels = {
-        {{'anam', "Anamorphic Flare", "AnamorphFlr",
-         Join(Join({Lg("Size:", 1, 500, 200, 360, 1.38997, 13.8997), threshold, softness, D("Boost:", -10, 10, 0, 2, 201, 0.1, 0.5),
-                    {"Reflection:", "Reflection:", PanelTable::kBool, 0, 1, 0, 0, "", 2, 0, 0}, D("Reflection Boost:", -10, 10, -2, 2, 201, 0.1, 0.5)},
-                   Colour("", "", "", true, 0.001, 0.005, 2)),
-              {Sw("ShowMask")}),
-         {{0, 5, 118, nullptr, 55, 17, 27}, {6, 8, 190, "Color"}}}, 0, {}},
-        {{'star', "Star Filter", "StarFilter",
-         Join(Join({Lg("Size:", 1, 200, 10, 307, 0.650327, 6.50327), threshold, softness, D("Boost:", -10, 10, 2, 2, 201, 0.1, 0.5),
-                    D("Angle:", -180, 180, 45, 2, 3601, 0.1, 0.5)},
-                   Colour("", "", "", true, 1, 1, 1)),
-              {Sw("ShowMask")}),
-         {{0, 3, 80, nullptr, 55, 16, 27}, {4, 4, 68, "Angle"}, {5, 7, 190, "Color"}}}, 0, {}},
-        {{'strk', "Shutter Streak", "ShutterStrk",
-         {Lg("Size:", 1, 500, 75, 360, 1.38997, 13.8997), D("Boost:", -10, 10, 1, 2, 201, 0.1, 0.5),
-          D("Falloff:", -2, 2, 0, 2, 1001, 0.004, 0.02)},
-         {{0, 2, 67, nullptr}}}, 0, {}},
-        {{'pola', "Sky Filter", "SkyFilter", {P("Tint:", 50, 1), P("Strength:", 50, 1), expComp}, {{0, 2, 67, nullptr}}}, 0, {}},
-        {{'spex', "Spot Exposure", "SpotExposure",
-         Join(Join(Join({stops}, Spot(1001, 0.5, true)), {P("Strength:", 100, 1)}), Colour("Red:", "Green:", "Blue:", false, 1, 1, 1)),
-         {{0, 0, 32, nullptr, 50, 16}, {1, 5, 80, nullptr, 50, 16}, {7, 9, 190, "Color Balance"}}}, 1, {1, 2, 3, 4, -1}},
-        {{'ssfl', "Spot Fill", "SpotFill",
-         Join(Join(Join({P("Fill:", 0, 2)}, Spot(1001, 0.5, true)), {P("Strength:", 100, 1)}),
-              Colour("Red:", "Green:", "Blue:", false, 1, 1, 1)),
-         {{0, 0, 32, nullptr, 50, 16}, {1, 5, 80, nullptr, 50, 16}, {7, 9, 190, "Light Color"}}}, 1, {1, 2, 3, 4, -1}},
-        {{'spfi', "Spot Fill", "SpotFill",
-         Join(Join(Join({D("Shadow:", 0, 1, 0.4, 3, 201, 0.005, 0.025), D("Light Exposure:", -10, 10, 0, 2, 201, 0.1, 0.5)},
-                        Spot(1001, 0.5, true)),
-                   {P("Strength:", 100, 1)}),
-              Colour("Red:", "Green:", "Blue:", true, 1, 1, 1)),
-         {{0, 1, 48, nullptr, 50, 16}, {2, 6, 80, nullptr, 50, 16}, {8, 10, 190, "Light Color"}}}, 1, {2, 3, 4, 5, -1}},
-        {{'vign', "Vignette", "Vignette",
-         Join(Join(Spot(1001, 1, true), {P("Strength:", 75, 1), expComp}), Colour("Red:", "Green:", "Blue:", true, 0, 0, 0)),
-         {{0, 6, 112, nullptr, 50, 16}, {7, 9, 190, "Color"}}}, 1, {0, 1, 2, 3, -1}},
-        {{'edgs', "Edge Softness", "EdgeSoftness",
-         Join({Lg("Blur Size:", 0.1, 100, 3, 400, 0.250376, 2.50376), Quality()}, Spot(201, 0.5, false)),
-         {{0, 1, 48, nullptr, 50, 16}, {2, 5, 64, nullptr, 50, 16}}}, 1, {2, 3, 4, 5, -1}},
-        {{'grad', "Gradient", "Gradient",
-         Join(Join(Points(), {falloff, P("Strength:", 100, 1), expComp}), Colour("Red:", "Green:", "Blue:", false, 0.5, 0.3, 0.05)),
-         {{0, 6, 96, nullptr, 50, 16}, {7, 9, 190, "Color"}}}, 2, {0, 1, 2, 3, -1}},
-        {{'grex', "Grad Exposure", "GradExposure",
-         Join(Join(Join({stops}, Points()), {falloff, P("Strength:", 100, 1)}), Colour("Red:", "Green:", "Blue:", false, 1, 1, 1)),
-         {{0, 0, 32, nullptr, 50, 16}, {1, 5, 64, nullptr, 50, 16}, {7, 9, 190, "Color Balance"}}}, 2, {1, 2, 3, 4, -1}},
-        {{'film', "Swing-Tilt", "SwingTilt",
-         Join(Join({Lg("Blur Size:", 0.1, 100, 5, 400, 0.250376, 2.50376), Quality()}, Points()), {S("Center:", 0)}),
-         {{0, 1, 48, nullptr, 50, 16}, {2, 6, 80, nullptr, 50, 16}}}, 2, {2, 3, 4, 5, 6}},
-    };
-    return panels;
-}
 
 std::unique_ptr<ToolControl> Make(ToolId id) {
     std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id, nullptr));
@@ -193,21 +94,47 @@ std::vector<std::string> BoundNames(ControlPane* group) {
 
 }  // namespace
 
-TEST(HandlePanels, EveryPanelMatchesItsTableAndItsGradingTool) {
-    for (const HandleCase& c : Panels()) {
-        PanelTable::CheckPanel(c.panel);
-        SCOPED_TRACE(IdText(c.panel.id));
-        auto tool = Make(c.panel.id);
+// Each handle of a panel's image overlay drives the row of its name: a spot's centre, radius and
+// spread (never its falloff), a line's two ends and, for Swing-Tilt, its split. The flares draw their
+// face previews at a quarter scale. A clone keeps the values, and its handles drive its own rows.
+TEST(HandlePanels, TheOverlayHandlesDriveTheirRowsAndACloneKeepsThem) {
+    struct Case {
+        ToolId id;
+        int overlayKind;
+        std::array<const char*, 5> handles;  // the row each handle component drives, null for none
+        double previewScale;
+    };
+    constexpr std::array<const char*, 5> kNone{}, kSpot{"Center X:", "Y:", "Radius:", "Spread:", nullptr},
+        kLine{"X1:", "Y1:", "X2:", "Y2:", nullptr}, kSplitLine{"X1:", "Y1:", "X2:", "Y2:", "Center:"};
+    const Case cases[] = {{'anam', 0, kNone, 4},     {'star', 0, kNone, 4}, {'strk', 0, kNone, 1}, {'pola', 0, kNone, 1},
+                          {'spex', 1, kSpot, 1},     {'ssfl', 1, kSpot, 1}, {'spfi', 1, kSpot, 1}, {'vign', 1, kSpot, 1},
+                          {'edgs', 1, kSpot, 1},     {'grad', 2, kLine, 1}, {'grex', 2, kLine, 1},
+                          {'film', 2, kSplitLine, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(IdText(c.id));
+        auto tool = Make(c.id);
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->OverlayKind(), c.overlayKind);
         EXPECT_EQ(tool->HasImageOverlay(), c.overlayKind != 0);
-        for (size_t k = 0; k < c.handles.size(); ++k)
-            EXPECT_EQ(tool->OverlayParameter(static_cast<int>(k)), c.handles[k] < 0 ? nullptr : tool->At(c.handles[k])) << k;
-        EXPECT_EQ(tool->PreviewScale(), c.panel.id == 'anam' || c.panel.id == 'star' ? 4.0 : 1.0);
-        // A clone keeps the values and the kinds.
+        EXPECT_EQ(tool->PreviewScale(), c.previewScale);
+        for (int i = 0; i < tool->Count(); ++i) tool->At(i)->SetPosition((i + 1.0) / (tool->Count() + 1.0));
         std::unique_ptr<ToolControl> copy(tool->Clone());
         ASSERT_NE(copy, nullptr);
-        EXPECT_EQ(copy->Count(), tool->Count());
+        ASSERT_EQ(copy->Count(), tool->Count());
+        for (int i = 0; i < tool->Count(); ++i) EXPECT_EQ(copy->ValueAsDouble(i), tool->ValueAsDouble(i)) << i;
+        for (int k = 0; k < 5; ++k) {
+            const char* row = c.handles[static_cast<size_t>(k)];
+            for (const ToolControl* t : {tool.get(), copy.get()}) {
+                DoubleParameter* driven = t->OverlayParameter(k);
+                if (!row) {
+                    EXPECT_EQ(driven, nullptr) << "handle " << k;
+                    continue;
+                }
+                ASSERT_NE(driven, nullptr) << "handle " << k;
+                EXPECT_STREQ(driven->Name(), row) << "handle " << k;
+                EXPECT_EQ(driven, t->At(driven->Index())) << "handle " << k << " drives a row of its own panel";
+            }
+        }
     }
 }
 

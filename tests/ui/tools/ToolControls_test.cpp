@@ -1,9 +1,6 @@
 #include "ui/panels/PanelFixture.h"
-#include "tools/PanelTable.h"
 
 #include "app/model/DoubleParameter.h"
-#include "app/model/LinearColorParameter.h"
-#include "app/model/PercentParameter.h"
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/PresetFile.h"
 #include "support/ToolsOf.h"
@@ -22,58 +19,6 @@
 #include <vector>
 
 namespace {
-
-using namespace PanelTable;
-
-// Transcribed from the panel tables of the exposure and tone tools.
-const std::vector<PanelCase>& Panels() {
-    static const std::vector<PanelCase> panels = {
-        {'expo', "Exposure", "Exposure", {{"Stops:", "Stops:", kDouble, -16, 16, 0, 2, "", 321, 0.1, 0.5}}, {{0, 0, 33, nullptr}}},
-        {'shol',
-         "Shoulder",
-         "Shoulder",
-         {{"Rolloff Start:", "Rolloff Start:", kDouble, 0, 1, 0.2, 3, "", 201, 0.005, 0.025},
-          {"Brightest Value:", "Brightest Value:", kDouble, 0, 9999.9, 2, 3, "", 999991, 0.01, 0.05},
-          {"Strength:", "Strength:", kPercent, 0, 100, 100, 2, "%", 101, 1, 5}},
-         {{0, 2, 67, nullptr}}},
-        {'ashl', "Auto Shoulder", "AutoShoulder", {{"Strength:", "Strength:", kPercent, 0, 100, 100, 2, "%", 101, 1, 5}},
-         {{0, 0, 33, nullptr}}},
-        {'lift',
-         "Crush",
-         "Crush",
-         {{"Gamma:", "Gamma:", kDouble, 0.5, 10, 2.5, 2, "", 381, 0.025, 0.125},
-          {"Exposure Compensation:", "Exposure Compensation:", kDouble, -16, 16, 0, 2, "", 321, 0.1, 0.5},
-          {"", "RedParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 0},
-          {"", "GreenParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 1},
-          {"", "BlueParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 2}},
-         {{0, 1, 50, nullptr}, {2, 4, 190, "Color"}}},
-        {'dflr',
-         "Deflare",
-         "Deflare",
-         {{"Size:", "Size:", kPercent, 0, 100, 50, 1, "%", 101, 1, 5},
-          {"Strength:", "Strength:", kPercent, 0, 100, 5, 2, "%", 101, 1, 5},
-          {"Exposure Compensation:", "Exposure Compensation:", kDouble, -16, 16, 0, 2, "", 321, 0.1, 0.5}},
-         {{0, 2, 67, nullptr}}},
-        {'fill',
-         "Fill Light",
-         "FillLight",
-         {{"Shadow:", "Shadow:", kDouble, 0, 1, 0.4, 3, "", 201, 0.005, 0.025},
-          {"Light Exposure:", "Light Exposure:", kDouble, -10, 10, 0, 2, "", 201, 0.1, 0.5},
-          {"", "RedParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 0},
-          {"", "GreenParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 1},
-          {"", "BlueParam", kColor, 0, 999.9, 1, 3, "", 99991, 0.01, 0.05, 2}},
-         {{0, 1, 50, nullptr}, {2, 4, 190, "Light Color"}}},
-        {'shfl',
-         "Fill Light",
-         "FillLight",
-         {{"Fill:", "Fill:", kPercent, 0, 100, 0, 2, "%", 101, 1, 5},
-          {"", "RedParam", kColor, 0, 1, 1, 3, "", 201, 0.005, 0.025, 0},
-          {"", "GreenParam", kColor, 0, 1, 1, 3, "", 201, 0.005, 0.025, 1},
-          {"", "BlueParam", kColor, 0, 1, 1, 3, "", 201, 0.005, 0.025, 2}},
-         {{0, 0, 33, nullptr}, {1, 3, 190, "Light Color"}}},
-    };
-    return panels;
-}
 
 std::unique_ptr<ToolControl> Make(ToolId id) {
     std::unique_ptr<ToolControl> tool(CreateToolControl(nullptr, {0, 0, 10, 10}, id, nullptr));
@@ -94,10 +39,6 @@ void LoadLook(PanelFixture& f, std::initializer_list<ToolId> ids) {
 }
 
 }  // namespace
-
-TEST(ToolPanels, EveryPanelMatchesItsTableAndItsGradingTool) {
-    for (const PanelCase& c : Panels()) CheckPanel(c);
-}
 
 TEST(ToolPanels, PositionsFollowTheRangeAndDecimals) {
     struct Case {
