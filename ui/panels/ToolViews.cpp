@@ -18,7 +18,7 @@ bool IsIOToolId(ToolId id) {
 }
 
 MainPanel* HostWhileInTree(const ControlPane& pane, MainPanel* host) {
-    return host && pane.RootPane() == host ? host : nullptr;
+    return host && pane.TreeTop() == host ? host : nullptr;
 }
 
 void ToolPane::LeaveEditPanel() {
