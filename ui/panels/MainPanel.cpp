@@ -250,7 +250,7 @@ void EditorServices::HandOver(EditorServices* editor, Pipeline* pipeline, Pipeli
 
 bool MainPanel::PassToRenderThread(PipelineScope::Handover& handover) { return host_ && host_->HandOver(handover); }
 
-bool MainPanel::Shows(const ControlPane& pane) const { return pane.RootPane() == this; }
+bool MainPanel::Shows(const ControlPane& pane) const { return pane.TreeTop() == this; }
 
 void MainPanel::RefreshIOPanes() {
     for (InputPane* pane : {inputPane_, static_cast<InputPane*>(outputPane_), static_cast<InputPane*>(monitorPane_)})

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-ControlPane::ControlPane(ControlPane* parent, const Rect& rect) : parent_(parent), rect_(rect) {}
+// A pane built for a parent is in that parent's tree from the start: panels build their panes, and
+// act on their editor, before they are added.
+ControlPane::ControlPane(ControlPane* parent, const Rect& rect) : parent_(parent), treeTop_(parent ? parent->treeTop_ : nullptr), rect_(rect) {}
 
 ControlPane::~ControlPane() {
     if (owner_) owner_->Disown(this);
@@ -56,6 +58,18 @@ void ControlPane::Adopt(ControlPane* child) {
     // A pane stands in one list only: one that another pane holds leaves it first.
     if (child->parent_ && child->parent_ != this && child->parent_->HasChild(child)) child->parent_->RemoveChild(child);
     child->parent_ = this;
+    child->SetTreeTop(treeTop_);
+}
+
+void ControlPane::SetTreeTop(TopControlPane* top) {
+    // A listed child, and a pane built here and not shown, always has its parent's top, so a subtree
+    // already there is done: moving a pane within its tree costs nothing, joining or leaving costs its
+    // subtree once.
+    if (treeTop_ == top) return;
+    treeTop_ = top;
+    for (ControlPane* c : children_) c->SetTreeTop(top);
+    for (ControlPane* pane : owned_)
+        if (pane->parent_ == this) pane->SetTreeTop(top);
 }
 
 void ControlPane::AddChild(ControlPane* child, bool onTop) {
@@ -83,6 +97,7 @@ void ControlPane::RemoveChild(ControlPane* child) {
     Unlink(child);
     // Out of the tree, its notices and repaints have nowhere to go.
     child->parent_ = nullptr;
+    child->SetTreeTop(child->isTopPane_ ? static_cast<TopControlPane*>(child) : nullptr);
 }
 
 void ControlPane::DeleteChild(ControlPane* child) {

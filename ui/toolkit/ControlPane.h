@@ -49,6 +49,10 @@ public:
     bool IsAncestorOf(const ControlPane* pane) const;
     ControlPane* FindById(uint32_t id) const;
     TopControlPane* RootPane() const;
+    // The root of the tree this pane is in, as its parents lead there: a pane built for a parent is in
+    // the parent's tree from the start, shown there or not; null once removed, or under a pane in no
+    // tree. Kept as panes join and leave, so asking costs no walk.
+    TopControlPane* TreeTop() const { return treeTop_; }
 
     // Ownership, apart from the drawing order: an owned pane goes with this one, shown here, shown
     // elsewhere or hidden; one deleted earlier leaves the list. NewPane hands a pane to its parent.
@@ -222,6 +226,7 @@ private:
     void Unlink(ControlPane* child);
     void Adopt(ControlPane* child);
     void Disown(ControlPane* pane);
+    void SetTreeTop(TopControlPane* top);
 
     struct RectAnimation {
         bool running = false;
@@ -234,6 +239,8 @@ private:
     };
 
     ControlPane* parent_;
+    TopControlPane* treeTop_ = nullptr;
+    bool isTopPane_ = false;
     Rect rect_;
     uint32_t id_ = 0;
     int state_ = kNormal;

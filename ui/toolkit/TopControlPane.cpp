@@ -30,7 +30,10 @@ void FreeBackBuffer() { gBackBuffer.reset(); }
 void EnsureScratchBuffer(int width, int height) { EnsureBuffer(gScratchBuffer, width, height); }
 void FreeScratchBuffer() { gScratchBuffer.reset(); }
 
-TopControlPane::TopControlPane(const Rect& rect) : ControlPane(nullptr, rect) {}
+TopControlPane::TopControlPane(const Rect& rect) : ControlPane(nullptr, rect) {
+    treeTop_ = this;
+    isTopPane_ = true;
+}
 
 TopControlPane::~TopControlPane() {
     // An open popup belongs to whoever opened it, and must not point back at a root that is gone.

@@ -168,6 +168,64 @@ TEST_F(TreeTest, AddingOrInsertingAChildMakesItsParentAndRemovingItClearsIt) {
     delete loose;
 }
 
+// Each pane knows the root of its tree, down to the grandchildren, as its subtree joins a tree, moves
+// between parents and roots, leaves and joins again; a pane built for a parent is in the parent's tree
+// from the start, shown or not. At every step the kept root is the one the parents lead to.
+TEST_F(TreeTest, EveryPaneKnowsTheRootOfItsTreeAsItsSubtreeMoves) {
+    TestRoot root({0, 0, 50, 50}), other({0, 0, 50, 50});
+    auto* holder = new PatternPane(nullptr, {0, 0, 40, 40}, 0);
+    auto* sub = new PatternPane(nullptr, {0, 0, 30, 30}, 0);
+    auto* child = new PatternPane(sub, {0, 0, 20, 20}, 0);
+    auto* grand = new PatternPane(child, {0, 0, 10, 10}, 0);
+    sub->AddChild(child, true);
+    child->AddChild(grand, true);
+    const ControlPane* const hidden = NewPane<PatternPane>(child, Rect{0, 0, 10, 10}, 0u);  // built, not shown
+    const ControlPane* const subtree[] = {sub, child, grand, hidden};
+    const auto expectTop = [&](const TopControlPane* top, const char* step) {
+        for (const ControlPane* p : subtree) {
+            EXPECT_EQ(p->TreeTop(), top) << step;
+            EXPECT_EQ(p->RootPane(), top) << step;
+        }
+    };
+    EXPECT_EQ(root.TreeTop(), &root);
+    expectTop(nullptr, "built apart");
+    holder->AddChild(sub, true);
+    expectTop(nullptr, "under a pane in no tree");
+
+    auto* built = new PatternPane(&root, {0, 0, 5, 5}, 0);
+    EXPECT_EQ(built->TreeTop(), &root) << "built for the root, not added yet";
+    root.AddChild(built, true);
+    root.AddChild(holder, true);
+    EXPECT_EQ(holder->TreeTop(), &root);
+    expectTop(&root, "its holder joined");
+    auto* late = new PatternPane(nullptr, {0, 0, 5, 5}, 0);
+    grand->AddChild(late, true);
+    EXPECT_EQ(late->TreeTop(), &root) << "added under a grandchild in the tree";
+
+    root.InsertChild(sub, 0);
+    EXPECT_FALSE(holder->HasChild(sub));
+    expectTop(&root, "moved to another parent of the tree");
+    root.BringChildToFront(holder);
+    other.AddChild(sub, true);
+    expectTop(&other, "moved to another root");
+    EXPECT_EQ(late->TreeTop(), &other);
+    holder->AddChild(sub, false);
+    expectTop(&root, "back under its holder");
+
+    root.RemoveChild(holder);
+    EXPECT_EQ(holder->TreeTop(), nullptr);
+    expectTop(nullptr, "its holder removed");
+    EXPECT_EQ(late->TreeTop(), nullptr);
+    other.AddChild(holder, true);
+    expectTop(&other, "its holder added to the other root");
+    other.RemoveChild(holder);
+    root.AddChild(holder, false);
+    expectTop(&root, "re-added");
+    holder->RemoveChild(sub);
+    expectTop(nullptr, "removed itself");
+    delete sub;
+}
+
 // Every step of an animated move repaints the pane's old place as well as its new one, so that the
 // window ends as a full repaint draws it.
 TEST_F(TreeTest, AfterAnAnimatedMoveTheWindowEqualsAFullRepaint) {
