@@ -11,7 +11,7 @@
 
 // A pane built for a parent is in that parent's tree from the start: panels build their panes, and
 // act on their editor, before they are added.
-ControlPane::ControlPane(ControlPane* parent, const Rect& rect) : parent_(parent), treeTop_(parent ? parent->treeTop_ : nullptr), rect_(rect) {}
+ControlPane::ControlPane(ControlPane* parent, const Rect& rect) : parent_(parent), rect_(rect), treeTop_(parent ? parent->treeTop_ : nullptr) {}
 
 ControlPane::~ControlPane() {
     if (owner_) owner_->Disown(this);

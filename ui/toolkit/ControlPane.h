@@ -239,15 +239,16 @@ private:
     };
 
     ControlPane* parent_;
-    TopControlPane* treeTop_ = nullptr;
-    bool isTopPane_ = false;
     Rect rect_;
     uint32_t id_ = 0;
     int state_ = kNormal;
     bool needsUpdate_ = false;
+    bool isTopPane_ = false;
     double opacity_ = 1.0;
     bool suspended_ = false;
     Anchor anchors_[4];
+    // Beside the lists it is carried down, so that a subtree leaving a tree is read once.
+    TopControlPane* treeTop_ = nullptr;
     std::vector<ControlPane*> children_;
     ControlPane* owner_ = nullptr;
     std::vector<ControlPane*> owned_;
