@@ -226,6 +226,51 @@ TEST_F(TreeTest, EveryPaneKnowsTheRootOfItsTreeAsItsSubtreeMoves) {
     delete sub;
 }
 
+namespace {
+
+// Records, as it goes, the root it and its child still report.
+class DyingPane : public ControlPane {
+public:
+    DyingPane(ControlPane* parent, std::vector<const TopControlPane*>& seen) : ControlPane(parent, {0, 0, 5, 5}), seen_(seen) {}
+    ~DyingPane() override {
+        seen_.push_back(TreeTop());
+        if (ChildCount() > 0) seen_.push_back(ChildAt(0)->TreeTop());
+    }
+
+private:
+    std::vector<const TopControlPane*>& seen_;
+};
+
+}  // namespace
+
+// A subtree deleted from a tree is out of it while it goes, down to the grandchildren, and the rest
+// of the tree keeps its root meanwhile.
+TEST_F(TreeTest, ASubtreeBeingDeletedIsOutOfItsTreeWhileItGoes) {
+    TestRoot root({0, 0, 50, 50});
+    std::vector<const TopControlPane*> seen;
+    const TopControlPane* siblingSaw = &root;
+    auto* sibling = new PatternPane(&root, {0, 0, 5, 5}, 0);
+    root.AddChild(sibling, true);
+    struct Watcher : DyingPane {
+        Watcher(ControlPane* parent, std::vector<const TopControlPane*>& seen, const ControlPane* other, const TopControlPane*& saw)
+            : DyingPane(parent, seen), other_(other), saw_(saw) {}
+        ~Watcher() override { saw_ = other_->TreeTop(); }
+        const ControlPane* other_;
+        const TopControlPane*& saw_;
+    };
+    auto* top = new Watcher(&root, seen, sibling, siblingSaw);
+    auto* mid = new DyingPane(top, seen);
+    auto* leaf = new DyingPane(mid, seen);
+    top->AddChild(mid, true);
+    mid->AddChild(leaf, true);
+    root.AddChild(top, true);
+    siblingSaw = nullptr;
+    root.DeleteChild(top);
+    EXPECT_EQ(seen, std::vector<const TopControlPane*>(5, nullptr));
+    EXPECT_EQ(siblingSaw, &root);
+    EXPECT_EQ(sibling->TreeTop(), &root);
+}
+
 // Every step of an animated move repaints the pane's old place as well as its new one, so that the
 // window ends as a full repaint draws it.
 TEST_F(TreeTest, AfterAnAnimatedMoveTheWindowEqualsAFullRepaint) {
