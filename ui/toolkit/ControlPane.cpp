@@ -97,7 +97,7 @@ void ControlPane::RemoveChild(ControlPane* child) {
     Unlink(child);
     // Out of the tree, its notices and repaints have nowhere to go.
     child->parent_ = nullptr;
-    child->SetTreeTop(child->isTopPane_ ? static_cast<TopControlPane*>(child) : nullptr);
+    child->SetTreeTop(dynamic_cast<TopControlPane*>(child));
 }
 
 void ControlPane::DeleteChild(ControlPane* child) {

@@ -243,7 +243,6 @@ private:
     uint32_t id_ = 0;
     int state_ = kNormal;
     bool needsUpdate_ = false;
-    bool isTopPane_ = false;
     double opacity_ = 1.0;
     bool suspended_ = false;
     Anchor anchors_[4];

@@ -32,7 +32,6 @@ void FreeScratchBuffer() { gScratchBuffer.reset(); }
 
 TopControlPane::TopControlPane(const Rect& rect) : ControlPane(nullptr, rect) {
     treeTop_ = this;
-    isTopPane_ = true;
 }
 
 TopControlPane::~TopControlPane() {
