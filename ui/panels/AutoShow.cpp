@@ -221,7 +221,9 @@ void AutoShow::Advance() {
         look_ = n > 0 ? n - 1 : 0;
     }
     library.GetLookName(category, look_, name_);
-    pane_.SelectLook(category, look_, false, false);
+    // An empty folder or a look that cannot be read leaves the last look that loaded on screen, and
+    // that is the one keeping keeps.
+    if (!pane_.SelectLook(category, look_, false, false)) return;
     shownCategory_ = category;
     shownLook_ = look_;
 }
