@@ -142,6 +142,15 @@ void AutoShow::Stop(bool keep) {
     }
 }
 
+void AutoShow::StopWithLook(int category, int index) {
+    if (!Running()) return;
+    if (pane_.SelectLook(category, index, false, false)) {
+        shownCategory_ = category;
+        shownLook_ = index;
+    }
+    Stop(true);
+}
+
 void AutoShow::Tick() {
     if (state_ == kStopped || state_ == kPaused) return;
     const double now = NowSeconds();

@@ -9,6 +9,7 @@
 #include "lookfiles/SampleImage.h"
 #include "support/LookFileWriter.h"
 #include "ui/panels/AutoShow.h"
+#include "ui/panels/PresetTray.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/MenuControl.h"
@@ -400,6 +401,51 @@ TEST(AutoShow, KeepingAfterALookThatDidNotLoadKeepsTheLookOnScreen) {
         EXPECT_FALSE(show.Running()) << c.how;
         p.UpdateTree();
         EXPECT_DOUBLE_EQ(t.Exposure(), c.kept) << c.how << ": the look on screen is kept";
+        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), c.selected) << c.how;
+        EXPECT_EQ(p.UndoCount(), undo + 1) << c.how;
+        if (p.UndoCount() != undo + 1) continue;
+        p.Undo();
+        p.UpdateTree();
+        EXPECT_DOUBLE_EQ(t.Exposure(), -1.1) << c.how << ": undo returns to the look from before the theater";
+        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), Pos(1, 1)) << c.how;
+    }
+}
+
+// A look chosen in the library while the theater runs ends it: that look stays (the theater does not
+// move on from it, Esc does not drop it), one undo step back to the look from before the theater. A
+// chosen look that cannot be read leaves the shown one, kept the same way.
+TEST(AutoShow, ALibraryLookChosenWhileItRunsIsKept) {
+    struct Case {
+        const char* how;
+        bool damaged;
+        double kept;
+        Pos selected;
+    };
+    const Case cases[] = {{"a look", false, 0.1, {0, 1}}, {"a damaged look", true, 0.0, {0, 0}}};
+    for (const Case& c : cases) {
+        TheaterFixture t;
+        MainPanel& p = t.Panel();
+        t.Look().SelectLook(1, 1, true, true);
+        p.UpdateTree();
+        const int undo = p.UndoCount();
+        AutoShow& show = t.Theater();
+        show.Start();
+        show.Next();
+        ASSERT_DOUBLE_EQ(t.Exposure(), 0.0);
+        if (c.damaged) fs::resize_file(t.Top() / "Top1.vu5", fs::file_size(t.Top() / "Top1.vu5") - 9);
+        Rect r;
+        t.Look().GetPresetTray()->Directory()->List(0)->ItemAt(1)->GetWindowRect(r);
+        const Point at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ASSERT_TRUE(p.OnMouseDown(at.x, at.y, {}, false, 0));
+        p.OnMouseUp(at.x, at.y, 0);
+        EXPECT_FALSE(show.Running()) << c.how;
+        for (int i = 0; i < 100; ++i) {
+            t.f->window.AdvanceClock(100);
+            p.UpdateTree();
+        }
+        t.Key(27);
+        p.UpdateTree();
+        EXPECT_DOUBLE_EQ(t.Exposure(), c.kept) << c.how;
         EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), c.selected) << c.how;
         EXPECT_EQ(p.UndoCount(), undo + 1) << c.how;
         if (p.UndoCount() != undo + 1) continue;
