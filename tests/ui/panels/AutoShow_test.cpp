@@ -94,6 +94,26 @@ struct TheaterFixture {
         tool->GetBounds(b);
         tool->MouseDown(&f->context, b.right - 30, b.top);
     }
+    // The user's look before the theater, "Cool1" (-1.1); the undo count with it.
+    int ApplyUsersLook() {
+        Look().SelectLook(1, 1, true, true);
+        Panel().UpdateTree();
+        return Panel().UndoCount();
+    }
+    // Once the theater stopped keeping a look: that look on screen and selected, in one undo step
+    // more than `undo` whose undo returns to the user's look.
+    void ExpectKeptInOneStep(const char* how, double kept, Pos selected, int undo) {
+        MainPanel& p = Panel();
+        p.UpdateTree();
+        EXPECT_DOUBLE_EQ(Exposure(), kept) << how << ": the look on screen is kept";
+        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), selected) << how;
+        EXPECT_EQ(p.UndoCount(), undo + 1) << how;
+        if (p.UndoCount() != undo + 1) return;
+        p.Undo();
+        p.UpdateTree();
+        EXPECT_DOUBLE_EQ(Exposure(), -1.1) << how << ": undo returns to the look from before the theater";
+        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), Pos(1, 1)) << how;
+    }
     void ChooseFolder(int choice) {
         auto* menu = dynamic_cast<AutoShow::SubDirMenu*>(Look().ChildWithId('shwm'));
         ASSERT_NE(menu, nullptr);
@@ -373,10 +393,8 @@ TEST(AutoShow, KeepingAfterALookThatDidNotLoadKeepsTheLookOnScreen) {
             PresetList::Instance().Reload();
             ASSERT_EQ(PresetList::Instance().GetCategory(0)->GetLookCount(), 0);
         }
-        t.Look().SelectLook(1, 1, true, true);
-        p.UpdateTree();
+        const int undo = t.ApplyUsersLook();
         ASSERT_DOUBLE_EQ(t.Exposure(), -1.1);
-        const int undo = p.UndoCount();
         AutoShow& show = t.Theater();
         show.Start();
         if (c.trouble == kEmptyTop) {
@@ -399,15 +417,7 @@ TEST(AutoShow, KeepingAfterALookThatDidNotLoadKeepsTheLookOnScreen) {
         if (c.pressTool) t.PressFirstTool();
         else EXPECT_TRUE(t.Key(13));
         EXPECT_FALSE(show.Running()) << c.how;
-        p.UpdateTree();
-        EXPECT_DOUBLE_EQ(t.Exposure(), c.kept) << c.how << ": the look on screen is kept";
-        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), c.selected) << c.how;
-        EXPECT_EQ(p.UndoCount(), undo + 1) << c.how;
-        if (p.UndoCount() != undo + 1) continue;
-        p.Undo();
-        p.UpdateTree();
-        EXPECT_DOUBLE_EQ(t.Exposure(), -1.1) << c.how << ": undo returns to the look from before the theater";
-        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), Pos(1, 1)) << c.how;
+        t.ExpectKeptInOneStep(c.how, c.kept, c.selected, undo);
     }
 }
 
@@ -425,9 +435,7 @@ TEST(AutoShow, ALibraryLookChosenWhileItRunsIsKept) {
     for (const Case& c : cases) {
         TheaterFixture t;
         MainPanel& p = t.Panel();
-        t.Look().SelectLook(1, 1, true, true);
-        p.UpdateTree();
-        const int undo = p.UndoCount();
+        const int undo = t.ApplyUsersLook();
         AutoShow& show = t.Theater();
         show.Start();
         show.Next();
@@ -444,15 +452,7 @@ TEST(AutoShow, ALibraryLookChosenWhileItRunsIsKept) {
             p.UpdateTree();
         }
         t.Key(27);
-        p.UpdateTree();
-        EXPECT_DOUBLE_EQ(t.Exposure(), c.kept) << c.how;
-        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), c.selected) << c.how;
-        EXPECT_EQ(p.UndoCount(), undo + 1) << c.how;
-        if (p.UndoCount() != undo + 1) continue;
-        p.Undo();
-        p.UpdateTree();
-        EXPECT_DOUBLE_EQ(t.Exposure(), -1.1) << c.how << ": undo returns to the look from before the theater";
-        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), Pos(1, 1)) << c.how;
+        t.ExpectKeptInOneStep(c.how, c.kept, c.selected, undo);
     }
 }
 
