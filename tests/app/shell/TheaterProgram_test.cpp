@@ -142,8 +142,8 @@ TEST_F(EditorProgram, ALibraryLookClickedInTheTheaterIsKept) {
         return best;
     };
     // The thumbnails drawn apart and the start picture steady.
-    ASSERT_TRUE(Poll([&] { return Capture() && !Covered(shot_) && Distance(Mean(shot_, TopThumbnail(0)), Mean(shot_, TopThumbnail(2))) > 4; }, 60))
-        << "the thumbnails are not drawn apart";
+    const auto drawnApart = [&] { return Distance(Mean(shot_, TopThumbnail(0)), Mean(shot_, TopThumbnail(2))) > 4; };
+    ASSERT_TRUE(Poll([&] { return Capture() && !Covered(shot_) && drawnApart(); }, 60)) << "the thumbnails are not drawn apart";
     ASSERT_TRUE(Steady({0, 0, 1200, 760})) << "no steady window";
     const Shot before = shot_;
 
