@@ -142,6 +142,15 @@ void AutoShow::Stop(bool keep) {
     }
 }
 
+void AutoShow::StopWithLook(int category, int index) {
+    if (!Running()) return;
+    if (pane_.SelectLook(category, index, false, false)) {
+        shownCategory_ = category;
+        shownLook_ = index;
+    }
+    Stop(true);
+}
+
 void AutoShow::Tick() {
     if (state_ == kStopped || state_ == kPaused) return;
     const double now = NowSeconds();
@@ -221,7 +230,9 @@ void AutoShow::Advance() {
         look_ = n > 0 ? n - 1 : 0;
     }
     library.GetLookName(category, look_, name_);
-    pane_.SelectLook(category, look_, false, false);
+    // An empty folder or a look that cannot be read leaves the last look that loaded on screen, and
+    // that is the one keeping keeps.
+    if (!pane_.SelectLook(category, look_, false, false)) return;
     shownCategory_ = category;
     shownLook_ = look_;
 }

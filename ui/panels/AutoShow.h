@@ -36,6 +36,9 @@ public:
     // keep: the shown look becomes the user's through the main panel's queue; otherwise the look
     // from before the start comes back. Nothing while stopped.
     void Stop(bool keep);
+    // A library look chosen while running: it is applied at once and kept as Stop(true) keeps the
+    // shown one; a look that cannot be read leaves the shown one to keep. Nothing while stopped.
+    void StopWithLook(int category, int index);
     // One timer step: a timed state starts its clock at its first tick and ends at its deadline.
     void Tick();
     // The next or previous look at once, uncovered; the automatic advance keeps that direction.

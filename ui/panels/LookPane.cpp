@@ -493,9 +493,9 @@ void LookPane::DeleteSelectedTool(bool undoable) {
 
 // ---- Dovuz
 
-void LookPane::SelectLook(int category, int index, bool withUndo, bool selectInLibrary) {
+bool LookPane::SelectLook(int category, int index, bool withUndo, bool selectInLibrary) {
     XFileSpec spec;
-    if (PresetList::Instance().GetLookFileSpec(category, index, spec)) ApplyLookFile(spec.path, withUndo, selectInLibrary);
+    return PresetList::Instance().GetLookFileSpec(category, index, spec) && ApplyLookFile(spec.path, withUndo, selectInLibrary);
 }
 
 bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool selectInLibrary) {

@@ -110,7 +110,8 @@ public:
     void DeleteSelectedTool(bool undoable);
 
     // Dovuz.
-    void SelectLook(int category, int index, bool withUndo, bool selectInLibrary);
+    // False when the library has no such look or its file could not be read.
+    bool SelectLook(int category, int index, bool withUndo, bool selectInLibrary);
     // False when the file could not be read: look, strength and undo history stay as they were.
     bool ApplyLookFile(const std::string& file, bool withUndo, bool selectInLibrary);
     // Reads a look or session (the parts the mask names) into `file` and, when it was read whole,

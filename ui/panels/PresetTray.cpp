@@ -8,6 +8,7 @@
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleLook.h"
 #include "platform/ExceptionInfo.h"
+#include "ui/panels/AutoShow.h"
 #include "ui/panels/EditorServices.h"
 #include "ui/panels/LookPane.h"
 #include "ui/panels/PanelHelp.h"
@@ -514,7 +515,11 @@ void PresetTray::Item::MouseDown(WindowContext*, int, int) {
     if (PressWasDoubleClick()) return;
     SetNeedsUpdate(true);
     PresetTray* tray = PresetTrayOf(this);
-    if (LookPane* look = tray ? tray->Look() : nullptr) look->SelectLook(category_, Index(), true, true);
+    LookPane* look = tray ? tray->Look() : nullptr;
+    if (!look) return;
+    // The theater would move on from the chosen look, and Esc would drop it: the choice ends the show.
+    if (AutoShow& theater = look->Theater(); theater.Running()) theater.StopWithLook(category_, Index());
+    else look->SelectLook(category_, Index(), true, true);
 }
 
 void PresetTray::Item::EndPress() {

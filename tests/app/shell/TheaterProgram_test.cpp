@@ -124,3 +124,54 @@ TEST_F(EditorProgram, TheLookTheaterPlaysPausesAndReturnsOrKeeps) {
     // An untitled look would ask before closing; the kept look is the library's.
     EXPECT_EQ(Close(20), 0) << Errors();
 }
+
+// A look clicked in the library while the theater runs ends it and stays (the theater does not move
+// on from it), and one undo goes back to the picture from before the theater.
+TEST_F(EditorProgram, ALibraryLookClickedInTheTheaterIsKept) {
+    namespace fs = std::filesystem;
+    const fs::path config = dir_ / "config";
+    WriteSettings(config, "dword AutoShowFade=10\ndword AutoShowSpeed=20\n");
+    ASSERT_TRUE(StartEditor(Environment(config))) << Errors();
+    // The whole picture, to match it to a thumbnail.
+    const Rect whole{506, 167, 1146, 594};
+    auto nearestThumbnail = [&] {
+        int best = 0;
+        for (int k = 1; k < 4; ++k)
+            if (Distance(Mean(shot_, whole), Mean(shot_, TopThumbnail(k))) < Distance(Mean(shot_, whole), Mean(shot_, TopThumbnail(best))))
+                best = k;
+        return best;
+    };
+    // The thumbnails drawn apart and the start picture steady.
+    const auto drawnApart = [&] { return Distance(Mean(shot_, TopThumbnail(0)), Mean(shot_, TopThumbnail(2))) > 4; };
+    ASSERT_TRUE(Poll([&] { return Capture() && !Covered(shot_) && drawnApart(); }, 60)) << "the thumbnails are not drawn apart";
+    ASSERT_TRUE(Steady({0, 0, 1200, 760})) << "no steady window";
+    const Shot before = shot_;
+
+    // The first look of the theater, "Bright Day", uncovered.
+    Click(207, kToggle.top + 8);
+    ASSERT_TRUE(Poll([&] { return Capture() && Covered(shot_); }, 20)) << "no cover";
+    ASSERT_TRUE(Poll([&] {
+        return Capture() && !Covered(shot_) && TextPixels(shot_, kName) >= 10 && Differing(shot_, before, kPicture) > Area(kPicture) / 2;
+    }, 20)) << "no look after the cover";
+    Shoot("theater_playing.png");
+
+    // "Low Key", the third look: the toggle goes off, the picture is that look's and its name shows.
+    const Rect lowKey = TopThumbnail(2);
+    Click(lowKey.left + 60, lowKey.top + 40);
+    ASSERT_TRUE(Poll([&] { return Capture() && Differing(shot_, before, kToggle) == 0; }, 20)) << "the theater runs on";
+    ASSERT_TRUE(Steady(whole));
+    Shoot("theater_library_click.png");
+    EXPECT_FALSE(Covered(shot_));
+    EXPECT_EQ(nearestThumbnail(), 2) << "the picture is not the clicked look's";
+    EXPECT_GE(TextPixels(shot_, kName), 10) << "no name";
+    const Shot kept = shot_;
+
+    // One undo: the picture and the name area as before the theater.
+    Key("ctrl+z");
+    EXPECT_TRUE(Poll([&] { return Capture() && Differing(shot_, before, kPicture) == 0 && Differing(shot_, before, kName) == 0; }, 20))
+        << "undo did not return to the look from before the theater";
+    Shoot("theater_library_click_undone.png");
+    Key("ctrl+shift+z");
+    EXPECT_TRUE(Poll([&] { return Capture() && Differing(shot_, kept, kPicture) == 0; }, 20)) << "redo did not bring the clicked look back";
+    EXPECT_EQ(Close(20), 0) << Errors();
+}

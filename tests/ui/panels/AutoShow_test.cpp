@@ -9,6 +9,7 @@
 #include "lookfiles/SampleImage.h"
 #include "support/LookFileWriter.h"
 #include "ui/panels/AutoShow.h"
+#include "ui/panels/PresetTray.h"
 #include "ui/toolkit/BigCamera.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/MenuControl.h"
@@ -85,6 +86,40 @@ struct TheaterFixture {
         return NameShown() ? name : std::string();
     }
     bool Key(int key) { return Panel().OnKeyDown(key, ModifierKeys{}); }
+    // A press on the first chain tool, away from its switches.
+    void PressFirstTool() {
+        ToolControl* tool = ChainOf(Look())->ToolAt(0);
+        ASSERT_NE(tool, nullptr);
+        Rect b;
+        tool->GetBounds(b);
+        tool->MouseDown(&f->context, b.right - 30, b.top);
+    }
+    // The user's look before the theater, "Cool1" (-1.1); the undo count with it.
+    int ApplyUsersLook() {
+        Look().SelectLook(1, 1, true, true);
+        Panel().UpdateTree();
+        return Panel().UndoCount();
+    }
+    // Once the theater stopped keeping a look: that look on screen and selected, in one undo step
+    // more than `undo` whose undo returns to the user's look.
+    void ExpectKeptInOneStep(const char* how, double kept, Pos selected, int undo) {
+        MainPanel& p = Panel();
+        p.UpdateTree();
+        EXPECT_DOUBLE_EQ(Exposure(), kept) << how << ": the look on screen is kept";
+        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), selected) << how;
+        EXPECT_EQ(p.UndoCount(), undo + 1) << how;
+        if (p.UndoCount() != undo + 1) return;
+        p.Undo();
+        p.UpdateTree();
+        EXPECT_DOUBLE_EQ(Exposure(), -1.1) << how << ": undo returns to the look from before the theater";
+        EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), Pos(1, 1)) << how;
+    }
+    void ChooseFolder(int choice) {
+        auto* menu = dynamic_cast<AutoShow::SubDirMenu*>(Look().ChildWithId('shwm'));
+        ASSERT_NE(menu, nullptr);
+        Panel().SetValueByName("ShowDirList", choice);
+        Panel().NotifyCommand(menu->Menu());
+    }
 };
 
 }  // namespace
@@ -314,21 +349,11 @@ TEST(AutoShow, KeepingBeforeAChosenFolderShowsKeepsTheLookOnScreen) {
         AutoShow& show = t.Theater();
         show.Start();
         for (int i = 0; i < c.steps; ++i) show.Next();
-        auto* menu = dynamic_cast<AutoShow::SubDirMenu*>(t.Look().ChildWithId('shwm'));
-        ASSERT_NE(menu, nullptr);
-        p.SetValueByName("ShowDirList", 2);
-        p.NotifyCommand(menu->Menu());
+        t.ChooseFolder(2);
         p.UpdateTree();
         ASSERT_DOUBLE_EQ(t.Exposure(), c.kept) << c.how << ": on screen before the folder's first look";
-        if (c.pressTool) {
-            ToolControl* tool = ChainOf(t.Look())->ToolAt(0);
-            ASSERT_NE(tool, nullptr);
-            Rect b;
-            tool->GetBounds(b);
-            tool->MouseDown(&t.f->context, b.right - 30, b.top);
-        } else {
-            EXPECT_TRUE(t.Key(13));
-        }
+        if (c.pressTool) t.PressFirstTool();
+        else EXPECT_TRUE(t.Key(13));
         EXPECT_FALSE(show.Running()) << c.how;
         p.UpdateTree();
         EXPECT_DOUBLE_EQ(t.Exposure(), c.kept) << c.how << ": the look on screen is kept";
@@ -339,6 +364,95 @@ TEST(AutoShow, KeepingBeforeAChosenFolderShowsKeepsTheLookOnScreen) {
         p.UpdateTree();
         EXPECT_DOUBLE_EQ(t.Exposure(), -1.1) << c.how << ": undo returns to the look from before the theater";
         EXPECT_EQ(Pos(LookSelection::Current().category, LookSelection::Current().index), Pos(1, 1)) << c.how;
+    }
+}
+
+// Passing a look that does not load (an empty folder, a file gone or damaged since the library was
+// read) leaves the last look that loaded on screen; keeping then keeps that one, undoable to the look
+// from before the theater, never a look that is not there.
+TEST(AutoShow, KeepingAfterALookThatDidNotLoadKeepsTheLookOnScreen) {
+    enum Trouble { kEmptyTop, kFolderEmptied, kDamagedNext };
+    struct Case {
+        const char* how;
+        Trouble trouble;
+        bool pressTool;
+        double kept;
+        Pos selected;
+    };
+    const Case cases[] = {
+        {"All Dovuz past a top folder without looks", kEmptyTop, false, 1.1, {2, 1}},
+        {"a chosen folder emptied since it was read", kFolderEmptied, true, 0.0, {0, 0}},
+        {"a damaged look next in line", kDamagedNext, false, 0.0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        TheaterFixture t;
+        MainPanel& p = t.Panel();
+        if (c.trouble == kEmptyTop) {
+            fs::remove(t.Top() / "Top0.vu5");
+            fs::remove(t.Top() / "Top1.vu5");
+            PresetList::Instance().Reload();
+            ASSERT_EQ(PresetList::Instance().GetCategory(0)->GetLookCount(), 0);
+        }
+        const int undo = t.ApplyUsersLook();
+        ASSERT_DOUBLE_EQ(t.Exposure(), -1.1);
+        AutoShow& show = t.Theater();
+        show.Start();
+        if (c.trouble == kEmptyTop) {
+            // The five looks of the folders, then the empty top.
+            for (int i = 0; i < 6; ++i) show.Next();
+            ASSERT_EQ(Pos(show.Category(), show.Look()), Pos(0, 0));
+        } else {
+            show.Next();
+            ASSERT_DOUBLE_EQ(t.Exposure(), 0.0);
+            if (c.trouble == kFolderEmptied) {
+                t.ChooseFolder(2);
+                fs::remove_all(t.Top() / "Warm");
+            } else {
+                fs::resize_file(t.Top() / "Top1.vu5", fs::file_size(t.Top() / "Top1.vu5") - 9);
+            }
+            show.Next();
+        }
+        p.UpdateTree();
+        ASSERT_DOUBLE_EQ(t.Exposure(), c.kept) << c.how << ": the last look that loaded stays on screen";
+        if (c.pressTool) t.PressFirstTool();
+        else EXPECT_TRUE(t.Key(13));
+        EXPECT_FALSE(show.Running()) << c.how;
+        t.ExpectKeptInOneStep(c.how, c.kept, c.selected, undo);
+    }
+}
+
+// A look chosen in the library while the theater runs ends it: that look stays (the theater does not
+// move on from it, Esc does not drop it), one undo step back to the look from before the theater. A
+// chosen look that cannot be read leaves the shown one, kept the same way.
+TEST(AutoShow, ALibraryLookChosenWhileItRunsIsKept) {
+    struct Case {
+        const char* how;
+        bool damaged;
+        double kept;
+        Pos selected;
+    };
+    const Case cases[] = {{"a look", false, 0.1, {0, 1}}, {"a damaged look", true, 0.0, {0, 0}}};
+    for (const Case& c : cases) {
+        TheaterFixture t;
+        MainPanel& p = t.Panel();
+        const int undo = t.ApplyUsersLook();
+        AutoShow& show = t.Theater();
+        show.Start();
+        show.Next();
+        ASSERT_DOUBLE_EQ(t.Exposure(), 0.0);
+        if (c.damaged) fs::resize_file(t.Top() / "Top1.vu5", fs::file_size(t.Top() / "Top1.vu5") - 9);
+        Rect r;
+        t.Look().GetPresetTray()->Directory()->List(0)->ItemAt(1)->GetWindowRect(r);
+        const Point at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ASSERT_TRUE(p.OnMouseDown(at.x, at.y, {}, false, 0));
+        p.OnMouseUp(at.x, at.y, 0);
+        EXPECT_FALSE(show.Running()) << c.how;
+        for (int i = 0; i < 100; ++i) {
+            t.f->window.AdvanceClock(100);
+            p.UpdateTree();
+        }
+        t.Key(27);
+        t.ExpectKeptInOneStep(c.how, c.kept, c.selected, undo);
     }
 }
 
