@@ -72,6 +72,7 @@ struct EngineState {
 
     uint32_t hostWindow = 0;  // no host windows here: the word stays 0
     int editorChildPid = 0;   // the editor this engine started, until it is collected
+    int editorStarter = 0;    // the process that started it (see OwnEditorChild)
     // One modal session per process: the link has one control block and one frame block, and a
     // second session of the same process would pass the claim test and clear the first one's words.
     std::mutex modalSession;
@@ -86,6 +87,11 @@ EngineState& Engine();
 // the caller's layout, integer frames limited to 0..1; the graphics card's target format follows the
 // frame's unless keepTarget.
 void AdjustDestination(BufferDesc& d, int32_t& target, bool keepTarget);
+
+// The editor this process started and has not yet collected, or 0. A child forked after the start
+// inherits the id, but that editor serves the process that started it and is not the child's to
+// collect, use or close: the id is forgotten there.
+int OwnEditorChild(EngineState& s);
 
 // Waits for a frame the render thread still works on after its host stopped waiting, then lets
 // renders write host frames again; false when it is still not done (nothing may touch the Pipeline).

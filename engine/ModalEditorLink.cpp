@@ -79,7 +79,7 @@ bool BuildHeader(const BufferDesc& frame, int32_t lookBytes, FrameBlockHeader& h
 
 // True once the editor this engine started has ended (it is collected then) or when there is none.
 bool EditorGone(EngineState& s) {
-    if (s.editorChildPid > 0 && (Platform::ReapProcess(s.editorChildPid) || !Platform::IsProcessAlive(s.editorChildPid)))
+    if (OwnEditorChild(s) > 0 && (Platform::ReapProcess(s.editorChildPid) || !Platform::IsProcessAlive(s.editorChildPid)))
         s.editorChildPid = 0;
     return s.editorChildPid <= 0;
 }
@@ -137,6 +137,11 @@ struct Session {
 
 }  // namespace
 
+int OwnEditorChild(EngineState& s) {
+    if (s.editorChildPid > 0 && s.editorStarter != Platform::CurrentProcessId()) s.editorChildPid = 0;
+    return s.editorChildPid;
+}
+
 uint32_t RenderEngine::StartEditor(bool alternate, SharedControlBlock& block, uint32_t SharedControlBlock::*windowWord) {
     EngineState& s = Engine();
     const std::string program = FindUIProgram(alternate);
@@ -149,6 +154,7 @@ uint32_t RenderEngine::StartEditor(bool alternate, SharedControlBlock& block, ui
     const std::string host = std::string(SharedControlBlock::kHostProcessVariable) + "=" + std::to_string(Platform::CurrentProcessId());
     if (!Platform::StartProcess(program, {}, editorWorkingFolder, pid, {host})) return 0;
     s.editorChildPid = pid;
+    s.editorStarter = Platform::CurrentProcessId();
     for (int check = 0; check < editorPollChecks; ++check) {
         // Only the editor just started answers for it: a word naming any other process is not its.
         const uint32_t editor = SharedControlBlock::Load(block.*windowWord);

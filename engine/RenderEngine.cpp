@@ -299,7 +299,7 @@ void RenderEngine::Exit(bool releaseGraphics) {
         SharedControlBlock::Store(block->reservedWord, 0);
         // Only the editor this engine started is closed: one a person or another host started is not
         // this host's to end.
-        const auto own = static_cast<uint32_t>(s.editorChildPid);
+        const auto own = static_cast<uint32_t>(OwnEditorChild(s));
         if (own != 0 && SharedControlBlock::Load(block->plainEditorWindow) == own)
             SharedControlBlock::Store(block->plainEditorRequest, SharedControlBlock::kRequestClose);
         if (own != 0 && SharedControlBlock::Load(block->altEditorWindow) == own)

@@ -135,8 +135,21 @@ bool HostLink::ReadFrameBlock(const std::function<void(const uint8_t*, size_t)>&
     Platform::SharedObject block;
     if (!block.Open(FrameBlockHeader::kName, 0, Platform::SharedObject::Mode::OpenExisting)) return false;
     // Read, not mapped: a host that shrinks the block meanwhile gives a short read, not a SIGBUS in
-    // the middle of the pixel loads.
-    const size_t bytes = block.Size();
+    // the middle of the pixel loads. Only the header and what it describes are read: the block may
+    // be far larger than its frame. A header whose counts are negative or reach past the block comes
+    // alone, which the reader refuses; a block too short for a header comes whole.
+    size_t bytes = block.Size();
+    FrameBlockHeader h{};
+    if (bytes >= sizeof h) {
+        if (!block.Read(0, &h, sizeof h)) {
+            read(nullptr, 0);
+            return true;
+        }
+        const bool counted = h.imageBytes >= 0 && h.sessionBytes >= 0;
+        const uint64_t described =
+            counted ? uint64_t{sizeof h} + static_cast<uint64_t>(h.imageBytes) + static_cast<uint64_t>(h.sessionBytes) : 0;
+        bytes = counted && described <= bytes ? static_cast<size_t>(described) : sizeof h;
+    }
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
     if (!copy || !block.Read(0, copy.get(), bytes)) {
         read(nullptr, 0);

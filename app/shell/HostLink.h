@@ -64,9 +64,10 @@ public:
     bool StartFrameWatch(Platform::Event& frameEvent);
     void StopFrameWatch();
 
-    // Hands read a private copy of the host's frame block; false when there is none. A block that
-    // cannot be copied whole (too large to hold, or shrunk by the host while it was read) is handed
-    // over as no bytes at all, which the reader refuses.
+    // Hands read a private copy of the host's frame block, up to the end of what its header
+    // describes; false when there is none. A block that cannot be copied so (too large to hold, or
+    // shrunk by the host while it was read) is handed over as no bytes at all, which the reader
+    // refuses.
     static bool ReadFrameBlock(const std::function<void(const uint8_t*, size_t)>& read);
 
     // Closes the last session block and makes a new one of exactly bytes, filled by fill. The block

@@ -21,17 +21,18 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    // An entry given replaces the inherited one of the same name.
+    // An entry given replaces the inherited one of the same name; a bare name only removes it.
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e) {
         const std::string_view entry(*e);
         const auto named = [&](const std::string& set) {
-            const size_t eq = set.find('=');
-            return eq != std::string::npos && entry.substr(0, eq + 1) == std::string_view(set).substr(0, eq + 1);
+            const std::string_view name = std::string_view(set).substr(0, set.find('='));
+            return entry.size() > name.size() && entry.substr(0, name.size()) == name && entry[name.size()] == '=';
         };
         if (std::none_of(environment.begin(), environment.end(), named)) envp.push_back(*e);
     }
-    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    for (const std::string& e : environment)
+        if (e.find('=') != std::string::npos) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;

@@ -6,7 +6,8 @@ namespace Platform {
 
 // Starts a program directly with an argument vector, never through a shell, so no text it is given
 // can change what runs. The working folder is used when not empty. The child gets this process's
-// environment with the NAME=value entries of `environment` set over it. True with the child's id.
+// environment with the NAME=value entries of `environment` set over it and the variables named by
+// bare NAME entries left out. True with the child's id.
 bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& workingFolder,
                   int& pid, const std::vector<std::string>& environment = {});
 

@@ -320,3 +320,31 @@ TEST_F(ModalLink, AnEditorTheEngineDidNotStartIsNeitherUsedNorClosed) {
     EXPECT_FALSE(Platform::ReapProcess(person));
     EXPECT_EQ(kill(person, 0), 0) << "unloading closed the person's editor";
 }
+
+// A host's child forked after the host's engine started an editor inherits the editor's id but not
+// the editor, which serves the parent alone: the child's session goes to an editor the child starts,
+// and the parent's editor stays the parent's.
+TEST_F(ModalLink, AChildForkedAfterTheEditorStartedHasNoEditorOfItsOwnYet) {
+    ScopedEnv mode("RZ_STANDIN_MODE", "confirm");
+    ASSERT_EQ(Session(kAlternate, look.data(), static_cast<int>(look.size())), 1);
+    const int parents = Engine().editorChildPid;
+    ASSERT_GT(parents, 0);
+
+    ChildProcess child([&](int fd) {
+        const int result = Session(kAlternate, look.data(), static_cast<int>(look.size()));
+        const int own = Engine().editorChildPid;
+        ChildProcess::Report(fd, static_cast<char>('0' + result));
+        ChildProcess::Report(fd, own > 0 && own != parents ? 'o' : 'x');
+        if (own > 0) {
+            kill(own, SIGKILL);
+            waitpid(own, nullptr, 0);
+        }
+        return 0;
+    });
+    EXPECT_EQ(child.Read(60000), '1') << "the child's session";
+    EXPECT_EQ(child.Read(5000), 'o') << "the child's editor is one it started";
+    EXPECT_EQ(child.Wait(), 0);
+
+    EXPECT_EQ(Session(kAlternate, look.data(), static_cast<int>(look.size())), 1);
+    EXPECT_EQ(Engine().editorChildPid, parents) << "the parent's editor serves it still";
+}

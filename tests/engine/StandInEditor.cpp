@@ -112,6 +112,11 @@ int main() {
             continue;
         }
         if (frameEvent.Wait(50) != Platform::NamedEvent::WaitResult::Signalled) continue;
+        // Another host may have claimed the link while this one waited: its frame is not ours.
+        if (Block::Load(block.hostProcessId) != served) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
         std::vector<uint8_t> look;
         const bool taken = TakeFrame(block, look);
         frameEvent.Reset();

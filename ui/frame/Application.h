@@ -52,6 +52,8 @@ public:
     void PostQuit(int exitCode);
     // Asks the main window to close on the next loop turn (the window's close button does the same).
     void PostClose() { closeRequested_ = true; }
+    // Whether a close was asked for and the loop has not yet served it.
+    bool CloseRequested() const { return closeRequested_; }
     bool QuitPosted() const { return quit_; }
     int ExitCode() const { return exitCode_; }
 

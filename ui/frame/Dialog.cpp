@@ -187,8 +187,10 @@ namespace {
 // The modal loop of a dialog over the main window: the window's events go to root the dialog's way
 // and the application's idle passes run between them, until done. The close button cancels; a
 // request to end the program (SIGTERM) cancels and goes on to the application, which ends as on a
-// close request. backdrop, when given, paints what stands around root first, on every paint and
-// size change (root keeps its own size and place then). Afterwards the main view gets its window,
+// close request. A close request an idle pass makes (a host's) cancels as well and is left for the
+// application: the box may stand over a window hidden for the host, where nobody can answer it.
+// backdrop, when given, paints what stands around root first, on every paint and size change (root
+// keeps its own size and place then). Afterwards the main view gets its window,
 // its timer and its picture back, unless a dialog under this one takes them itself.
 void RunModalLoop(Application& app, Platform::Window& window, TopControlPane& root, const std::function<void()>& backdrop,
                   const std::function<bool()>& done, const std::function<void()>& cancel) {
@@ -221,6 +223,10 @@ void RunModalLoop(Application& app, Platform::Window& window, TopControlPane& ro
                 else host.Dispatch(event);
             } else if (idleCount >= 0 && !app.OnIdle(idleCount++)) {
                 idleCount = -1;
+            }
+            if (app.CloseRequested()) {
+                cancel();
+                break;
             }
             if (app.ModalsEnded() != modalsEnded) {
                 // A box opened over this one and is gone: the window, its timer and its picture are ours again.

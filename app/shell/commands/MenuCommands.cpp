@@ -6,6 +6,7 @@
 #include "app/shell/DIvazevAVAzer.h"
 #include "app/shell/DUrirudADEdu.h"
 #include "app/shell/images/ImageFiles.h"
+#include "engine/SharedControlBlock.h"
 #include "platform/paths/Paths.h"
 #include "platform/process/Process.h"
 #include "ui/frame/FileDialog.h"
@@ -173,8 +174,10 @@ void MenuCommands::OpenWithDesktop(const std::string& target) {
     ReapFinished();
     const std::string opener = FindProgram("xdg-open");
     int pid = 0;
-    // The target is one argument: nothing in it reaches a shell.
-    if ((!IsAddress(target) && !Platform::FileExists(target)) || opener.empty() || !Platform::StartProcess(opener, {target}, "", pid)) {
+    // The target is one argument: nothing in it reaches a shell. The opener, and whatever it starts,
+    // serves no host: an editor started with the host's id would take this editor's host as its own.
+    if ((!IsAddress(target) && !Platform::FileExists(target)) || opener.empty() ||
+        !Platform::StartProcess(opener, {target}, "", pid, {SharedControlBlock::kHostProcessVariable})) {
         ShowNotOpened(target);
         return;
     }

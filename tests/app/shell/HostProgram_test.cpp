@@ -574,3 +574,26 @@ TEST_F(HostProgram, AnEditorAPersonStartsDuringASessionIsNotTheHosts) {
     EXPECT_TRUE(Poll([&] { return Platform::ReapProcess(user); }, 30)) << "the person's editor did not close";
     reaper.pid = 0;
 }
+
+// A frame too large to edit is refused with a box, which stands over an editor hidden for the host
+// by then: nobody can answer it, and the host's unload still closes the editor.
+TEST_F(HostProgram, UnloadingClosesAnEditorWhoseRefusalBoxNobodyCanAnswer) {
+    // More pixels than the processor takes, and wider than a graphics card's largest texture.
+    std::vector<uint8_t> grey(size_t{16400} * 1024, 128);
+    BufferDesc d;
+    d.format = kFormatGray8;
+    d.pixels = grey.data();
+    d.width = d.stride = 16400;
+    d.height = 1024;
+    const std::vector<uint8_t> look = ExposureLook(dir_, {0.0});
+    auto session = Session(d, look, 0);
+    ASSERT_EQ(session.wait_for(std::chrono::seconds(120)), std::future_status::ready) << "the refused frame was not handed back";
+    EXPECT_EQ(session.get(), 0);
+    EXPECT_TRUE(Poll([&] { return x11_.FindWindow("Revivazero (Radivaro)") == 0; }, 10)) << "the editor did not hide";
+
+    const int editor = Engine().editorChildPid;
+    ASSERT_GT(editor, 0);
+    engine_.Exit(false);
+    EXPECT_TRUE(Poll([&] { return Platform::ReapProcess(editor); }, 20)) << "the editor stayed under its box";
+    Engine().editorChildPid = 0;
+}

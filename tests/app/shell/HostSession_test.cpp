@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -151,6 +152,51 @@ TEST(FrameBlock, HeaderCountsAreCheckedAgainstTheMappedBytes) {
     }
 }
 
+// The editor copies the header and what it describes, not the whole block: a small frame in a large
+// block costs the frame's bytes. A header that asks for more than the block holds comes alone and is
+// refused as before.
+TEST(FrameBlock, OnlyWhatTheHeaderDescribesIsCopied) {
+    TestSupport::ScopedEnv ns("RADIVARO_IPC_NAMESPACE", "rz_described_" + std::to_string(getpid()));
+    const Frame frame(64, 48);
+    const size_t image = frame.pixels.size(), large = size_t{256} << 20;
+    struct Case {
+        const char* what;
+        int32_t lookBytes;
+        size_t blockBytes, copied;
+        FrameBlockFault fault;
+    };
+    const Case cases[] = {
+        {"a small frame in a large block", 10, large, 32 + image + 10, FrameBlockFault::kNone},
+        {"a block of just the frame", 0, 32 + image, 32 + image, FrameBlockFault::kNone},
+        {"a look reaching past the block", 100, 32 + image + 99, 32, FrameBlockFault::kBeyondBlock},
+        {"a negative look count", -1, large, 32, FrameBlockFault::kNegativeCount},
+        {"a block shorter than a header", 0, 31, 31, FrameBlockFault::kShortHeader},
+    };
+    for (const Case& c : cases) {
+        FrameBlockHeader h = frame.header;
+        h.sessionBytes = c.lookBytes;
+        Platform::SharedObject block;
+        ASSERT_TRUE(block.Open(FrameBlockHeader::kName, c.blockBytes, Platform::SharedObject::Mode::CreateOrOpen)) << c.what;
+        ASSERT_TRUE(block.Created()) << c.what;
+        ASSERT_TRUE(block.Write(0, &h, std::min(sizeof h, c.blockBytes))) << c.what;
+        if (c.blockBytes >= 32 + image) {
+            ASSERT_TRUE(block.Write(sizeof h, frame.pixels.data(), image)) << c.what;
+        }
+        size_t copied = 0;
+        FrameBlockFault fault = FrameBlockFault::kNone;
+        ASSERT_TRUE(HostLink::ReadFrameBlock([&](const uint8_t* p, size_t n) {
+            copied = n;
+            FrameBlockHeader read{};
+            fault = CheckFrameBlock(p, n, read);
+            if (fault == FrameBlockFault::kNone) {
+                EXPECT_EQ(std::memcmp(p + sizeof h, frame.pixels.data(), image), 0) << c.what;
+            }
+        })) << c.what;
+        EXPECT_EQ(copied, c.copied) << c.what;
+        EXPECT_EQ(fault, c.fault) << c.what;
+    }
+}
+
 // A host that keeps shrinking its frame block to nothing for a moment and growing it back (as
 // zeros) while the editor copies it: the editor gets no bytes or whole zero bytes, never a SIGBUS;
 // a block left alone arrives whole.
@@ -167,12 +213,15 @@ TEST(FrameBlock, AHostThatShrinksTheBlockWhileItIsReadCannotFaultTheEditor) {
     ASSERT_TRUE(HostLink::ReadFrameBlock([&](const uint8_t* p, size_t n) { whole = n == bytes.size() && std::memcmp(p, bytes.data(), n) == 0; }));
     EXPECT_TRUE(whole);
 
-    TestSupport::ChildProcess host([size = bytes.size(), editor = getpid()](int fd) {
+    TestSupport::ChildProcess host([size = bytes.size(), header = frame.header, editor = getpid()](int fd) {
         Platform::SharedObject o;
         if (!o.Open(FrameBlockHeader::kName, 0, Platform::SharedObject::Mode::OpenExisting)) return 1;
-        // Until the test kills it, or ends without doing so.
+        // Until the test kills it, or ends without doing so. The header comes back at once, so the
+        // editor mostly sets out to copy the whole frame.
         for (bool told = false; getppid() == editor; told = true) {
-            if (ftruncate(o.Descriptor(), 0) != 0 || ftruncate(o.Descriptor(), static_cast<off_t>(size)) != 0) return 2;
+            if (ftruncate(o.Descriptor(), 0) != 0 || ftruncate(o.Descriptor(), static_cast<off_t>(size)) != 0 ||
+                !o.Write(0, &header, sizeof header))
+                return 2;
             if (!told) TestSupport::ChildProcess::Report(fd, 'r');
             // Mostly whole: a reader that takes the size finds it, then loses it mid-copy.
             usleep(200);
@@ -185,10 +234,11 @@ TEST(FrameBlock, AHostThatShrinksTheBlockWhileItIsReadCannotFaultTheEditor) {
         ASSERT_TRUE(HostLink::ReadFrameBlock([&](const uint8_t* p, size_t n) {
             handed = n;
             // Every byte is touched, as the pixel loads touch them.
-            for (size_t i = 0; i < n; ++i) nonZero += p[i] != 0;
+            for (size_t i = sizeof frame.header; i < n; ++i) nonZero += p[i] != 0;
         }));
-        EXPECT_TRUE(handed == 0 || handed == bytes.size()) << handed;
-        EXPECT_EQ(nonZero, 0u) << "bytes from before the host shrank the block";
+        // A header caught zeroed describes no pixels and comes alone.
+        EXPECT_TRUE(handed == 0 || handed == sizeof frame.header || handed == bytes.size()) << handed;
+        EXPECT_EQ(nonZero, 0u) << "pixels from before the host shrank the block";
     }
 }
 

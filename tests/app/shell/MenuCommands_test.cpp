@@ -116,18 +116,21 @@ TEST(MenuCommands, TheMenuBarOpensAndSavesPicturesThroughTheFileDialog) {
 // Help and Support start xdg-open (found on PATH) with the target as one argument, never through a
 // shell: a target full of shell syntax reaches the opener unchanged. When the help file is missing,
 // no opener is installed or the opener fails, a message says so with the file's path or the address
-// (a headless editor shows its messages on the error stream).
+// (a headless editor shows its messages on the error stream). In an editor a host started, the
+// opener is not told the host's process: an editor it started in turn would serve that host.
 TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerOrSayWhyNot) {
     TempDir dir;
     const std::string log = dir / "args.txt";
     {
         std::ofstream script(dir / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".tmp'\n/bin/mv '" << log << ".tmp' '" << log << "'\n"
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"${RADIVARO_HOST_PROCESS-none}\" > '" << log << ".tmp'\n"
+               << "/bin/mv '" << log << ".tmp' '" << log << "'\n"
                << "case \"$1\" in *fails*) exit 4;; *signal*) kill -TERM $$;;\n"
                << "  *browser*) while [ ! -e \"$1.closed\" ]; do /bin/sleep 0.01; done; exit 3;; esac\n";
     }
     chmod((dir / "xdg-open").c_str(), 0755);
     ScopedEnv path("PATH", dir.Path());
+    ScopedEnv host(SharedControlBlock::kHostProcessVariable, std::to_string(getpid()));
     HeadlessEditor e;
     MenuCommands& commands = e.app.Commands();
     const std::string odd = dir / "a b;$(touch x)'.html";
@@ -142,14 +145,15 @@ TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerOrSayWhyNot) {
         EXPECT_EQ(shown([&] { commands.OpenWithDesktop(target); }), "");
         for (int i = 0; i < 500 && !Platform::FileExists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(log);
-        std::string count, first;
+        std::string count, first, hostProcess;
         std::getline(in, count);
         std::getline(in, first);
-        return count + "|" + first;
+        std::getline(in, hostProcess);
+        return count + "|" + first + "|" + hostProcess;
     };
-    EXPECT_EQ(argsOf(odd), "1|" + odd);
+    EXPECT_EQ(argsOf(odd), "1|" + odd + "|none");
     EXPECT_FALSE(Platform::FileExists(dir / "x"));
-    EXPECT_EQ(argsOf(kSupportAddress), std::string("1|") + kSupportAddress);
+    EXPECT_EQ(argsOf(kSupportAddress), std::string("1|") + kSupportAddress + "|none");
 
     const std::string helpText = "The help could not be opened. It is the file:\r\r";
     EXPECT_EQ(shown([&] { commands.OpenWithDesktop(dir / "missing.html"); }), helpText + (dir / "missing.html") + "\n");

@@ -50,9 +50,11 @@ TEST(Process, RefusesWhatCannotRunAndCollectsWhatEnded) {
 
 TEST(Process, TheChildGetsOurEnvironmentWithTheGivenEntriesSetOverIt) {
     TestSupport::TempDir dir;
-    TestSupport::ScopedEnv kept("RZ_PROCESS_KEPT", "kept"), replaced("RZ_PROCESS_SET", "inherited");
+    TestSupport::ScopedEnv kept("RZ_PROCESS_KEPT", "kept"), replaced("RZ_PROCESS_SET", "inherited"),
+        removed("RZ_PROCESS_GONE", "inherited"), prefixed("RZ_PROCESS_GONE_NOT", "kept");
     int pid = 0;
-    ASSERT_TRUE(Platform::StartProcess("/bin/sh", {"-c", "env > seen"}, dir.Path(), pid, {"RZ_PROCESS_SET=given", "RZ_PROCESS_NEW=new"}));
+    ASSERT_TRUE(Platform::StartProcess("/bin/sh", {"-c", "env > seen"}, dir.Path(), pid,
+                                       {"RZ_PROCESS_SET=given", "RZ_PROCESS_NEW=new", "RZ_PROCESS_GONE"}));
     ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
     std::ifstream in(dir / "seen");
     std::vector<std::string> lines;
@@ -62,6 +64,9 @@ TEST(Process, TheChildGetsOurEnvironmentWithTheGivenEntriesSetOverIt) {
     EXPECT_TRUE(has("RZ_PROCESS_SET=given"));
     EXPECT_TRUE(has("RZ_PROCESS_NEW=new"));
     EXPECT_FALSE(has("RZ_PROCESS_SET=inherited")) << "an entry given replaces the inherited one";
+    EXPECT_FALSE(has("RZ_PROCESS_GONE=inherited")) << "a bare name removes the inherited variable";
+    EXPECT_FALSE(has("RZ_PROCESS_GONE")) << "a bare name is no entry of its own";
+    EXPECT_TRUE(has("RZ_PROCESS_GONE_NOT=kept")) << "only the variable of that very name goes";
 }
 
 // The program that ignores the file-size signal gets EFBIG from a write past its limit and lives on;
