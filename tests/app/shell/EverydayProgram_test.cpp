@@ -193,3 +193,25 @@ TEST(EditorProgramOnALargerScreen, TheWindowOpensFillingTheScreen) {
     EditorProgramTest::Run(command + " >/dev/null 2>&1");
     EXPECT_NE(ReadFile(out).find("Geometry: 1600x900"), std::string::npos) << ReadFile(out);
 }
+
+// On a screen smaller than the window's least size the window keeps that size rather than filling
+// the screen: below it the top bar's read-out runs into its Help switch.
+TEST(EditorProgramOnASmallerScreen, TheWindowKeepsItsLeastSize) {
+    TempDir dir;
+    const std::string script = dir / "geometry.sh", out = dir / "geometry.txt";
+    std::ofstream(script) << "p=\"$1\"; out=\"$2\"; shot=\"$3\"\n"
+                          << "\"$p\" 2>/dev/null & pid=$!\n"
+                          << "for i in $(seq 1 300); do w=$(xdotool search --name 'Radivaro' 2>/dev/null | head -n 1); "
+                             "[ -n \"$w\" ] && break; sleep 0.2; done\n"
+                          // Steady: the screen's pixels alike across half a second.
+                          << "for i in $(seq 1 120); do import -window root \"$out.a.rgb\"; sleep 0.5; "
+                             "import -window root \"$out.b.rgb\"; cmp -s \"$out.a.rgb\" \"$out.b.rgb\" && break; done\n"
+                          << "xdotool getwindowgeometry \"$w\" > \"$out\"; import -window root \"$shot\"; kill $pid; wait $pid\n";
+    const std::string command = "env HOME='" + std::string(dir / "home") + "' XDG_CONFIG_HOME='" + std::string(dir / "config") +
+                                "' XDG_DATA_HOME='" + std::string(dir / "data") +
+                                "' SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software DBUS_SESSION_BUS_ADDRESS=disabled: "
+                                "xvfb-run -a -s '-screen 0 800x500x24' sh '" + script + "' '" EDITOR_PROGRAM "' '" + out +
+                                "' '" SCREENSHOT_DIR "/everyday_smaller_screen.png'";
+    EditorProgramTest::Run(command + " >/dev/null 2>&1");
+    EXPECT_NE(ReadFile(out).find("Geometry: 880x660"), std::string::npos) << ReadFile(out);
+}
