@@ -171,22 +171,21 @@ void Labeler::DrawRun(ImageBuffer& buffer, std::string_view text, int x, int y, 
     // cells leave no gap and the run paints one span.
     if (chars.empty() || buffer.IsEmpty()) return;
     const int height = Current().height;
-    std::vector<Glyph> glyphs(chars.size());
-    std::vector<int> lefts(chars.size());
+    std::vector<Placed>& placed = runGlyphs_;
+    placed.clear();
     int at = 0, spanLeft = 0, spanRight = 0;
     for (size_t i = 0; i < chars.size(); ++i) {
-        glyphs[i] = Find(chars[i]);
-        lefts[i] = at;
-        if (glyphs[i].width > 0) {
+        const Glyph g = Find(chars[i]);
+        placed.push_back({g, at});
+        if (g.width > 0) {
             spanLeft = std::min(spanLeft, at);
-            spanRight = std::max(spanRight, at + glyphs[i].width);
+            spanRight = std::max(spanRight, at + g.width);
         }
-        at += glyphs[i].width;
+        at += g.width;
         if (i + 1 < chars.size()) at += Kerning(chars[i], chars[i + 1]);
     }
     // From the right the last glyph ends exactly at x, as the run's width is measured.
     const int shift = fromRight ? x - at : x;
-    for (int& l : lefts) l += shift;
     spanLeft += shift;
     spanRight += shift;
     // Only the columns the clip lets through are gathered, so a long text in a narrow field stays cheap.
@@ -196,11 +195,12 @@ void Labeler::DrawRun(ImageBuffer& buffer, std::string_view text, int x, int y, 
     if (left >= right) return;
     const int width = right - left;
     runInk_.assign(size_t(width) * size_t(height), 0);
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const Glyph& g = glyphs[i];
-        const int from = std::max(lefts[i], left), to = std::min(lefts[i] + g.width, right);
+    for (const Placed& p : placed) {
+        const int glyphLeft = p.left + shift;
+        const int from = std::max(glyphLeft, left), to = std::min(glyphLeft + p.glyph.width, right);
         for (int row = 0; row < height && from < to; ++row) {
-            const uint8_t* ink = g.strip + size_t(row) * size_t(g.stripWidth) + size_t(g.column + from - lefts[i]);
+            const uint8_t* ink =
+                p.glyph.strip + size_t(row) * size_t(p.glyph.stripWidth) + size_t(p.glyph.column + from - glyphLeft);
             uint8_t* into = runInk_.data() + size_t(row) * size_t(width) + size_t(from - left);
             for (int col = 0; col < to - from; ++col) into[col] = std::max(into[col], ink[col]);
         }

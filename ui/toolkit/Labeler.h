@@ -58,5 +58,11 @@ private:
 
     const BitmapFont* font_ = nullptr;
     const FontSupplement* supplement_ = nullptr;
-    mutable std::vector<uint8_t> runInk_;  // reused between runs: the labeler draws every text of the UI
+    // Reused between runs: the labeler draws every text of the UI.
+    struct Placed {
+        Glyph glyph;
+        int left;
+    };
+    mutable std::vector<Placed> runGlyphs_;
+    mutable std::vector<uint8_t> runInk_;
 };
