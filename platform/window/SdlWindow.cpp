@@ -76,6 +76,10 @@ public:
         }
         SDL_MaximizeWindow(window_);
     }
+    // SDL then holds every later size to it, the usable area Maximize takes included.
+    void SetMinimumSize(int width, int height) override {
+        if (width > 0 && height > 0) SDL_SetWindowMinimumSize(window_, width, height);
+    }
     void BringForward(bool maximize) override {
         SDL_ShowWindow(window_);
         if (maximize) SDL_MaximizeWindow(window_);

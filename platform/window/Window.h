@@ -83,6 +83,8 @@ public:
     virtual void Minimize() {}
     // Fills the screen's usable area (maximised where a window manager does that).
     virtual void Maximize() {}
+    // The least client size the user, the window manager or Maximize may give the window.
+    virtual void SetMinimumSize(int /*width*/, int /*height*/) {}
     virtual void SetTitle(const std::string& title) = 0;
 
     // Timer events every periodMs while running; at most one is pending at a time.

@@ -2,6 +2,7 @@
 
 #include "ui/frame/Application.h"
 #include "ui/frame/View.h"
+#include "platform/text/Utf8.h"
 #include "platform/window/Window.h"
 #include "ui/toolkit/ButtonControl.h"
 #include "ui/toolkit/Fonts.h"
@@ -25,24 +26,42 @@ constexpr int kCaptionHeight = 20;
 constexpr uint32_t kBoxColour = 0xFF2E2E2E;
 constexpr uint32_t kCaptionColour = 0xFF1C1C1C;
 constexpr uint32_t kTextColour = 0xFFE6E6E6;
+}  // namespace
 
-// Breaks text at '\r' and '\n' (a "\r\n" pair is one break) and wraps each line to width pixels.
-std::vector<std::string> WrapText(const std::string& text, int width) {
+std::vector<std::string> WrapDialogText(const std::string& text, int width) {
     std::vector<std::string> lines;
     Labeler& labeler = Labeler::Shared();
     std::string line;
+    // The longest start of word, whole characters, that fits; one character at least.
+    const auto fitting = [&](const std::string& word) {
+        size_t end = Utf8::NextBoundary(word, 0);
+        for (size_t next; end < word.size(); end = next) {
+            next = Utf8::NextBoundary(word, end);
+            if (labeler.TextWidth(std::string_view(word).substr(0, next)) > width) break;
+        }
+        return end;
+    };
     auto flush = [&] {
-        // Greedy word wrap; a word wider than the line stands alone.
+        // Greedy word wrap; a word wider than the line (a file's path) goes on lines of its own,
+        // broken after a '/' where one fits, so that none of it is cut off at the box's edge.
         std::string current, word;
         auto put = [&] {
             if (word.empty()) return;
             const std::string tried = current.empty() ? word : current + " " + word;
-            if (!current.empty() && labeler.TextWidth(tried) > width) {
-                lines.push_back(current);
-                current = word;
-            } else {
+            if (labeler.TextWidth(tried) <= width) {
                 current = tried;
+                word.clear();
+                return;
             }
+            if (!current.empty()) lines.push_back(current);
+            while (!word.empty() && labeler.TextWidth(word) > width) {
+                size_t cut = fitting(word);
+                const size_t slash = word.rfind('/', cut - 1);
+                if (slash != std::string::npos && slash > 0) cut = slash + 1;
+                lines.push_back(word.substr(0, cut));
+                word.erase(0, cut);
+            }
+            current = word;
             word.clear();
         };
         for (char c : line) {
@@ -64,7 +83,6 @@ std::vector<std::string> WrapText(const std::string& text, int width) {
     flush();
     return lines;
 }
-}  // namespace
 
 // The captioned box; its buttons' command notices end up here.
 class DialogBox : public ControlPane {
@@ -92,7 +110,7 @@ public:
             const int width = Dialog::UnitsToPixelsX(item.width);
             const int lineHeight = labeler.LineHeight() + 2;
             int y = top;
-            for (const std::string& line : WrapText(item.text, width)) {
+            for (const std::string& line : WrapDialogText(item.text, width)) {
                 labeler.DrawText(buffer, line, {left, y, left + width, y + lineHeight}, item.align, kTextColour,
                                  ColorBlack, true, &area, 256);
                 y += lineHeight;
@@ -392,7 +410,7 @@ void Dialog::OnCancel() { EndDialog(kCancel); }
 
 std::unique_ptr<Dialog> MakeMessageBox(const std::string& text, bool okCancel, bool defaultCancel, const TextCatalog& catalog) {
     Labeler::Shared().SetFont(GetFont10_13());
-    const int lines = static_cast<int>(WrapText(text, Dialog::UnitsToPixelsX(250)).size());
+    const int lines = static_cast<int>(WrapDialogText(text, Dialog::UnitsToPixelsX(250)).size());
     const int textUnits = (lines * (Labeler::Shared().LineHeight() + 2) * 8 + 12) / 13;
     auto box = std::make_unique<Dialog>("", 270, textUnits + 44);
     box->AddText(0, text, 10, 10, 250, textUnits, 0);

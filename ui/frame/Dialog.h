@@ -123,6 +123,11 @@ void DrawDimmedPicture(ImageBuffer& buffer, const Rect& clip, Point offset, cons
 void DrawDialogFrame(ImageBuffer& buffer, const Rect& box, const Rect& area, const std::string& caption);
 constexpr int kDialogCaptionHeight = 20;
 
+// The lines a dialog's text stands in, in the selected font: broken at '\r' and '\n' (a "\r\n" pair
+// is one break) and wrapped at spaces to width pixels. A word wider than that is broken into lines
+// that fit, after a '/' where one fits.
+std::vector<std::string> WrapDialogText(const std::string& text, int width);
+
 // A message box with the text (lines broken at '\r' or '\n' and wrapped to the box) and an OK
 // button, or OK and Cancel, labelled from the catalogue ("btn.ok", "btn.cancel").
 std::unique_ptr<Dialog> MakeMessageBox(const std::string& text, bool okCancel, bool defaultCancel,

@@ -9,11 +9,14 @@
 #include "platform/fs/FileIO.h"
 #include "platform/paths/Paths.h"
 #include "platform/window/Window.h"
+#include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
 #include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/Palette.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TopControlPane.h"
+#include "ui/toolkit/WindowContext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,9 +80,39 @@ std::string NormalisePath(const std::string& path) {
 class FileDialogRoot : public TopControlPane {
 public:
     FileDialogRoot(FileDialog& dialog, const Rect& rect, std::vector<uint32_t> picture, int width, int height)
-        : TopControlPane(rect), dialog_(dialog), picture_(std::move(picture)), pictureWidth_(width), pictureHeight_(height) {}
+        : TopControlPane(rect), dialog_(dialog), picture_(std::move(picture)), pictureWidth_(width), pictureHeight_(height) {
+        // The library column's scroll pane gives the list its bar. The dialog draws the rows itself
+        // and moves by whole rows: the pane's content is an empty pane as tall as the rows.
+        const Rect box = BoxIn(rect.Width(), rect.Height());
+        const Rect list = FileDialog::ListRect().Offset(box.left, box.top);
+        scroller_ = NewPane<ScrollPane>(this, Rect{list.left + 1, list.top + 1, list.right - 1, list.bottom - 1}, 0,
+                                        FileDialog::kBarWidth, 0x00000000, false);
+        AddChild(scroller_, true);
+        rows_ = NewPane<ControlPane>(scroller_->GetViewPane(), Rect{0, 0, 1, 1});
+        scroller_->AddContent(rows_);
+    }
 
     void DeclareParameters() override {}
+
+    // The bar to the dialog's entries and first row; before each repaint, with no window context
+    // attached, so that it draws nothing by itself.
+    void SyncBar() {
+        const FileDialog& d = dialog_;
+        const int rows = FileDialog::ListRect().Height() / FileDialog::kRowHeight;
+        Rect view;
+        scroller_->ViewRect(view);
+        // The rows below the last whole one are slack, so that the range ends on the last first row.
+        const int slack = std::max(0, view.Height() - rows * FileDialog::kRowHeight);
+        rows_->SetRect({0, 0, view.Width(), static_cast<int>(d.entries_.size()) * FileDialog::kRowHeight + slack});
+        scroller_->LayoutChildren();
+        scroller_->SetScrollY(d.firstRow_ * FileDialog::kRowHeight);
+    }
+
+    int NotifyCommand(ControlPane* sender) override {
+        // The bar moved the pane: the list follows to the nearest whole row.
+        if (sender == scroller_) dialog_.firstRow_ = (scroller_->ScrollY() + FileDialog::kRowHeight / 2) / FileDialog::kRowHeight;
+        return 1;
+    }
 
     void Draw(const Rect& clip, ImageBuffer& buffer, Point offset) override {
         DrawDimmedPicture(buffer, clip, offset, picture_, pictureWidth_, pictureHeight_);
@@ -113,13 +146,15 @@ private:
             const FileDialog::Entry& e = d.entries_[static_cast<size_t>(index)];
             const int y = list.top + 1 + r * FileDialog::kRowHeight;
             if (index == d.selected_)
-                buffer.FillRect(list.left + 1, y, list.right - 1, y + FileDialog::kRowHeight, kSelectedColour, 256, &listArea);
+                buffer.FillRect(list.left + 1, y, list.right - 1 - FileDialog::kBarWidth, y + FileDialog::kRowHeight, kSelectedColour,
+                                256, &listArea);
             if (e.folder) {
                 // A small folder shape before the name.
                 buffer.FillRect(list.left + 6, y + 4, list.left + 11, y + 6, kFolderColour, 256, &listArea);
                 buffer.FillRect(list.left + 6, y + 6, list.left + 18, y + 13, kFolderColour, 256, &listArea);
             }
-            labeler.DrawText(buffer, e.folder ? e.name + "/" : e.name, {list.left + 24, y, list.right - 4, y + FileDialog::kRowHeight},
+            labeler.DrawText(buffer, e.folder ? e.name + "/" : e.name,
+                             {list.left + 24, y, list.right - 4 - FileDialog::kBarWidth, y + FileDialog::kRowHeight},
                              Labeler::kLeft, e.folder ? kFolderColour : kTextColour, ColorBlack, true, &listArea, 256);
         }
 
@@ -153,6 +188,8 @@ private:
     FileDialog& dialog_;
     std::vector<uint32_t> picture_;
     int pictureWidth_, pictureHeight_;
+    ScrollPane* scroller_ = nullptr;  // owned by the tree
+    ControlPane* rows_ = nullptr;
 };
 
 FileDialog::FileDialog(Mode mode, const std::string& filter, std::string defaultExtension)
@@ -374,7 +411,7 @@ void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth
         break;
     case WindowEventKind::MouseDown:
         if (event.button != 1) break;
-        if (ListRect().Contains(p)) {
+        if (ListRect().Contains(p) && !BarRect().Contains(p)) {
             const int index = firstRow_ + (p.y - ListRect().top - 1) / kRowHeight;
             if (index < static_cast<int>(entries_.size())) {
                 Select(index);
@@ -412,6 +449,7 @@ int FileDialog::DoModal(Application& app) {
     {
         FileDialogRoot root(*this, {0, 0, w, h}, std::move(scene.picture), scene.pictureWidth, scene.pictureHeight);
         auto repaint = [&](const Rect& r) {
+            root.SyncBar();
             WindowContext context(window);
             root.AttachWindowContext(&context);
             root.RepaintRect(r);
@@ -419,6 +457,8 @@ int FileDialog::DoModal(Application& app) {
             window->Present();
         };
         repaint({0, 0, w, h});
+        const Rect bar = BarRect().Offset(BoxIn(w, h).left, BoxIn(w, h).top);
+        bool barHeld = false;
         Platform::WindowEvent event;
         while (!ended_) {
             if (!window->WaitEvent(event, 50)) continue;
@@ -426,6 +466,25 @@ int FileDialog::DoModal(Application& app) {
                 Cancel();
                 if (event.kind == Platform::WindowEventKind::Quit) app.PostClose();
                 break;
+            }
+            // A press on the bar, and the moves and the release after it, go to the bar through the tree.
+            const bool onBar = event.kind == Platform::WindowEventKind::MouseDown && event.button == 1 && bar.Contains({event.x, event.y});
+            if (barHeld || onBar) {
+                root.SyncBar();
+                WindowContext context(window);
+                root.AttachWindowContext(&context);
+                if (onBar) barHeld = root.OnMouseDown(event.x, event.y, {}, false, 0);
+                else if (event.kind == Platform::WindowEventKind::MouseMove) root.OnMouseMove(event.x, event.y, event.dx, event.dy, {}, 0);
+                else if (event.kind == Platform::WindowEventKind::MouseUp) {
+                    root.OnMouseUp(event.x, event.y, 0);
+                    barHeld = false;
+                }
+                root.DetachWindowContext();
+                if (event.kind == Platform::WindowEventKind::MouseDown || event.kind == Platform::WindowEventKind::MouseMove ||
+                    event.kind == Platform::WindowEventKind::MouseUp) {
+                    repaint(BoxIn(w, h));
+                    continue;
+                }
             }
             if (event.kind == Platform::WindowEventKind::Timer || event.kind == Platform::WindowEventKind::MouseMove ||
                 event.kind == Platform::WindowEventKind::KeyUp)

@@ -69,8 +69,10 @@ public:
     void HandleEvent(const Platform::WindowEvent& event, int windowWidth, int windowHeight);
 
     // Where things stand, relative to the box's top-left corner.
-    static constexpr int kWidth = 540, kHeight = 420, kRowHeight = 16;
+    static constexpr int kWidth = 540, kHeight = 420, kRowHeight = 16, kBarWidth = 14;
     static Rect ListRect() { return {10, 48, kWidth - 10, 300}; }
+    // The list's scroll bar, inside its frame at the right.
+    static Rect BarRect() { return {ListRect().right - 1 - kBarWidth, ListRect().top + 1, ListRect().right - 1, ListRect().bottom - 1}; }
     static Rect NameRect() { return {84, 310, kWidth - 10, 330}; }
     static Rect OkRect() { return {kWidth - 190, kHeight - 32, kWidth - 110, kHeight - 10}; }
     static Rect CancelRect() { return {kWidth - 100, kHeight - 32, kWidth - 10, kHeight - 10}; }

@@ -72,6 +72,9 @@ bool FrameWindow::Create(Application& app, const WindowFactory& factory, std::st
     window_ = factory(params_.title, params_.width, params_.height, error);
     if (!window_) return false;
     window_->SetTitle(params_.title);
+    // Below it the panels run into each other (the top bar's read-out into its Help switch), also
+    // where the window would fill a smaller screen.
+    window_->SetMinimumSize(params_.minWidth, params_.minHeight);
     if (!OnCreate()) {
         error = "the main window could not be set up";
         window_.reset();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,14 +103,21 @@ void Labeler::DrawGlyph(ImageBuffer& buffer, char32_t c, int x, int y, uint32_t 
                         bool blend, const Rect* clip, int opacity) const {
     const BitmapFont& font = Current();
     const Glyph g = Find(c);
-    if (g.width == 0 || buffer.IsEmpty()) return;
+    if (g.width == 0) return;
+    Paint(buffer, g.strip + g.column, g.stripWidth, g.width, font.height, x, y, foreground, background, blend, clip,
+          opacity);
+}
+
+void Labeler::Paint(ImageBuffer& buffer, const uint8_t* coverage, int stride, int width, int height, int x, int y,
+                    uint32_t foreground, uint32_t background, bool blend, const Rect* clip, int opacity) {
+    if (buffer.IsEmpty()) return;
     Rect target = buffer.Bounds();
     if (clip) target = Intersect(*clip, target);
-    Rect source{g.column, 0, g.column + g.width, font.height};
-    if (ImageBuffer::ClipCopyRects(source, g.column + g.width, font.height, x, y, target)) return;
+    Rect source{0, 0, width, height};
+    if (ImageBuffer::ClipCopyRects(source, width, height, x, y, target)) return;
     opacity = std::max(opacity, 0);
     for (int row = 0; row < source.Height(); ++row) {
-        const uint8_t* ink = g.strip + size_t(source.top + row) * size_t(g.stripWidth) + size_t(source.left);
+        const uint8_t* ink = coverage + size_t(source.top + row) * size_t(stride) + size_t(source.left);
         uint32_t* to = buffer.Row(y + row) + x;
         for (int col = 0; col < source.Width(); ++col) {
             const int f = ink[col];
@@ -140,20 +148,64 @@ void Labeler::DrawGlyph(ImageBuffer& buffer, char32_t c, int x, int y, uint32_t 
 void Labeler::DrawRun(ImageBuffer& buffer, std::string_view text, int x, int y, bool fromRight, uint32_t foreground,
                       uint32_t background, bool blend, const Rect* clip, int opacity) const {
     const std::u32string chars = Decode(text);
-    if (!fromRight) {
-        for (size_t i = 0; i < chars.size(); ++i) {
+    if (blend) {
+        if (!fromRight) {
+            for (size_t i = 0; i < chars.size(); ++i) {
+                DrawGlyph(buffer, chars[i], x, y, foreground, background, blend, clip, opacity);
+                x += Advance(chars[i]);
+                if (i + 1 < chars.size()) x += Kerning(chars[i], chars[i + 1]);
+            }
+            return;
+        }
+        // From the last character back, so that the last glyph ends exactly at x.
+        for (size_t i = chars.size(); i-- > 0;) {
+            x -= Advance(chars[i]);
             DrawGlyph(buffer, chars[i], x, y, foreground, background, blend, clip, opacity);
-            x += Advance(chars[i]);
-            if (i + 1 < chars.size()) x += Kerning(chars[i], chars[i + 1]);
+            if (i > 0) x -= Kerning(chars[i - 1], chars[i]);
         }
         return;
     }
-    // From the last character back, so that the last glyph ends exactly at x.
-    for (size_t i = chars.size(); i-- > 0;) {
-        x -= Advance(chars[i]);
-        DrawGlyph(buffer, chars[i], x, y, foreground, background, blend, clip, opacity);
-        if (i > 0) x -= Kerning(chars[i - 1], chars[i]);
+    // Opaque cells: kerning pulls a cell over the ink of the glyph before it, whose background would
+    // wipe that ink out (the foot of an L under the i after it). The run's ink is gathered first, the
+    // darker where cells overlap, and the cells are painted once. Kerning is never positive, so the
+    // cells leave no gap and the run paints one span.
+    if (chars.empty() || buffer.IsEmpty()) return;
+    const int height = Current().height;
+    std::vector<Placed>& placed = runGlyphs_;
+    placed.clear();
+    int at = 0, spanLeft = 0, spanRight = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const Glyph g = Find(chars[i]);
+        placed.push_back({g, at});
+        if (g.width > 0) {
+            spanLeft = std::min(spanLeft, at);
+            spanRight = std::max(spanRight, at + g.width);
+        }
+        at += g.width;
+        if (i + 1 < chars.size()) at += Kerning(chars[i], chars[i + 1]);
     }
+    // From the right the last glyph ends exactly at x, as the run's width is measured.
+    const int shift = fromRight ? x - at : x;
+    spanLeft += shift;
+    spanRight += shift;
+    // Only the columns the clip lets through are gathered, so a long text in a narrow field stays cheap.
+    Rect target = buffer.Bounds();
+    if (clip) target = Intersect(*clip, target);
+    const int left = std::max(spanLeft, target.left), right = std::min(spanRight, target.right);
+    if (left >= right) return;
+    const int width = right - left;
+    runInk_.assign(size_t(width) * size_t(height), 0);
+    for (const Placed& p : placed) {
+        const int glyphLeft = p.left + shift;
+        const int from = std::max(glyphLeft, left), to = std::min(glyphLeft + p.glyph.width, right);
+        for (int row = 0; row < height && from < to; ++row) {
+            const uint8_t* ink =
+                p.glyph.strip + size_t(row) * size_t(p.glyph.stripWidth) + size_t(p.glyph.column + from - glyphLeft);
+            uint8_t* into = runInk_.data() + size_t(row) * size_t(width) + size_t(from - left);
+            for (int col = 0; col < to - from; ++col) into[col] = std::max(into[col], ink[col]);
+        }
+    }
+    Paint(buffer, runInk_.data(), width, width, height, left, y, foreground, background, false, clip, opacity);
 }
 
 void Labeler::DrawText(ImageBuffer& buffer, std::string_view text, const Rect& rect, int align, uint32_t foreground,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 class ImageBuffer;
 
@@ -51,7 +52,17 @@ private:
     int Kerning(const Glyph& a, const Glyph& b) const;
     void DrawRun(ImageBuffer& buffer, std::string_view text, int x, int y, bool fromRight, uint32_t foreground,
                  uint32_t background, bool blend, const Rect* clip, int opacity) const;
+    // Coverage rows (stride bytes apart) of width x height, top-left at (x, y), as DrawGlyph paints a cell.
+    static void Paint(ImageBuffer& buffer, const uint8_t* coverage, int stride, int width, int height, int x, int y,
+                      uint32_t foreground, uint32_t background, bool blend, const Rect* clip, int opacity);
 
     const BitmapFont* font_ = nullptr;
     const FontSupplement* supplement_ = nullptr;
+    // Reused between runs: the labeler draws every text of the UI.
+    struct Placed {
+        Glyph glyph;
+        int left;
+    };
+    mutable std::vector<Placed> runGlyphs_;
+    mutable std::vector<uint8_t> runInk_;
 };

@@ -146,11 +146,14 @@ bool MenuCommands::AttachMenuBar() {
 namespace {
 bool IsAddress(const std::string& target) { return target.find("://") != std::string::npos; }
 
-void ShowNotOpened(const std::string& target) {
+// The target on lines of its own, then why it did not open.
+void ShowNotOpened(const std::string& target, const char* reason) {
     ShowMessage(std::string(IsAddress(target) ? CatalogText("err.open.address", "The page could not be opened. Its address is:")
                                     : CatalogText("err.open.file", "The help could not be opened. It is the file:")) +
-                "\r\r" + target);
+                "\r\r" + target + "\r\r" + reason);
 }
+
+const char* OpenerFailed() { return CatalogText("err.why.openerfailed", "The program that opens it (xdg-open) failed."); }
 }  // namespace
 
 void MenuCommands::ReapFinished() {
@@ -167,18 +170,22 @@ void MenuCommands::ReapFinished() {
         return true;
     });
     // Said once the list stands: a message box runs idle passes, which come back here.
-    for (const std::string& target : failed) ShowNotOpened(target);
+    for (const std::string& target : failed) ShowNotOpened(target, OpenerFailed());
 }
 
 void MenuCommands::OpenWithDesktop(const std::string& target) {
     ReapFinished();
     const std::string opener = FindProgram("xdg-open");
     int pid = 0;
+    const char* reason = nullptr;
+    if (!IsAddress(target) && !Platform::FileExists(target)) reason = CatalogText("err.why.missing", "The file does not exist.");
+    else if (opener.empty()) reason = CatalogText("err.why.noopener", "No program to open it (xdg-open) was found.");
     // The target is one argument: nothing in it reaches a shell. The opener, and whatever it starts,
     // serves no host: an editor started with the host's id would take this editor's host as its own.
-    if ((!IsAddress(target) && !Platform::FileExists(target)) || opener.empty() ||
-        !Platform::StartProcess(opener, {target}, "", pid, {SharedControlBlock::kHostProcessVariable})) {
-        ShowNotOpened(target);
+    else if (!Platform::StartProcess(opener, {target}, "", pid, {SharedControlBlock::kHostProcessVariable}))
+        reason = OpenerFailed();
+    if (reason) {
+        ShowNotOpened(target, reason);
         return;
     }
     children_.push_back({pid, target, std::chrono::steady_clock::now()});

@@ -38,7 +38,7 @@ public:
     bool HasOpeners() const { return !children_.empty(); }
 
     // Opens a document or address with the desktop's opener; when the file is missing, no opener
-    // is installed or it fails, a message says so with the file's path or the address.
+    // is installed or it fails, a message says so with the file's path or the address and why.
     void OpenWithDesktop(const std::string& target);
     void OpenImage();
     void SaveImage();

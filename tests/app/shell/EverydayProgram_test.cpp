@@ -1,6 +1,6 @@
 // The editor program as a person uses it day to day: the library's thumbnails against the picture,
 // New Look, a preferences field, a damaged file opened with Enter, the help, and start-up without a
-// display or on a larger screen.
+// display or on a larger or smaller screen.
 #include "EditorProgram.h"
 
 #include <sys/stat.h>
@@ -22,6 +22,28 @@ double LargestChange(const std::vector<MeanColour>& a, const std::vector<MeanCol
     double most = 0;
     for (size_t k = 0; k < a.size() && k < b.size(); ++k) most = std::max(most, Distance(a[k], b[k]));
     return most;
+}
+
+// The editor started alone on a virtual screen of the size ("1600x900"): its window's geometry as
+// xdotool gives it once the screen stands still, and the screen as the named screenshot.
+std::string WindowOnAScreen(const std::string& screen, const std::string& screenshot) {
+    TempDir dir;
+    const std::string script = dir / "geometry.sh", out = dir / "geometry.txt";
+    std::ofstream(script) << "p=\"$1\"; out=\"$2\"; shot=\"$3\"\n"
+                          << "\"$p\" 2>/dev/null & pid=$!\n"
+                          << "for i in $(seq 1 300); do w=$(xdotool search --name 'Radivaro' 2>/dev/null | head -n 1); "
+                             "[ -n \"$w\" ] && break; sleep 0.2; done\n"
+                          // Steady: the screen's pixels alike across half a second.
+                          << "for i in $(seq 1 120); do import -window root \"$out.a.rgb\"; sleep 0.5; "
+                             "import -window root \"$out.b.rgb\"; cmp -s \"$out.a.rgb\" \"$out.b.rgb\" && break; done\n"
+                          << "xdotool getwindowgeometry \"$w\" > \"$out\"; import -window root \"$shot\"; kill $pid; wait $pid\n";
+    const std::string command = "env HOME='" + std::string(dir / "home") + "' XDG_CONFIG_HOME='" + std::string(dir / "config") +
+                                "' XDG_DATA_HOME='" + std::string(dir / "data") +
+                                "' SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software DBUS_SESSION_BUS_ADDRESS=disabled: "
+                                "xvfb-run -a -s '-screen 0 " + screen + "x24' sh '" + script + "' '" EDITOR_PROGRAM "' '" + out +
+                                "' '" SCREENSHOT_DIR "/" + screenshot + "'";
+    Run(command + " >/dev/null 2>&1");
+    return ReadFile(out);
 }
 
 }  // namespace
@@ -179,17 +201,13 @@ TEST(EditorProgramWithoutDisplay, NoDisplayAndNoDriverNamedEndsWithTheMessage) {
 // On a screen larger than its first size the window opens filling the screen (no window manager
 // maximises here, so the window takes the usable area itself).
 TEST(EditorProgramOnALargerScreen, TheWindowOpensFillingTheScreen) {
-    TempDir dir;
-    const std::string script = dir / "geometry.sh", out = dir / "geometry.txt";
-    std::ofstream(script) << "p=\"$1\"; out=\"$2\"\n"
-                          << "\"$p\" 2>/dev/null & pid=$!\n"
-                          << "for i in $(seq 1 300); do w=$(xdotool search --name 'Radivaro' 2>/dev/null | head -n 1); "
-                             "[ -n \"$w\" ] && break; sleep 0.2; done\n"
-                          << "sleep 2; xdotool getwindowgeometry \"$w\" > \"$out\"; kill $pid; wait $pid\n";
-    const std::string command = "env HOME='" + std::string(dir / "home") + "' XDG_CONFIG_HOME='" + std::string(dir / "config") +
-                                "' XDG_DATA_HOME='" + std::string(dir / "data") +
-                                "' SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software DBUS_SESSION_BUS_ADDRESS=disabled: "
-                                "xvfb-run -a -s '-screen 0 1600x900x24' sh '" + script + "' '" EDITOR_PROGRAM "' '" + out + "'";
-    EditorProgramTest::Run(command + " >/dev/null 2>&1");
-    EXPECT_NE(ReadFile(out).find("Geometry: 1600x900"), std::string::npos) << ReadFile(out);
+    const std::string geometry = WindowOnAScreen("1600x900", "everyday_larger_screen.png");
+    EXPECT_NE(geometry.find("Geometry: 1600x900"), std::string::npos) << geometry;
+}
+
+// On a screen smaller than the window's least size the window keeps that size rather than filling
+// the screen: below it the top bar's read-out runs into its Help switch.
+TEST(EditorProgramOnASmallerScreen, TheWindowKeepsItsLeastSize) {
+    const std::string geometry = WindowOnAScreen("800x500", "everyday_smaller_screen.png");
+    EXPECT_NE(geometry.find("Geometry: 880x660"), std::string::npos) << geometry;
 }

@@ -116,8 +116,8 @@ TEST(MenuCommands, TheMenuBarOpensAndSavesPicturesThroughTheFileDialog) {
 // Help and Support start xdg-open (found on PATH) with the target as one argument, never through a
 // shell: a target full of shell syntax reaches the opener unchanged. When the help file is missing,
 // no opener is installed or the opener fails, a message says so with the file's path or the address
-// (a headless editor shows its messages on the error stream). In an editor a host started, the
-// opener is not told the host's process: an editor it started in turn would serve that host.
+// and the reason (a headless editor shows its messages on the error stream). In an editor a host
+// started, the opener is not told the host's process: an editor it started in turn would serve that host.
 TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerOrSayWhyNot) {
     TempDir dir;
     const std::string log = dir / "args.txt";
@@ -156,7 +156,9 @@ TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerOrSayWhyNot) {
     EXPECT_EQ(argsOf(kSupportAddress), std::string("1|") + kSupportAddress + "|none");
 
     const std::string helpText = "The help could not be opened. It is the file:\r\r";
-    EXPECT_EQ(shown([&] { commands.OpenWithDesktop(dir / "missing.html"); }), helpText + (dir / "missing.html") + "\n");
+    const std::string missing = "\r\rThe file does not exist.\n", failed = "\r\rThe program that opens it (xdg-open) failed.\n",
+                      noOpener = "\r\rNo program to open it (xdg-open) was found.\n";
+    EXPECT_EQ(shown([&] { commands.OpenWithDesktop(dir / "missing.html"); }), helpText + (dir / "missing.html") + missing);
     // An opener that fails is heard of once it has ended.
     const std::string failing = dir / "fails.html";
     std::ofstream(failing) << "<html></html>";
@@ -166,7 +168,7 @@ TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerOrSayWhyNot) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         later = shown([&] { commands.ReapFinished(); });
     }
-    EXPECT_EQ(later, helpText + failing + "\n");
+    EXPECT_EQ(later, helpText + failing + failed);
 
     // A browser the opener ran (or became) is the user's to close: its end is no failure to open.
     const auto endsSilently = [&](const std::string& page, const std::function<void()>& close) {
@@ -192,9 +194,9 @@ TEST(MenuCommands, HelpAndSupportStartTheDesktopOpenerOrSayWhyNot) {
     commands.SetHandOverTime(std::chrono::milliseconds(10000));
 
     ScopedEnv none("PATH", dir / "nowhere");
-    EXPECT_EQ(shown([&] { commands.OpenWithDesktop(odd); }), helpText + odd + "\n");
+    EXPECT_EQ(shown([&] { commands.OpenWithDesktop(odd); }), helpText + odd + noOpener);
     EXPECT_EQ(shown([&] { commands.OpenWithDesktop(kSupportAddress); }),
-              std::string("The page could not be opened. Its address is:\r\r") + kSupportAddress + "\n");
+              std::string("The page could not be opened. Its address is:\r\r") + kSupportAddress + noOpener);
 }
 
 namespace {

@@ -78,7 +78,7 @@ TEST(BlendPrograms, OrdersGainsAmountsAndDisplayModes) {
               "MOV_SAT t0, t0;\nLRP t2, 0.5000, { 0.0, 0., 1., 0. }, t0;\nLRP t0, t1, t2, t0;\n");
 }
 
-// Single passes on the card: the weights land on the texels the Parts place them on.
+// Single passes on the card: each weight lands on the texel the pass reads it from.
 TEST(BlurPrograms, DecimationAndUpsamplingWeightsOnTheCard) {
     GpuHarness::Device device;
     GPU_REQUIRE_DISPLAY(device);

@@ -4,8 +4,11 @@
 #include "ui/frame/SingleDocTemplate.h"
 #include "ui/frame/View.h"
 #include "platform/ExceptionInfo.h"
+#include "platform/text/Utf8.h"
 #include "platform/window/HeadlessWindow.h"
+#include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/TopControlPane.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +406,51 @@ TEST(AppFrame, AFailureInAnEventIsReportedLikeTheApplicationsOtherFailures) {
     EXPECT_EQ(thrower.GetWindowContext(), nullptr);
     app.MainWindow()->GetActiveView()->SetRoot(app.root.get());
     app.ExitInstance();
+}
+
+// A message names a file by its whole path: a word wider than the box is broken into lines that
+// fit, after a '/' where one fits, and loses no character; words that fit still wrap at spaces.
+TEST(AppFrame, DialogTextWrapsALongPathWholeIntoTheBox) {
+    Labeler& labeler = Labeler::Shared();
+    labeler.SetFont(GetFont10_13());
+    const int width = Dialog::UnitsToPixelsX(250);
+    const std::string path = "/home/someone/Pictures/graded_looks/a_folder_with_a_long_name/and_deeper_still/Help/"
+                             "Radivaro/DO_Ruvovezo_z1.0_Arede.html";
+    ASSERT_GT(labeler.TextWidth(path), width);
+    struct Case {
+        std::string text, firstLine;
+        bool slashEnds;  // the path's lines but its last end at a '/'
+    };
+    const Case cases[] = {
+        {"It is the file:\r\r" + path, "It is the file:", true},
+        {"Its file: " + path + " is gone.", "Its file:", true},
+        {std::string(90, 'W') + "\xc3\xa4\xc3\xa4", "", false},  // no '/'; a break must not split the 'ä'
+    };
+    const auto withoutSpaces = [](const std::string& text) {
+        std::string kept;
+        for (char ch : text)
+            if (ch != ' ' && ch != '\r') kept += ch;
+        return kept;
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = WrapDialogText(c.text, width);
+        ASSERT_GE(lines.size(), 3u) << c.text;
+        std::string joined;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            EXPECT_LE(labeler.TextWidth(line), width) << line;
+            EXPECT_EQ(Utf8::Decode(line).find(Utf8::kInvalid), std::u32string::npos) << line;
+            if (c.slashEnds && i + 1 < lines.size() && !line.empty() && line.find(' ') == std::string::npos) {
+                EXPECT_EQ(line.back(), '/') << line;
+            }
+            joined += line;
+        }
+        EXPECT_EQ(withoutSpaces(joined), withoutSpaces(c.text)) << "characters lost";
+        if (!c.firstLine.empty()) {
+            EXPECT_EQ(lines[0], c.firstLine);
+        }
+    }
+    EXPECT_EQ(WrapDialogText("Sorry.\r\nThe file is gone.", width), (std::vector<std::string>{"Sorry.", "The file is gone."}));
 }
 
 // The standard buttons read the catalogue: "Abbrechen" in German.

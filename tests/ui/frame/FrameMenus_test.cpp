@@ -452,6 +452,47 @@ TEST(FileDialog, RunsModallyOverTheWindowWithTypingEnterClicksAndTheReplaceQuest
     }
 }
 
+// A folder longer than the list: its scroll bar's thumb dragged down to the end shows the last
+// files, and a click picks the row drawn there.
+TEST(FileDialog, TheListsScrollBarReachesTheFilesBelowTheVisibleRows) {
+    TestSupport::TempDir dir;
+    for (int i = 0; i < 40; ++i) std::ofstream(dir / ("f" + std::to_string(100 + i) + ".jpg")) << "x";
+    MenuApp app;
+    ASSERT_TRUE(app.InitInstance());
+    FileDialog d(FileDialog::kSave, kFilter, ".jpg");
+    d.SetInitialPath(dir / "new.jpg");
+    const int w = app.window->ClientWidth(), h = app.window->ClientHeight();
+    const Point box{(w - FileDialog::kWidth) / 2, (h - FileDialog::kHeight) / 2};
+    const Rect bar = FileDialog::BarRect().Offset(box.x, box.y), list = FileDialog::ListRect().Offset(box.x, box.y);
+    const int rows = FileDialog::ListRect().Height() / FileDialog::kRowHeight;
+    std::vector<uint32_t> shown;
+    std::string asked;
+    d.SetConfirmReplace([&](const std::string& path) {
+        shown = app.window->Frame();
+        asked = path;
+        return false;
+    });
+    // The thumb stands at the bar's top; dragged past the bar's end, the list ends on its last file.
+    const int x = (bar.left + bar.right) / 2;
+    app.Step(ScriptStep::MoveTo, 0, x, bar.top + 4);
+    app.Step(ScriptStep::Press);
+    app.Step(ScriptStep::MoveTo, 0, x, bar.top + 60);
+    app.Step(ScriptStep::MoveTo, 0, x, bar.bottom + 40);
+    app.Step(ScriptStep::Release);
+    app.Click({list.left + 40, list.top + 1 + (rows - 1) * FileDialog::kRowHeight + FileDialog::kRowHeight / 2});
+    app.Key(Platform::VirtualKey::Return);
+    app.Key(Platform::VirtualKey::Escape);
+    EXPECT_EQ(d.DoModal(app), Dialog::kCancel);
+    EXPECT_EQ(d.FirstRow(), static_cast<int>(d.Entries().size()) - rows);
+    EXPECT_EQ(asked, dir / "f139.jpg") << "the click picked another row than the one drawn there";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(TestSupport::WritePng(std::string(FRAME_PNG_DIR) + "/file_dialog_scrolled.png", shown, w, h));
+    // The thumb now at the bar's foot: the bar's top and foot differ.
+    const auto at = [&](int y) { return shown[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xFFFFFF; };
+    EXPECT_NE(at(bar.top + 6), at(bar.bottom - 6));
+    app.ExitInstance();
+}
+
 TEST(FileDialog, Screenshot) {
     namespace VK = Platform::VirtualKey;
     Folder f;

@@ -1,6 +1,7 @@
 #include "ui/toolkit/Labeler.h"
 
 #include "platform/ExceptionInfo.h"
+#include "platform/text/Utf8.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
 
@@ -189,6 +190,56 @@ TEST(LabelerTest, GlyphsClipToTheClipAndTheBuffer) {
     l.DrawTextAt(c, "WWWWW", 0, 0, false, 0xFFFFFF, 0xFF0000, false, &clip, 256);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) EXPECT_EQ(c.PixelAt(x, y) != 0, clip.Contains({x, y})) << x << "," << y;
+}
+
+// Kerning pulls a glyph into the cell of the one before it; an opaque cell paints its background
+// over what was under the text, never over the ink of its neighbour (an L's foot under the i).
+TEST(LabelerTest, KernedPairsKeepTheInkOfBothGlyphs) {
+    const BitmapFont* (*const fonts[])() = {GetFont12_12, GetFont13_13, GetFont15_14, GetFont17_16, GetFont10_11,
+                                            GetFont12_13, GetFont10_11N, GetFont14_15, GetFont9_11,  GetFont9_12,
+                                            GetFont10_13, GetFont12_16, GetFont8_10,  GetFont10_8};
+    std::u32string letters;
+    for (char32_t c = 'A'; c <= 'Z'; ++c) letters += {c, char32_t(c + 32)};
+    for (char32_t c = 0xC0; c <= 0xFF; ++c)
+        if (c != 0xD7 && c != 0xF7) letters += c;
+    constexpr int kLeft = 8, kWidth = 48;
+    int pairs = 0;
+    for (const auto font : fonts) {
+        Labeler l;
+        l.SetFont(font());
+        const int height = l.LineHeight();
+        ImageBuffer together, alone;
+        together.Allocate(kWidth, height, false);
+        alone.Allocate(kWidth, height, false);
+        for (const char32_t a : letters) {
+            for (const char32_t b : letters) {
+                const int kerning = l.Kerning(a, b);
+                if (kerning == 0) continue;
+                ++pairs;
+                std::string text;
+                Utf8::Append(text, a);
+                Utf8::Append(text, b);
+                const int places[] = {kLeft, kLeft + l.Advance(a) + kerning};
+                for (const bool fromRight : {false, true}) {
+                    together.FillRect(0, 0, kWidth, height, 0, 256, nullptr);
+                    l.DrawTextAt(together, text, fromRight ? places[1] + l.Advance(b) : kLeft, 0, fromRight, 0xFFFFFF,
+                                 0x000000, false, nullptr, 256);
+                    for (int i = 0; i < 2; ++i) {
+                        // The opaque cell holds all of the glyph's ink.
+                        const char32_t c = i == 0 ? a : b;
+                        l.DrawGlyph(alone, c, places[i], 0, 0xFFFFFF, 0x000000, false, nullptr, 256);
+                        for (int y = 0; y < height; ++y)
+                            for (int x = places[i]; x < places[i] + l.Advance(c); ++x)
+                                ASSERT_GE(together.PixelAt(x, y) & 0xFF, alone.PixelAt(x, y) & 0xFF)
+                                    << "font " << font()->size << "_" << height << ", pair U+" << std::hex
+                                    << uint32_t(a) << " U+" << uint32_t(b) << std::dec << ", glyph " << i << " at "
+                                    << x << "," << y << (fromRight ? " from the right" : "");
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(pairs, 1000);
 }
 
 }  // namespace
