@@ -85,7 +85,7 @@ const Row kRows[] = {
     {"err.why.noopener", "No program to open it (xdg-open) was found.",
      "Es wurde kein Programm gefunden, das sie öffnet (xdg-open)."},
     {"err.why.openerfailed", "The program that opens it (xdg-open) failed.",
-     "Das Programm, das sie öffnet (xdg-open), ist gescheitert."},
+     "Das Programm, das sie öffnet (xdg-open), ist fehlgeschlagen."},
     {"look.save.readonly", "This look cannot be replaced: its file is read-only or is not an ordinary file.",
      "Dieser Look kann nicht ersetzt werden: Seine Datei ist schreibgeschützt oder keine gewöhnliche Datei."},
     {"err.why.write", "The file could not be written completely.",
