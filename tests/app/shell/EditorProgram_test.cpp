@@ -503,7 +503,8 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     // The middle of the picture, which stands centred right of the 452-pixel column.
     const int middle = 452 + (1200 - 452) / 2;
     const Rect picture{middle - 80, row - 50, middle + 80, row + 50};
-    ASSERT_TRUE(Capture());
+    // The "Writing image file..." note may still stand over the picture as the file decodes.
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}));
     const MeanColour ungraded = Mean(shot_, picture);
     const Rect lowKey = TopThumbnail(2);
     Click(lowKey.left + 60, lowKey.top + 40);
