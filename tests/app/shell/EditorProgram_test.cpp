@@ -594,6 +594,53 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     EXPECT_EQ(Close(10), 0) << Errors();
 }
 
+// Undo and redo by their keys on a window left alone: "Low Key" applied from the library and the
+// strength typed to 0, each taken back and brought again, three times over. Each key's press and
+// release come in one burst, as a quick hand gives them, and no other input follows: every step shows
+// by itself.
+TEST_F(EditorProgram, UndoAndRedoShowWithNoFurtherInput) {
+    ASSERT_TRUE(StartEditor()) << Errors();
+    const int row = kTopRows + (760 - kTopRows - 56) / 2, middle = 452 + (1200 - 452) / 2;
+    const Rect window{0, 0, 1200, 760}, picture{middle - 80, row - 50, middle + 80, row + 50};
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, row, 452, 1200) == 642; }, 60));
+    // The library's thumbnails arrive one by one.
+    ASSERT_TRUE(Steady(window));
+    const MeanColour ungraded = Mean(shot_, picture);
+    const Rect lowKey = TopThumbnail(2);
+    Click(lowKey.left + 60, lowKey.top + 40);
+    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) > 20; }, 20)) << "the look did not apply";
+    ASSERT_TRUE(Steady(window));
+    const MeanColour graded = Mean(shot_, picture);
+    const int fieldX = 1200 - 185 - 25, fieldY = 760 - 28 - 8;
+    ASSERT_TRUE(StartTyping(fieldX, fieldY));
+    Key("ctrl+a");
+    Type("0");
+    Key("Return");
+    Move(600, 300);
+    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) < 3; }, 20)) << "strength 0 is ungraded";
+    ASSERT_TRUE(Steady(window));
+
+    // Each step turns the picture from graded to ungraded or back.
+    const struct {
+        const char* keys;
+        const MeanColour& shows;
+        const char* what;
+    } steps[] = {{"ctrl+z", graded, "the strength undone"},
+                 {"ctrl+z", ungraded, "the look undone"},
+                 {"ctrl+shift+z", graded, "the look redone"},
+                 {"ctrl+shift+z", ungraded, "the strength redone"}};
+    for (int round = 0; round < 3; ++round)
+        for (const auto& step : steps) {
+            ASSERT_TRUE(Steady(picture)) << step.what;
+            Key(std::string("--delay 0 ") + step.keys);
+            const bool shown = Poll([&] { return Capture() && Distance(Mean(shot_, picture), step.shows) < 3; }, 20);
+            if (!shown) WriteShot("undo_idle_stuck.png");
+            ASSERT_TRUE(shown) << step.what << " in round " << round << " did not show; see undo_idle_stuck.png";
+        }
+    Shoot("undo_idle_redone.png");
+    EXPECT_EQ(CloseEdited(20), 0) << Errors();
+}
+
 namespace {
 // The mean spread of the channels over a rectangle: how much colour a picture shows.
 double MeanSpread(const Shot& shot, const Rect& r) {
