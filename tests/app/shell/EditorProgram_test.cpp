@@ -506,18 +506,11 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     // The "Writing image file..." note may still stand over the picture as the file decodes.
     ASSERT_TRUE(Steady({0, 0, 1200, 760}));
     const MeanColour ungraded = Mean(shot_, picture);
-    const Rect lowKey = TopThumbnail(2);
-    Click(lowKey.left + 60, lowKey.top + 40);
-    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) > 20; }, 20)) << "the look did not apply";
-    ASSERT_TRUE(Steady({0, 0, 1200, 760}));
+    ASSERT_TRUE(ApplyLowKey(picture, ungraded)) << "the look did not apply";
     const Shot full = shot_;
     const MeanColour graded = Mean(shot_, picture);
-    const int fieldX = 1200 - 185 - 25, fieldY = 760 - 28 - 8;
-    ASSERT_TRUE(StartTyping(fieldX, fieldY));
-    Key("ctrl+a");
-    Type("0");
-    Key("Return");
-    Move(600, 300);
+    const int fieldX = kStrengthX, fieldY = kStrengthY;
+    ASSERT_TRUE(TypeStrengthZero());
     auto strengthShown = [&](const Shot& like) { return DifferingPixels(shot_, like, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) == 0; };
     ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(shot_, full, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) > 10; }, 10));
     // The field changes first as the 0 is typed, then again as Enter formats it: the zero to come back
@@ -606,17 +599,9 @@ TEST_F(EditorProgram, UndoAndRedoShowWithNoFurtherInput) {
     // The library's thumbnails arrive one by one.
     ASSERT_TRUE(Steady(window));
     const MeanColour ungraded = Mean(shot_, picture);
-    const Rect lowKey = TopThumbnail(2);
-    Click(lowKey.left + 60, lowKey.top + 40);
-    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) > 20; }, 20)) << "the look did not apply";
-    ASSERT_TRUE(Steady(window));
+    ASSERT_TRUE(ApplyLowKey(picture, ungraded)) << "the look did not apply";
     const MeanColour graded = Mean(shot_, picture);
-    const int fieldX = 1200 - 185 - 25, fieldY = 760 - 28 - 8;
-    ASSERT_TRUE(StartTyping(fieldX, fieldY));
-    Key("ctrl+a");
-    Type("0");
-    Key("Return");
-    Move(600, 300);
+    ASSERT_TRUE(TypeStrengthZero());
     ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) < 3; }, 20)) << "strength 0 is ungraded";
     ASSERT_TRUE(Steady(window));
 

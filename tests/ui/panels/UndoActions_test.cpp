@@ -231,18 +231,28 @@ const std::vector<EditCase>& Edits() {
     return edits;
 }
 
+// The look loaded on a panel, the case's tab shown and its edit made; what showed before and after it.
+struct EditedLook {
+    PanelFixture f;
+    LookState before, after;
+    explicit EditedLook(const EditCase& c) {
+        LoadLook(f);
+        f.panel->SwitchTab(c.tab);
+        before = Settle(f);
+        c.edit(f);
+        after = Settle(f);
+    }
+};
+
 }  // namespace
 
 TEST(UndoActions, EachKindUndoneAndRedoneRestoresThePipelineAndThePanels) {
     for (const EditCase& c : Edits()) {
         SCOPED_TRACE(c.name);
-        PanelFixture f;
+        EditedLook e(c);
+        PanelFixture& f = e.f;
         MainPanel& p = *f.panel;
-        LoadLook(f);
-        p.SwitchTab(c.tab);
-        const LookState before = Settle(f);
-        c.edit(f);
-        const LookState after = Settle(f);
+        const LookState &before = e.before, &after = e.after;
         ASSERT_EQ(p.UndoCount(), 1) << "one gesture, one step";
         ASSERT_EQ(p.PendingAction(), nullptr);
         EXPECT_FALSE(after.pipelineChain == before.pipelineChain && after.input == before.input &&
@@ -271,20 +281,16 @@ TEST(UndoActions, EachKindUndoneAndRedoneFromIdleReachesTheRenderWithNoFurtherIn
     for (const EditCase& c : Edits()) {
         for (const bool shortcut : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (shortcut ? ", by the shortcut" : ", from the menu"));
-            PanelFixture f;
+            EditedLook e(c);
+            PanelFixture& f = e.f;
             MainPanel& p = *f.panel;
-            LoadLook(f);
-            p.SwitchTab(c.tab);
-            const LookState before = Settle(f);
-            c.edit(f);
-            const LookState after = Settle(f);
             WindowHost host(f.window);
             host.SetRoot(&p);
             const struct {
                 bool undo;
                 const LookState& shows;
                 const char* what;
-            } steps[] = {{true, before, "undone"}, {false, after, "redone"}};
+            } steps[] = {{true, e.before, "undone"}, {false, e.after, "redone"}};
             for (const auto& step : steps) {
                 host.RunFor(1000);
                 ASSERT_FALSE(f.window.TimerRunning()) << "the window idles before the command";
