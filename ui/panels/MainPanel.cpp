@@ -358,11 +358,16 @@ void MainPanel::UpdateTree() {
     }
     TopControlPane::UpdateTree();
     // Commands queued while the queue drains run in the same pass; one that waits holds back the rest.
+    bool ran = false;
     while (!commands_.empty() && commands_.front()->Ready(*this)) {
         std::unique_ptr<Command> command = std::move(commands_.front());
         commands_.pop_front();
         command->Execute(*this);
+        ran = true;
     }
+    // What a command stores (an undone strength, a control's value) is published and shown by the
+    // pass after this one, which an idle window would otherwise not run until the next input.
+    if (ran) RequestUpdatePass();
     if (lookPane_) lookPane_->Theater().Tick();
 }
 

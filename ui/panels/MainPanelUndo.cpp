@@ -68,7 +68,11 @@ void MainPanel::ClearRedoList() { redo_.clear(); }
 void MainPanel::ClearCommandQueue() { commands_.clear(); }
 
 void MainPanel::PostCommand(Command* command) {
-    if (command) commands_.emplace_back(command);
+    if (!command) return;
+    commands_.emplace_back(command);
+    // A shortcut or a menu item posts from outside the view's events: nothing else asks for the pass
+    // that runs it.
+    RequestUpdatePass();
 }
 
 void MainPanel::SelectToolLater(int position) { PostCommand(new (std::nothrow) SelectToolCommand(position)); }

@@ -154,6 +154,8 @@ inline void SaveShot(::Window window, const std::string& name) {
     Run("import -window " + std::to_string(window) + " " SCREENSHOT_DIR "/" + name + " >/dev/null 2>&1");
 }
 
+struct MeanColour;
+
 class EditorProgram : public testing::Test {
 protected:
     void SetUp() override {
@@ -264,6 +266,13 @@ protected:
         Pointer(x, y, clicks);
         return Poll([&] { return Capture() && DifferingPixels(shot_, idle, field.left, field.top, field.right, field.bottom) > 10; }, 10);
     }
+    // "Low Key", the library's third look, applied by a click on its thumbnail: true once the picture
+    // over r is far from the ungraded one and the window is steady.
+    bool ApplyLowKey(const Rect& r, const MeanColour& ungraded);
+    // The look strength's field at the window's foot: 0 typed into it and Enter, the pointer then
+    // away from it. False when the field did not take the typing.
+    static constexpr int kStrengthX = 1200 - 185 - 25, kStrengthY = 760 - 28 - 8;
+    bool TypeStrengthZero();
     // A key that opens a modal dialog (the file dialog, a question), and the wait until it stands.
     bool KeyToDialog(const std::string& keys) {
         Key(keys);
@@ -410,6 +419,21 @@ inline std::filesystem::path SettingsFile(const std::filesystem::path& config) {
 inline void WriteSettings(const std::filesystem::path& config, const std::string& lines) {
     std::filesystem::create_directories(SettingsFile(config).parent_path());
     std::ofstream(SettingsFile(config)) << lines;
+}
+
+inline bool EditorProgram::ApplyLowKey(const Rect& r, const MeanColour& ungraded) {
+    const Rect lowKey = TopThumbnail(2);
+    Click(lowKey.left + 60, lowKey.top + 40);
+    return Poll([&] { return Capture() && Distance(Mean(shot_, r), ungraded) > 20; }, 20) && Steady({0, 0, 1200, 760});
+}
+
+inline bool EditorProgram::TypeStrengthZero() {
+    if (!StartTyping(kStrengthX, kStrengthY)) return false;
+    Key("ctrl+a");
+    Type("0");
+    Key("Return");
+    Move(600, 300);
+    return true;
 }
 
 }  // namespace EditorProgramTest

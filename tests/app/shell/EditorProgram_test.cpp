@@ -503,20 +503,14 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     // The middle of the picture, which stands centred right of the 452-pixel column.
     const int middle = 452 + (1200 - 452) / 2;
     const Rect picture{middle - 80, row - 50, middle + 80, row + 50};
-    ASSERT_TRUE(Capture());
-    const MeanColour ungraded = Mean(shot_, picture);
-    const Rect lowKey = TopThumbnail(2);
-    Click(lowKey.left + 60, lowKey.top + 40);
-    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) > 20; }, 20)) << "the look did not apply";
+    // The "Writing image file..." note may still stand over the picture as the file decodes.
     ASSERT_TRUE(Steady({0, 0, 1200, 760}));
+    const MeanColour ungraded = Mean(shot_, picture);
+    ASSERT_TRUE(ApplyLowKey(picture, ungraded)) << "the look did not apply";
     const Shot full = shot_;
     const MeanColour graded = Mean(shot_, picture);
-    const int fieldX = 1200 - 185 - 25, fieldY = 760 - 28 - 8;
-    ASSERT_TRUE(StartTyping(fieldX, fieldY));
-    Key("ctrl+a");
-    Type("0");
-    Key("Return");
-    Move(600, 300);
+    const int fieldX = kStrengthX, fieldY = kStrengthY;
+    ASSERT_TRUE(TypeStrengthZero());
     auto strengthShown = [&](const Shot& like) { return DifferingPixels(shot_, like, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) == 0; };
     ASSERT_TRUE(Poll([&] { return Capture() && DifferingPixels(shot_, full, fieldX - 60, fieldY - 10, fieldX + 30, fieldY + 10) > 10; }, 10));
     // The field changes first as the 0 is typed, then again as Enter formats it: the zero to come back
@@ -591,6 +585,45 @@ TEST_F(EditorProgram, TheMenusOpenAndSavePicturesUndoAndShowTheirDialogs) {
     EXPECT_TRUE(Poll([&] { return Capture() && CountNear(shot_, boxLeft + 116, boxTop + 112, boxLeft + 126, boxTop + 122, 0x26A0AC, 40) < 50; }, 10));
 
     EXPECT_EQ(Close(10), 0) << Errors();
+}
+
+// Undo and redo by their keys on a window left alone: "Low Key" applied from the library and the
+// strength typed to 0, each taken back and brought again, three times over. Each key's press and
+// release come in one burst, as a quick hand gives them, and no other input follows: every step shows
+// by itself.
+TEST_F(EditorProgram, UndoAndRedoShowWithNoFurtherInput) {
+    ASSERT_TRUE(StartEditor()) << Errors();
+    const int row = kTopRows + (760 - kTopRows - 56) / 2, middle = 452 + (1200 - 452) / 2;
+    const Rect window{0, 0, 1200, 760}, picture{middle - 80, row - 50, middle + 80, row + 50};
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, row, 452, 1200) == 642; }, 60));
+    // The library's thumbnails arrive one by one.
+    ASSERT_TRUE(Steady(window));
+    const MeanColour ungraded = Mean(shot_, picture);
+    ASSERT_TRUE(ApplyLowKey(picture, ungraded)) << "the look did not apply";
+    const MeanColour graded = Mean(shot_, picture);
+    ASSERT_TRUE(TypeStrengthZero());
+    ASSERT_TRUE(Poll([&] { return Capture() && Distance(Mean(shot_, picture), ungraded) < 3; }, 20)) << "strength 0 is ungraded";
+    ASSERT_TRUE(Steady(window));
+
+    // Each step turns the picture from graded to ungraded or back.
+    const struct {
+        const char* keys;
+        const MeanColour& shows;
+        const char* what;
+    } steps[] = {{"ctrl+z", graded, "the strength undone"},
+                 {"ctrl+z", ungraded, "the look undone"},
+                 {"ctrl+shift+z", graded, "the look redone"},
+                 {"ctrl+shift+z", ungraded, "the strength redone"}};
+    for (int round = 0; round < 3; ++round)
+        for (const auto& step : steps) {
+            ASSERT_TRUE(Steady(picture)) << step.what;
+            Key(std::string("--delay 0 ") + step.keys);
+            const bool shown = Poll([&] { return Capture() && Distance(Mean(shot_, picture), step.shows) < 3; }, 20);
+            if (!shown) WriteShot("undo_idle_stuck.png");
+            ASSERT_TRUE(shown) << step.what << " in round " << round << " did not show; see undo_idle_stuck.png";
+        }
+    Shoot("undo_idle_redone.png");
+    EXPECT_EQ(CloseEdited(20), 0) << Errors();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "core/tools/ToolCatalogue.h"
 #include "lookfiles/PresetList.h"
 #include "support/LookFileWriter.h"
+#include "support/ToolkitPanes.h"
 #include "support/ToolsOf.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
@@ -54,12 +55,9 @@ struct LookState {
     std::string lookName;
 };
 
-// The panels settle (queued commands run, changed values are published) and the render thread's
-// next render applies the queue.
-LookState Settle(PanelFixture& f) {
+// What the panels show now, and the Pipeline once the render thread's next render has applied the queue.
+LookState Read(PanelFixture& f) {
     MainPanel& p = *f.panel;
-    p.UpdateTree();
-    p.UpdateTree();
     LookState s;
     CriticalSectionLock hold(f.pipeline.renderLock);
     f.pipeline.ApplyParamChanges();
@@ -85,6 +83,13 @@ LookState Settle(PanelFixture& f) {
     s.index = LookSelection::Current().index;
     s.lookName = ShownLookName(f);
     return s;
+}
+
+// The panels settle (queued commands run, changed values are published), then as Read.
+LookState Settle(PanelFixture& f) {
+    f.panel->UpdateTree();
+    f.panel->UpdateTree();
+    return Read(f);
 }
 
 void ExpectSame(const LookState& got, const LookState& want, const std::string& what) {
@@ -226,18 +231,28 @@ const std::vector<EditCase>& Edits() {
     return edits;
 }
 
+// The look loaded on a panel, the case's tab shown and its edit made; what showed before and after it.
+struct EditedLook {
+    PanelFixture f;
+    LookState before, after;
+    explicit EditedLook(const EditCase& c) {
+        LoadLook(f);
+        f.panel->SwitchTab(c.tab);
+        before = Settle(f);
+        c.edit(f);
+        after = Settle(f);
+    }
+};
+
 }  // namespace
 
 TEST(UndoActions, EachKindUndoneAndRedoneRestoresThePipelineAndThePanels) {
     for (const EditCase& c : Edits()) {
         SCOPED_TRACE(c.name);
-        PanelFixture f;
+        EditedLook e(c);
+        PanelFixture& f = e.f;
         MainPanel& p = *f.panel;
-        LoadLook(f);
-        p.SwitchTab(c.tab);
-        const LookState before = Settle(f);
-        c.edit(f);
-        const LookState after = Settle(f);
+        const LookState &before = e.before, &after = e.after;
         ASSERT_EQ(p.UndoCount(), 1) << "one gesture, one step";
         ASSERT_EQ(p.PendingAction(), nullptr);
         EXPECT_FALSE(after.pipelineChain == before.pipelineChain && after.input == before.input &&
@@ -254,6 +269,44 @@ TEST(UndoActions, EachKindUndoneAndRedoneRestoresThePipelineAndThePanels) {
         ExpectSame(Settle(f), before, "undone again");
         p.Redo();
         ExpectSame(Settle(f), after, "redone again");
+    }
+}
+
+// Undo and redo on a window that idles, posted as the frame posts them: for Ctrl+Z and
+// Ctrl+Shift+Z it takes the key press itself, and the releases reach the view before the pass that
+// runs the command; for a menu item nothing reaches the view at all. With no further input the
+// window's own passes hand the step to the render side and leave no value unpublished.
+TEST(UndoActions, EachKindUndoneAndRedoneFromIdleReachesTheRenderWithNoFurtherInput) {
+    using Platform::ScriptStep;
+    for (const EditCase& c : Edits()) {
+        for (const bool shortcut : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (shortcut ? ", by the shortcut" : ", from the menu"));
+            EditedLook e(c);
+            PanelFixture& f = e.f;
+            MainPanel& p = *f.panel;
+            WindowHost host(f.window);
+            host.SetRoot(&p);
+            const struct {
+                bool undo;
+                const LookState& shows;
+                const char* what;
+            } steps[] = {{true, e.before, "undone"}, {false, e.after, "redone"}};
+            for (const auto& step : steps) {
+                host.RunFor(1000);
+                ASSERT_FALSE(f.window.TimerRunning()) << "the window idles before the command";
+                f.requests.clear();
+                p.PostCommand(step.undo ? static_cast<MainPanel::Command*>(new MainPanel::UndoCommand) : new MainPanel::RedoCommand);
+                if (shortcut) {
+                    f.window.Inject(TestSupport::Step(ScriptStep::KeyRelease, 'Z'));
+                    f.window.Inject(TestSupport::Step(ScriptStep::KeyRelease, Platform::VirtualKey::Control));
+                }
+                host.RunFor(1000);
+                EXPECT_FALSE(f.requests.empty()) << step.what << ": no render was asked for";
+                ExpectSame(Read(f), step.shows, step.what);
+                for (int i = 0; i < p.Count(); ++i) EXPECT_FALSE(p.IsChangedAt(i)) << step.what << ": parameter " << i << " left unpublished";
+            }
+            host.SetRoot(nullptr);
+        }
     }
 }
 
