@@ -26,11 +26,7 @@ PresetList& PresetList::Instance() {
 
 PresetList::~PresetList() { Clear(); }
 
-bool PresetList::FileList::Accept(const Entry& entry) {
-    LookPreset::PresetFile look;
-    look.ReadHeader(entry.spec);
-    return look.type == LookPreset::PresetFile::kType && (look.creator == 7 || look.creator == 8);
-}
+bool PresetList::FileList::Accept(const Entry& entry) { return IsLookFile(entry.spec); }
 
 void PresetList::InitFolders(const std::string& programFolder, const std::string& userDataFolder) {
     if (!programFolder.empty()) {
