@@ -208,6 +208,33 @@ TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
     }
 }
 
+// A look followed by a quarter gigabyte of zeros (a sparse file, no disk used) in the user's library:
+// the window comes and shows the picture as usual, the library's other looks still apply, and the
+// editor closes as usual, its session saved.
+TEST_F(EditorProgram, AHugeLookOfZerosInTheLibraryHoldsNeitherTheStartNorTheClose) {
+    namespace fs = std::filesystem;
+    const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
+    WriteExposureLook(custom / "Zeros.vu5", 1.0);
+    fs::resize_file(custom / "Zeros.vu5", uint64_t{256} << 20);
+    ASSERT_TRUE(StartEditor()) << "no editor window appeared; its errors: " << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60))
+        << "the picture never showed";
+    const Rect thumb = TopThumbnail(2);
+    ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(thumb.left + 60, thumb.top + 40) != kTrayGrey; }, 60))
+        << "the library's thumbnails never came";
+    ASSERT_TRUE(Steady({0, kListsTop, 440, 760 - 130}));
+    Shoot("editor_huge_zeros_look.png");
+    const Rect name{462, 760 - 45, 700, 760 - 27};
+    const auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
+    for (int tries = 0; tries < 5 && !applied(); ++tries) {
+        Click(thumb.left + 60, thumb.top + 40);
+        Poll(applied, 5);
+    }
+    EXPECT_TRUE(applied()) << "a look of the library was not applied";
+    EXPECT_EQ(Close(30), 0) << Errors();
+    EXPECT_EQ(fs::file_size(custom / "Zeros.vu5"), uint64_t{256} << 20);
+}
+
 // The shipped library and the user's own looks (a fixture in the data folder): the thumbnails are
 // drawn and differ, a click applies a look and shows its name, strength 0 typed in gives back the
 // ungraded picture, a damaged look changes nothing and says so, a typed name saves the look into the
