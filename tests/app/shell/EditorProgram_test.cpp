@@ -48,6 +48,22 @@ TEST_F(EditorProgram, ASettingsFolderThatCannotBeWrittenIsSaidAndTheEditorRuns) 
     EXPECT_EQ(ReadFile(blocker), "x");
 }
 
+// A settings file that is a link into a missing folder cannot be written where it lies: the start says
+// so, as it does for a folder that cannot be made.
+TEST_F(EditorProgram, ASettingsFileLinkedIntoAMissingFolderIsSaid) {
+    const std::filesystem::path config = dir_ / "config";
+    std::filesystem::create_directories(SettingsFile(config).parent_path());
+    std::filesystem::create_symlink(std::filesystem::path(dir_ / "gone") / "settings.conf", SettingsFile(config));
+    ASSERT_TRUE(StartEditor(Environment(config))) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 30)) << "no message box";
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}) && Dimmed());
+    Shoot("editor_settings_link_missing_folder.png");
+    Key("Return");
+    EXPECT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "the box stayed";
+    EXPECT_EQ(Close(10), 0) << Errors();
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile(config)));
+}
+
 // FIFOs in place of the settings file and of the start picture hold nothing up: the window comes,
 // and a box says the picture is missing. SIGTERM while the box is open ends the editor as a close
 // request does, with status 0. The middle of the window is the view's grey before the box comes too:
