@@ -26,6 +26,12 @@ PresetList& PresetList::Instance() {
 
 PresetList::~PresetList() { Clear(); }
 
+bool PresetList::IsLookFile(const XFileSpec& spec) {
+    LookPreset::PresetFile look;
+    look.ReadHeader(spec);
+    return look.type == LookPreset::PresetFile::kType && (look.creator == 7 || look.creator == 8);
+}
+
 bool PresetList::FileList::Accept(const Entry& entry) { return IsLookFile(entry.spec); }
 
 void PresetList::InitFolders(const std::string& programFolder, const std::string& userDataFolder) {

@@ -24,12 +24,6 @@ bool LinkLeadsToOtherThanALook(const std::string& path) {
 
 }  // namespace
 
-bool PresetList::IsLookFile(const XFileSpec& spec) {
-    LookPreset::PresetFile look;
-    look.ReadHeader(spec);
-    return look.type == LookPreset::PresetFile::kType && (look.creator == 7 || look.creator == 8);
-}
-
 bool PresetList::SaveLook(const XFileSpec& target, const Image* icon, const PipelineScope::Handover* look,
                           double lookStrength) {
     using Kind = LookPreset::PresetFile::Kind;

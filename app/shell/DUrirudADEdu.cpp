@@ -64,7 +64,7 @@ DUrirudADEdu::DUrirudADEdu(AppFrame::WindowFactory windowFactory)
 }
 
 DUrirudADEdu::~DUrirudADEdu() {
-    // The panels write their settings as they go; nothing can be shown any more.
+    // The panels destroyed below still write their settings, and no box can be shown any more.
     if (gApplication == this) SetRegistryWriteFailureReport({}, false);
     // The view's panels read the Pipeline, and the render thread uses it: both go first.
     loadingDialog_.DestroyWindow();
