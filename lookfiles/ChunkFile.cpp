@@ -22,18 +22,19 @@ bool ChunkFile::Create(const XFileSpec& spec, uint32_t fileType, uint32_t fileCr
 bool ChunkFile::ReadAll(const XFileSpec& spec) {
     type = creator = 0;
     bool complete = false;
+    walkEnded_ = false;
     try {
         Open(spec, OpenMode::kRead);
         Seek(0);
         const uint64_t size = GetSize();
-        if (size >= 8) {
+        if (size >= 8 && size <= kLargestStream) {
             type = ReadInt32(true);
             creator = ReadInt32(true);
             complete = true;
             // 64-bit positions: no length, however large, can wrap the walk back to an earlier chunk.
             uint64_t next = 8;
-            while (next < size) {
-                if (size - next < 8) {
+            for (uint32_t chunks = 0; next < size && !walkEnded_; ++chunks) {
+                if (size - next < 8 || chunks == kMostChunks) {
                     complete = false;
                     break;
                 }

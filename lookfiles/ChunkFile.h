@@ -19,9 +19,16 @@ public:
     // failure on the way leaves whatever file was there untouched. False, with the stream closed,
     // when the stream cannot be made or the header not written.
     bool Create(const XFileSpec& spec, uint32_t fileType, uint32_t fileCreator);
+    // A look this program writes is a 384 x 48 icon and its tools, some hundred bytes each: well
+    // under a megabyte, in a few hundred chunks. A stream beyond these is no file of ours (a file of
+    // zeros, say, would be millions of empty chunks) and is not walked at all.
+    static constexpr uint32_t kLargestStream = 64u << 20;
+    static constexpr uint32_t kMostChunks = 1u << 16;
+
     // Walks every chunk through OnChunk and closes the stream. Never throws. True only when the
     // header and every chunk were whole up to the end of the stream and no handler failed; a chunk
-    // that runs past the end still reaches its handler, and the walk ends after it.
+    // that runs past the end still reaches its handler, and the walk ends after it. A stream larger
+    // than kLargestStream reaches no handler; one of more than kMostChunks chunks ends there.
     bool ReadAll(const XFileSpec& spec);
     // Sets type and creator from the header, both 0 when it cannot be read; closes the stream.
     void ReadHeader(const XFileSpec& spec);
@@ -33,7 +40,11 @@ protected:
     // The current chunk's data bytes from the stream position on, counting only bytes the stream
     // really has. Handlers bound every count they read by it.
     uint32_t ChunkBytesLeft();
+    // A handler that has what its reader came for ends the walk after its chunk; ReadAll then
+    // reports the stream as it stood so far.
+    void EndWalk() { walkEnded_ = true; }
 
 private:
     uint64_t chunkEnd_ = 0;
+    bool walkEnded_ = false;
 };

@@ -280,6 +280,7 @@ void PresetFile::ReadIOTool(IOBase*& slot, bool replaceAspect) {
 void PresetFile::ReadImage() {
     ImageRecord::Read(*this, ChunkBytesLeft(), imageTarget);
     imageFound = true;
+    if (imageAlone_) EndWalk();
 }
 
 bool PresetFile::Check(const XFileSpec& spec, uint32_t mask) {
@@ -310,7 +311,9 @@ bool PresetFile::LoadImage(const XFileSpec& spec, uint32_t imageId, Image* targe
     wantedImageId = imageId;
     imageTarget = target;
     imageFound = false;
+    imageAlone_ = true;
     ReadAll(spec);
+    imageAlone_ = false;
     imageTarget = nullptr;
     return imageFound;
 }

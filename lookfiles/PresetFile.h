@@ -110,6 +110,7 @@ private:
     class LentIOTools;
 
     double pixelAspect_ = 1.0;  // for the read in progress
+    bool imageAlone_ = false;   // LoadImage: nothing after the wanted image is needed
 };
 
 }  // namespace LookPreset

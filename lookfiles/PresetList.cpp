@@ -26,11 +26,13 @@ PresetList& PresetList::Instance() {
 
 PresetList::~PresetList() { Clear(); }
 
-bool PresetList::FileList::Accept(const Entry& entry) {
+bool PresetList::IsLookFile(const XFileSpec& spec) {
     LookPreset::PresetFile look;
-    look.ReadHeader(entry.spec);
+    look.ReadHeader(spec);
     return look.type == LookPreset::PresetFile::kType && (look.creator == 7 || look.creator == 8);
 }
+
+bool PresetList::FileList::Accept(const Entry& entry) { return IsLookFile(entry.spec); }
 
 void PresetList::InitFolders(const std::string& programFolder, const std::string& userDataFolder) {
     if (!programFolder.empty()) {

@@ -50,6 +50,9 @@ public:
 
     static PresetList& Instance();
 
+    // The header has the type 'VU5p' and the creator 7 or 8: what the library lists as a look.
+    static bool IsLookFile(const XFileSpec& spec);
+
     PresetList() = default;
     virtual ~PresetList();
     PresetList(const PresetList&) = delete;

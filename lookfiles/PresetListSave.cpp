@@ -13,6 +13,15 @@ namespace {
 
 constexpr const char* kLookExtension = ".vu5";
 
+// A link in the library may lead anywhere: what it leads to is replaced only when it is a look, or
+// when nothing is there yet.
+bool LinkLeadsToOtherThanALook(const std::string& path) {
+    std::string target;
+    if (FileIO::FollowLinks(path.c_str(), target) != 0) return true;
+    if (target == path || FileIO::SizeOf(target.c_str()) < 0) return false;
+    return !PresetList::IsLookFile(XFileSpec(target));
+}
+
 }  // namespace
 
 bool PresetList::SaveLook(const XFileSpec& target, const Image* icon, const PipelineScope::Handover* look,
@@ -29,6 +38,7 @@ bool PresetList::SaveLook(const XFileSpec& target, const Image* icon, const Pipe
         GetLookName(selection.category, selection.index, name);
     XFileSpec spec = target;
     spec.SetExtension(kLookExtension);
+    if (!spec.memoryBlock && LinkLeadsToOtherThanALook(spec.path)) return false;
     LookPreset::PresetFile file;
     const char* lookName = name.empty() ? nullptr : name.c_str();
     const int nameLength = static_cast<int>(name.size());
@@ -60,6 +70,10 @@ bool PresetList::SaveCustomLook(const std::string& name) {
     std::string resolved;
     if (FileIO::ResolveReplaceable(target.path.c_str(), resolved) != 0) {
         Tell("look.save.readonly", "This look cannot be replaced: its file is read-only or is not an ordinary file.");
+        return false;
+    }
+    if (LinkLeadsToOtherThanALook(target.path)) {
+        Tell("look.save.notalook", "This look cannot be replaced: its name is a link to a file that is no look.");
         return false;
     }
     if (XFile::GetFileSize(target.path) != 0) {

@@ -42,6 +42,8 @@ void XFile::Open(const XFileSpec& spec, OpenMode mode) {
     }
     handle_ = -1;
     replacementPath_.clear();
+    readAhead_.clear();
+    readAt_ = 0;
     int handle = FileIO::kNoHandle;
     int error = 0;
     switch (mode) {
@@ -55,7 +57,18 @@ void XFile::Open(const XFileSpec& spec, OpenMode mode) {
     handle_ = handle;
 }
 
+void XFile::DropReadAhead() {
+    if (readAhead_.empty()) return;
+    const bool unread = readAt_ < readAhead_.size();
+    const int64_t at = readAheadStart_ + static_cast<int64_t>(readAt_);
+    readAhead_.clear();
+    readAt_ = 0;
+    int64_t moved = 0;
+    if (unread) ThrowIf(FileIO::Seek(handle_, at, FileIO::From::kStart, moved));
+}
+
 void XFile::FlushWrites() {
+    DropReadAhead();
     if (pending_.empty()) return;
     size_t written = 0;
     const int error = FileIO::Write(handle_, pending_.data(), pending_.size(), written);
@@ -70,6 +83,8 @@ int XFile::Close() {
         return 0;
     }
     if (handle_ < 0) return 0;
+    readAhead_.clear();
+    readAt_ = 0;
     int result = 0;
     // A replacement nobody committed is thrown away: its last bytes need not reach it.
     if (!replacementPath_.empty()) pending_.clear();
@@ -111,9 +126,30 @@ void XFile::Read(void* buffer, uint32_t count) {
         }
         return;
     }
-    FlushWrites();
+    auto* out = static_cast<uint8_t*>(buffer);
+    const size_t buffered = std::min<size_t>(count, readAhead_.size() - readAt_);
+    if (buffered > 0) {
+        std::memcpy(out, readAhead_.data() + readAt_, buffered);
+        readAt_ += buffered;
+        out += buffered;
+        count -= static_cast<uint32_t>(buffered);
+    }
+    if (count == 0) return;
+    FlushWrites();  // the read-ahead is used up: this only writes what is pending
     size_t got = 0;
-    ThrowIf(FileIO::Read(handle_, buffer, count, got));
+    if (count >= kReadAhead) {
+        ThrowIf(FileIO::Read(handle_, out, count, got));
+        return;
+    }
+    int64_t start = 0;
+    ThrowIf(FileIO::Seek(handle_, 0, FileIO::From::kCurrent, start));
+    readAhead_.resize(kReadAhead);
+    const int error = FileIO::Read(handle_, readAhead_.data(), readAhead_.size(), got);
+    readAhead_.resize(error == 0 ? got : 0);
+    ThrowIf(error);
+    readAheadStart_ = start;
+    readAt_ = std::min<size_t>(count, got);
+    if (readAt_ > 0) std::memcpy(out, readAhead_.data(), readAt_);
 }
 
 void XFile::Write(const void* buffer, uint32_t count) {
@@ -125,6 +161,7 @@ void XFile::Write(const void* buffer, uint32_t count) {
         position_ += count;
         return;
     }
+    DropReadAhead();
     // Gathered and written in large pieces: a look of many tools is thousands of small values.
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     pending_.insert(pending_.end(), bytes, bytes + count);
@@ -136,6 +173,12 @@ void XFile::Seek(uint32_t position) {
         position_ = std::min(size_, position);
         return;
     }
+    // A walk's next chunk usually lies in what was read ahead already.
+    if (!readAhead_.empty() && position >= readAheadStart_ &&
+        position <= readAheadStart_ + static_cast<int64_t>(readAhead_.size())) {
+        readAt_ = static_cast<size_t>(position - readAheadStart_);
+        return;
+    }
     FlushWrites();
     int64_t at = 0;
     ThrowIf(FileIO::Seek(handle_, position, FileIO::From::kStart, at));
@@ -143,6 +186,7 @@ void XFile::Seek(uint32_t position) {
 
 uint32_t XFile::Tell() {
     if (memory_) return position_;
+    if (!readAhead_.empty()) return Clamp32(readAheadStart_ + static_cast<int64_t>(readAt_));
     FlushWrites();
     int64_t at = 0;
     ThrowIf(FileIO::Seek(handle_, 0, FileIO::From::kCurrent, at));

@@ -93,6 +93,14 @@ private:
     static constexpr size_t kWriteGather = 64 * 1024;
     std::vector<uint8_t> pending_;
     void FlushWrites();
+    // Bytes read ahead from a disk file, so that a walk of many small values is not one system call
+    // each. The file's own position stands at the end of them; the stream's is readAt_ within them.
+    static constexpr size_t kReadAhead = 64 * 1024;
+    std::vector<uint8_t> readAhead_;
+    size_t readAt_ = 0;
+    int64_t readAheadStart_ = 0;
+    // Gives the unread bytes back: the file's position becomes the stream's again.
+    void DropReadAhead();
     uint8_t* memory_ = nullptr;
     uint32_t position_ = 0;
     uint32_t size_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/settings/Settings.h"
 
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -13,7 +14,40 @@ int32_t LittleEndianInt(const uint8_t* bytes) {
     return static_cast<int32_t>(u);
 }
 
+struct WriteFailures {
+    std::mutex lock;
+    std::function<void()> report;
+    bool said = false;
+};
+
+WriteFailures& Failures() {
+    static WriteFailures failures;
+    return failures;
+}
+
+void Written(bool ok) {
+    WriteFailures& f = Failures();
+    std::function<void()> report;
+    {
+        std::lock_guard<std::mutex> hold(f.lock);
+        if (ok || f.said) {
+            f.said = f.said && !ok;
+            return;
+        }
+        f.said = true;
+        report = f.report;
+    }
+    if (report) report();
+}
+
 }  // namespace
+
+void SetRegistryWriteFailureReport(std::function<void()> report, bool alreadySaid) {
+    WriteFailures& f = Failures();
+    std::lock_guard<std::mutex> hold(f.lock);
+    f.report = std::move(report);
+    f.said = alreadySaid;
+}
 
 bool RegistryKept() { return Platform::CanWriteSettings(kEditorKey) && Platform::CanReadSettings(kEditorKey); }
 
@@ -25,7 +59,7 @@ int32_t ReadRegistryDword(const char* name) {
 }
 
 void WriteRegistryDword(const char* name, int32_t value) {
-    if (name) Platform::WriteSettingDword(kEditorKey, name, static_cast<uint32_t>(value));
+    if (name) Written(Platform::WriteSettingDword(kEditorKey, name, static_cast<uint32_t>(value)));
 }
 
 void ReadRegistryIntArray(const char* name, std::vector<int32_t>& list) {
@@ -55,7 +89,7 @@ void WriteRegistryBinary(const char* name, const std::vector<uint8_t>& bytes) {
     Platform::SettingValue value;
     value.type = Platform::SettingType::Binary;
     value.bytes = bytes;
-    Platform::WriteSetting(kEditorKey, name, value);
+    Written(Platform::WriteSetting(kEditorKey, name, value));
 }
 
 RegistryValues::RegistryValues() {

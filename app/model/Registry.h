@@ -1,16 +1,22 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 // Single values under the editor's settings key ("Software\KestruneSoftware\RozuvodoreZU" in the
-// per-user settings store). Each call opens, reads or writes, and closes; none reports failure.
+// per-user settings store). Each call opens, reads or writes, and closes; a write that fails is
+// told to the reporter below, if one is set.
 
 // A four-byte value; 0 when it is missing or holds any other number of bytes.
 // True when the editor's settings can be kept: its key's folder exists or can be made and is
 // writable, and its file is missing or readable (a file that cannot be read is never replaced).
 bool RegistryKept();
+// report is called on the first write that fails and then not again until a write succeeds: one
+// notice per spell of failures, not one per value. alreadySaid: the user was told at start-up that
+// nothing will be kept, so the spell counts as said. An empty report drops failures.
+void SetRegistryWriteFailureReport(std::function<void()> report, bool alreadySaid);
 int32_t ReadRegistryDword(const char* name);
 void WriteRegistryDword(const char* name, int32_t value);
 // Empties list, then appends the value's bytes as little-endian 32-bit integers (a tail shorter than

@@ -64,6 +64,8 @@ DUrirudADEdu::DUrirudADEdu(AppFrame::WindowFactory windowFactory)
 }
 
 DUrirudADEdu::~DUrirudADEdu() {
+    // The panels destroyed below still write their settings, and no box can be shown any more.
+    if (gApplication == this) SetRegistryWriteFailureReport({}, false);
     // The view's panels read the Pipeline, and the render thread uses it: both go first.
     loadingDialog_.DestroyWindow();
     StopRenderThread();
@@ -72,6 +74,11 @@ DUrirudADEdu::~DUrirudADEdu() {
 }
 
 DUrirudADEdu* DUrirudADEdu::Instance() { return gApplication; }
+
+void DUrirudADEdu::AddPendingNotice(const std::string& notice) {
+    const std::string before = renderThread_.PeekPendingMessage();
+    renderThread_.SetPendingMessage(before.empty() ? notice : before + "\r\r" + notice);
+}
 
 std::string DUrirudADEdu::GenericError(int code, const std::string& text) {
     // At most 300 characters, as the box's text always was.
@@ -128,6 +135,14 @@ void DUrirudADEdu::StartUp() {
     // Preferences live in the settings store. One that cannot keep them leaves the editor on its
     // defaults, and the file (if any) as it is; the user is told once.
     const bool settingsKept = RegistryKept();
+    // A write that fails later (a full disk, the file-size limit) loses the change: said as it happens.
+    SetRegistryWriteFailureReport(
+        [] {
+            if (DUrirudADEdu* app = Instance())
+                app->AddPendingNotice(CatalogText("err.settings.write", "The settings could not be written: the change "
+                                                                        "to them will not be kept."));
+        },
+        !settingsKept);
     Preferences& preferences = Preferences::Instance();
     preferences.Load();
     pipeline_.SetRenderMethod(preferences.RenderMethod, false);
@@ -190,13 +205,10 @@ void DUrirudADEdu::StartUp() {
         const std::string path = Platform::JoinPath(programFolder_, "default.jpg");
         if (!LoadImageFile(path, false)) renderThread_.SetPendingMessage(CatalogText("err.img.default", kDefaultPictureMissing));
     }
-    if (!settingsKept) {
-        const std::string before = renderThread_.PeekPendingMessage();
-        const std::string notice = CatalogText("err.settings", "The settings file or its folder cannot be read or written: the "
-                                                        "editor runs with its default settings, and changes to them "
-                                                        "will not be kept.");
-        renderThread_.SetPendingMessage(before.empty() ? notice : before + "\r\r" + notice);
-    }
+    if (!settingsKept)
+        AddPendingNotice(CatalogText("err.settings", "The settings file or its folder cannot be read or written: the "
+                                                     "editor runs with its default settings, and changes to them "
+                                                     "will not be kept."));
 
     if (!DocTemplate() || !DocTemplate()->FirstDocument())
         throw Failure("err.docptr", "Can't get document pointer.");

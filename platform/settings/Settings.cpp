@@ -236,8 +236,13 @@ bool CanReadSettings(const std::string& keyPath) {
 }
 
 bool CanWriteSettings(const std::string& keyPath) {
-    std::string folder, file;
-    return KeyLocation(keyPath, folder, file) && EnsureDirectoryTree(folder) >= 0 && access(folder.c_str(), W_OK) == 0;
+    std::string folder, file, target;
+    if (!KeyLocation(keyPath, folder, file) || EnsureDirectoryTree(folder) < 0 || access(folder.c_str(), W_OK) != 0) return false;
+    // A linked file is replaced where the link leads: the new file is written into that folder.
+    if (FileIO::FollowLinks(JoinPath(folder, file).c_str(), target) != 0) return false;
+    const size_t slash = target.rfind('/');
+    const std::string targetFolder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    return access(targetFolder.c_str(), W_OK) == 0;
 }
 
 bool WriteSetting(const std::string& keyPath, const std::string& name, const SettingValue& value) {

@@ -24,7 +24,8 @@ std::vector<std::pair<std::string, SettingValue>> ReadSettings(const std::string
 // A file under the key's name that cannot be read is left as it is (false): its values are unknown.
 bool WriteSetting(const std::string& keyPath, const std::string& name, const SettingValue& value);
 
-// True when the key's folder exists or can be made, and new files can be written into it.
+// True when the key's folder exists or can be made, and new files can be written into it and into
+// the folder its file's links lead to.
 bool CanWriteSettings(const std::string& keyPath);
 // True when the key's file is missing or can be read.
 bool CanReadSettings(const std::string& keyPath);

@@ -82,6 +82,44 @@ TEST(ChunkFile, DamagedStreamsEndTheWalkAndReportIt) {
     EXPECT_FALSE(failing.IsOpen());
 }
 
+// A file of zeros after its looks reads as millions of empty chunks: walking them all held the
+// library's listing for minutes. Streams past the limits are refused; valid ones at them read whole.
+TEST(ChunkFile, StreamsBeyondTheSizeOrChunkLimitsAreNotWalkedToTheEnd) {
+    TempFolder folder;
+    const std::string path = folder.File("zeros.vu5");
+    struct Case {
+        const char* what;
+        uint64_t size;
+        size_t chunksSeen;
+    };
+    const Case sized[] = {
+        {"at the size limit, its zeros past the chunk limit", ChunkFile::kLargestStream, ChunkFile::kMostChunks},
+        {"one byte over the size limit", uint64_t{ChunkFile::kLargestStream} + 1, 0},
+        {"a quarter of a gigabyte", uint64_t{256} << 20, 0},
+    };
+    for (const Case& c : sized) {
+        WriteWholeFile(path, StreamBytes().Header().Chunk('good', StreamBytes().U32(1)).bytes);
+        std::filesystem::resize_file(path, c.size);  // sparse: no disk used
+        RecordingChunks file;
+        file.throwAt = 'none';  // the zeros are chunks of id 0
+        EXPECT_FALSE(file.ReadAll(XFileSpec(path))) << c.what;
+        EXPECT_EQ(file.seen.size(), c.chunksSeen) << c.what;
+        if (!file.seen.empty()) {
+            EXPECT_EQ(file.seen[0].id, uint32_t{'good'}) << c.what;
+        }
+        EXPECT_FALSE(file.IsOpen());
+    }
+
+    for (const uint32_t chunks : {ChunkFile::kMostChunks, ChunkFile::kMostChunks + 1}) {
+        StreamBytes stream;
+        stream.Header();
+        for (uint32_t i = 0; i < chunks; ++i) stream.Chunk('tool', StreamBytes());
+        RecordingChunks file;
+        EXPECT_EQ(Walk(file, stream), chunks <= ChunkFile::kMostChunks) << chunks << " chunks";
+        EXPECT_EQ(file.seen.size(), std::min(chunks, ChunkFile::kMostChunks)) << chunks << " chunks";
+    }
+}
+
 TEST(ChunkFile, CreateReplacesTheWholeFileAndFailsCleanly) {
     TempFolder folder;
     const std::string path = folder.File("x.vu5");

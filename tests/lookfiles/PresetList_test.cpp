@@ -455,6 +455,29 @@ TEST_F(PresetListTest, SavesFollowLinksRefuseReadOnlyLooksAndTakeEveryLegalName)
     EXPECT_EQ(messages[0], "This look cannot be replaced: its file is read-only or is not an ordinary file.");
     EXPECT_EQ(ReadWholeFile((UserCustom() / "Locked.vu5").string()), locked);
 
+    // A link to a file that is no look is not listed, and a save never writes over what it leads to;
+    // a link to a name where nothing is yet takes the look.
+    const fs::path notes = user.Path() / "notes.txt";
+    WriteWholeFile(notes.string(), {'k', 'e', 'e', 'p', '\n'});
+    fs::create_symlink(notes, UserCustom() / "Keep.vu5");
+    fs::create_symlink(user.Path() / "new-look.vu5", UserCustom() / "Fresh.vu5");
+    library.Reload();
+    int category = 0, index = 0;
+    EXPECT_FALSE(library.FindLookByName(nullptr, "Keep", category, index));
+    questions.clear();
+    messages.clear();
+    EXPECT_FALSE(library.SaveCustomLook("Keep"));
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "This look cannot be replaced: its name is a link to a file that is no look.");
+    EXPECT_FALSE(library.SaveLook(XFileSpec((UserCustom() / "Keep").string()), nullptr));
+    EXPECT_EQ(ReadWholeFile(notes.string()), (std::vector<uint8_t>{'k', 'e', 'e', 'p', '\n'}));
+    EXPECT_TRUE(fs::is_symlink(UserCustom() / "Keep.vu5"));
+    messages.clear();
+    EXPECT_TRUE(library.SaveCustomLook("Fresh"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(PresetList::IsLookFile(XFileSpec((user.Path() / "new-look.vu5").string())));
+
     // 251 bytes and ".vu5" are the longest name a file can have; one more is refused by its name.
     messages.clear();
     EXPECT_TRUE(library.SaveCustomLook(std::string(251, 'L')));

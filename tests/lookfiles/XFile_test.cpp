@@ -104,6 +104,56 @@ TEST(XFileDisk, OpenModesKeepOrCreateAndExcludeASecondStream) {
     second.Open(XFileSpec(path), XFile::OpenMode::kRead);  // free again once closed
 }
 
+// Reads from a disk file are served from a read-ahead: every position, seek, skip and write must
+// still act where the stream stands, not where the file's own position went.
+TEST(XFileDisk, ReadAheadKeepsEveryOperationAtTheStreamsPosition) {
+    TempFolder folder;
+    const std::string path = folder.File("big.bin");
+    Bytes content(200 * 1024);
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    WriteWholeFile(path, content);
+    const auto wordAt = [&](size_t at) {
+        return uint32_t{content[at]} << 24 | uint32_t{content[at + 1]} << 16 | uint32_t{content[at + 2]} << 8 | content[at + 3];
+    };
+    XFile file;
+    file.Open(XFileSpec(path), XFile::OpenMode::kReadWrite);
+    EXPECT_EQ(file.ReadInt32(true), wordAt(0));
+    EXPECT_EQ(file.Tell(), 4u);
+    file.Seek(1000);  // within what was read ahead
+    EXPECT_EQ(file.ReadInt32(true), wordAt(1000));
+    file.Seek(2);  // back
+    EXPECT_EQ(file.ReadInt32(true), wordAt(2));
+    file.Skip(70000);  // past it
+    EXPECT_EQ(file.Tell(), 70006u);
+    EXPECT_EQ(file.ReadInt32(true), wordAt(70006));
+    file.Seek(65534);  // a word across the read-ahead's end
+    EXPECT_EQ(file.ReadInt32(true), wordAt(65534));
+    Bytes large(100 * 1024);  // more than a read-ahead at once
+    file.Seek(10);
+    file.Read(large.data(), static_cast<uint32_t>(large.size()));
+    EXPECT_TRUE(std::equal(large.begin(), large.end(), content.begin() + 10));
+    EXPECT_EQ(file.Tell(), 10u + 100 * 1024);
+    EXPECT_EQ(file.GetSize(), content.size());
+    EXPECT_EQ(file.Tell(), 10u + 100 * 1024);
+
+    file.Seek(20);
+    EXPECT_EQ(file.ReadInt32(true), wordAt(20));
+    file.WriteInt32(0xDEADBEEF, true);  // lands right after the word read, not after the read-ahead
+    for (int i = 0; i < 4; ++i) content[24 + i] = static_cast<uint8_t>(0xDEADBEEF >> (24 - 8 * i));
+    EXPECT_EQ(file.ReadInt32(true), wordAt(28));
+    file.Seek(24);
+    EXPECT_EQ(file.ReadInt32(true), 0xDEADBEEFu);
+    file.Seek(static_cast<uint32_t>(content.size() - 2));
+    EXPECT_EQ(file.ReadInt32(true), wordAt(content.size() - 4) << 16);  // the missing bytes read as zero
+    file.Seek(40);
+    EXPECT_EQ(file.ReadInt32(true), wordAt(40));
+    file.Truncate();
+    EXPECT_EQ(file.GetSize(), 44u);
+    EXPECT_EQ(file.Close(), 0);
+    content.resize(44);
+    EXPECT_EQ(ReadWholeFile(path), content);
+}
+
 TEST(XFileDisk, AReplacementTakesThePathOnlyWhenCommitted) {
     TempFolder folder;
     const std::string path = folder.File("look.vu5");

@@ -48,6 +48,22 @@ TEST_F(EditorProgram, ASettingsFolderThatCannotBeWrittenIsSaidAndTheEditorRuns) 
     EXPECT_EQ(ReadFile(blocker), "x");
 }
 
+// A settings file that is a link into a missing folder cannot be written where it lies: the start says
+// so, as it does for a folder that cannot be made.
+TEST_F(EditorProgram, ASettingsFileLinkedIntoAMissingFolderIsSaid) {
+    const std::filesystem::path config = dir_ / "config";
+    std::filesystem::create_directories(SettingsFile(config).parent_path());
+    std::filesystem::create_symlink(std::filesystem::path(dir_ / "gone") / "settings.conf", SettingsFile(config));
+    ASSERT_TRUE(StartEditor(Environment(config))) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 30)) << "no message box";
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}) && Dimmed());
+    Shoot("editor_settings_link_missing_folder.png");
+    Key("Return");
+    EXPECT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "the box stayed";
+    EXPECT_EQ(Close(10), 0) << Errors();
+    EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile(config)));
+}
+
 // FIFOs in place of the settings file and of the start picture hold nothing up: the window comes,
 // and a box says the picture is missing. SIGTERM while the box is open ends the editor as a close
 // request does, with status 0. The middle of the window is the view's grey before the box comes too:
@@ -206,6 +222,33 @@ TEST_F(EditorProgram, HostileLibraryFilesDoNotStopTheProgram) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "data" || name == "config" || name == "cache" || name == "home" || name == "errors.txt") << name;
     }
+}
+
+// A look followed by a quarter gigabyte of zeros (a sparse file, no disk used) in the user's library:
+// the window comes and shows the picture as usual, the library's other looks still apply, and the
+// editor closes as usual, its session saved.
+TEST_F(EditorProgram, AHugeLookOfZerosInTheLibraryHoldsNeitherTheStartNorTheClose) {
+    namespace fs = std::filesystem;
+    const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
+    WriteExposureLook(custom / "Zeros.vu5", 1.0);
+    fs::resize_file(custom / "Zeros.vu5", uint64_t{256} << 20);
+    ASSERT_TRUE(StartEditor()) << "no editor window appeared; its errors: " << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60))
+        << "the picture never showed";
+    const Rect thumb = TopThumbnail(2);
+    ASSERT_TRUE(Poll([&] { return Capture() && shot_.At(thumb.left + 60, thumb.top + 40) != kTrayGrey; }, 60))
+        << "the library's thumbnails never came";
+    ASSERT_TRUE(Steady({0, kListsTop, 440, 760 - 130}));
+    Shoot("editor_huge_zeros_look.png");
+    const Rect name{462, 760 - 45, 700, 760 - 27};
+    const auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };
+    for (int tries = 0; tries < 5 && !applied(); ++tries) {
+        Click(thumb.left + 60, thumb.top + 40);
+        Poll(applied, 5);
+    }
+    EXPECT_TRUE(applied()) << "a look of the library was not applied";
+    EXPECT_EQ(Close(30), 0) << Errors();
+    EXPECT_EQ(fs::file_size(custom / "Zeros.vu5"), uint64_t{256} << 20);
 }
 
 // The shipped library and the user's own looks (a fixture in the data folder): the thumbnails are

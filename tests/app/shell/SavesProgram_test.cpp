@@ -82,6 +82,66 @@ TEST_F(SavesProgram, LookSavesWriteThroughLinksRefuseReadOnlyLooksAndLeaveNothin
         EXPECT_NE(entry.path().filename().string().rfind(".rzsave-", 0), 0u) << entry.path();
 }
 
+// A look name in the Custom folder that is a link to a text file: the library does not list it, and a
+// save under that name is refused with a message, no question; the text file stays as it was.
+TEST_F(SavesProgram, ASaveNeverWritesOverAFileThatIsNoLookThroughALink) {
+    const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom", notes = dir_ / "notes.txt";
+    fs::create_directories(custom);
+    {
+        std::ofstream(notes) << "a text the user keeps\n";
+    }
+    const auto before = ReadBytes(notes.string());
+    fs::create_symlink(notes, custom / "Keep.vu5");
+
+    ASSERT_TRUE(StartEditor()) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    ASSERT_TRUE(ApplyTopLook(2)) << "the look was not applied";
+    ASSERT_TRUE(TypeLookName("Keep"));
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 10)) << "no message about the link";
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}) && Dimmed());
+    ASSERT_TRUE(WriteShot("saves_link_to_no_look.png"));
+    Key("Return");  // OK on a question would write the look
+    ASSERT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "the box stayed";
+    EXPECT_EQ(Close(30), 0) << Errors();
+    EXPECT_EQ(ReadBytes(notes.string()), before);
+    EXPECT_TRUE(fs::is_symlink(custom / "Keep.vu5"));
+}
+
+// A settings write that fails once the editor runs (its file grown to the process's file-size limit)
+// loses the change: a box says so when it happens (here the library's folders stored as it comes up),
+// once; the writes that fail after it, as a saved look refreshes the folders, are not said again.
+TEST_F(SavesProgram, ASettingsWritePastTheFileSizeLimitIsSaidOnce) {
+    const fs::path config = dir_ / "config", custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
+    // Close under the limit: the next value the editor adds takes the file past it.
+    constexpr size_t kLimit = 131072;
+    const std::string head = "binary Filler=", tail = "\n";
+    WriteSettings(config, head + std::string(kLimit - 41 - head.size() - tail.size(), '0') + tail);
+    ASSERT_EQ(fs::file_size(SettingsFile(config)), kLimit - 41);
+    const std::string launcher = dir_ / "limited.sh";
+    {
+        std::ofstream script(launcher);
+        script << "#!/bin/sh\nexec prlimit --fsize=" << kLimit << " '" << EDITOR_PROGRAM << "'\n";
+    }
+    fs::permissions(launcher, fs::perms::owner_all);
+
+    ASSERT_TRUE(StartEditor(Environment(config), "errors.txt", launcher)) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && Dimmed(); }, 30)) << "no message about the settings";
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}) && Dimmed());
+    ASSERT_TRUE(WriteShot("saves_settings_write_failed.png"));
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && !Dimmed(); }, 10)) << "the box stayed";
+
+    ASSERT_TRUE(ApplyTopLook(2)) << "the look was not applied";
+    ASSERT_TRUE(TypeLookName("Mine"));
+    ASSERT_TRUE(Poll([&] { return fs::exists(custom / "Mine.vu5"); }, 20)) << "the look was not saved";
+    ASSERT_TRUE(Steady({0, 0, 1200, 760}));
+    EXPECT_FALSE(Dimmed()) << "the same spell of failures was said again";
+    EXPECT_EQ(Close(30), 0) << Errors();
+    // The values that fitted were written; none cut the file at the limit.
+    const uintmax_t size = fs::file_size(SettingsFile(config));
+    EXPECT_TRUE(size >= kLimit - 41 && size < kLimit) << size;
+}
+
 // A save past the process's file-size limit is a failed save like one on a full disk: the message, the
 // old look whole, nothing left beside it, and the editor goes on and closes normally. The limit is set
 // as a user's shell sets it, before the program starts.

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,36 @@ TEST(Settings, AStoreThatIsALinkIsWrittenThrough) {
     uint32_t read = 0;
     EXPECT_TRUE(Platform::ReadSettingDword(kKey, "RenderMethod", read));
     EXPECT_EQ(read, 8u);
+}
+
+// Whether the settings can be kept is judged where a linked file really lies: a link into a missing or
+// read-only folder cannot be written through, whatever its own folder allows.
+TEST(Settings, AStoreLinkedIntoAFolderThatCannotTakeItIsNotKept) {
+    TestSupport::ScopedUserFolders folders;
+    TestSupport::TempDir elsewhere;
+    const std::filesystem::path path = StoreFile(folders);
+    const std::filesystem::path locked = std::filesystem::path(elsewhere.Path()) / "locked";
+    std::filesystem::create_directories(locked);
+    struct Case {
+        const char* what;
+        std::filesystem::path target;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a writable folder", std::filesystem::path(elsewhere / "kept.conf"), true},
+        {"a missing folder", std::filesystem::path(elsewhere.Path()) / "gone" / "kept.conf", false},
+        {"a read-only folder", locked / "kept.conf", false},
+    };
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    for (const Case& c : cases) {
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(c.target, path);
+        // Root writes anywhere: the read-only case says nothing then.
+        if (c.target.parent_path() == locked && access(locked.c_str(), W_OK) == 0) continue;
+        EXPECT_EQ(Platform::CanWriteSettings(kKey), c.kept) << c.what;
+        EXPECT_EQ(Platform::WriteSettingDword(kKey, "RenderMethod", 1), c.kept) << c.what;
+    }
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 // A write past the process's file-size limit (the signal ignored, as the editor does) fails like one on
