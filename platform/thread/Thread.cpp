@@ -1,5 +1,6 @@
 #include "platform/thread/Thread.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,9 +17,17 @@ struct Thread::State {
 namespace {
 
 // A lower nice value for the calling thread; without the privilege the call fails and the thread runs
-// at normal priority, which is all that is promised.
+// at normal priority, which is all that is promised. The raise is the thread's own: threads it starts
+// (a render's worker team) would otherwise take the lower nice value too, and on a busy machine take
+// every processor from the rest of it.
 void RaisePriority(Thread::Priority priority) {
-    if (priority == Thread::Priority::TimeCritical) (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -15);
+    if (priority != Thread::Priority::TimeCritical) return;
+    const auto tid = static_cast<pid_t>(gettid());
+    sched_param param{};
+    const int policy = sched_getscheduler(tid);
+    if (policy < 0 || sched_getparam(tid, &param) != 0 || sched_setscheduler(tid, policy | SCHED_RESET_ON_FORK, &param) != 0)
+        return;
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(tid), -15);
 }
 
 }  // namespace

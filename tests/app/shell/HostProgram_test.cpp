@@ -158,7 +158,7 @@ protected:
     // The user's edit of the look's first tool: '`' over the picture selects it (in the trackball
     // mode, which Escape leaves, keeping the tool's panel), and a drag of its value field to the right
     // raises the value (the panel stands at the look pane's lower right).
-    void RaiseFirstTool(::Window window) {
+    void RaiseFirstTool(::Window window, const std::string& shotName) {
         const std::string id = std::to_string(window);
         Capture(window);
         const std::vector<uint32_t> before = shot_;
@@ -171,7 +171,7 @@ protected:
                 for (int x = 1000; x < 1200; ++x) changed += shot_[static_cast<size_t>(y) * width_ + x] != before[static_cast<size_t>(y) * width_ + x];
             return changed > 2000;
         }, 20);
-        Save(window, "host_session_tool_selected.png");
+        Save(window, shotName);
         // Far enough to see, short of clipping the light half; one xdotool run, as a press left alone
         // for 0.6 s would turn the field to typing.
         Xdo("mousemove --window " + id + " 1135 554 mousedown 1 mousemove_relative 5 0 sleep 0.06 mousemove_relative 5 0 sleep 0.06 "
@@ -380,7 +380,7 @@ TEST_F(HostProgram, AnEditInTheEditorComesBackWithOKAndRendersAsShown) {
     const double sent = ColumnLuma(middle - 60, middle - 20);
     Save(window, "host_edit_before.png");
 
-    RaiseFirstTool(window);
+    RaiseFirstTool(window, "host_edit_tool_selected.png");
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > sent + 15; }, 15))
         << "the drag did not brighten the frame: " << sent << " -> " << ColumnLuma(middle - 60, middle - 20);
     // Settled: the full-quality render after the drag.
@@ -428,7 +428,7 @@ TEST_F(HostProgram, CancelAfterAnEditLeavesTheHostsLook) {
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > ColumnLuma(middle + 20, middle + 60) + 40; }, 60));
     ASSERT_TRUE(Steady(window));
     const double sent = ColumnLuma(middle - 60, middle - 20);
-    RaiseFirstTool(window);
+    RaiseFirstTool(window, "host_cancel_tool_selected.png");
     ASSERT_TRUE(Poll([&] { return Capture(window) && ColumnLuma(middle - 60, middle - 20) > sent + 15; }, 15));
     Save(window, "host_cancel_edited.png");
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <thread>
 
 #include "platform/sync/Event.h"
 
@@ -38,4 +42,19 @@ TEST(Thread, AnOwnerGoingFirstLeavesARunningThreadAlone) {
     }
     release->Set();
     EXPECT_TRUE(done->Wait(5000));
+}
+
+// A raised thread's render starts a team of worker threads: they run at normal priority, as threads do
+// on the designed platform, rather than taking every processor from the rest of the machine.
+TEST(Thread, ARaisedPriorityIsNotPassedToTheThreadsItStarts) {
+    const auto Nice = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
+    int raised = 0, started = 0;
+    Thread thread;
+    ASSERT_TRUE(thread.Start([&] {
+        raised = Nice();
+        std::thread([&] { started = Nice(); }).join();
+    }, Thread::Priority::TimeCritical));
+    ASSERT_TRUE(thread.Wait(5000));
+    if (raised >= Nice()) GTEST_SKIP() << "this process may not raise a thread's priority (run as root to check)";
+    EXPECT_GT(started, raised) << "the raised priority of " << raised << " passed to a thread it started";
 }
