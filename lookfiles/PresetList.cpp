@@ -218,6 +218,9 @@ void PresetList::RefreshThumbnails() {
         for (int c = 0; c <= GetCategoryCount(); ++c)
             for (SampleLook::Builder* builder : GetCategory(c)->sampleLooks_) {
                 if (!builder) continue;
+                // A request still queued would render the fresh copy, and the one the tray makes for
+                // it next would render the result again: the look applied twice.
+                builder->WithdrawRequests();
                 sample.CopyTo(builder->thumbnail);
                 builder->pending = true;
             }

@@ -26,11 +26,16 @@ void Builder::Release(Builder* builder) {
         delete builder;  // no Pipeline, no render thread
         return;
     }
+    builder->WithdrawRequests();
+    Pipeline::Instance().DeferDelete(builder);
+}
+
+void Builder::WithdrawRequests() {
+    if (!Pipeline::Exists()) return;
     Pipeline& pipeline = Pipeline::Instance();
-    // A builder refreshed while queued is queued twice; a cancel removes one request, so one per
-    // request made leaves none that could reach the pass after the deferred delete.
-    for (; builder->queued_ > 0; --builder->queued_) pipeline.CancelThumbnail(builder);
-    pipeline.DeferDelete(builder);
+    // A cancel removes one request, so one per request made leaves none that could reach the pass
+    // later: after a deferred delete, or on pixels already rendered.
+    for (; queued_ > 0; --queued_) pipeline.CancelThumbnail(this);
 }
 
 PipelineScope::ToolBase* Builder::Clone() const {

@@ -27,6 +27,9 @@ public:
     // When pending: clears the flag, queues the builder for the thumbnail pass and wakes the render
     // thread; true when a request was made.
     bool RequestThumbnail();
+    // Cancels every request this builder still has in the queue: its thumbnail is about to become a
+    // fresh copy of the sample, which one render must turn into the look, not two.
+    void WithdrawRequests();
     // Cancels every request this builder still has in the queue and hands it to the Pipeline, which
     // deletes it after its current thumbnail pass. Without a Pipeline it is deleted at once.
     static void Release(Builder* builder);

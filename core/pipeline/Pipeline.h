@@ -25,10 +25,11 @@ class LowLevelShader;
 // The one render pipeline of a process: the look's chain, the input, output and preview tools, the
 // parameter-change ring from the user interface, the renderer choice and the state the renders share.
 //
-// Locks, always in this order: thumbnailPassLock, renderLock, displayLock; queueLock is only ever
-// taken alone. renderLock guards the chain, the tools' values, the I/O tools and the render state;
-// callers of the chain and I/O tool operations below hold it (none of them lock). The change ring is
-// the one thing shared without a lock: the user-interface thread pushes, the render thread applies.
+// Locks, always in this order: thumbnailPassLock, renderLock, displayLock; queueLock comes last,
+// and nothing is taken while it is held. renderLock guards the chain, the tools' values, the I/O
+// tools and the render state; callers of the chain and I/O tool operations below hold it (none of
+// them lock). The change ring is the one thing shared without a lock: the user-interface thread
+// pushes, the render thread applies.
 class Pipeline : public PipelineScope {
 public:
     // One edit for the render thread: a value, or a command when paramIndex is negative.

@@ -387,8 +387,11 @@ void Pipeline::RenderViewGL(int32_t view) {
 // ---- Thumbnails
 
 void Pipeline::RenderThumbnailsGL() {
-    while (ToolBase* tool = NextThumbnail()) {
+    for (;;) {
+        // Taken off the queue under the pass lock, as on the processor.
         CriticalSectionLock pass(thumbnailPassLock);
+        ToolBase* tool = NextThumbnail();
+        if (!tool) break;
         const int32_t w = tool->thumbnail.width, h = tool->thumbnail.height;
         CriticalSectionLock render(renderLock);
         OGLContext& gl = *glContext_;

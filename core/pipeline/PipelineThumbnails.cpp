@@ -32,7 +32,14 @@ void Pipeline::RunThumbnails() {
 void Pipeline::RenderThumbnailsCPU() {
     try {
         CpuContext context;  // one per pass, not per request
-        while (ToolBase* tool = NextThumbnail()) RenderThumbnailCPU(*tool, context);
+        for (;;) {
+            // Taken off the queue under the pass lock: a refresh of the pixels finds its request
+            // still queued (and withdraws it) or rendered, never on its way to the render.
+            CriticalSectionLock pass(thumbnailPassLock);
+            ToolBase* tool = NextThumbnail();
+            if (!tool) break;
+            RenderThumbnailCPU(*tool, context);
+        }
     } catch (...) {
         // No context could be made: the requests wait for the next pass.
     }

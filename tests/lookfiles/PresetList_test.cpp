@@ -261,6 +261,38 @@ TEST_F(PresetListTest, GivenUpSampleLooksLeaveNoRequestBehind) {
     pipeline.RunThumbnails();
 }
 
+// The sample refreshed while a thumbnail is asked for (a new picture, or a new decode of it): after
+// the tray has asked again for every pending look, each thumbnail is its look applied once to the
+// fresh sample, whichever came first, the pass or the tray's next request.
+TEST_F(PresetListTest, ARefreshWhileAThumbnailWaitsLeavesTheLookAppliedOnce) {
+    WriteWholeFile((program.Path() / "sample.raw").string(), std::vector<uint8_t>(120 * 90 * 3, 60));
+    SampleImage::Instance().Load(false);
+    WriteExposureLook(Library() / "A.vu5", 1.0);
+    WriteExposureLook(Library() / "B.vu5", 1.0);  // asked for once only, after every refresh
+    // Steps: q the tray asks for A's thumbnail, r the sample is refreshed, p a thumbnail pass.
+    for (const char* steps : {"qrqp", "qrpqp", "qrrqp", "qpr"}) {
+        SCOPED_TRACE(steps);
+        library.Reload();
+        SampleLook::Builder* a = library.GetSampleLook(0, 0);
+        SampleLook::Builder* b = library.GetSampleLook(0, 1);
+        ASSERT_TRUE(a && b);
+        for (const char* s = steps; *s; ++s) {
+            if (*s == 'q') a->RequestThumbnail();
+            if (*s == 'r') library.RefreshThumbnails();
+            if (*s == 'p') pipeline.RunThumbnails();
+        }
+        // The tray's later polls.
+        for (int poll = 0; poll < 3; ++poll) {
+            a->RequestThumbnail();
+            b->RequestThumbnail();
+            pipeline.RunThumbnails();
+        }
+        const uint32_t once = b->thumbnail.Row(40)[60].argb;
+        EXPECT_NE(once & 0xFF, 60u) << "the look did not render";
+        EXPECT_EQ(a->thumbnail.Row(40)[60].argb, once);
+    }
+}
+
 // An editor whose render thread makes no pass (busy, or none at all) reloads its library again and
 // again: the looks it gives up are freed, not kept for a pass that never comes.
 TEST_F(PresetListTest, ReloadsWithoutARenderPassKeepNothingBehind) {

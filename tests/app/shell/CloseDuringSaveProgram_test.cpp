@@ -44,12 +44,12 @@ TEST_F(EditorProgram, EndingDuringALargeSaveLeavesTheOldLookOrTheNewOneWhole) {
         ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
         const int customHeader = FolderHeaderTop(kCustomFolder);
         const Point first = SubFolderFrame(customHeader, 0);
-        // A click the starting editor is not ready for is lost: clicked again until the folder opens.
+        // The header toggles: clicked once, since a second click would shut a folder still turning
+        // open on a slow machine.
         auto open = [&] { return Capture() && shot_.At(first.x, first.y) == 0x6A6A6A; };
-        for (int tries = 0; tries < 10 && !open(); ++tries) {
-            Click(12, customHeader + 9);
-            Poll(open, 5);
-        }
+        ClickBeforeToggles();
+        Click(12, customHeader + 9);
+        if (!Poll(open, 60)) WriteShot("close_during_save_custom_shut.png");
         ASSERT_TRUE(open()) << "Custom did not open";
         const Rect name{462, 760 - 45, 700, 760 - 27};
         auto applied = [&] { return Capture() && TextPixels(shot_, name) > 10; };

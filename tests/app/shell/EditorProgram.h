@@ -204,6 +204,11 @@ protected:
     }
     void Move(int x, int y) { Pointer(x, y, ""); }
     void Click(int x, int y) { Pointer(x, y, "click 1"); }
+    // A press on an inert spot (the library's title bar). SDL drops a press it reads within 10 ms of
+    // the window's first focus: a starting editor that reads both in one go loses the click. The
+    // first press read after the focus clears that, however late it comes, so a toggle clicked after
+    // this one is taken and need not be clicked again.
+    void ClickBeforeToggles() { Click(200, 67); }
     // Opens the File menu and clicks the item at (x, y) once the menu is drawn: a busy machine may take
     // longer than any fixed pause. False when the menu never opened.
     bool ClickFileMenuItem(int x, int y) {
