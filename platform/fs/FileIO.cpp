@@ -50,13 +50,6 @@ bool SameFile(int fd, const struct stat& named) {
     return ::fstat(fd, &own) == 0 && own.st_dev == named.st_dev && own.st_ino == named.st_ino;
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // A suffix that differs between calls and processes; exclusivity comes from O_EXCL, not from this.
 unsigned long NextSuffix() {
     static std::atomic<unsigned long> counter{0};
@@ -69,6 +62,13 @@ unsigned long NextSuffix() {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
 
 int OpenExisting(const char* path, Handle& handle) { return OpenRegular(path, O_RDONLY, true, handle); }
 

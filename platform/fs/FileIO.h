@@ -30,6 +30,8 @@ int SizeOf(Handle handle, int64_t& size);
 // 0 when a file may take path's place: there is none, or it is a regular file this user may write
 // and that is not read-only (no write permission for anyone); else EACCES, kNotAFile or the error.
 int CheckReplaceable(const char* path);
+// The folder a path lies in: "." for a bare name, "/" for a name at the root.
+std::string FolderOf(const std::string& path);
 // The file path names once every symbolic link on its last component is followed (path itself when
 // it is none); links may lead to a name that does not exist yet. ELOOP for a cycle.
 int FollowLinks(const char* path, std::string& target);

@@ -240,9 +240,7 @@ bool CanWriteSettings(const std::string& keyPath) {
     if (!KeyLocation(keyPath, folder, file) || EnsureDirectoryTree(folder) < 0 || access(folder.c_str(), W_OK) != 0) return false;
     // A linked file is replaced where the link leads: the new file is written into that folder.
     if (FileIO::FollowLinks(JoinPath(folder, file).c_str(), target) != 0) return false;
-    const size_t slash = target.rfind('/');
-    const std::string targetFolder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    return access(targetFolder.c_str(), W_OK) == 0;
+    return access(FileIO::FolderOf(target).c_str(), W_OK) == 0;
 }
 
 bool WriteSetting(const std::string& keyPath, const std::string& name, const SettingValue& value) {
