@@ -59,10 +59,10 @@ bool ChunkFile::ReadAll(const XFileSpec& spec) {
     return complete;
 }
 
-void ChunkFile::ReadHeader(const XFileSpec& spec) {
+void ChunkFile::ReadHeader(const XFileSpec& spec, OpenMode mode) {
     type = creator = 0;
     try {
-        Open(spec, OpenMode::kRead);
+        Open(spec, mode);
         Seek(0);
         if (GetSize() >= 8) {
             const uint32_t t = ReadInt32(true);

@@ -19,10 +19,11 @@ public:
     // failure on the way leaves whatever file was there untouched. False, with the stream closed,
     // when the stream cannot be made or the header not written.
     bool Create(const XFileSpec& spec, uint32_t fileType, uint32_t fileCreator);
-    // A look this program writes is a 384 x 48 icon and its tools, some hundred bytes each: well
-    // under a megabyte, in a few hundred chunks. A stream beyond these is no file of ours (a file of
-    // zeros, say, would be millions of empty chunks) and is not walked at all.
-    static constexpr uint32_t kLargestStream = 64u << 20;
+    // A stream of 2 GiB or more lies beyond the format's 32-bit positions and is not walked at all.
+    // Below that any size is a look's (an image record of another program's look may be tens of
+    // megabytes), but a look holds a few hundred chunks: the walk ends at kMostChunks, so a file of
+    // zeros (millions of empty chunks) is left after half a megabyte.
+    static constexpr uint32_t kLargestStream = 0x7FFFFFFFu;
     static constexpr uint32_t kMostChunks = 1u << 16;
 
     // Walks every chunk through OnChunk and closes the stream. Never throws. True only when the
@@ -31,7 +32,8 @@ public:
     // than kLargestStream reaches no handler; one of more than kMostChunks chunks ends there.
     bool ReadAll(const XFileSpec& spec);
     // Sets type and creator from the header, both 0 when it cannot be read; closes the stream.
-    void ReadHeader(const XFileSpec& spec);
+    // kReadUnlocked reads a file another stream holds too.
+    void ReadHeader(const XFileSpec& spec, OpenMode mode = OpenMode::kRead);
 
 protected:
     // Called with the stream at the chunk's first data byte; the walk moves on by the chunk's

@@ -26,9 +26,9 @@ PresetList& PresetList::Instance() {
 
 PresetList::~PresetList() { Clear(); }
 
-bool PresetList::IsLookFile(const XFileSpec& spec) {
+bool PresetList::IsLookFile(const XFileSpec& spec, XFile::OpenMode mode) {
     LookPreset::PresetFile look;
-    look.ReadHeader(spec);
+    look.ReadHeader(spec, mode);
     return look.type == LookPreset::PresetFile::kType && (look.creator == 7 || look.creator == 8);
 }
 

@@ -51,7 +51,8 @@ public:
     static PresetList& Instance();
 
     // The header has the type 'VU5p' and the creator 7 or 8: what the library lists as a look.
-    static bool IsLookFile(const XFileSpec& spec);
+    // kReadUnlocked tells a look another stream holds open too.
+    static bool IsLookFile(const XFileSpec& spec, XFile::OpenMode mode = XFile::OpenMode::kRead);
 
     PresetList() = default;
     virtual ~PresetList();

@@ -14,12 +14,12 @@ namespace {
 constexpr const char* kLookExtension = ".vu5";
 
 // A link in the library may lead anywhere: what it leads to is replaced only when it is a look, or
-// when nothing is there yet.
+// when nothing is there yet. A look another stream or editor is reading is still a look.
 bool LinkLeadsToOtherThanALook(const std::string& path) {
     std::string target;
     if (FileIO::FollowLinks(path.c_str(), target) != 0) return true;
     if (target == path || FileIO::SizeOf(target.c_str()) < 0) return false;
-    return !PresetList::IsLookFile(XFileSpec(target));
+    return !PresetList::IsLookFile(XFileSpec(target), XFile::OpenMode::kReadUnlocked);
 }
 
 }  // namespace

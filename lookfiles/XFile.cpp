@@ -44,10 +44,12 @@ void XFile::Open(const XFileSpec& spec, OpenMode mode) {
     replacementPath_.clear();
     readAhead_.clear();
     readAt_ = 0;
+    nextFill_ = kFirstFill;
     int handle = FileIO::kNoHandle;
     int error = 0;
     switch (mode) {
         case OpenMode::kRead: error = FileIO::OpenExisting(spec.path.c_str(), handle); break;
+        case OpenMode::kReadUnlocked: error = FileIO::OpenForReading(spec.path.c_str(), handle); break;
         case OpenMode::kReadWrite: error = FileIO::OpenAlways(spec.path.c_str(), handle); break;
         case OpenMode::kReplace:
             error = FileIO::CreateReplacement(spec.path.c_str(), replacedPath_, replacementPath_, handle);
@@ -143,7 +145,8 @@ void XFile::Read(void* buffer, uint32_t count) {
     }
     int64_t start = 0;
     ThrowIf(FileIO::Seek(handle_, 0, FileIO::From::kCurrent, start));
-    readAhead_.resize(kReadAhead);
+    readAhead_.resize(std::max<size_t>(nextFill_, count));
+    nextFill_ = std::min(nextFill_ * 2, kReadAhead);
     const int error = FileIO::Read(handle_, readAhead_.data(), readAhead_.size(), got);
     readAhead_.resize(error == 0 ? got : 0);
     ThrowIf(error);

@@ -29,6 +29,9 @@ class XFile {
 public:
     enum class OpenMode {
         kRead,       // an existing file
+        // An existing file, without the lock: a glance at a file another stream may hold, which
+        // neither waits for nor excludes that stream.
+        kReadUnlocked,
         kReadWrite,  // created when missing; an existing file keeps its bytes
         // A new file beside the path that takes the path's place only at Commit; closing without a
         // commit throws it away, so a failed write never replaces a good file. Through links the
@@ -95,7 +98,11 @@ private:
     void FlushWrites();
     // Bytes read ahead from a disk file, so that a walk of many small values is not one system call
     // each. The file's own position stands at the end of them; the stream's is readAt_ within them.
+    // The first fill after opening is small, for a reader after a header alone; each fill doubles
+    // the next, up to kReadAhead.
+    static constexpr size_t kFirstFill = 256;
     static constexpr size_t kReadAhead = 64 * 1024;
+    size_t nextFill_ = kFirstFill;
     std::vector<uint8_t> readAhead_;
     size_t readAt_ = 0;
     int64_t readAheadStart_ = 0;

@@ -75,11 +75,6 @@ DUrirudADEdu::~DUrirudADEdu() {
 
 DUrirudADEdu* DUrirudADEdu::Instance() { return gApplication; }
 
-void DUrirudADEdu::AddPendingNotice(const std::string& notice) {
-    const std::string before = renderThread_.PeekPendingMessage();
-    renderThread_.SetPendingMessage(before.empty() ? notice : before + "\r\r" + notice);
-}
-
 std::string DUrirudADEdu::GenericError(int code, const std::string& text) {
     // At most 300 characters, as the box's text always was.
     std::string formatted = FailureText(code, text);
@@ -139,8 +134,8 @@ void DUrirudADEdu::StartUp() {
     SetRegistryWriteFailureReport(
         [] {
             if (DUrirudADEdu* app = Instance())
-                app->AddPendingNotice(CatalogText("err.settings.write", "The settings could not be written: the change "
-                                                                        "to them will not be kept."));
+                app->renderThread_.AddPendingNotice(
+                    CatalogText("err.settings.write", "The settings could not be written: the change to them will not be kept."));
         },
         !settingsKept);
     Preferences& preferences = Preferences::Instance();
@@ -206,9 +201,9 @@ void DUrirudADEdu::StartUp() {
         if (!LoadImageFile(path, false)) renderThread_.SetPendingMessage(CatalogText("err.img.default", kDefaultPictureMissing));
     }
     if (!settingsKept)
-        AddPendingNotice(CatalogText("err.settings", "The settings file or its folder cannot be read or written: the "
-                                                     "editor runs with its default settings, and changes to them "
-                                                     "will not be kept."));
+        renderThread_.AddPendingNotice(CatalogText("err.settings", "The settings file or its folder cannot be read or written: the "
+                                                                   "editor runs with its default settings, and changes to them "
+                                                                   "will not be kept."));
 
     if (!DocTemplate() || !DocTemplate()->FirstDocument())
         throw Failure("err.docptr", "Can't get document pointer.");

@@ -104,8 +104,6 @@ public:
     bool HasIncomingLook();
 
 private:
-    // Shown with the next idle pass, after any message already waiting.
-    void AddPendingNotice(const std::string& notice);
     void StartUp();
     bool ImageFits(uint32_t width, uint32_t height) const;
     // The graded file of a queued one: same name, in the queue's output folder.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "app/model/TextCatalog.h"
 #include "core/pipeline/Pipeline.h"
@@ -81,9 +82,9 @@ bool RenderThread::SetPendingImage(ImageBuffer&& image) {
 
 std::string RenderThread::TakePendingMessage() {
     std::lock_guard<std::mutex> hold(pendingLock_);
-    std::string text;
-    text.swap(pendingMessage_);
-    return text;
+    std::string text = std::exchange(pendingMessage_, {});
+    if (!text.empty() && !pendingNotices_.empty()) text += "\r\r";
+    return text + std::exchange(pendingNotices_, {});
 }
 
 void RenderThread::HandOver(Pipeline::Handover handover) {
@@ -109,6 +110,14 @@ void RenderThread::SetPendingMessage(const std::string& text) {
     {
         std::lock_guard<std::mutex> hold(pendingLock_);
         pendingMessage_ = text;
+    }
+    WakeUp();
+}
+
+void RenderThread::AddPendingNotice(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> hold(pendingLock_);
+        pendingNotices_ += pendingNotices_.empty() ? text : "\r\r" + text;
     }
     WakeUp();
 }

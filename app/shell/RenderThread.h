@@ -49,9 +49,13 @@ public:
     // Hands a decoded picture to the thread and sets FrameEvent. False (the picture stays with the
     // caller) while an earlier one has not been taken yet.
     bool SetPendingImage(ImageBuffer&& image);
-    // The message the idle pass shows, emptied by taking it.
+    // What the idle pass shows, emptied by taking it: the failure waiting, then the notices.
     std::string TakePendingMessage();
+    // A failure: replaces the one waiting, never a notice.
     void SetPendingMessage(const std::string& text);
+    // A notice (settings not kept, say) waits beside the failures, in the order added, until taken.
+    void AddPendingNotice(const std::string& text);
+    // The failure waiting, without the notices.
     std::string PeekPendingMessage();
 
     bool Interactive() const { return interactive_.load(std::memory_order_acquire) != 0; }
@@ -128,7 +132,8 @@ private:
 
     std::mutex wakeLock_;  // held while the wake-up runs, so clearing it waits for a call under way
     std::function<void()> wake_;
-    std::mutex pendingLock_;  // PendingImage and PendingMessage cross threads under it
+    std::mutex pendingLock_;  // the pending picture, failure and notices cross threads under it
     std::unique_ptr<ImageBuffer> pendingImage_;
     std::string pendingMessage_;
+    std::string pendingNotices_;
 };

@@ -83,7 +83,8 @@ TEST(ChunkFile, DamagedStreamsEndTheWalkAndReportIt) {
 }
 
 // A file of zeros after its looks reads as millions of empty chunks: walking them all held the
-// library's listing for minutes. Streams past the limits are refused; valid ones at them read whole.
+// library's listing for minutes. The walk ends at the chunk limit however large the stream; a stream
+// of 2 GiB or more, beyond the format's positions, is not walked at all.
 TEST(ChunkFile, StreamsBeyondTheSizeOrChunkLimitsAreNotWalkedToTheEnd) {
     TempFolder folder;
     const std::string path = folder.File("zeros.vu5");
@@ -93,9 +94,10 @@ TEST(ChunkFile, StreamsBeyondTheSizeOrChunkLimitsAreNotWalkedToTheEnd) {
         size_t chunksSeen;
     };
     const Case sized[] = {
-        {"at the size limit, its zeros past the chunk limit", ChunkFile::kLargestStream, ChunkFile::kMostChunks},
+        {"a quarter of a gigabyte of zeros", uint64_t{256} << 20, ChunkFile::kMostChunks},
+        {"at the size limit", ChunkFile::kLargestStream, ChunkFile::kMostChunks},
         {"one byte over the size limit", uint64_t{ChunkFile::kLargestStream} + 1, 0},
-        {"a quarter of a gigabyte", uint64_t{256} << 20, 0},
+        {"a size beyond 32 bits", (uint64_t{1} << 32) + 16, 0},
     };
     for (const Case& c : sized) {
         WriteWholeFile(path, StreamBytes().Header().Chunk('good', StreamBytes().U32(1)).bytes);

@@ -17,6 +17,8 @@
 #include "lookfiles/PresetList.h"
 #include "lookfiles/SampleImage.h"
 #include "lookfiles/SampleLook.h"
+#include "platform/fs/FileIO.h"
+#include "support/ChildProcess.h"
 #include "support/LookFileWriter.h"
 
 namespace fs = std::filesystem;
@@ -199,6 +201,43 @@ TEST_F(PresetListTest, DamagedLooksAreListedOrSkipped) {
             EXPECT_EQ(library.GetLookIcon(0, i)->pixels, nullptr);
         }
     }
+}
+
+// A look from another program may carry large images beside its tools (here a 4096 x 4352 input
+// image, 68 MiB): it is listed with its icon, and its tools and name load.
+TEST_F(PresetListTest, ALookWithAnImageOfTensOfMegabytesIsListedAndLoads) {
+    const fs::path path = Library() / "Imported.vu5";
+    WriteExposureLook(path, 1.5, {.name = "Imported", .icon = true});
+    const std::vector<uint8_t> look = ReadWholeFile(path.string());
+    constexpr uint32_t kWidth = 4096, kHeight = 4352, kRow = kWidth * 4;
+    // The header, the large record first (its pixels a sparse run of zeros), then the look's chunks.
+    const uint64_t pixelsEnd = 8 + 8 + 12 + uint64_t{kRow} * kHeight;
+    std::vector<uint8_t> head(look.begin(), look.begin() + 8);
+    const StreamBytes record = StreamBytes().U32('imgi').U32(static_cast<uint32_t>(12 + uint64_t{kRow} * kHeight)).U32(kWidth).U32(kHeight).U32(kRow);
+    head.insert(head.end(), record.bytes.begin(), record.bytes.end());
+    WriteWholeFile(path.string(), head);
+    fs::resize_file(path, pixelsEnd);
+    {
+        std::ofstream rest(path, std::ios::binary | std::ios::app);
+        rest.write(reinterpret_cast<const char*>(look.data() + 8), static_cast<std::streamsize>(look.size() - 8));
+    }
+    ASSERT_GT(fs::file_size(path), uint64_t{64} << 20);
+
+    library.Reload();
+    ASSERT_EQ(library.GetLookCount(), 1);
+    const PresetFile::Image* icon = library.GetLookIcon(0, 0);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon->pixels, nullptr);
+    EXPECT_EQ(icon->width, 2);
+    ASSERT_NE(library.GetSampleLook(0, 0), nullptr);
+    ASSERT_EQ(library.GetSampleLook(0, 0)->tools.size(), 1u);
+    EXPECT_EQ(library.GetSampleLook(0, 0)->tools[0]->values[0], 1.5);
+
+    PresetFile read;
+    EXPECT_TRUE(read.Check(XFileSpec(path.string()), PresetFile::kTools));
+    EXPECT_EQ(read.name, "Imported");
+    ASSERT_EQ(read.tools.size(), 1u);
+    EXPECT_EQ(read.tools[0]->toolId, ToolId('expo'));
 }
 
 // The thumbnail pass runs on its own thread as in the editor while the library reloads and refreshes
@@ -532,6 +571,72 @@ TEST_F(PresetListTest, SavesFollowLinksRefuseReadOnlyLooksAndTakeEveryLegalName)
     library.InitFolders(program.Path().string(), user.Path().string());
     EXPECT_FALSE(fs::exists(UserCustom() / ".rzsave-00000000dead"));
     EXPECT_FALSE(fs::exists(fs::path(PresetList::CurrentSessionSpec.path).parent_path() / ".rzsave-00000000dead"));
+}
+
+// A look being read elsewhere (by another stream of this editor, or by another editor) is still a
+// look: a save through a link to it replaces it as one to a look nobody reads.
+TEST_F(PresetListTest, ASaveThroughALinkToALookBeingReadElsewhereReplacesIt) {
+    std::vector<std::string> messages;
+    library.SetHooks({[](const std::string&) { return true; }, [&](const std::string& m) { messages.push_back(m); }, {}, {}});
+    {
+        CriticalSectionLock lock(pipeline.renderLock);
+        pipeline.AppendTool(CreateTool('expo'));
+    }
+    const fs::path elsewhere = user.Path() / "elsewhere.vu5";
+    const std::string target = elsewhere.string();
+    fs::create_symlink(elsewhere, UserCustom() / "Linked.vu5");
+    for (const bool otherProcess : {false, true}) {
+        WriteExposureLook(elsewhere, 2.0);
+        const auto old = ReadWholeFile(target);
+        XFile reader;
+        std::unique_ptr<TestSupport::ChildProcess> child;
+        if (otherProcess) {
+            child = std::make_unique<TestSupport::ChildProcess>([&](int report) {
+                FileIO::Handle held = FileIO::kNoHandle;
+                if (FileIO::OpenExisting(target.c_str(), held) != 0) return 1;
+                TestSupport::ChildProcess::Report(report, 'h');
+                for (;;) pause();
+            });
+            ASSERT_EQ(child->Read(10000), 'h');
+        } else {
+            reader.Open(XFileSpec(target), XFile::OpenMode::kRead);
+        }
+        messages.clear();
+        EXPECT_TRUE(library.SaveCustomLook("Linked")) << (otherProcess ? "another process" : "this process");
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
+        EXPECT_NE(ReadWholeFile(target), old);
+        EXPECT_TRUE(fs::is_symlink(UserCustom() / "Linked.vu5"));
+    }
+}
+
+// Telling a file's kind reads its header, not what a walk of the whole look would read ahead: the
+// library's listing checks every file of its folders.
+TEST_F(PresetListTest, AHeaderCheckReadsUnderAPage) {
+    const fs::path path = Library() / "Large.vu5";
+    {
+        PipelineScope::ToolList tools;
+        tools.push_back(CreateTool('expo'));
+        PresetFile::Image icon;
+        ASSERT_TRUE(icon.AllocatePixels(384, 48, false));  // as large as the library's own icons
+        ASSERT_TRUE(PresetFile().Write(XFileSpec(path.string()), PresetFile::kTools | PresetFile::kImages, tools, &icon, nullptr,
+                                       nullptr, nullptr, 0, 1.0));
+    }
+    ASSERT_GT(fs::file_size(path), uint64_t{64} * 1024);
+    const auto bytesRead = [] {
+        // The process's read counter: every byte a read() handed back, whatever the stream.
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        uint64_t value = 0;
+        while (io >> key >> value)
+            if (key == "rchar:") return value;
+        return uint64_t{0};
+    };
+    for (const XFile::OpenMode mode : {XFile::OpenMode::kRead, XFile::OpenMode::kReadUnlocked}) {
+        const uint64_t before = bytesRead();
+        EXPECT_TRUE(PresetList::IsLookFile(XFileSpec(path.string()), mode));
+        const uint64_t read = bytesRead() - before;
+        EXPECT_LT(read, 4096u) << (mode == XFile::OpenMode::kRead ? "locked" : "unlocked");
+    }
 }
 
 // The starter library, its sub-folders and the user's Custom folder may each be links to folders kept

@@ -116,17 +116,27 @@ TEST(XFileDisk, ReadAheadKeepsEveryOperationAtTheStreamsPosition) {
         return uint32_t{content[at]} << 24 | uint32_t{content[at + 1]} << 16 | uint32_t{content[at + 2]} << 8 | content[at + 3];
     };
     XFile file;
+    // Read from start to end, one odd-sized step at a time: every fill of the read-ahead, small at
+    // first and growing, ends inside some step.
+    file.Open(XFileSpec(path), XFile::OpenMode::kRead);
+    Bytes step(7);
+    for (size_t at = 0; at + step.size() <= content.size(); at += step.size()) {
+        file.Read(step.data(), static_cast<uint32_t>(step.size()));
+        ASSERT_TRUE(std::equal(step.begin(), step.end(), content.begin() + static_cast<std::ptrdiff_t>(at))) << "at " << at;
+    }
+    file.Close();
+
     file.Open(XFileSpec(path), XFile::OpenMode::kReadWrite);
     EXPECT_EQ(file.ReadInt32(true), wordAt(0));
     EXPECT_EQ(file.Tell(), 4u);
-    file.Seek(1000);  // within what was read ahead
-    EXPECT_EQ(file.ReadInt32(true), wordAt(1000));
+    file.Seek(100);  // within what was read ahead
+    EXPECT_EQ(file.ReadInt32(true), wordAt(100));
     file.Seek(2);  // back
     EXPECT_EQ(file.ReadInt32(true), wordAt(2));
     file.Skip(70000);  // past it
     EXPECT_EQ(file.Tell(), 70006u);
     EXPECT_EQ(file.ReadInt32(true), wordAt(70006));
-    file.Seek(65534);  // a word across the read-ahead's end
+    file.Seek(65534);
     EXPECT_EQ(file.ReadInt32(true), wordAt(65534));
     Bytes large(100 * 1024);  // more than a read-ahead at once
     file.Seek(10);

@@ -8,6 +8,7 @@
 #include "platform/files/Directory.h"
 #include "platform/fs/FileIO.h"
 #include "platform/paths/Paths.h"
+#include "platform/text/Utf8.h"
 #include "platform/window/Window.h"
 #include "ui/toolkit/ChildPanes.h"
 #include "ui/toolkit/Fonts.h"
@@ -47,6 +48,15 @@ std::string ParentOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The name field's text starts this far inside the field's frame.
+constexpr int kNameInset = 4;
+
+Labeler& NameLabeler() {
+    Labeler& labeler = Labeler::Shared();
+    labeler.SetFont(GetFont10_13());
+    return labeler;
 }
 
 Rect BoxIn(int windowWidth, int windowHeight) {
@@ -162,14 +172,18 @@ private:
         const Rect name = at(FileDialog::NameRect());
         buffer.FillRect(name.left, name.top, name.right, name.bottom, kFieldColour, 256, &area);
         buffer.FrameRect(name, ColorGray128, 1, 256, &area);
-        const Rect nameArea = Intersect(area, name);
-        if (d.nameSelected_ && !d.name_.empty())
-            buffer.FillRect(name.left + 3, name.top + 3, name.left + 5 + labeler.TextWidth(d.name_), name.bottom - 3,
+        const Rect nameArea = Intersect(area, {name.left + 1, name.top + 1, name.right - 1, name.bottom - 1});
+        const TextEntry& field = d.name_;
+        const int textLeft = name.left + kNameInset - d.nameScroll_;
+        if (field.length != 0)
+            buffer.FillRect(textLeft + d.NameX(field.Low()), name.top + 3, textLeft + d.NameX(field.High()), name.bottom - 3,
                             kSelectedColour, 256, &nameArea);
-        labeler.DrawText(buffer, d.name_, {name.left + 4, name.top, name.right - 4, name.bottom}, Labeler::kLeft, kTextColour,
-                         ColorBlack, true, &nameArea, 256);
-        const int caret = name.left + 4 + labeler.TextWidth(d.name_);
-        buffer.FillRect(caret, name.top + 3, caret + 1, name.bottom - 3, kTextColour, 256, &nameArea);
+        labeler.DrawText(buffer, field.text, {textLeft, name.top, name.right, name.bottom}, Labeler::kLeft, kTextColour, ColorBlack,
+                         true, &nameArea, 256);
+        if (field.length == 0) {
+            const int caret = textLeft + d.NameX(field.anchor);
+            buffer.FillRect(caret, name.top + 3, caret + 1, name.bottom - 3, kTextColour, 256, &nameArea);
+        }
 
         text(std::string(CatalogText("dlg.file.type", "Files of type:")) + " " + d.description_, {10, 336, FileDialog::kWidth - 10, 354},
              Labeler::kLeft, kTextColour);
@@ -226,9 +240,10 @@ void FileDialog::SetInitialPath(const std::string& path) {
         folder = std::filesystem::current_path(error).string();
     }
     OpenFolder(folder);
-    name_ = path.empty() || path.back() == '/' ? std::string() : BaseName(path);
+    name_.text = path.empty() || path.back() == '/' ? std::string() : BaseName(path);
     // The proposed name stands selected: what the user types replaces it.
-    nameSelected_ = !name_.empty();
+    name_.SelectAll();
+    KeepCaretInView();
 }
 
 void FileDialog::OpenFolder(const std::string& folder) {
@@ -268,17 +283,51 @@ void FileDialog::Select(int index) {
     selected_ = index;
     EnsureVisible();
     if (!entries_[static_cast<size_t>(index)].folder) {
-        name_ = entries_[static_cast<size_t>(index)].name;
-        nameSelected_ = true;
+        name_.text = entries_[static_cast<size_t>(index)].name;
+        name_.SelectAll();
+        KeepCaretInView();
     }
 }
 
 void FileDialog::TypeText(const std::string& text) {
-    if (nameSelected_ && !text.empty()) name_.clear();
-    nameSelected_ = false;
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 32 && c != 127) name_ += c;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t c = Utf8::Next(text, i);
+        if (c >= 32 && c != 127 && c != Utf8::kInvalid) name_.Insert(c);
+    }
     message_.clear();
+    KeepCaretInView();
+}
+
+int FileDialog::NameX(int index) const {
+    const Labeler& labeler = NameLabeler();
+    const std::string_view text = name_.text;
+    if (index >= name_.Size()) return labeler.TextWidth(text);
+    // Where the character at index is drawn: kerning may pull it toward the one before.
+    size_t next = static_cast<size_t>(std::max(index, 0));
+    const char32_t c = Utf8::Next(text, next);
+    return labeler.TextWidth(text.substr(0, next)) - labeler.Advance(c);
+}
+
+int FileDialog::NameIndexAt(int x) const {
+    const int at = x - NameRect().left - kNameInset + nameScroll_;
+    int left = 0;
+    for (int i = 0; i < name_.Size();) {
+        const int next = static_cast<int>(Utf8::NextBoundary(name_.text, static_cast<size_t>(i)));
+        const int right = NameX(next);
+        if (at < (left + right + 1) / 2) return i;
+        left = right;
+        i = next;
+    }
+    return name_.Size();
+}
+
+void FileDialog::KeepCaretInView() {
+    const int inside = NameRect().Width() - 2 * kNameInset;
+    const int caret = NameX(name_.anchor + name_.length);
+    if (caret - nameScroll_ > inside) nameScroll_ = caret - inside;
+    if (caret < nameScroll_) nameScroll_ = caret;
+    // No blank beyond the text's end while there is text scrolled out at the left.
+    nameScroll_ = std::clamp(nameScroll_, 0, std::max(0, NameX(name_.Size()) - inside));
 }
 
 std::string FileDialog::Resolve(const std::string& typed) const {
@@ -291,7 +340,7 @@ std::string FileDialog::Resolve(const std::string& typed) const {
 }
 
 FileDialog::Outcome FileDialog::Accept() {
-    std::string typed = name_;
+    std::string typed = name_.text;
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     if (typed.empty()) {
         if (selected_ < 0) return Outcome::Kept;
@@ -305,10 +354,18 @@ FileDialog::Outcome FileDialog::Accept() {
     const std::string path = Resolve(typed);
     if (Platform::IsDirectory(path)) {
         OpenFolder(path);
-        if (folder_ == path) name_.clear();
+        if (folder_ == path) name_ = {};
+        else name_.SelectAll();  // the folder could not be opened
+        KeepCaretInView();
         return Outcome::Navigated;
     }
-    return Finish(path);
+    const Outcome outcome = Finish(path);
+    // A refused name is said, and stands selected: what the user types next replaces it.
+    if (outcome == Outcome::Refused) {
+        name_.SelectAll();
+        KeepCaretInView();
+    }
+    return outcome;
 }
 
 FileDialog::Outcome FileDialog::Finish(const std::string& chosen) {
@@ -363,27 +420,47 @@ void FileDialog::Cancel() {
     result_ = Dialog::kCancel;
 }
 
-void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth, int windowHeight) {
+bool FileDialog::NameKey(int key, const Platform::ModifierState& modifiers) {
+    namespace VK = Platform::VirtualKey;
+    const auto moveTo = [&](int index) {
+        if (modifiers.shift) name_.ExtendTo(index);
+        else name_.Press(index, false, false);
+    };
+    const int caret = name_.anchor + name_.length;
+    switch (key) {
+    case VK::Back: name_.DeleteBackward(); break;
+    case VK::Delete: name_.DeleteForward(); break;
+    case VK::Left:
+        if (modifiers.shift) name_.ExtendTo(static_cast<int>(Utf8::PreviousBoundary(name_.text, static_cast<size_t>(caret))));
+        else name_.MoveLeft();
+        break;
+    case VK::Right:
+        if (modifiers.shift) name_.ExtendTo(static_cast<int>(Utf8::NextBoundary(name_.text, static_cast<size_t>(caret))));
+        else name_.MoveRight();
+        break;
+    case VK::Home: moveTo(0); break;
+    case VK::End: moveTo(name_.Size()); break;
+    case 'A':
+        if (!modifiers.control) return false;
+        name_.SelectAll();
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth, int windowHeight,
+                             const Platform::ModifierState& modifiers) {
     using Platform::WindowEventKind;
     namespace VK = Platform::VirtualKey;
     const Rect box = BoxIn(windowWidth, windowHeight);
     const Point p{event.x - box.left, event.y - box.top};
     switch (event.kind) {
     case WindowEventKind::KeyDown:
+        if (NameKey(event.key, modifiers)) break;
         switch (event.key) {
         case VK::Return: Accept(); break;
         case VK::Escape: Cancel(); break;
-        case VK::Back:
-            if (nameSelected_) {
-                name_.clear();
-                nameSelected_ = false;
-            } else if (!name_.empty()) {
-                // Whole UTF-8 characters go.
-                size_t n = name_.size() - 1;
-                while (n > 0 && (static_cast<unsigned char>(name_[n]) & 0xC0) == 0x80) --n;
-                name_.erase(n);
-            }
-            break;
         case VK::Up: Select(selected_ < 0 ? 0 : selected_ - 1); break;
         case VK::Down: Select(selected_ + 1); break;
         case VK::Prior: Select(std::max(0, selected_ - ListRect().Height() / kRowHeight)); break;
@@ -395,28 +472,21 @@ void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth
         break;
     case WindowEventKind::Character:
         if (event.key >= 32 && event.key != 127) {
-            std::string utf8;
-            const unsigned c = static_cast<unsigned>(event.key);
-            if (c < 0x80) utf8 += static_cast<char>(c);
-            else if (c < 0x800) {
-                utf8 += static_cast<char>(0xC0 | (c >> 6));
-                utf8 += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                utf8 += static_cast<char>(0xE0 | (c >> 12));
-                utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                utf8 += static_cast<char>(0x80 | (c & 0x3F));
-            }
-            TypeText(utf8);
+            std::string typed;
+            if (Utf8::Append(typed, static_cast<char32_t>(event.key))) TypeText(typed);
         }
         break;
     case WindowEventKind::MouseDown:
         if (event.button != 1) break;
-        if (ListRect().Contains(p) && !BarRect().Contains(p)) {
+        if (NameRect().Contains(p)) {
+            name_.Press(NameIndexAt(p.x), event.doubleClick, modifiers.shift);
+            nameHeld_ = !event.doubleClick;
+        } else if (ListRect().Contains(p) && !BarRect().Contains(p)) {
             const int index = firstRow_ + (p.y - ListRect().top - 1) / kRowHeight;
             if (index < static_cast<int>(entries_.size())) {
                 Select(index);
                 if (event.doubleClick) {
-                    if (entries_[static_cast<size_t>(index)].folder) name_.clear();
+                    if (entries_[static_cast<size_t>(index)].folder) name_ = {};
                     Accept();
                 }
             }
@@ -426,6 +496,11 @@ void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth
             Cancel();
         }
         break;
+    case WindowEventKind::MouseMove:
+        if (nameHeld_) name_.ExtendTo(NameIndexAt(p.x));
+        break;
+    case WindowEventKind::MouseUp:
+    case WindowEventKind::FocusLost: nameHeld_ = false; break;
     case WindowEventKind::Wheel:
         if (ListRect().Contains(p)) {
             const int rows = ListRect().Height() / kRowHeight;
@@ -435,11 +510,12 @@ void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth
         break;
     default: break;
     }
+    KeepCaretInView();
 }
 
 int FileDialog::DoModal(Application& app) {
     app_ = &app;
-    if (folder_.empty()) SetInitialPath(name_);
+    if (folder_.empty()) SetInitialPath(name_.text);
     ModalScene scene = TakeModalScene(app);
     Platform::Window* window = scene.window;
     if (!window) return Dialog::kCancel;
@@ -486,11 +562,11 @@ int FileDialog::DoModal(Application& app) {
                     continue;
                 }
             }
-            if (event.kind == Platform::WindowEventKind::Timer || event.kind == Platform::WindowEventKind::MouseMove ||
-                event.kind == Platform::WindowEventKind::KeyUp)
+            if (event.kind == Platform::WindowEventKind::Timer || event.kind == Platform::WindowEventKind::KeyUp ||
+                (event.kind == Platform::WindowEventKind::MouseMove && !nameHeld_))
                 continue;
             redrawAll_ = event.kind == Platform::WindowEventKind::Paint;
-            HandleEvent(event, w, h);
+            HandleEvent(event, w, h, window->Modifiers());
             // The replace question's box drew over the window; the whole picture comes back then.
             if (!ended_) repaint(redrawAll_ ? Rect{0, 0, w, h} : BoxIn(w, h));
         }

@@ -1,14 +1,12 @@
 #pragma once
+#include "platform/window/Window.h"
 #include "ui/toolkit/Geometry.h"
+#include "ui/toolkit/TextEntry.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Platform {
-struct WindowEvent;
-}
 
 namespace AppFrame {
 
@@ -19,7 +17,8 @@ class FileDialogRoot;
 // of one folder that pass the filter, a field to type a name or a path, and the filter's
 // description. Opening accepts only an existing file of the filter's types; saving adds the default
 // extension to a name without one, refuses a type the filter does not name and a folder this user
-// cannot write to, and asks before replacing a file.
+// cannot write to, and asks before replacing a file. The name field edits as the toolkit's text
+// field does, with Home, End and Ctrl+A besides; a refused name stands selected, so typing replaces it.
 class FileDialog {
 public:
     enum Mode { kOpen, kSave };
@@ -54,7 +53,9 @@ public:
     const std::string& Folder() const { return folder_; }
     const std::vector<Entry>& Entries() const { return entries_; }
     int Selected() const { return selected_; }
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return name_.text; }
+    // The name field's caret and selection.
+    const TextEntry& NameField() const { return name_; }
     const std::string& Message() const { return message_; }
     const std::string& Description() const { return description_; }
     bool Ended() const { return ended_; }
@@ -65,8 +66,10 @@ public:
     // The OK button, Enter and a double click: the name typed, else the selected entry.
     Outcome Accept();
     void Cancel();
-    // One window event (pointer in window coordinates, with the box placed in a window of that size).
-    void HandleEvent(const Platform::WindowEvent& event, int windowWidth, int windowHeight);
+    // One window event (pointer in window coordinates, with the box placed in a window of that size),
+    // with the modifier keys held as it came.
+    void HandleEvent(const Platform::WindowEvent& event, int windowWidth, int windowHeight,
+                     const Platform::ModifierState& modifiers = {});
 
     // Where things stand, relative to the box's top-left corner.
     static constexpr int kWidth = 540, kHeight = 420, kRowHeight = 16, kBarWidth = 14;
@@ -84,6 +87,12 @@ private:
     std::string Resolve(const std::string& typed) const;
     Outcome Finish(const std::string& path);
     void EnsureVisible();
+    // The name field: where the caret before byte index stands from the text's start, the index
+    // nearest a point of the box, and the scroll that keeps the caret inside the field.
+    int NameX(int index) const;
+    int NameIndexAt(int x) const;
+    void KeepCaretInView();
+    bool NameKey(int key, const Platform::ModifierState& modifiers);
 
     Mode mode_;
     std::string description_;
@@ -96,8 +105,9 @@ private:
     std::vector<Entry> entries_;
     int selected_ = -1;
     int firstRow_ = 0;
-    std::string name_;
-    bool nameSelected_ = false;
+    TextEntry name_;
+    int nameScroll_ = 0;     // pixels of the name scrolled out at the field's left
+    bool nameHeld_ = false;  // a press in the field, until its release: moves select
     std::string message_;
     std::string pathName_;
     bool ended_ = false;

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <thread>
@@ -254,12 +255,51 @@ TEST(Editor, SettingsThatCannotBeKeptAreSaidOnceAndTheEditorRuns) {
     ASSERT_TRUE(e.app.InitInstance());
     EXPECT_EQ(e.app.PendingErrorCode(), 0) << e.app.PendingErrorText();
     EXPECT_TRUE(e.window->Shown());
-    const std::string notice = e.app.GetRenderThread().PeekPendingMessage();
+    const std::string notice = e.app.GetRenderThread().TakePendingMessage();
     EXPECT_NE(notice.find("will not be kept"), std::string::npos) << notice;
     EXPECT_EQ(e.app.ExitInstance(), 0);
     std::ifstream in(blocker);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "x");
+}
+
+// A failed settings write is told once per spell of failures: its notice and any failure said before
+// the next idle pass, on this thread or on the render thread, both reach that pass.
+TEST(Editor, ASettingsWriteFailureAndAnotherFailureBothReachTheIdlePass) {
+    HeadlessEditor e;
+    ASSERT_TRUE(e.app.InitInstance());
+    ASSERT_EQ(e.app.PendingErrorCode(), 0) << e.app.PendingErrorText();
+    RenderThread& thread = e.app.GetRenderThread();
+    (void)thread.TakePendingMessage();
+    const std::string tooLarge = "The image can't be opened because it is too large";
+    const std::string notKept = "The settings could not be written";
+    const auto failWrite = [] {
+        WriteRegistryDword("RunCount", 1);  // a write that succeeds ends the last spell of failures
+        WriteRegistryBinary("Huge", std::vector<uint8_t>(800 * 1024, 0x5A));  // more than the store takes
+    };
+    const auto sayTooLarge = [&] { EXPECT_FALSE(e.app.CheckImageSize(4097, 4096, false)); };
+    const auto renderFails = [&] { std::thread([&] { thread.SetPendingMessage("The preview could not be rendered."); }).join(); };
+    struct Case {
+        const char* what;
+        std::function<void()> first, second;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"a failure, then the write", sayTooLarge, failWrite, tooLarge},
+        {"the write, then a failure", failWrite, sayTooLarge, tooLarge},
+        {"the write, then the render thread's failure", failWrite, renderFails, "The preview could not be rendered."},
+    };
+    for (const Case& c : cases) {
+        c.first();
+        c.second();
+        const std::string said = thread.TakePendingMessage();
+        EXPECT_NE(said.find(notKept), std::string::npos) << c.what << ": " << said;
+        EXPECT_NE(said.find(c.failure), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(thread.TakePendingMessage(), "") << c.what;
+    }
+    e.app.PostClose();
+    EXPECT_TRUE(e.PumpUntil([&] { return e.app.QuitPosted(); }, 10));
+    EXPECT_EQ(e.app.ExitInstance(), 0);
 }
 
 TEST(Editor, WithoutAWindowTheErrorIsPrintedAndTheProgramFails) {

@@ -155,6 +155,70 @@ TEST_F(EditorProgram, EnterOnADamagedFileShowsItsMessage) {
     EXPECT_EQ(Close(30), 0) << Errors();
 }
 
+// Save Image As with a name the dialog refuses: the refused name stands selected, so the next name
+// typed replaces it; Home, a click into the field, End, Backspace and Ctrl+A edit the name as in any
+// text field.
+TEST_F(EditorProgram, TheSaveDialogsNameFieldTakesANewNameAfterARefusalAndEditsInPlace) {
+    const std::string picture = dir_ / "coffee.jpg";
+    const Photo astronaut("astronaut_crop.ppm");
+    ASSERT_GT(astronaut.width, 0);
+    WriteBytes(picture, MakeJpeg(astronaut.width, astronaut.height, JpegLayout::kBaseline, std::cref(astronaut), 92));
+    ASSERT_TRUE(StartEditor()) << Errors();
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == 642; }, 60));
+    ASSERT_TRUE(KeyToDialog("ctrl+o")) << "no file dialog";
+    Type("--delay 5 '" + picture + "'");
+    Key("Return");
+    ASSERT_TRUE(Poll([&] { return Capture() && PictureWidthOnRow(shot_, 380, 452, 1200) == astronaut.width + 2; }, 30));
+
+    // The dialog's box stands in the middle of the 1200 x 760 window: its name field and message row.
+    const int boxLeft = (1200 - 540) / 2, boxTop = (760 - 420) / 2;
+    const Rect message{boxLeft + 10, boxTop + 358, boxLeft + 530, boxTop + 376};
+    const int fieldLeft = boxLeft + 84, fieldY = boxTop + 320;
+    // Each save: Ctrl+S (proposing coffee_out.jpg, selected), the edits, Enter, and the file written.
+    const auto save = [&](const std::function<void()>& edit, const std::string& name) {
+        if (!Poll([&] { return Capture() && !Dimmed(); }, 20) || !KeyToDialog("ctrl+s")) return false;
+        edit();
+        Key("Return");
+        const std::string saved = dir_ / name;
+        return Poll([&] { return ::Run("djpeg -outfile /dev/null '" + saved + "' 2>/dev/null"); }, 20);
+    };
+    EXPECT_TRUE(save(
+        [&] {
+            Type("--delay 5 coffee.png");
+            Key("Return");
+            EXPECT_TRUE(Poll([&] { return Capture() && CountNear(shot_, message.left, message.top, message.right, message.bottom, 0xFF8A7A, 40) > 20; }, 10))
+                << "no refusal";
+            WriteShot("save_dialog_refused_name.png");
+            // The refused name stands on the selection's blue.
+            EXPECT_GT(CountNear(shot_, fieldLeft + 2, fieldY - 6, fieldLeft + 60, fieldY + 6, 0x4A5E7A, 8), 100) << "not selected";
+            Type("--delay 5 espresso");
+        },
+        "espresso.jpg"))
+        << "the name typed after a refusal did not replace it";
+    EXPECT_TRUE(save(
+        [&] {
+            Key("Home");
+            Type("--delay 5 early_");
+        },
+        "early_coffee_out.jpg"));
+    EXPECT_TRUE(save(
+        [&] {
+            Click(fieldLeft + 3, fieldY);
+            Type("--delay 5 a_");
+            Key("End BackSpace BackSpace BackSpace BackSpace");
+            if (Steady({fieldLeft, fieldY - 10, fieldLeft + 446, fieldY + 10}, 10)) WriteShot("save_dialog_name_edited.png");
+        },
+        "a_coffee_out.jpg"));
+    EXPECT_TRUE(save(
+        [&] {
+            Key("End");
+            Key("ctrl+a");
+            Type("--delay 5 latte");
+        },
+        "latte.jpg"));
+    EXPECT_EQ(Close(30), 0) << Errors();
+}
+
 // Help > Radivaro Help hands the installed help file to the desktop's opener (a stand-in here that
 // records what it was given); without an opener a message gives the file's path.
 TEST_F(EditorProgram, HelpOpensTheInstalledGuideOrSaysWhereItIs) {

@@ -8,12 +8,16 @@
 #include "platform/window/HeadlessWindow.h"
 #include "support/PngWriter.h"
 #include "support/TempDir.h"
+#include "platform/text/Utf8.h"
+#include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/ImageBuffer.h"
+#include "ui/toolkit/Labeler.h"
 #include "ui/toolkit/TopControlPane.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -450,6 +454,192 @@ TEST(FileDialog, RunsModallyOverTheWindowWithTypingEnterClicksAndTheReplaceQuest
         EXPECT_TRUE(d.PathName().empty());
         app.ExitInstance();
     }
+}
+
+namespace {
+
+// Drives the name field of a dialog placed in an 800 x 600 window with the events a person makes.
+struct NameField {
+    FileDialog& d;
+    static constexpr int kWidth = 800, kHeight = 600;
+
+    void Send(Platform::WindowEvent e, Platform::ModifierState modifiers = {}) { d.HandleEvent(e, kWidth, kHeight, modifiers); }
+    void Key(int key, bool shift = false, bool control = false) {
+        Platform::WindowEvent e;
+        e.kind = Platform::WindowEventKind::KeyDown;
+        e.key = key;
+        Send(e, {shift, control, false, false});
+    }
+    void Keys(int key, int times, bool shift = false) {
+        for (int i = 0; i < times; ++i) Key(key, shift);
+    }
+    void Type(const std::string& text) {
+        for (const char32_t c : Utf8::Decode(text)) {
+            Platform::WindowEvent e;
+            e.kind = Platform::WindowEventKind::Character;
+            e.key = static_cast<int>(c);
+            Send(e);
+        }
+    }
+    // The point of the field where the caret before byte index stands, as the name is drawn.
+    Point At(int index) const {
+        Labeler& labeler = Labeler::Shared();
+        labeler.SetFont(GetFont10_13());
+        const int left = (kWidth - FileDialog::kWidth) / 2 + FileDialog::NameRect().left + 4;
+        const int top = (kHeight - FileDialog::kHeight) / 2;
+        return {left + labeler.TextWidth(d.Name().substr(0, static_cast<size_t>(index))), top + Centre(FileDialog::NameRect()).y};
+    }
+    void Mouse(Platform::WindowEventKind kind, Point p, bool doubleClick = false, bool shift = false) {
+        Platform::WindowEvent e;
+        e.kind = kind;
+        e.button = 1;
+        e.x = p.x;
+        e.y = p.y;
+        e.doubleClick = doubleClick;
+        Send(e, {shift, false, false, false});
+    }
+    void Click(int index, bool shift = false) {
+        Mouse(Platform::WindowEventKind::MouseDown, At(index), false, shift);
+        Mouse(Platform::WindowEventKind::MouseUp, At(index));
+    }
+    void DoubleClick(int index) {
+        Mouse(Platform::WindowEventKind::MouseDown, At(index), true);
+        Mouse(Platform::WindowEventKind::MouseUp, At(index));
+    }
+    void Drag(int from, int to) {
+        const Point end = At(to);
+        Mouse(Platform::WindowEventKind::MouseDown, At(from));
+        Mouse(Platform::WindowEventKind::MouseMove, end);
+        Mouse(Platform::WindowEventKind::MouseUp, end);
+    }
+};
+
+}  // namespace
+
+// The Save dialog's name field, proposed as "shot_out.jpg" and selected, edits as a text field does:
+// a refused name stands selected so typing replaces it, the caret moves and deletes inside the name,
+// and a press, a drag, a double click or Ctrl+A select.
+TEST(FileDialog, TheNameFieldEditsLikeATextField) {
+    namespace VK = Platform::VirtualKey;
+    Folder f;
+    struct Case {
+        const char* what;
+        std::function<void(NameField&)> script;
+        std::string name;
+        std::string saved;  // the path chosen by a last Enter, if any
+    };
+    const Case cases[] = {
+        {"a refused type, then a name typed",
+         [](NameField& n) {
+             n.Type("coffee.png");
+             n.Key(VK::Return);
+             n.Type("espresso");
+             n.Key(VK::Return);
+         },
+         "espresso", f.dir / "espresso.jpg"},
+        {"a refused folder, then a name typed",
+         [](NameField& n) {
+             n.Type("nonexistent/cup.jpg");
+             n.Key(VK::Return);
+             n.Type("cup");
+         },
+         "cup", ""},
+        {"Home, then typed", [](NameField& n) { n.Key(VK::Home); n.Type("my_"); }, "my_shot_out.jpg", ""},
+        {"End and Backspace, then Enter",
+         [](NameField& n) {
+             n.Key(VK::End);
+             n.Keys(VK::Back, 4);
+             n.Key(VK::Return);
+         },
+         "shot_out", f.dir / "shot_out.jpg"},
+        {"arrows, Delete and typed",
+         [](NameField& n) {
+             n.Key(VK::Home);
+             n.Keys(VK::Right, 4);
+             n.Key(VK::Delete);
+             n.Type("-");
+             n.Key(VK::Left);
+             n.Key(VK::Back);
+         },
+         "sho-out.jpg", ""},
+        {"Shift+End from inside", [](NameField& n) { n.Key(VK::Home); n.Keys(VK::Right, 4); n.Key(VK::End, true); n.Type(".tif"); },
+         "shot.tif", ""},
+        {"Shift+Left from the end", [](NameField& n) { n.Key(VK::End); n.Keys(VK::Left, 3, true); n.Type("tif"); }, "shot_out.tif",
+         ""},
+        {"Shift+Home from inside", [](NameField& n) { n.Key(VK::End); n.Keys(VK::Left, 8); n.Key(VK::Home, true); n.Type("snap"); },
+         "snap_out.jpg", ""},
+        {"a press places the caret", [](NameField& n) { n.Click(4); n.Type("X"); }, "shotX_out.jpg", ""},
+        {"a shifted press stretches from the caret", [](NameField& n) { n.Click(0); n.Click(4, true); n.Type("pic"); },
+         "pic_out.jpg", ""},
+        {"a drag selects", [](NameField& n) { n.Drag(5, 8); n.Type("in"); }, "shot_in.jpg", ""},
+        {"a double click selects all", [](NameField& n) { n.Key(VK::End); n.DoubleClick(3); n.Type("z"); }, "z", ""},
+        {"Ctrl+A selects all", [](NameField& n) { n.Key(VK::End); n.Key('A', false, true); n.Type("latte"); }, "latte", ""},
+        {"A alone selects nothing", [](NameField& n) { n.Key(VK::End); n.Key('A'); n.Type("a"); }, "shot_out.jpga", ""},
+        {"Backspace takes whole characters", [](NameField& n) { n.Type("café"); n.Key(VK::Back); n.Key(VK::Left); n.Type("\u00fc"); },
+         "ca\u00fcf", ""},
+    };
+    for (const Case& c : cases) {
+        FileDialog d(FileDialog::kSave, kFilter, ".jpg");
+        d.SetConfirmReplace([](const std::string&) { return false; });
+        d.SetInitialPath(f.dir / "shot_out.jpg");
+        NameField field{d};
+        c.script(field);
+        EXPECT_EQ(d.Name(), c.name) << c.what;
+        EXPECT_EQ(d.PathName(), c.saved) << c.what;
+    }
+
+    // What a refusal leaves: its message, and the whole name selected.
+    FileDialog d(FileDialog::kSave, kFilter, ".jpg");
+    d.SetInitialPath(f.dir / "shot_out.jpg");
+    NameField field{d};
+    field.Type("coffee.png");
+    EXPECT_EQ(d.NameField().length, 0);
+    field.Key(VK::Return);
+    EXPECT_FALSE(d.Message().empty());
+    EXPECT_EQ(d.NameField().Low(), 0);
+    EXPECT_EQ(d.NameField().High(), d.NameField().Size());
+}
+
+// The same edits through the modal loop: the modifier keys come from the window, and a drag reaches
+// the field. The picture is taken at the replace question, with part of the name selected.
+TEST(FileDialog, TheModalLoopEditsTheNameWithModifiersAndDrags) {
+    namespace VK = Platform::VirtualKey;
+    Folder f;
+    MenuApp app;
+    ASSERT_TRUE(app.InitInstance());
+    FileDialog d(FileDialog::kSave, kFilter, ".jpg");
+    d.SetInitialPath(f.dir / "b_out.jpg");
+    std::string asked;
+    d.SetConfirmReplace([&](const std::string& path) {
+        asked = path;
+        EXPECT_TRUE(TestSupport::WritePng(std::string(FRAME_PNG_DIR) + "/file_dialog_name_selected.png", app.window->Frame(),
+                                          app.window->ClientWidth(), app.window->ClientHeight()));
+        return false;
+    });
+    app.Type("coffee.png");
+    app.Key(VK::Return);  // refused: the name stands selected
+    app.Type("b.jpg");
+    app.Key(VK::Left, VK::Shift);
+    app.Key(VK::Left, VK::Shift);
+    app.Key(VK::Return);  // b.jpg is there: asked, answered no
+    app.Key('A', VK::Control);
+    app.Type("new");
+    app.Key(VK::Home);
+    app.Type("a_");
+    // A drag across "a_" from the text's start, and typed over.
+    Labeler::Shared().SetFont(GetFont10_13());
+    const int textLeft = (app.window->ClientWidth() - FileDialog::kWidth) / 2 + FileDialog::NameRect().left + 4;
+    const int y = (app.window->ClientHeight() - FileDialog::kHeight) / 2 + Centre(FileDialog::NameRect()).y;
+    app.Step(ScriptStep::MoveTo, 0, textLeft - 2, y);
+    app.Step(ScriptStep::Press);
+    app.Step(ScriptStep::MoveTo, 0, textLeft + Labeler::Shared().TextWidth("a_"), y);
+    app.Step(ScriptStep::Release);
+    app.Type("my_");
+    app.Key(VK::Return);
+    EXPECT_EQ(d.DoModal(app), Dialog::kOk);
+    EXPECT_EQ(asked, f.dir / "b.jpg");
+    EXPECT_EQ(d.PathName(), f.dir / "my_new.jpg");
+    app.ExitInstance();
 }
 
 // A folder longer than the list: its scroll bar's thumb dragged down to the end shows the last
