@@ -572,9 +572,9 @@ TEST(FileDialog, TheNameFieldEditsLikeATextField) {
         {"a shifted press stretches from the caret", [](NameField& n) { n.Click(0); n.Click(4, true); n.Type("pic"); },
          "pic_out.jpg", ""},
         {"a drag selects", [](NameField& n) { n.Drag(5, 8); n.Type("in"); }, "shot_in.jpg", ""},
-        {"a double click selects all", [](NameField& n) { n.Key(VK::End); n.DoubleClick(3); n.Type("z"); }, "z", ""},
-        {"Ctrl+A selects all", [](NameField& n) { n.Key(VK::End); n.Key('A', false, true); n.Type("latte"); }, "latte", ""},
-        {"A alone selects nothing", [](NameField& n) { n.Key(VK::End); n.Key('A'); n.Type("a"); }, "shot_out.jpga", ""},
+        {"a double click selects all", [](NameField& n) { n.Type("mocha"); n.DoubleClick(3); n.Type("z"); }, "z", ""},
+        {"Ctrl+A selects all", [](NameField& n) { n.Type("mocha"); n.Key('A', false, true); n.Type("latte"); }, "latte", ""},
+        {"A alone selects nothing", [](NameField& n) { n.Type("mocha"); n.Key('A'); n.Type("a"); }, "mochaa", ""},
         {"Backspace takes whole characters", [](NameField& n) { n.Type("café"); n.Key(VK::Back); n.Key(VK::Left); n.Type("\u00fc"); },
          "ca\u00fcf", ""},
     };
