@@ -243,7 +243,6 @@ void FileDialog::SetInitialPath(const std::string& path) {
     name_.text = path.empty() || path.back() == '/' ? std::string() : BaseName(path);
     // The proposed name stands selected: what the user types replaces it.
     name_.SelectAll();
-    KeepCaretInView();
 }
 
 void FileDialog::OpenFolder(const std::string& folder) {
@@ -285,7 +284,6 @@ void FileDialog::Select(int index) {
     if (!entries_[static_cast<size_t>(index)].folder) {
         name_.text = entries_[static_cast<size_t>(index)].name;
         name_.SelectAll();
-        KeepCaretInView();
     }
 }
 
@@ -295,7 +293,6 @@ void FileDialog::TypeText(const std::string& text) {
         if (c >= 32 && c != 127 && c != Utf8::kInvalid) name_.Insert(c);
     }
     message_.clear();
-    KeepCaretInView();
 }
 
 int FileDialog::NameX(int index) const {
@@ -356,15 +353,11 @@ FileDialog::Outcome FileDialog::Accept() {
         OpenFolder(path);
         if (folder_ == path) name_ = {};
         else name_.SelectAll();  // the folder could not be opened
-        KeepCaretInView();
         return Outcome::Navigated;
     }
     const Outcome outcome = Finish(path);
     // A refused name is said, and stands selected: what the user types next replaces it.
-    if (outcome == Outcome::Refused) {
-        name_.SelectAll();
-        KeepCaretInView();
-    }
+    if (outcome == Outcome::Refused) name_.SelectAll();
     return outcome;
 }
 
@@ -422,24 +415,13 @@ void FileDialog::Cancel() {
 
 bool FileDialog::NameKey(int key, const Platform::ModifierState& modifiers) {
     namespace VK = Platform::VirtualKey;
-    const auto moveTo = [&](int index) {
-        if (modifiers.shift) name_.ExtendTo(index);
-        else name_.Press(index, false, false);
-    };
-    const int caret = name_.anchor + name_.length;
     switch (key) {
     case VK::Back: name_.DeleteBackward(); break;
     case VK::Delete: name_.DeleteForward(); break;
-    case VK::Left:
-        if (modifiers.shift) name_.ExtendTo(static_cast<int>(Utf8::PreviousBoundary(name_.text, static_cast<size_t>(caret))));
-        else name_.MoveLeft();
-        break;
-    case VK::Right:
-        if (modifiers.shift) name_.ExtendTo(static_cast<int>(Utf8::NextBoundary(name_.text, static_cast<size_t>(caret))));
-        else name_.MoveRight();
-        break;
-    case VK::Home: moveTo(0); break;
-    case VK::End: moveTo(name_.Size()); break;
+    case VK::Left: name_.MoveLeft(modifiers.shift); break;
+    case VK::Right: name_.MoveRight(modifiers.shift); break;
+    case VK::Home: name_.MoveTo(0, modifiers.shift); break;
+    case VK::End: name_.MoveTo(name_.Size(), modifiers.shift); break;
     case 'A':
         if (!modifiers.control) return false;
         name_.SelectAll();
@@ -510,7 +492,6 @@ void FileDialog::HandleEvent(const Platform::WindowEvent& event, int windowWidth
         break;
     default: break;
     }
-    KeepCaretInView();
 }
 
 int FileDialog::DoModal(Application& app) {
@@ -525,6 +506,7 @@ int FileDialog::DoModal(Application& app) {
     {
         FileDialogRoot root(*this, {0, 0, w, h}, std::move(scene.picture), scene.pictureWidth, scene.pictureHeight);
         auto repaint = [&](const Rect& r) {
+            KeepCaretInView();
             root.SyncBar();
             WindowContext context(window);
             root.AttachWindowContext(&context);

@@ -88,7 +88,8 @@ private:
     Outcome Finish(const std::string& path);
     void EnsureVisible();
     // The name field: where the caret before byte index stands from the text's start, the index
-    // nearest a point of the box, and the scroll that keeps the caret inside the field.
+    // nearest a point of the box, and the scroll that keeps the caret inside the field (set before
+    // each repaint, so a press maps onto the text as it was drawn).
     int NameX(int index) const;
     int NameIndexAt(int x) const;
     void KeepCaretInView();

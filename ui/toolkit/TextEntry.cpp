@@ -44,22 +44,25 @@ bool TextEntry::Press(int index, bool doubleClick, bool shift) {
         SelectAll();
         return false;
     }
-    if (shift) {
-        ExtendTo(index);
-    } else {
-        anchor = index;
-        length = 0;
-    }
+    MoveTo(index, shift);
     return true;
 }
 
-void TextEntry::MoveLeft() {
+void TextEntry::MoveLeft(bool extend) {
+    if (extend) {
+        ExtendTo(PreviousCharacter(text, anchor + length));
+        return;
+    }
     const int lo = Low();
     anchor = (length == 0 && lo > 0) ? PreviousCharacter(text, lo) : lo;
     length = 0;
 }
 
-void TextEntry::MoveRight() {
+void TextEntry::MoveRight(bool extend) {
+    if (extend) {
+        ExtendTo(NextCharacter(text, anchor + length));
+        return;
+    }
     const int hi = High();
     anchor = (length == 0 && hi < Size()) ? NextCharacter(text, hi) : hi;
     length = 0;

@@ -30,9 +30,15 @@ struct TextEntry {
     bool Press(int index, bool doubleClick, bool shift);
     // A drag after a press: the selection runs from the anchor to index.
     void ExtendTo(int index) { length = index - anchor; }
-    // Left and right: collapse a selection to its near end, else move the caret by one character.
-    void MoveLeft();
-    void MoveRight();
+    // The caret to index (Home, End), or with extend the selection's moving end.
+    void MoveTo(int index, bool extend) {
+        if (!extend) anchor = index;
+        ExtendTo(index);
+    }
+    // Left and right: collapse a selection to its near end, else move the caret by one character;
+    // with extend (Shift held) the selection's moving end moves by one character instead.
+    void MoveLeft(bool extend = false);
+    void MoveRight(bool extend = false);
     // Backspace removes the character before the caret, Delete the one after it; a selection goes
     // with either.
     void DeleteBackward();

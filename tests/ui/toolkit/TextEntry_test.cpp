@@ -38,6 +38,40 @@ TEST(TextEntry, KeysOnCaretsAndSelections) {
     }
 }
 
+// Shift with the arrows, Home and End moves the selection's moving end and keeps its anchor.
+TEST(TextEntry, ShiftedMovesStretchTheSelectionFromItsAnchor) {
+    enum Op { kLeft, kRight, kHome, kEnd };
+    struct Case {
+        int anchor, length;
+        Op op;
+        int lengthAfter;
+    };
+    const Case cases[] = {
+        {2, 0, kLeft, -1}, {2, 0, kRight, 1}, {2, 1, kLeft, 0}, {2, -1, kRight, 0},
+        {0, 0, kLeft, 0},  {4, 0, kRight, 0}, {2, 1, kHome, -2}, {2, -1, kEnd, 2},
+    };
+    for (const Case& c : cases) {
+        TextEntry e;
+        e.text = "abcd";
+        e.anchor = c.anchor;
+        e.length = c.length;
+        switch (c.op) {
+        case kLeft: e.MoveLeft(true); break;
+        case kRight: e.MoveRight(true); break;
+        case kHome: e.MoveTo(0, true); break;
+        case kEnd: e.MoveTo(e.Size(), true); break;
+        }
+        EXPECT_EQ(e.anchor, c.anchor) << c.anchor << " " << c.length << " op " << c.op;
+        EXPECT_EQ(e.length, c.lengthAfter) << c.anchor << " " << c.length << " op " << c.op;
+    }
+    // A character of several bytes is stepped over whole.
+    TextEntry e;
+    e.text = "a\u00e9b";
+    e.anchor = 1;
+    e.MoveRight(true);
+    EXPECT_EQ(e.length, 2);
+}
+
 TEST(TextEntry, PressesAndDragsPlaceTheCaretOrStretchTheSelection) {
     struct Case {
         int anchor, length;
