@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "support/X11Client.h"
+#include "support/XTestInput.h"
 
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -69,11 +69,7 @@ public:
         }
         if (!window_) return;
         Display* d = x11_.Raw();
-        int x = 0, y = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(d, window_, DefaultRootWindow(d), 0, 0, &x, &y, &child);
-        originX_ = x;
-        originY_ = y;
+        input_ = std::make_unique<TestSupport::XTestInput>(d, window_);
         XWindowAttributes a;
         XGetWindowAttributes(d, window_, &a);
         width_ = a.width;
@@ -99,25 +95,11 @@ public:
     }
     int Pid() const { return pid_; }
 
-    void MoveTo(int x, int y) {
-        XTestFakeMotionEvent(x11_.Raw(), -1, originX_ + x, originY_ + y, CurrentTime);
-        XFlush(x11_.Raw());
-    }
-    // A drag hides and holds the pointer and reads the device's motion: the moves are relative.
-    void MoveBy(int dx, int dy) {
-        XTestFakeRelativeMotionEvent(x11_.Raw(), dx, dy, CurrentTime);
-        XFlush(x11_.Raw());
-    }
-    void Button(bool down) {
-        XTestFakeButtonEvent(x11_.Raw(), 1, down ? True : False, CurrentTime);
-        XFlush(x11_.Raw());
-    }
-    void Key(KeySym symbol) {
-        const KeyCode code = XKeysymToKeycode(x11_.Raw(), symbol);
-        XTestFakeKeyEvent(x11_.Raw(), code, True, CurrentTime);
-        XTestFakeKeyEvent(x11_.Raw(), code, False, CurrentTime);
-        XFlush(x11_.Raw());
-    }
+    void MoveTo(int x, int y) { input_->MoveTo(x, y); }
+    // A drag hides and holds the pointer: the moves are a mouse's.
+    void MoveBy(int dx, int dy) { input_->MoveBy(dx, dy); }
+    void Button(bool down) { input_->Button(down); }
+    void Key(KeySym symbol) { input_->Key(symbol); }
     void Click(int x, int y) {
         MoveTo(x, y);
         SleepMs(100);
@@ -162,7 +144,8 @@ private:
     TestSupport::X11Client x11_;
     int pid_ = -1;
     ::Window window_ = 0;
-    int originX_ = 0, originY_ = 0, width_ = 0, height_ = 0;
+    std::unique_ptr<TestSupport::XTestInput> input_;
+    int width_ = 0, height_ = 0;
 };
 
 Editor& TheEditor() {

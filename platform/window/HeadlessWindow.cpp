@@ -11,8 +11,10 @@ HeadlessWindow::HeadlessWindow(int width, int height) { frame_.Resize(width, hei
 bool HeadlessWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
     if (presentOwed_ && static_cast<int32_t>(now_ - presentDue_) >= 0) Present();
     while (!queue_.empty()) {
-        event = queue_.front();
+        Queued queued = queue_.front();
         queue_.pop_front();
+        if (queued.event.kind == WindowEventKind::MouseMove) TakeMove(queued);
+        event = queued.event;
         live_.Track(event);
         if (live_.Deliverable(event)) return true;
     }
@@ -52,7 +54,37 @@ void HeadlessWindow::PresentWithin(int milliseconds) {
 
 void HeadlessWindow::Inject(const ScriptStep& step) {
     if (step.kind == ScriptStep::Resize) frame_.Resize(step.x, step.y);
-    for (const WindowEvent& e : EventsOfStep(step, scriptX_, scriptY_)) queue_.push_back(e);
+    for (const WindowEvent& e : EventsOfStep(step, scriptX_, scriptY_)) queue_.push_back({e, false});
+}
+
+void HeadlessWindow::MovePointerBy(int dx, int dy) {
+    WindowEvent e;
+    e.kind = WindowEventKind::MouseMove;
+    e.dx = static_cast<float>(dx);
+    e.dy = static_cast<float>(dy);
+    queue_.push_back({e, true});
+}
+
+void HeadlessWindow::TakeMove(Queued& queued) {
+    WindowEvent& e = queued.event;
+    if (queued.byMotion) {
+        e.x = live_.X() + static_cast<int>(e.dx);
+        e.y = live_.Y() + static_cast<int>(e.dy);
+        scriptX_ = e.x;
+        scriptY_ = e.y;
+    }
+    const PointerMotion::Step step = motion_.Move(e.x, e.y, {0, 0, frame_.Width(), frame_.Height()});
+    e.dx = step.dx;
+    e.dy = step.dy;
+    if (!step.warp) return;
+    // Reported behind what was queued before it, as the X server reports a warp behind the moves
+    // already on their way.
+    motion_.Warped(step.warpX, step.warpY, true);
+    WindowEvent report;
+    report.kind = WindowEventKind::MouseMove;
+    report.x = scriptX_ = step.warpX;
+    report.y = scriptY_ = step.warpY;
+    queue_.push_back({report, false});
 }
 
 void HeadlessWindow::StartTimer(int periodMs) {
@@ -66,6 +98,7 @@ void HeadlessWindow::CursorPosition(int& x, int& y) const {
 }
 
 void HeadlessWindow::WarpCursor(int x, int y) {
+    motion_.Warped(x, y, false);
     live_.SetPointer(x, y);
     scriptX_ = x;
     scriptY_ = y;

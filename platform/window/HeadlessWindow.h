@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/window/LiveInput.h"
+#include "platform/window/PointerMotion.h"
 #include "platform/window/WindowFrame.h"
 #include "platform/window/Window.h"
 
@@ -10,7 +11,9 @@
 namespace Platform {
 
 // A window without a display, for tests: a memory frame buffer, a clock that moves only when a wait
-// runs out or a test advances it, and events that come from script steps.
+// runs out or a test advances it, and events that come from script steps. A scripted move puts the
+// pointer at a position, as a remote desktop or a pen tablet does; MovePointerBy moves it as a mouse
+// does. A warp is reported as a move of its own, as the X server reports it.
 class HeadlessWindow final : public Window {
 public:
     HeadlessWindow(int width, int height);
@@ -42,7 +45,7 @@ public:
     }
     void ShowCursor(bool show) override { cursorShown_ = show; }
     void WarpCursor(int x, int y) override;
-    void SetRelativeMotion(bool on) override { relative_ = on; }
+    void SetRelativeMotion(bool on) override { motion_.SetRelative(on); }
     ModifierState Modifiers() const override { return live_.Modifiers(); }
     bool IsButtonDown(int button) const override { return live_.ButtonDown(button); }
 
@@ -60,7 +63,9 @@ public:
     // What tests look at and set.
     void SetClock(uint32_t milliseconds) { now_ = milliseconds; }
     void AdvanceClock(int milliseconds) { now_ += static_cast<uint32_t>(milliseconds); }
-    void Queue(const WindowEvent& event) { queue_.push_back(event); }
+    void Queue(const WindowEvent& event) { queue_.push_back({event, false}); }
+    // A mouse's motion: the pointer goes from wherever it is when the event is taken, warps included.
+    void MovePointerBy(int dx, int dy);
     size_t PendingEvents() const { return queue_.size(); }
     const std::vector<uint32_t>& Frame() const { return frame_.Pixels(); }
     CursorShape Cursor() const { return cursor_; }
@@ -68,14 +73,22 @@ public:
     // Told every shape as it is set, so a test sees the moment of the change.
     std::function<void(CursorShape)> cursorObserver;
     bool CursorShown() const { return cursorShown_; }
-    bool RelativeMotion() const { return relative_; }
+    bool RelativeMotion() const { return motion_.Relative(); }
     bool Shown() const { return shown_; }
     int Presents() const { return presents_; }
 
 private:
+    struct Queued {
+        WindowEvent event;
+        bool byMotion = false;  // a move whose dx, dy are the mouse's motion and whose place is not yet known
+    };
+    // Where the move taken now stands, its motion, and the warp that follows it.
+    void TakeMove(Queued& queued);
+
     WindowFrame frame_;
-    std::deque<WindowEvent> queue_;
+    std::deque<Queued> queue_;
     LiveInput live_;
+    PointerMotion motion_;
     int scriptX_ = 0, scriptY_ = 0;  // where the script's pointer is, ahead of the delivered events
     uint32_t now_ = 0;
     int timerPeriod_ = 0;
@@ -83,7 +96,7 @@ private:
     std::atomic<bool> passRequested_{false};
     bool presentOwed_ = false;
     uint32_t presentDue_ = 0;
-    bool captured_ = false, cursorShown_ = true, relative_ = false, shown_ = false;
+    bool captured_ = false, cursorShown_ = true, shown_ = false;
     CursorShape cursor_ = CursorShape::Arrow;
     int cursorChanges_ = 0;
     int presents_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/window/SdlWindow.h"
 
 #include "platform/window/LiveInput.h"
+#include "platform/window/PointerMotion.h"
 #include "platform/window/WindowFrame.h"
 
 #include "platform/window/X11Readback.h"
@@ -101,7 +102,9 @@ public:
     void SetCursorShape(CursorShape shape) override;
     void ShowCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
     void WarpCursor(int x, int y) override;
-    void SetRelativeMotion(bool on) override { SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE); }
+    // SDL's own relative mode is left off: it takes motion from the device, which a pointer moved by
+    // positions or one with absolute axes does not give as motion, and it reports positions of its own.
+    void SetRelativeMotion(bool on) override { motion_.SetRelative(on); }
     ModifierState Modifiers() const override { return live_.Modifiers(); }
     bool IsButtonDown(int button) const override { return live_.ButtonDown(button); }
 
@@ -114,6 +117,7 @@ public:
 private:
     bool Translate(const SDL_Event& e);
     bool MakeTexture(int width, int height);
+    PointerMotion::Area PointerArea() const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -122,6 +126,7 @@ private:
     SDL_Rect dirty_{0, 0, 0, 0};
     std::deque<WindowEvent> pending_;
     LiveInput live_;
+    PointerMotion motion_;
     int scriptX_ = 0, scriptY_ = 0;
     // The timer is kept by WaitEvent itself: a thread of SDL's pushing events would wake the display
     // connection on every tick, which an idle editor must not pay for.
@@ -284,14 +289,21 @@ bool SdlWindow::Translate(const SDL_Event& e) {
             return false;
         }
         break;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+        const PointerMotion::Step step = motion_.Move(e.motion.x, e.motion.y, motion_.Relative() ? PointerArea() : PointerMotion::Area{});
         w.kind = WindowEventKind::MouseMove;
         w.x = e.motion.x;
         w.y = e.motion.y;
-        w.dx = static_cast<float>(e.motion.xrel);
-        w.dy = static_cast<float>(e.motion.yrel);
+        w.dx = step.dx;
+        w.dy = step.dy;
+        if (step.warp) {
+            // The X server reports the warp as a move of its own, behind those already on their way.
+            SDL_WarpMouseInWindow(window_, step.warpX, step.warpY);
+            motion_.Warped(step.warpX, step.warpY, true);
+        }
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) return false;
@@ -362,8 +374,6 @@ void SdlWindow::Inject(const ScriptStep& step) {
         e.motion.windowID = id;
         e.motion.x = step.x;
         e.motion.y = step.y;
-        e.motion.xrel = step.x - scriptX_;
-        e.motion.yrel = step.y - scriptY_;
         scriptX_ = step.x;
         scriptY_ = step.y;
         SDL_PushEvent(&e);
@@ -463,9 +473,24 @@ void SdlWindow::SetCursorShape(CursorShape shape) {
 
 void SdlWindow::WarpCursor(int x, int y) {
     SDL_WarpMouseInWindow(window_, x, y);
+    motion_.Warped(x, y, true);
     live_.SetPointer(x, y);
     scriptX_ = x;
     scriptY_ = y;
+}
+
+PointerMotion::Area SdlWindow::PointerArea() const {
+    PointerMotion::Area area{0, 0, frame_.Width(), frame_.Height()};
+    SDL_Rect screen;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0) return area;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    area.left = std::max(area.left, screen.x - x);
+    area.top = std::max(area.top, screen.y - y);
+    area.right = std::min(area.right, screen.x + screen.w - x);
+    area.bottom = std::min(area.bottom, screen.y + screen.h - y);
+    return area;
 }
 
 void SdlWindow::Blit(const uint32_t* pixels, int rowBytes, int width, int height, int destX, int destY) {

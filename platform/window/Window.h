@@ -26,7 +26,7 @@ enum class WindowEventKind { MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyU
 struct WindowEvent {
     WindowEventKind kind = WindowEventKind::Paint;
     int x = 0, y = 0;         // pointer in client coordinates (mouse and wheel events)
-    float dx = 0, dy = 0;     // relative motion of a move, fractions kept
+    float dx = 0, dy = 0;     // a move's motion since the move before, in pixels; a warp of the pointer is no motion
     int button = 0;           // 1 left, 2 middle, 3 right
     bool doubleClick = false;
     int key = 0;              // virtual-key code (KeyDown, KeyUp) or character code (Character)
@@ -95,8 +95,8 @@ public:
     virtual void Sleep(int milliseconds) = 0;
 
     // Pointer: position in client coordinates, capture (moves and the release keep coming when the
-    // pointer leaves the window), shape, visibility, warp and relative motion (moves keep their
-    // deltas at the screen's edge).
+    // pointer leaves the window), shape, visibility, warp and relative motion (the motion goes on past
+    // the screen's edge, whatever device moves the pointer: see PointerMotion).
     virtual void CursorPosition(int& x, int& y) const = 0;
     virtual void SetCapture(bool capture) = 0;
     virtual bool HasCapture() const = 0;

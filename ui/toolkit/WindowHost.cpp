@@ -129,8 +129,6 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
     case WindowEventKind::MouseDown:
         if (event.button != 1) break;
         window_.SetCapture(true);
-        lastMoveX_ = event.x;
-        lastMoveY_ = event.y;
         InContext(root, [&](WindowContext& c) {
             const Point p = pointer(c);
             if (releaseOutstanding_) {
@@ -141,22 +139,14 @@ bool WindowHost::Dispatch(const Platform::WindowEvent& event) {
             root->OnMouseDown(p.x, p.y, keys(c), event.doubleClick, 0);
         });
         break;
-    case WindowEventKind::MouseMove: {
-        // The main view takes the relative motion of the device; the dialog the difference of the points.
-        float dx = static_cast<float>(event.x - lastMoveX_), dy = static_cast<float>(event.y - lastMoveY_);
-        if (kind_ == Kind::MainView) {
-            dx = event.dx;
-            dy = event.dy;
-        }
-        lastMoveX_ = event.x;
-        lastMoveY_ = event.y;
+    case WindowEventKind::MouseMove:
+        // The window gives the pointer's motion between its positions, a warp of the pointer not counted.
         if (!window_.IsButtonDown(1) && !(root && root->WantsPointerMotion())) break;
         InContext(root, [&](WindowContext& c) {
             const Point p = pointer(c);
-            root->OnMouseMove(p.x, p.y, dx, dy, keys(c), 0);
+            root->OnMouseMove(p.x, p.y, event.dx, event.dy, keys(c), 0);
         });
         break;
-    }
     case WindowEventKind::MouseUp:
         if (event.button != 1) break;
         window_.SetCapture(false);

@@ -17,8 +17,8 @@ class TopControlPane;
 class WindowHost {
 public:
     enum class Kind {
-        MainView,  // moves with relative deltas; only arrows and delete on key press; a timer while animating
-        Dialog,    // moves only with the button held, deltas from the points; a key that types, by its character
+        MainView,  // moves also in the trackball mode; only arrows and delete on key press; a timer while animating
+        Dialog,    // moves only with the button held; a key that types, by its character
     };
 
     WindowHost(Platform::Window& window, Kind kind = Kind::MainView);
@@ -62,7 +62,6 @@ private:
     PresentHold presentHold_;
     Kind kind_;
     TopControlPane* root_ = nullptr;
-    int lastMoveX_ = 0, lastMoveY_ = 0;
     bool releaseOutstanding_ = false;
     // The event being handled asks for a pass after it.
     bool passFollows_ = false;

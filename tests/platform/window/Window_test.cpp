@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 using namespace Platform;
 
 namespace {
@@ -33,6 +36,22 @@ std::vector<WindowEvent> Drain(Window& w) {
     return events;
 }
 
+// What moves the pointer in the motion table: a position (a remote desktop, a pen), a mouse's motion,
+// or the program's own warp.
+struct Place {
+    int x, y;
+};
+struct PointerAct {
+    enum Kind { Put, By, Warp } kind;
+    int x, y;
+};
+struct TakenMove {
+    int x, y;
+    float dx, dy;
+    bool operator==(const TakenMove& o) const { return x == o.x && y == o.y && dx == o.dx && dy == o.dy; }
+};
+std::ostream& operator<<(std::ostream& out, const TakenMove& m) { return out << "(" << m.x << "," << m.y << " by " << m.dx << "," << m.dy << ")"; }
+
 }  // namespace
 
 TEST(HeadlessWindow, ScriptedPointerUpdatesLiveStateAsEventsAreTaken) {
@@ -58,6 +77,66 @@ TEST(HeadlessWindow, ScriptedPointerUpdatesLiveStateAsEventsAreTaken) {
     w.Inject(Step(ScriptStep::Release));
     Drain(w);
     EXPECT_FALSE(w.IsButtonDown(1));
+}
+
+TEST(HeadlessWindow, MovesCarryThePointersMotionWhateverMovesIt) {
+    // A 400 x 200 window: the band where a relative drag warps is 25 pixels deep, the middle (200, 100),
+    // and a pointer within 50 pixels of a place is taken to have come from there.
+    constexpr PointerAct::Kind Put = PointerAct::Put, By = PointerAct::By, Warp = PointerAct::Warp;
+    struct Case {
+        const char* what;
+        bool relative;
+        Place start;
+        std::vector<std::vector<PointerAct>> batches;  // each batch queued at once, then taken
+        std::vector<TakenMove> moves;
+    };
+    const Case cases[] = {
+        {"a mouse", true, {100, 100}, {{{By, 30, 0}}, {{By, 30, -10}}, {{By, -5, 0}}},
+         {{130, 100, 30, 0}, {160, 90, 30, -10}, {155, 90, -5, 0}}},
+        {"jumps to positions", true, {100, 100}, {{{Put, 40, 100}}, {{Put, 300, 150}}}, {{40, 100, -60, 0}, {300, 150, 260, 50}}},
+        {"a mouse past the right edge", true, {300, 100}, {{{By, 40, 0}}, {{By, 40, 0}}, {{By, 40, 0}}, {{By, 40, 0}}},
+         {{340, 100, 40, 0}, {380, 100, 40, 0}, {200, 100, 0, 0}, {240, 100, 40, 0}, {280, 100, 40, 0}}},
+        {"a mouse past the top edge", true, {100, 40}, {{{By, 0, -20}}, {{By, 0, -20}}},
+         {{100, 20, 0, -20}, {200, 100, 0, 0}, {200, 80, 0, -20}}},
+        {"moves on their way at the warp count from before it", true, {300, 100}, {{{By, 40, 0}, {By, 40, 0}, {By, 5, 0}}, {{By, 10, 0}}},
+         {{340, 100, 40, 0}, {380, 100, 40, 0}, {385, 100, 5, 0}, {200, 100, 0, 0}, {210, 100, 10, 0}}},
+        {"a position far from the warp is taken up, and no warp follows", true, {300, 100},
+         {{{Put, 340, 100}}, {{Put, 380, 100}}, {{Put, 390, 100}}, {{Put, 396, 100}}},
+         {{340, 100, 40, 0}, {380, 100, 40, 0}, {200, 100, 0, 0}, {390, 100, 0, 0}, {396, 100, 6, 0}}},
+        {"a pen at the edge", true, {370, 100}, {{{Put, 380, 100}, {Put, 384, 100}}, {{Put, 388, 100}}, {{Put, 392, 100}}},
+         {{380, 100, 10, 0}, {384, 100, 4, 0}, {200, 100, 0, 0}, {388, 100, 0, 0}, {392, 100, 4, 0}}},
+        {"the program's warp, then a mouse", true, {100, 100}, {{{Warp, 200, 120}, {By, 10, 0}}}, {{210, 120, 10, 0}}},
+        {"the program's warp, then a position far from it", true, {100, 100}, {{{Warp, 200, 120}, {Put, 100, 100}}},
+         {{100, 100, 0, 0}}},
+        {"without relative motion the edge is only a place", false, {300, 100}, {{{Put, 380, 100}}, {{By, 19, 0}}},
+         {{380, 100, 80, 0}, {399, 100, 19, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWindow w(400, 200);
+        w.Inject(Move(c.start.x, c.start.y));
+        Drain(w);
+        w.SetRelativeMotion(c.relative);
+        std::vector<TakenMove> taken;
+        for (const std::vector<PointerAct>& batch : c.batches) {
+            for (const PointerAct& act : batch) {
+                if (act.kind == Put) w.Inject(Move(act.x, act.y));
+                else if (act.kind == By) w.MovePointerBy(act.x, act.y);
+                else w.WarpCursor(act.x, act.y);
+            }
+            WindowEvent e;
+            while (w.WaitEvent(e, 0)) {
+                ASSERT_EQ(e.kind, WindowEventKind::MouseMove);
+                taken.push_back({e.x, e.y, e.dx, e.dy});
+                // The place an event is handled at is the pointer's own.
+                int x = -1, y = -1;
+                w.CursorPosition(x, y);
+                EXPECT_EQ(x, e.x);
+                EXPECT_EQ(y, e.y);
+            }
+        }
+        EXPECT_EQ(taken, c.moves);
+    }
 }
 
 TEST(HeadlessWindow, KeysTypeControlCharactersAndTrackModifiers) {

@@ -74,7 +74,8 @@ TEST_F(RootTest, APaneInMoveModeFollowsThePointerAndSeesTheRelease) {
     EXPECT_EQ(demo.button->log, (std::vector<std::string>{"down 2,2", "up 2,2", "down 2,2"}));
 }
 
-// A relative drag hides the pointer, follows the motion deltas and puts the pointer back at the release.
+// A relative drag hides the pointer, follows the mouse's motion past the window's edge and puts the
+// pointer back at the release.
 TEST_F(RootTest, RelativeDragHidesThePointerUntilTheRelease) {
     struct Dragger : PatternPane {
         using PatternPane::PatternPane;
@@ -97,8 +98,10 @@ TEST_F(RootTest, RelativeDragHidesThePointerUntilTheRelease) {
     Do(Step(S::Press));
     EXPECT_FALSE(window.CursorShown());
     EXPECT_TRUE(window.RelativeMotion());
-    Do(Step(S::MoveTo, 75, 12));
-    Do(Step(S::MoveTo, 90, 12));
+    for (int dx : {7, 15}) {
+        window.MovePointerBy(dx, 0);
+        host.RunFor(0);
+    }
     Do(Step(S::Release));
     EXPECT_FLOAT_EQ(dragger->travelled, 22);
     EXPECT_TRUE(window.CursorShown());
