@@ -1,6 +1,7 @@
 #include "platform/window/PointerMotion.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace Platform {
@@ -9,14 +10,12 @@ namespace {
 
 int SmallerSide(const PointerMotion::Area& a) { return std::max(std::min(a.right - a.left, a.bottom - a.top), 0); }
 
-// A warp comes in the outer eighth of the area, to the middle: a pointer that reports itself within a
+// A warp comes in the outer eighth of the area, to the middle; a pointer that reports itself within a
 // quarter of the area's smaller side of a place is taken to have come from there. From anywhere in
-// the band the middle is more than that away, so a pointer that ignored the warp is never mistaken
-// for one that followed it.
+// the band the middle is farther than that, so a pointer that ignored the warp is not mistaken for one
+// that followed it.
 int Band(const PointerMotion::Area& a) { return SmallerSide(a) / 8; }
 int Reach(const PointerMotion::Area& a) { return SmallerSide(a) / 4; }
-
-int Distance(int x, int y, int toX, int toY) { return std::max(std::abs(x - toX), std::abs(y - toY)); }
 
 // Into the band and still going outward: only then is the screen's edge in the way.
 bool HeadsOut(int x, int y, int dx, int dy, const PointerMotion::Area& a, int band) {
@@ -26,6 +25,10 @@ bool HeadsOut(int x, int y, int dx, int dy, const PointerMotion::Area& a, int ba
 
 }  // namespace
 
+int PointerMotion::Distance(int x, int y, const std::optional<Point>& p) {
+    return p ? std::max(std::abs(x - p->x), std::abs(y - p->y)) : INT_MAX;
+}
+
 void PointerMotion::SetRelative(bool on) {
     relative_ = on;
     warpsHold_ = true;
@@ -33,41 +36,41 @@ void PointerMotion::SetRelative(bool on) {
 }
 
 PointerMotion::Step PointerMotion::Move(int x, int y, const Area& area) {
-    Point from = last_;
-    bool counts = known_;
-    const int reach = Reach(area);
+    const int reach = Reach(area), toLast = Distance(x, y, last_);
+    // Where the motion counts from; none when the pointer is taken up where it is, without motion.
+    std::optional<Point> from = last_;
     switch (phase_) {
     case Phase::Free:
         break;
-    case Phase::WarpAhead: {
-        const int toWarp = Distance(x, y, warp_.x, warp_.y), toLast = Distance(x, y, last_.x, last_.y);
-        if (toWarp <= reach && toWarp < toLast) {
-            // The warp's own event, or the first after it when that one went missing.
+    case Phase::WarpAhead:
+        if (const int toWarp = Distance(x, y, warp_); toWarp <= reach && toWarp < toLast) {
+            // The warp's own report, or the first move after it when that one went missing.
             from = warp_;
             phase_ = toWarp == 0 ? Phase::WarpTaken : Phase::Free;
-        } else if (toLast > reach) {
-            // Near neither: a pointer moved by positions has put itself back.
-            counts = false;
+        } else if (toLast <= reach) {
+            // A move from before the warp, or from a pointer that ignores warps.
+            held_ = Point{x, y};
+        } else {
+            from.reset();
             warpsHold_ = false;
             phase_ = Phase::Free;
         }
-        // Otherwise a move from before the warp, which counts from the one before it.
         break;
-    }
     case Phase::WarpTaken:
-        if (Distance(x, y, last_.x, last_.y) > reach) {
-            counts = false;
+        // The pointer stands where it was warped (last_): a mouse goes on from there; a pointer moved
+        // by positions goes on from where it was before, or turns up somewhere else altogether.
+        if (const int toHeld = Distance(x, y, held_); toLast > reach || toHeld < toLast) {
+            from = toHeld <= reach ? held_ : std::nullopt;
             warpsHold_ = false;
         }
         phase_ = Phase::Free;
         break;
     }
     Step step;
-    const int dx = counts ? x - from.x : 0, dy = counts ? y - from.y : 0;
+    const int dx = from ? x - from->x : 0, dy = from ? y - from->y : 0;
     step.dx = static_cast<float>(dx);
     step.dy = static_cast<float>(dy);
-    last_ = {x, y};
-    known_ = true;
+    last_ = Point{x, y};
     const int band = Band(area);
     if (relative_ && warpsHold_ && phase_ == Phase::Free && band > 0 && HeadsOut(x, y, dx, dy, area, band)) {
         step.warp = true;
@@ -78,13 +81,13 @@ PointerMotion::Step PointerMotion::Move(int x, int y, const Area& area) {
 }
 
 void PointerMotion::Warped(int x, int y, bool reported) {
-    warp_ = {x, y};
+    warp_ = Point{x, y};
+    held_ = last_;
     if (relative_ && reported) {
         phase_ = Phase::WarpAhead;
         return;
     }
     last_ = warp_;
-    known_ = true;
     phase_ = relative_ ? Phase::WarpTaken : Phase::Free;
 }
 

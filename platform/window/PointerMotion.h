@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 
 namespace Platform {
 
@@ -10,8 +11,9 @@ namespace Platform {
 // While relative motion is on (a drag that hides the pointer, the trackball mode), a pointer heading
 // into the outer band of the area it can reach is warped to the area's middle, so that a mouse goes
 // on past the screen's edge; a warp is never counted as motion. A pointer that does not stay where it
-// was warped (one moved by positions) is taken up where it next reports itself, without motion, and
-// is not warped again until relative motion starts anew.
+// was warped (one moved by positions) goes on from where it was before the warp, or, when it turns up
+// far from both places, is taken up there without motion; it is not warped again until relative
+// motion starts anew.
 class PointerMotion {
 public:
     // Where the pointer can go, in window coordinates, right and bottom exclusive: the window cut to
@@ -44,11 +46,15 @@ private:
         WarpTaken,   // the pointer stands where it was warped; the next move tells whether it stays
     };
 
+    // The larger of the two distances along the axes; none is farther than anything.
+    static int Distance(int x, int y, const std::optional<Point>& p);
+
     bool relative_ = false;
-    bool known_ = false;       // a position has been seen
-    bool warpsHold_ = true;    // the pointer stays where it is warped
+    bool warpsHold_ = true;  // the pointer stays where it is warped
     Phase phase_ = Phase::Free;
-    Point last_, warp_;
+    std::optional<Point> last_;  // the last place reported
+    std::optional<Point> held_;  // the last place reported before the warp
+    Point warp_;
 };
 
 }  // namespace Platform
