@@ -13,9 +13,8 @@ std::vector<WindowEvent> EventsOfStep(const ScriptStep& step, int& pointerX, int
     e.y = pointerY;
     switch (step.kind) {
     case ScriptStep::MoveTo:
+        // Its motion is the window's to give, when the move is taken.
         e.kind = WindowEventKind::MouseMove;
-        e.dx = static_cast<float>(step.x - pointerX);
-        e.dy = static_cast<float>(step.y - pointerY);
         e.x = pointerX = step.x;
         e.y = pointerY = step.y;
         events.push_back(e);

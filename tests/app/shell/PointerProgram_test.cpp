@@ -50,6 +50,12 @@ protected:
         input_->Button(false);
     }
 
+    void ClickWherePointerIs() {
+        input_->Button(true);
+        SleepMs(60);
+        input_->Button(false);
+    }
+
     Rect picture_;
     std::unique_ptr<XTestInput> input_;
 };
@@ -117,9 +123,7 @@ TEST_F(PointerProgram, ThePressThatEndsTheTrackballModeActsWhereThePointerIs) {
     const Shot lowKey = shot_;
     input_->MoveTo(rolloff.x + 60, rolloff.y + 40);
     SleepMs(100);
-    input_->Button(true);
-    SleepMs(60);
-    input_->Button(false);
+    ClickWherePointerIs();
     ASSERT_TRUE(Poll([&] { return Capture() && Differing(lowKey, shot_, kFoot) > 20; }, 20)) << "Highlight Rolloff was not applied";
     ASSERT_TRUE(Steady(kWindow));
     const Shot applied = shot_;
@@ -141,9 +145,7 @@ TEST_F(PointerProgram, ThePressThatEndsTheTrackballModeActsWhereThePointerIs) {
     const Shot moved = shot_;
     ASSERT_GT(Differing(applied, moved, picture_), 1000) << "the trackball mode moved nothing";
 
-    input_->Button(true);
-    SleepMs(60);
-    input_->Button(false);
+    ClickWherePointerIs();
     ASSERT_TRUE(Steady(kWindow));
     Shoot("pointer_trackball_ended.png");
     // The edit panel drops the mode's mark; the library, the picture and the look's name stay.
