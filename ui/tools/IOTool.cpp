@@ -222,7 +222,7 @@ void IOTool::LoadFromEngineTool() {
     if (!AcceptsEngineTool(state.toolId)) return;
     for (int i = 0; i < static_cast<int>(state.values.size()); ++i) {
         const double v = IsInputStage() && i == PixelAspectIndex() ? pipeline->StoredPixelAspect() : state.values[static_cast<size_t>(i)];
-        SetParameterValue(i, v);
+        SetToolValue(i, v);
     }
 }
 
@@ -259,6 +259,7 @@ bool IOTool::LinkAllOn() const {
 
 void IOTool::ValueChanged(Parameter* parameter) {
     if (!parameter) return;
+    ReleaseHeldValue(parameter);
     parameter->SetChanged(true);
     const int index = IndexOfParameter(parameter);
     PublishValue(index, parameter);
@@ -267,7 +268,7 @@ void IOTool::ValueChanged(Parameter* parameter) {
     RequestRenders();
 }
 
-void IOTool::ValuesChanged(const std::vector<Parameter*>& parameters) {
+void IOTool::PublishValues(const std::vector<Parameter*>& parameters) {
     for (Parameter* parameter : parameters) {
         if (!parameter) continue;
         parameter->SetChanged(true);
@@ -278,7 +279,7 @@ void IOTool::ValuesChanged(const std::vector<Parameter*>& parameters) {
 
 void IOTool::PublishValue(int index, Parameter* parameter) {
     if (index < 0 || index >= Count()) return;
-    const double shown = ValueAsDouble(index);
+    const double shown = ToolValue(index);
     if (IsInputStage()) {
         StoreIntoTool(index, shown);
         if (index == PixelAspectIndex()) StoreIntoTool(Pipeline::kSetPixelAspect, shown);

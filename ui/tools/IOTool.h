@@ -80,11 +80,11 @@ public:
     void BeginEditAction() override;
     void UpdateTree() override;
     void ValueChanged(Parameter* parameter) override;
-    void ValuesChanged(const std::vector<Parameter*>& parameters) override;
     void PublishValue(int index, Parameter* parameter) override;
     ToolControl* Clone() const override;
 
 protected:
+    void PublishValues(const std::vector<Parameter*>& parameters) override;
     // The Pipeline's tool of the stage and the one upstream of it, as published for the editor.
     Pipeline::IOToolState StageState() const;
     Pipeline::IOToolState UpstreamState() const;

@@ -354,7 +354,7 @@ std::vector<std::unique_ptr<PipelineScope::ToolBase>> ToolChain::MakeTools() con
         tool->bypassed = control->bypassed;
         std::memcpy(tool->customName, control->userName, sizeof control->userName);
         for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
-            tool->values[static_cast<size_t>(k)] = control->ValueAsDouble(k);
+            tool->values[static_cast<size_t>(k)] = control->ToolValue(k);
         for (size_t h = 0; h < control->hiddenValues.size() && control->Count() + h < tool->values.size(); ++h)
             tool->values[control->Count() + h] = control->hiddenValues[h];
         tools.push_back(std::move(tool));
@@ -392,7 +392,7 @@ void ToolChain::ShowTools(const std::vector<std::unique_ptr<PipelineScope::ToolB
         control->bypassed = tool->bypassed;
         AddChild(control, false);
         for (int k = 0; k < control->Count() && k < tool->ValueCount(); ++k)
-            control->SetParameterValue(k, tool->values[static_cast<size_t>(k)]);
+            control->SetToolValue(k, tool->values[static_cast<size_t>(k)]);
         for (int k = control->Count(); k < tool->ValueCount(); ++k)
             control->hiddenValues.push_back(tool->values[static_cast<size_t>(k)]);
         control->ClearChanged();

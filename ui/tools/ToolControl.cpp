@@ -142,6 +142,7 @@ void ToolControl::MouseDrag(WindowContext* context, int x, int y) {
     ghost->SetTitle(title.c_str());
     ghost->displayName = displayName;
     ghost->hiddenValues = hiddenValues;
+    ghost->held_ = held_;
     std::memcpy(ghost->userName, userName, sizeof userName);
     ghost->CopyFaceFrom(*this);
     ghost->home = where;
@@ -213,6 +214,7 @@ void ToolControl::ClearUserName() {
 void ToolControl::ValueChanged(Parameter* parameter) {
     ClearUserName();
     if (!parameter) return;
+    ReleaseHeldValue(parameter);
     parameter->SetChanged(true);
     const int index = IndexOfParameter(parameter);
     PublishValue(index, parameter);
@@ -222,6 +224,11 @@ void ToolControl::ValueChanged(Parameter* parameter) {
 }
 
 void ToolControl::ValuesChanged(const std::vector<Parameter*>& parameters) {
+    for (const Parameter* parameter : parameters) ReleaseHeldValue(parameter);
+    PublishValues(parameters);
+}
+
+void ToolControl::PublishValues(const std::vector<Parameter*>& parameters) {
     ClearUserName();
     bool full = false;
     for (Parameter* parameter : parameters) {
@@ -236,13 +243,46 @@ void ToolControl::ValuesChanged(const std::vector<Parameter*>& parameters) {
 }
 
 void ToolControl::PublishValue(int index, Parameter*) {
-    if (index >= 0) Post(index, ValueAsDouble(index));
+    if (index >= 0) Post(index, ToolValue(index));
 }
 
 void ToolControl::PublishAllValues() {
+    // After a reset: the rows reset were edits of their own, every other row keeps what it holds.
     std::vector<Parameter*> all;
     for (int i = 0; i < Count(); ++i) all.push_back(At(i));
-    ValuesChanged(all);
+    PublishValues(all);
+}
+
+void ToolControl::SetToolValue(int index, double value) {
+    if (index < 0 || index >= Count()) return;
+    SetParameterValue(index, value);
+    if (held_.size() < static_cast<size_t>(Count())) held_.resize(static_cast<size_t>(Count()));
+    const double shown = ValueAsDouble(index);
+    // Bit for bit: the row's rounding of a value is not the value.
+    held_[static_cast<size_t>(index)] = {value, shown, std::memcmp(&shown, &value, sizeof value) != 0};
+}
+
+double ToolControl::ToolValue(int index) const {
+    const double shown = ValueAsDouble(index);
+    if (index < 0 || static_cast<size_t>(index) >= held_.size()) return shown;
+    const HeldValue& h = held_[static_cast<size_t>(index)];
+    // A row changed by any road since the value came shows the tool's value now.
+    return h.held && std::memcmp(&shown, &h.shown, sizeof shown) == 0 ? h.value : shown;
+}
+
+void ToolControl::ReleaseHeldValue(const Parameter* parameter) {
+    const int index = parameter ? IndexOfParameter(parameter) : -1;
+    if (index >= 0 && static_cast<size_t>(index) < held_.size()) held_[static_cast<size_t>(index)].held = false;
+}
+
+void ToolControl::DeleteAll() {
+    held_.clear();
+    ParameterOwner::DeleteAll();
+}
+
+void ToolControl::ResetToDefaults() {
+    held_.clear();
+    ParameterOwner::ResetToDefaults();
 }
 
 void ToolControl::ResetGroup(int group) {
@@ -256,8 +296,9 @@ void ToolControl::ResetParameter(int index) {
 }
 
 void ToolControl::RestoreValuesFrom(const ToolPane& snapshot) {
+    const auto* tool = dynamic_cast<const ToolControl*>(&snapshot);
     for (int i = 0; i < Count(); ++i) {
-        SetParameterValue(i, snapshot.ValueAsDouble(i));
+        SetToolValue(i, tool ? tool->ToolValue(i) : snapshot.ValueAsDouble(i));
         PublishValue(i, At(i));
     }
     // The icon shows the values: left as it was, it would keep the undone edit's preview.
@@ -305,6 +346,7 @@ void ToolControl::CopyValuesFrom(const ToolControl& other) {
     category = other.category;
     bypassed = other.bypassed;
     hiddenValues = other.hiddenValues;
+    held_ = other.held_;
     std::memcpy(userName, other.userName, sizeof userName);
     CopyFaceFrom(other);
 }

@@ -86,6 +86,12 @@ public:
     virtual void AddParameterControl(ControlPane* subGroup, const Rect& row, int index, int valueWidth, int decimalOffset);
     void PublishAllValues() override;
     virtual void SetParameterValue(int index, double value) { StoreValueAt(index, value); }
+    // A value of the grading tool (a look's, a snapshot's, a user tool's), stored silently: the row
+    // shows it as far as its range allows, and the value itself is kept for the tool (ToolValue).
+    void SetToolValue(int index, double value);
+    // The value the grading tool holds at index: the one last stored while the row still shows what
+    // it showed then, else the row's own.
+    double ToolValue(int index) const;
     virtual bool NeedsFullRender(int) const { return false; }
     virtual bool IsThresholdParameter(int) const { return false; }
     void ResetGroup(int group) override;
@@ -128,6 +134,8 @@ public:
     void ValueChanged(Parameter* parameter) override;
     void ValuesChanged(const std::vector<Parameter*>& parameters) override;
     void PublishValue(int index, Parameter* parameter) override;
+    void DeleteAll() override;
+    void ResetToDefaults() override;
 
     int32_t allowedCategories = 0;
     uint8_t faceDirty = 0;
@@ -149,9 +157,22 @@ protected:
 
     void Post(int32_t code, double value) const;
     void RequestPreview(bool full) const;
+    // The user edited the row: from now on its value is the tool's.
+    void ReleaseHeldValue(const Parameter* parameter);
+    // Posts the parameters' values, as an edit of them does.
+    virtual void PublishValues(const std::vector<Parameter*>& parameters);
 
 private:
     Pipeline* pipeline_ = nullptr;
+    // A value the grading tool holds that its row cannot show (outside the row's range, or between
+    // a choice row's items), with what the row showed when it came. A look may hold any value: kept
+    // until the row changes, it reaches the chain, the records and the undo snapshots as the look
+    // held it, never as the row shows it.
+    struct HeldValue {
+        double value = 0.0, shown = 0.0;
+        bool held = false;
+    };
+    std::vector<HeldValue> held_;
 };
 
 // A tool of a kind without a panel: it keeps its id and every value of the grading tool so the chain

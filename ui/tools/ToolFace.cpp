@@ -123,7 +123,7 @@ void ToolControl::RefreshPreview(ImageBuffer& face, const Rect& icon) {
     if (Count() == 0 || !current) return;
     PipelineScope::ToolBase* tool = CreateTool(toolId);
     if (!tool) return;
-    for (int i = 0; i < Count() && i < tool->ValueCount(); ++i) tool->values[static_cast<size_t>(i)] = ValueAsDouble(i);
+    for (int i = 0; i < Count() && i < tool->ValueCount(); ++i) tool->values[static_cast<size_t>(i)] = ToolValue(i);
     Pipeline& pipeline = *current;
     {
         CriticalSectionLock hold(pipeline.thumbnailPassLock);

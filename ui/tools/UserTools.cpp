@@ -127,7 +127,7 @@ CustomToolFile::Tool UserToolRecord(const ToolControl& control) {
     std::memcpy(record.name, control.userName, std::min(sizeof record.name - 1, sizeof control.userName));
     record.toolId = control.toolId;
     record.category = control.category;
-    for (int i = 0; i < control.Count(); ++i) record.values.push_back(control.ValueAsDouble(i));
+    for (int i = 0; i < control.Count(); ++i) record.values.push_back(control.ToolValue(i));
     return record;
 }
 
@@ -136,7 +136,7 @@ ToolControl* MakeUserToolControl(ControlPane* parent, const Rect& rect, const Cu
     if (!control) return nullptr;
     control->DeclareParameters();
     for (int i = 0; i < control->Count() && i < static_cast<int>(record.values.size()); ++i)
-        control->SetParameterValue(i, record.values[static_cast<size_t>(i)]);
+        control->SetToolValue(i, record.values[static_cast<size_t>(i)]);
     control->ClearChanged();
     control->category = record.category;
     std::memset(control->userName, 0, sizeof control->userName);

@@ -77,6 +77,16 @@ struct IOFixture : PanelFixture {
         return control && control->IsEnabled();
     }
     bool Has(uint32_t id) { return Edit().FindById(id) != nullptr; }
+    // A click of the shown panel's reset button of a group, committed as the press's end commits it;
+    // false when the group has no such button.
+    bool ResetGroup(InputPane& pane, int group) {
+        ControlPane* box = Edit().FindById(static_cast<uint32_t>(group));
+        ControlPane* reset = box ? box->FindById('rset') : nullptr;
+        if (!reset) return false;
+        pane.NotifyValueChanged(reset, 0);
+        panel->CommitAction();
+        return true;
+    }
 };
 
 void SaveScreenshot(MainPanel& panel, const char* name) {
@@ -638,19 +648,33 @@ TEST(IOLinks, TheResetButtonOfAGroupResetsTheToolsSwitches) {
     IOFixture f;
     for (int i = 0; i <= 6; ++i) f.Tool(3).values[static_cast<size_t>(i)] = 0.0;
     f.Tool(3).values[7] = 3.0;
-    InputPane& pane = f.Show(MainPanel::kOutputTab);
-    ControlPane* group0 = f.Edit().FindById(0);
-    ASSERT_NE(group0, nullptr);
-    ControlPane* reset = group0->FindById('rset');
-    ASSERT_NE(reset, nullptr);
-    pane.NotifyValueChanged(reset, 0);
-    f.panel->CommitAction();
+    ASSERT_TRUE(f.ResetGroup(f.Show(MainPanel::kOutputTab), 0));
     for (int i = 0; i <= 5; ++i) EXPECT_EQ(f.Tool(3).values[static_cast<size_t>(i)], 1.0) << i;
     EXPECT_EQ(f.Tool(3).values[6], 0.0) << "the colour group's switch is the colour group's";
     EXPECT_EQ(f.Tool(3).values[7], 2.2) << "the rows are reset before the switches come back on";
     EXPECT_EQ(f.panel->UndoCount(), 1);
     f.panel->Undo();
     EXPECT_EQ(f.Tool(3).values[0], 0.0);
+}
+
+// A look may hold a value the panel cannot show. Resetting another group of the panel leaves it as
+// the tool holds it, and undo and redo give the tool back bit for bit.
+TEST(InputPane, AGroupResetKeepsAValueItsRowCannotShow) {
+    IOFixture f;
+    f.Tool(0).values[3] = 1.5;  // "Black Stretch:" shows 0 to 1
+    f.Tool(0).values[10] = 0.3;
+    InputPane& pane = f.Show(MainPanel::kInputTab);
+    ASSERT_EQ(ToolOf(pane.IOToolPanel())->ValueAsDouble(3), 1.0) << "the row shows what it can";
+    const std::vector<double> before = f.Tool(0).values;
+    ASSERT_TRUE(f.ResetGroup(pane, 2));
+    const std::vector<double> after = f.Tool(0).values;
+    EXPECT_EQ(after[10], 0.18) << "the gray reference is reset";
+    EXPECT_EQ(after[3], 1.5) << "a row the reset did not touch";
+    ASSERT_EQ(f.panel->UndoCount(), 1);
+    f.panel->Undo();
+    EXPECT_EQ(f.Tool(0).values, before);
+    f.panel->Redo();
+    EXPECT_EQ(f.Tool(0).values, after);
 }
 
 TEST(IOPanes, APanalogOutputShowsAnEmptyPanelTitledPanalog) {

@@ -13,6 +13,7 @@
 #include "ui/tools/ToolFactory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -107,20 +108,36 @@ void ExpectSame(const LookState& got, const LookState& want, const std::string& 
     EXPECT_EQ(got.lookName, want.lookName) << what << ": the look name";
 }
 
-// A look of exposure, deflare and crush, strength 80, picked from the library as "Warm".
+// A look may hold values its panels cannot show: the colour filter's red and the input tool's black
+// stretch lie above their rows' range of 0 to 1.
+constexpr double kFilterRed = 1.12, kBlackStretch = 1.5;
+constexpr int kFilter = 1;  // the colour filter's place in the chain
+constexpr int kBlackStretchIndex = 3;
+
+// A look of exposure, colour filter, deflare and crush, strength 80, picked from the library as "Warm".
 void LoadLook(PanelFixture& f) {
     {
         CriticalSectionLock hold(f.pipeline.renderLock);
         f.pipeline.ClearTools();
-        for (ToolId id : {'expo', 'dflr', 'lift'}) f.pipeline.AppendTool(CreateTool(id));
+        for (ToolId id : {'expo', 'fltr', 'dflr', 'lift'}) f.pipeline.AppendTool(CreateTool(id));
         f.pipeline.ToolAt(0)->values[0] = 0.5;
+        f.pipeline.ToolAt(kFilter)->values = {kFilterRed, 0.96, 0.72, 0.0};
+        f.pipeline.InputTool()->values[kBlackStretchIndex] = kBlackStretch;
+        f.pipeline.PublishIOState();
     }
     ShowPipelineChain(*f.panel, f.pipeline);
-    // The chain as the view hands it on (values kept to each control's range), so every state the
-    // test compares is one the editor itself makes.
+    // The chain as the view hands it on, so every state the test compares is one the editor itself
+    // makes.
     ChainOf(f.Look())->EndInsert(true);
     f.panel->SetValueByName("Strength", 80);
     Select(f, 0, 3, "Warm");
+}
+
+// The colour filter's red as the Pipeline holds it (NaN without a colour filter).
+double FilterRed(const LookState& s) {
+    for (const LookState::Tool& tool : s.pipelineChain)
+        if (tool.id == ToolId('fltr')) return tool.values[0];
+    return std::nan("");
 }
 
 Point CentreOf(ControlPane* pane) {
@@ -132,7 +149,7 @@ Point CentreOf(ControlPane* pane) {
 
 std::string WriteLookFile(PanelFixture& f) {
     const std::string path = f.folders->Dir() / "Cool.vu5";
-    TestSupport::WriteLook(path, {.tools = {{'shol', {}}, {'expo', {{0, -1.25}}}}, .name = "Cool"});
+    TestSupport::WriteLook(path, {.tools = {{'shol', {}}, {'expo', {{0, -1.25}}}, {'fltr', {{1, 1.08}}}}, .name = "Cool"});
     return path;
 }
 
@@ -141,31 +158,43 @@ struct EditCase {
     // Makes the edit as the user does, through the panel or control that owns it.
     std::function<void(PanelFixture&)> edit;
     int tab = MainPanel::kLookTab;
+    // The edit sets the colour filter's red or replaces the filter: nothing else may change it.
+    bool setsFilterRed = false;
 };
 
 const std::vector<EditCase>& Edits() {
     static const std::vector<EditCase> edits = {
         {"a drag of a tool's value",
          [](PanelFixture& f) {
-             ToolControl* tool = ChainOf(f.Look())->ToolAt(1);
+             ToolControl* tool = ChainOf(f.Look())->ToolAt(kFilter);
              f.Look().SelectTool(tool);
-             auto* size = dynamic_cast<DoubleParameter*>(tool->At(0));
-             size->SetValue(60);  // three changes of one drag
-             size->SetValue(70);
-             size->SetValue(75);
+             auto* blue = dynamic_cast<DoubleParameter*>(tool->At(2));
+             blue->SetValue(0.6);  // three changes of one drag
+             blue->SetValue(0.5);
+             blue->SetValue(0.45);
              f.panel->OnMouseUp(0, 0, 0);
          }},
         {"a tool's reset button",
          [](PanelFixture& f) {
-             f.Look().SelectToolAt(0);
+             f.Look().SelectToolAt(kFilter);
              ControlPane sender(nullptr, {0, 0, 1, 1});
              sender.SetId('mrst');
              f.Look().NotifyValueChanged(&sender, 0);
              f.panel->OnMouseUp(0, 0, 0);
-         }},
+         },
+         MainPanel::kLookTab, true},
+        {"the trackball mode",
+         [](PanelFixture& f) {
+             f.Look().SelectToolAt(kFilter);
+             ModifierKeys keys;
+             ASSERT_TRUE(f.panel->OnKeyDown('`', keys));
+             for (int i = 0; i < 3; ++i) f.panel->OnMouseMove(600, 400, 0, -20, keys, 0);
+             ASSERT_TRUE(f.panel->OnKeyDown(13, keys));
+         },
+         MainPanel::kLookTab, true},
         {"a tool's lamp",
          [](PanelFixture& f) {
-             ToolControl* tool = ChainOf(f.Look())->ToolAt(2);
+             ToolControl* tool = ChainOf(f.Look())->ToolAt(kFilter);
              // The lamp box in the control's own coordinates.
              tool->MouseDown(&f.context, tool->GetRect().Width() - 30, 0);
              f.panel->OnMouseUp(0, 0, 0);
@@ -184,7 +213,7 @@ const std::vector<EditCase>& Edits() {
          }},
         {"deleting a tool with the Delete key",
          [](PanelFixture& f) {
-             f.Look().SelectToolAt(1);
+             f.Look().SelectToolAt(2);
              ModifierKeys keys;
              f.panel->OnKeyDown(127, keys);
          }},
@@ -202,7 +231,7 @@ const std::vector<EditCase>& Edits() {
         {"moving a tool (taken out and put back in one gesture)",
          [](PanelFixture& f) {
              ToolChain* chain = ChainOf(f.Look());
-             ToolControl* first = chain->ToolAt(0);
+             ToolControl* first = chain->ToolAt(kFilter);
              std::unique_ptr<ToolControl> carried(first->Snapshot());
              chain->RemoveTool(first);
              ToolControl* moved = CreateToolControl(chain, {0, 0, 100, 132}, carried->toolId, &f.pipeline);
@@ -217,7 +246,8 @@ const std::vector<EditCase>& Edits() {
          [](PanelFixture& f) {
              ASSERT_TRUE(f.Look().ApplyLookFile(WriteLookFile(f), true, false));
              Select(f, 1, 0, "Cool");
-         }},
+         },
+         MainPanel::kLookTab, true},
         {"changing the input tool",
          [](PanelFixture& f) {
              f.panel->BeginAction<EditIOToolAction>();
@@ -255,6 +285,10 @@ TEST(UndoActions, EachKindUndoneAndRedoneRestoresThePipelineAndThePanels) {
         const LookState &before = e.before, &after = e.after;
         ASSERT_EQ(p.UndoCount(), 1) << "one gesture, one step";
         ASSERT_EQ(p.PendingAction(), nullptr);
+        ASSERT_EQ(FilterRed(before), kFilterRed) << "the look holds a value its panel cannot show";
+        ASSERT_EQ(before.input[kBlackStretchIndex], kBlackStretch);
+        if (!c.setsFilterRed) EXPECT_EQ(FilterRed(after), kFilterRed) << "the edit changed a value it did not touch";
+        EXPECT_EQ(after.input[kBlackStretchIndex], kBlackStretch) << "the edit changed a value it did not touch";
         EXPECT_FALSE(after.pipelineChain == before.pipelineChain && after.input == before.input &&
                      after.pipelineMaster == before.pipelineMaster && after.pipelineStrength == before.pipelineStrength)
             << "the edit changed what renders";
