@@ -26,12 +26,14 @@ std::string Name(ToolId id) {
 struct ShippedTools {
     Pipeline pipeline;
     std::deque<PipelineScope::ToolList> looks;  // a tool list cannot move
+    std::vector<std::string> names;
 
     ShippedTools() {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(RZ_BUILD_DIR) + "/Dovuz")) {
             if (!entry.is_regular_file() || entry.path().extension() != ".vu5") continue;
             LookPreset::PresetFile file;
             looks.emplace_back();
+            names.push_back(entry.path().stem().string());
             EXPECT_TRUE(file.LoadToolsInto(XFileSpec(entry.path().string()), looks.back())) << entry.path();
         }
     }
@@ -79,4 +81,23 @@ TEST(StarterLibraryKinds, EveryChoiceAShippedLookMakesReadsOnItsPanel) {
             }
         }
     EXPECT_GE(choices, 4) << "the masks' shapes and modes of the shipped looks";
+}
+
+// What a panel shows of a shipped look is what renders: every value a shipped look holds for a row
+// lies where the row can show it.
+TEST(StarterLibraryKinds, EveryValueAShippedLookHoldsReadsOnItsPanel) {
+    ShippedTools library;
+    ASSERT_GT(library.looks.size(), 0u) << "no starter library in the build";
+    for (size_t k = 0; k < library.looks.size(); ++k)
+        for (const PipelineScope::ToolBase* tool : library.looks[k]) {
+            std::unique_ptr<ToolControl> control(CreateChainToolControl(nullptr, {0, 0, 100, 132}, tool->toolId, nullptr));
+            ASSERT_NE(control, nullptr);
+            control->DeclareParameters();
+            for (int i = 0; i < control->Count() && i < tool->ValueCount(); ++i) {
+                const double v = tool->values[static_cast<size_t>(i)];
+                control->StoreValueAt(i, v);
+                EXPECT_EQ(control->ValueAsDouble(i), v) << library.names[k] << ": '" << Name(tool->toolId) << "' value " << i
+                                                        << " lies outside what its row shows";
+            }
+        }
 }
