@@ -287,7 +287,9 @@ TEST(UndoActions, EachKindUndoneAndRedoneRestoresThePipelineAndThePanels) {
         ASSERT_EQ(p.PendingAction(), nullptr);
         ASSERT_EQ(FilterRed(before), kFilterRed) << "the look holds a value its panel cannot show";
         ASSERT_EQ(before.input[kBlackStretchIndex], kBlackStretch);
-        if (!c.setsFilterRed) EXPECT_EQ(FilterRed(after), kFilterRed) << "the edit changed a value it did not touch";
+        if (!c.setsFilterRed) {
+            EXPECT_EQ(FilterRed(after), kFilterRed) << "the edit changed a value it did not touch";
+        }
         EXPECT_EQ(after.input[kBlackStretchIndex], kBlackStretch) << "the edit changed a value it did not touch";
         EXPECT_FALSE(after.pipelineChain == before.pipelineChain && after.input == before.input &&
                      after.pipelineMaster == before.pipelineMaster && after.pipelineStrength == before.pipelineStrength)
