@@ -37,7 +37,7 @@ void PointerMotion::SetRelative(bool on) {
 
 PointerMotion::Step PointerMotion::Move(int x, int y, const Area& area) {
     const int reach = Reach(area), toLast = Distance(x, y, last_);
-    // Where the motion counts from; none when the pointer is taken up where it is, without motion.
+    // Where the motion counts from; none before the pointer's first report.
     std::optional<Point> from = last_;
     switch (phase_) {
     case Phase::Free:
@@ -47,20 +47,16 @@ PointerMotion::Step PointerMotion::Move(int x, int y, const Area& area) {
             // The warp's own report, or the first move after it when that one went missing.
             from = warp_;
             phase_ = toWarp == 0 ? Phase::WarpTaken : Phase::Free;
-        } else if (toLast <= reach) {
-            // A move from before the warp, or from a pointer that ignores warps.
-            held_ = Point{x, y};
         } else {
-            from.reset();
-            warpsHold_ = false;
-            phase_ = Phase::Free;
+            // A move from before the warp, or from a pointer that ignores warps, however far it went.
+            held_ = Point{x, y};
         }
         break;
     case Phase::WarpTaken:
-        // The pointer stands where it was warped (last_): a mouse goes on from there; a pointer moved
-        // by positions goes on from where it was before, or turns up somewhere else altogether.
-        if (const int toHeld = Distance(x, y, held_); toLast > reach || toHeld < toLast) {
-            from = toHeld <= reach ? held_ : std::nullopt;
+        // The pointer stands where it was warped (last_): a mouse goes on from there, a step away; a
+        // pointer moved by positions goes on from where it was before, however far it lands.
+        if (toLast > reach || Distance(x, y, held_) < toLast) {
+            from = held_;
             warpsHold_ = false;
         }
         phase_ = Phase::Free;

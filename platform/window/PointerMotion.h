@@ -11,9 +11,8 @@ namespace Platform {
 // While relative motion is on (a drag that hides the pointer, the trackball mode), a pointer heading
 // into the outer band of the area it can reach is warped to the area's middle, so that a mouse goes
 // on past the screen's edge; a warp is never counted as motion. A pointer that does not stay where it
-// was warped (one moved by positions) goes on from where it was before the warp, or, when it turns up
-// far from both places, is taken up there without motion; it is not warped again until relative
-// motion starts anew.
+// was warped (one moved by positions) goes on from where it was before the warp, however far it
+// lands; it is not warped again until relative motion starts anew.
 class PointerMotion {
 public:
     // Where the pointer can go, in window coordinates, right and bottom exclusive: the window cut to

@@ -1,7 +1,7 @@
 // The editor program driven through the X server's XTEST extension, by a mouse and by a pointer that
 // reports positions (a remote-desktop server, a pen tablet, a virtual machine): a value dragged by
-// either moves alike, a mouse drag goes on past the screen's edge, and the press that ends the
-// trackball mode acts where the pointer is.
+// either moves alike, a mouse drag goes on past the screen's edge, a large move by positions right
+// after the edge's warp counts, and the press that ends the trackball mode acts where the pointer is.
 #include "EditorProgram.h"
 
 #include "support/XTestInput.h"
@@ -35,13 +35,27 @@ protected:
         input_ = std::make_unique<XTestInput>(x11_.Raw(), window_);
         return ApplyLowKey(picture_, ungraded);
     }
-    // A press on the strength, moves of dx each, and the release, as a hand gives them: the moves come
-    // within the 0.6 s after which a press left alone turns the field to typing.
-    void DragStrength(int moves, int dx, bool byPositions) {
+    // 50 typed into the strength and taken, the pointer then away from it; false when the picture
+    // stayed at full strength or did not settle.
+    bool TypeHalfStrength(const Shot& full) {
+        if (!StartTyping(kStrengthX, kStrengthY)) return false;
+        Key("ctrl+a");
+        Type("50");
+        Key("Return");
+        Move(600, 300);
+        return Poll([&] { return Capture() && Differing(full, shot_, picture_) > 1000; }, 20) && Steady(kWindow);
+    }
+    // A press on the strength; moves must follow within the 0.6 s after which a press left alone turns
+    // the field to typing.
+    void PressStrength() {
         input_->MoveTo(kStrengthX, kStrengthY);
         SleepMs(200);
         input_->Button(true);
         SleepMs(60);
+    }
+    // A press on the strength, moves of dx each, and the release, as a hand gives them.
+    void DragStrength(int moves, int dx, bool byPositions) {
+        PressStrength();
         for (int i = 1; i <= moves; ++i) {
             if (byPositions) input_->MoveTo(kStrengthX + dx * i, kStrengthY);
             else input_->MoveBy(dx, 0);
@@ -90,13 +104,7 @@ TEST_F(PointerProgram, AStrengthDragByPositionsMovesItAsTheSameDragByMotion) {
 TEST_F(PointerProgram, AMouseDragGoesOnPastTheScreensEdge) {
     ASSERT_TRUE(StartWithLowKey()) << Errors();
     const Shot full = shot_;
-    ASSERT_TRUE(StartTyping(kStrengthX, kStrengthY));
-    Key("ctrl+a");
-    Type("50");
-    Key("Return");
-    Move(600, 300);
-    ASSERT_TRUE(Poll([&] { return Capture() && Differing(full, shot_, picture_) > 1000; }, 20)) << "50 % was not taken";
-    ASSERT_TRUE(Steady(kWindow));
+    ASSERT_TRUE(TypeHalfStrength(full)) << "50 % was not taken";
     Shoot("pointer_strength_half.png");
 
     DragStrength(30, 20, false);
@@ -104,6 +112,33 @@ TEST_F(PointerProgram, AMouseDragGoesOnPastTheScreensEdge) {
     Shoot("pointer_strength_past_the_edge.png");
     EXPECT_EQ(Differing(full, shot_, kFoot), 0) << "the strength did not reach 100 %";
     EXPECT_EQ(Differing(full, shot_, picture_), 0) << "the picture is not the one at full strength";
+    EXPECT_EQ(CloseEdited(20), 0) << Errors();
+}
+
+// Strength typed to 50 %, then a drag by positions, as a remote desktop over a slow link sends them:
+// 200 pixels right into the band at the screen's edge, where the hidden pointer is warped to the
+// window's middle, 490 back, far from both places, and on to the press point. The positions ignore
+// the warp, every move counts, and the strength is back at 50 %, the pointer at the press point.
+TEST_F(PointerProgram, ALargeMoveByPositionsRightAfterTheEdgesWarpCounts) {
+    ASSERT_TRUE(StartWithLowKey()) << Errors();
+    const Shot full = shot_;
+    ASSERT_TRUE(TypeHalfStrength(full)) << "50 % was not taken";
+    const Shot half = shot_;
+
+    PressStrength();
+    for (const int x : {kStrengthX + 200, kStrengthX - 290, kStrengthX}) {
+        input_->MoveTo(x, kStrengthY);
+        SleepMs(150);
+    }
+    input_->Button(false);
+    ASSERT_TRUE(Steady(kWindow));
+    Shoot("pointer_strength_back_after_the_warp.png");
+    EXPECT_EQ(Differing(half, shot_, kFoot), 0) << "the strength is not back at 50 %";
+    EXPECT_EQ(Differing(half, shot_, picture_), 0) << "the picture is not the one at 50 %";
+    int x = 0, y = 0;
+    input_->Pointer(x, y);
+    EXPECT_EQ(x, kStrengthX);
+    EXPECT_EQ(y, kStrengthY);
     EXPECT_EQ(CloseEdited(20), 0) << Errors();
 }
 

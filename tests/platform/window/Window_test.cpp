@@ -80,8 +80,9 @@ TEST(HeadlessWindow, ScriptedPointerUpdatesLiveStateAsEventsAreTaken) {
 }
 
 TEST(HeadlessWindow, MovesCarryThePointersMotionWhateverMovesIt) {
-    // A 400 x 200 window: the band where a relative drag warps is 25 pixels deep, the middle (200, 100),
-    // and a pointer within 50 pixels of a place is taken to have come from there.
+    // A 400 x 200 window unless a case says otherwise: the band where a relative drag warps is 25
+    // pixels deep, the middle (200, 100), and a pointer within 50 pixels of a place is taken to have
+    // come from there. In the editor's 1200 x 760 the band is 95 deep, the middle (600, 380), the reach 190.
     constexpr PointerAct::Kind Put = PointerAct::Put, By = PointerAct::By, Warp = PointerAct::Warp;
     struct Case {
         const char* what;
@@ -89,6 +90,7 @@ TEST(HeadlessWindow, MovesCarryThePointersMotionWhateverMovesIt) {
         Place start;
         std::vector<std::vector<PointerAct>> batches;  // each batch queued at once, then taken
         std::vector<TakenMove> moves;
+        Place window{400, 200};
     };
     const Case cases[] = {
         {"a mouse", true, {100, 100}, {{{By, 30, 0}}, {{By, 30, -10}}, {{By, -5, 0}}},
@@ -106,18 +108,26 @@ TEST(HeadlessWindow, MovesCarryThePointersMotionWhateverMovesIt) {
         {"a pen at the edge, its moves on their way at the warp", true, {370, 100},
          {{{Put, 380, 100}, {Put, 384, 100}}, {{Put, 388, 100}}, {{Put, 392, 100}}},
          {{380, 100, 10, 0}, {384, 100, 4, 0}, {200, 100, 0, 0}, {388, 100, 4, 0}, {392, 100, 4, 0}}},
-        {"a position far from the warp and from before it is taken up without motion", true, {300, 100},
+        {"a position far from the warp and from before it goes on from before it", true, {300, 100},
          {{{Put, 340, 100}}, {{Put, 380, 100}}, {{Put, 60, 150}}, {{Put, 70, 150}}},
-         {{340, 100, 40, 0}, {380, 100, 40, 0}, {200, 100, 0, 0}, {60, 150, 0, 0}, {70, 150, 10, 0}}},
+         {{340, 100, 40, 0}, {380, 100, 40, 0}, {200, 100, 0, 0}, {60, 150, -320, 50}, {70, 150, 10, 0}}},
+        {"positions out to the edge, 490 back, far from the warp, and on to the press point", true, {990, 724},
+         {{{Put, 1190, 724}}, {{Put, 700, 724}}, {{Put, 990, 724}}},
+         {{1190, 724, 200, 0}, {600, 380, 0, 0}, {700, 724, -490, 0}, {990, 724, 290, 0}}, {1200, 760}},
+        {"the same with the move back on its way at the warp", true, {990, 724},
+         {{{Put, 1190, 724}, {Put, 700, 724}}, {{Put, 990, 724}}},
+         {{1190, 724, 200, 0}, {700, 724, -490, 0}, {600, 380, 0, 0}, {990, 724, 290, 0}}, {1200, 760}},
         {"the program's warp, then a mouse", true, {100, 100}, {{{Warp, 200, 120}, {By, 10, 0}}}, {{210, 120, 10, 0}}},
         {"the program's warp, then positions that ignore it", true, {100, 100}, {{{Warp, 200, 120}, {Put, 130, 100}}},
          {{130, 100, 30, 0}}},
+        {"the program's warp, then a position far from it and from before it", true, {100, 100},
+         {{{Warp, 200, 120}, {Put, 390, 10}}}, {{390, 10, 290, -90}}},
         {"without relative motion the edge is only a place", false, {300, 100}, {{{Put, 380, 100}}, {{By, 19, 0}}},
          {{380, 100, 80, 0}, {399, 100, 19, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HeadlessWindow w(400, 200);
+        HeadlessWindow w(c.window.x, c.window.y);
         w.Inject(Move(c.start.x, c.start.y));
         Drain(w);
         w.SetRelativeMotion(c.relative);
