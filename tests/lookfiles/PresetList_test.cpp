@@ -1,8 +1,6 @@
 // The look library: categories from folders, lookups, the selection's name, saving into the library,
 // and sample looks given up while the render thread renders them.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -646,15 +644,8 @@ TEST_F(PresetListTest, LooksOthersReadAreListedWholeAndOnesAWriterHoldsAreListed
         std::vector<std::unique_ptr<XFile>> streams;
         std::unique_ptr<TestSupport::ChildProcess> child;
         if (c.otherProcess) {
-            child = std::make_unique<TestSupport::ChildProcess>([&](int report) {
-                for (const fs::path& look : {lowKey, warm}) {
-                    const int fd = open(look.c_str(), O_RDONLY);
-                    if (fd < 0 || flock(fd, c.writer ? LOCK_EX : LOCK_SH) != 0) return 1;
-                }
-                TestSupport::ChildProcess::Report(report, 'h');
-                for (;;) pause();
-            });
-            ASSERT_EQ(child->Read(10000), 'h');
+            child = TestSupport::HoldFileLocks({lowKey, warm}, c.writer ? LOCK_EX : LOCK_SH);
+            ASSERT_NE(child, nullptr);
         } else {
             for (const fs::path& look : {lowKey, warm}) {
                 streams.push_back(std::make_unique<XFile>());

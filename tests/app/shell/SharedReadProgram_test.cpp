@@ -3,8 +3,6 @@
 // reader holds a shared lock, as `flock -s` does; a writer in place holds an exclusive one.
 #include "EditorProgram.h"
 
-#include <sys/file.h>
-
 #include "support/ChildProcess.h"
 
 using namespace EditorProgramTest;
@@ -19,20 +17,6 @@ const Rect kPictureMiddle{700, 300, 900, 450};
 const Rect kLookName{462, 760 - 45, 700, 760 - 27};
 
 fs::path ProgramLibrary() { return fs::path(EDITOR_PROGRAM).parent_path() / "Dovuz"; }
-
-// A process other than the editor holding a lock on each file (LOCK_SH or LOCK_EX) until it is
-// destroyed; null when the locks could not be taken.
-std::unique_ptr<ChildProcess> HoldLocks(const std::vector<fs::path>& files, int lock) {
-    auto holder = std::make_unique<ChildProcess>([&](int report) {
-        for (const fs::path& file : files) {
-            const int fd = open(file.c_str(), O_RDONLY);
-            if (fd < 0 || flock(fd, lock) != 0) return 1;
-        }
-        ChildProcess::Report(report, 'h');
-        for (;;) pause();
-    });
-    return holder->Read(10000) == 'h' ? std::move(holder) : nullptr;
-}
 
 class SharedReadProgram : public EditorProgram {
 protected:
@@ -68,7 +52,7 @@ protected:
 // start: the library lists all four, the folders below stand where they belong, and a click applies
 // Low Key, with no message.
 TEST_F(SharedReadProgram, LooksAnotherProcessReadsAreListedAndApply) {
-    const auto reader = HoldLocks({ProgramLibrary() / "Clean Punch.vu5", ProgramLibrary() / "Low Key.vu5"}, LOCK_SH);
+    const auto reader = HoldFileLocks({ProgramLibrary() / "Clean Punch.vu5", ProgramLibrary() / "Low Key.vu5"}, LOCK_SH);
     ASSERT_NE(reader, nullptr);
     ASSERT_TRUE(StartWithCustomLook()) << Errors();
     const Shot started = shot_;
@@ -100,7 +84,7 @@ TEST_F(SharedReadProgram, ALookReadElsewhereAppliesAndOneBeingWrittenSaysSo) {
     ASSERT_TRUE(StartWithCustomLook()) << Errors();
     const MeanColour ungraded = Mean(shot_, kPictureMiddle);
     {
-        const auto reader = HoldLocks({ProgramLibrary() / "Low Key.vu5"}, LOCK_SH);
+        const auto reader = HoldFileLocks({ProgramLibrary() / "Low Key.vu5"}, LOCK_SH);
         ASSERT_NE(reader, nullptr);
         ASSERT_TRUE(ApplyLowKey(kPictureMiddle, ungraded)) << "Low Key was not applied";
         EXPECT_FALSE(Dimmed()) << "a message stands over the window";
@@ -110,7 +94,7 @@ TEST_F(SharedReadProgram, ALookReadElsewhereAppliesAndOneBeingWrittenSaysSo) {
     ASSERT_TRUE(OpenCustom()) << "Custom did not open";
     Steady(kWindow);
     {
-        const auto writer = HoldLocks({Custom() / "Mine.vu5"}, LOCK_EX);
+        const auto writer = HoldFileLocks({Custom() / "Mine.vu5"}, LOCK_EX);
         ASSERT_NE(writer, nullptr);
         const Point mine = SubFolderFrame(FolderHeaderTop(kCustomFolder), 0);
         Click(mine.x + 60, mine.y + 40);

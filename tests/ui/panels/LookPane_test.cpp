@@ -12,9 +12,6 @@
 #include "support/LookFileWriter.h"
 #include "support/ToolsOf.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-
 #include <fstream>
 #include <memory>
 
@@ -196,13 +193,8 @@ TEST(LookPane, ALookOthersReadAppliesAndOneAWriterHoldsSaysSo) {
         XFile stream;
         std::unique_ptr<TestSupport::ChildProcess> child;
         if (c.otherProcess) {
-            child = std::make_unique<TestSupport::ChildProcess>([&](int report) {
-                const int fd = open(path.c_str(), O_RDONLY);
-                if (fd < 0 || flock(fd, c.writer ? LOCK_EX : LOCK_SH) != 0) return 1;
-                TestSupport::ChildProcess::Report(report, 'h');
-                for (;;) pause();
-            });
-            ASSERT_EQ(child->Read(10000), 'h');
+            child = TestSupport::HoldFileLocks({path}, c.writer ? LOCK_EX : LOCK_SH);
+            ASSERT_NE(child, nullptr);
         } else {
             stream.Open(XFileSpec(path), c.writer ? XFile::OpenMode::kReadWrite : XFile::OpenMode::kRead);
         }
