@@ -46,7 +46,7 @@ public:
 
     // An open that meets another stream's hold on the file: a writer's, for a read.
     static constexpr long kHeldElsewhere = 32;
-    static constexpr long kNoRoom = 28;         // a write past the end of a memory block
+    static constexpr long kNoRoom = 28;  // a write past the end of a memory block
 
     XFile() = default;
     virtual ~XFile();
