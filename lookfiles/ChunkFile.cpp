@@ -23,6 +23,7 @@ bool ChunkFile::ReadAll(const XFileSpec& spec) {
     type = creator = 0;
     bool complete = false;
     walkEnded_ = false;
+    heldByWriter = false;
     try {
         Open(spec, OpenMode::kRead);
         Seek(0);
@@ -51,6 +52,9 @@ bool ChunkFile::ReadAll(const XFileSpec& spec) {
                 Seek(static_cast<uint32_t>(next));
             }
         }
+    } catch (long error) {
+        complete = false;
+        heldByWriter = error == kHeldElsewhere;
     } catch (...) {
         complete = false;
     }
@@ -61,6 +65,7 @@ bool ChunkFile::ReadAll(const XFileSpec& spec) {
 
 void ChunkFile::ReadHeader(const XFileSpec& spec, OpenMode mode) {
     type = creator = 0;
+    heldByWriter = false;
     try {
         Open(spec, mode);
         Seek(0);
@@ -70,6 +75,9 @@ void ChunkFile::ReadHeader(const XFileSpec& spec, OpenMode mode) {
             type = t;
             creator = c;
         }
+    } catch (long error) {
+        type = creator = 0;
+        heldByWriter = error == kHeldElsewhere;
     } catch (...) {
         type = creator = 0;
     }

@@ -10,6 +10,9 @@ class ChunkFile : public XFile {
 public:
     uint32_t type = 0;     // of the header last read or written
     uint32_t creator = 0;
+    // The last ReadAll or ReadHeader found the file held by a writer and read nothing: the file may
+    // be whole, and reads again once the writer is done.
+    bool heldByWriter = false;
 
     ChunkFile() = default;
     ~ChunkFile() override;
@@ -32,7 +35,7 @@ public:
     // than kLargestStream reaches no handler; one of more than kMostChunks chunks ends there.
     bool ReadAll(const XFileSpec& spec);
     // Sets type and creator from the header, both 0 when it cannot be read; closes the stream.
-    // kReadUnlocked reads a file another stream holds too.
+    // kReadUnlocked reads a file a writer holds too.
     void ReadHeader(const XFileSpec& spec, OpenMode mode = OpenMode::kRead);
 
 protected:

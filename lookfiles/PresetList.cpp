@@ -1,6 +1,7 @@
 #include "lookfiles/PresetList.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/PresetFile.h"
@@ -26,13 +27,32 @@ PresetList& PresetList::Instance() {
 
 PresetList::~PresetList() { Clear(); }
 
-bool PresetList::IsLookFile(const XFileSpec& spec, XFile::OpenMode mode) {
-    LookPreset::PresetFile look;
-    look.ReadHeader(spec, mode);
+namespace {
+
+bool HasLookHeader(const LookPreset::PresetFile& look) {
     return look.type == LookPreset::PresetFile::kType && (look.creator == 7 || look.creator == 8);
 }
 
-bool PresetList::FileList::Accept(const Entry& entry) { return IsLookFile(entry.spec); }
+}  // namespace
+
+bool PresetList::IsLookFile(const XFileSpec& spec, XFile::OpenMode mode) {
+    LookPreset::PresetFile look;
+    look.ReadHeader(spec, mode);
+    return HasLookHeader(look);
+}
+
+bool PresetList::FileList::Accept(const Entry& entry) {
+    LookPreset::PresetFile look;
+    look.ReadHeader(entry.spec);
+    while (look.heldByWriter) {
+        // Dropped, a look would be missing from the library with no word why; listed, it is read
+        // when it is applied, and says so then if the writer still holds it.
+        if (std::chrono::steady_clock::now() + kWriterRetry > writersWaitedUntil) return true;
+        std::this_thread::sleep_for(kWriterRetry);
+        look.ReadHeader(entry.spec);
+    }
+    return HasLookHeader(look);
+}
 
 void PresetList::InitFolders(const std::string& programFolder, const std::string& userDataFolder) {
     if (!programFolder.empty()) {
@@ -59,8 +79,9 @@ void PresetList::InitFolders() {
 }
 
 void PresetList::Reload() {
+    const auto writersWaitedUntil = std::chrono::steady_clock::now() + kWriterWait;
     Clear();
-    LoadCategory();
+    LoadCategory(writersWaitedUntil);
     XFileNameList folders;
     folders.Fill(std::string(files_.folderPath), XFileNameList::kFoldersOnly, nullptr);
     bool customListed = false;
@@ -68,7 +89,7 @@ void PresetList::Reload() {
         auto category = std::make_unique<PresetList>();
         folders.GetPath(i, category->files_.folderPath);
         folders.GetName(i, category->name_);
-        category->LoadCategory();
+        category->LoadCategory(writersWaitedUntil);
         // A sub-folder without looks gives no category.
         if (category->GetLookCount() == 0) continue;
         customListed = customListed || category->name_ == kCustomCategory;
@@ -80,7 +101,7 @@ void PresetList::Reload() {
         auto custom = std::make_unique<PresetList>();
         custom->name_ = kCustomCategory;
         custom->files_.folderPath = UserCustomFolder;
-        custom->LoadCategory();
+        custom->LoadCategory(writersWaitedUntil);
         if (custom->GetLookCount() == 0) return;
         const auto after = std::find_if(categories_.begin(), categories_.end(),
                                         [](const std::unique_ptr<PresetList>& c) { return c->name_ > kCustomCategory; });
@@ -88,13 +109,15 @@ void PresetList::Reload() {
     }
 }
 
-void PresetList::LoadCategory() {
+void PresetList::LoadCategory(std::chrono::steady_clock::time_point writersWaitedUntil) {
     // Every plain file is offered to Accept, whatever its extension: the header decides.
+    files_.writersWaitedUntil = writersWaitedUntil;
     files_.Fill(files_.folderPath, 0, nullptr);
     // A program's Custom folder that is a link to the user's own is listed once.
     if (name_ == kCustomCategory && !UserCustomFolder.empty() && files_.folderPath != UserCustomFolder &&
         !Platform::SameFile(files_.folderPath, UserCustomFolder)) {
         FileList user;
+        user.writersWaitedUntil = writersWaitedUntil;
         user.Fill(UserCustomFolder, 0, nullptr);
         if (user.Count() > 0) files_.Append(user);
     }

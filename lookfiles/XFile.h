@@ -28,19 +28,25 @@ struct XFileSpec {
 class XFile {
 public:
     enum class OpenMode {
-        kRead,       // an existing file
+        // An existing file. Readers share it; none opens it while a writer holds it, so a reader
+        // never sees a file in the middle of a write.
+        kRead,
         // An existing file, without the lock: a glance at a file another stream may hold, which
         // neither waits for nor excludes that stream.
         kReadUnlocked,
-        kReadWrite,  // created when missing; an existing file keeps its bytes
+        // Created when missing; an existing file keeps its bytes. The writer holds the file alone:
+        // it opens only while no other stream has it, and no other opens it meanwhile.
+        kReadWrite,
         // A new file beside the path that takes the path's place only at Commit; closing without a
         // commit throws it away, so a failed write never replaces a good file. Through links the
         // file they lead to is replaced; a read-only target or one that is no regular file is refused.
+        // The writer holds its new file alone; readers of the file it replaces read on, undisturbed.
         kReplace,
     };
 
-    static constexpr long kHeldElsewhere = 32;  // another stream has the file open
-    static constexpr long kNoRoom = 28;         // a write past the end of a memory block
+    // An open that meets another stream's hold on the file: a writer's, for a read.
+    static constexpr long kHeldElsewhere = 32;
+    static constexpr long kNoRoom = 28;  // a write past the end of a memory block
 
     XFile() = default;
     virtual ~XFile();

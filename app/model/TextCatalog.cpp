@@ -78,6 +78,8 @@ const Row kRows[] = {
      "Sie dürfen diese Datei nicht öffnen."},
     {"err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.",
      "Die Datei ist beschädigt, unvollständig oder von einer Art, die nicht gelesen werden kann."},
+    {"err.why.writing", "Another program is writing the file just now. Try again shortly.",
+     "Ein anderes Programm schreibt die Datei gerade. Versuchen Sie es gleich noch einmal."},
     {"err.why.readonly", "The file or its folder is read-only.",
      "Die Datei oder ihr Ordner ist schreibgeschützt."},
     {"err.why.diskfull", "There is no room left on the disk.",

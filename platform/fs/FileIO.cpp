@@ -24,7 +24,8 @@ bool IsTempName(const std::string& name) {
            name.find_first_not_of("0123456789abcdef", kTempPrefixLength) == std::string::npos;
 }
 
-int OpenRegular(const char* path, int flags, bool lock, Handle& handle) {
+// lock: LOCK_SH, LOCK_EX, or 0 for none.
+int OpenRegular(const char* path, int flags, int lock, Handle& handle) {
     handle = kNoHandle;
     int fd;
     // Not blocking, so a FIFO or a device under the name cannot hold the caller up before it is refused.
@@ -36,7 +37,7 @@ int OpenRegular(const char* path, int flags, bool lock, Handle& handle) {
         ::close(fd);
         return kNotAFile;
     }
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || (lock && ::flock(fd, LOCK_EX | LOCK_NB) != 0)) {
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || (lock != 0 && ::flock(fd, lock | LOCK_NB) != 0)) {
         const int error = errno == EWOULDBLOCK ? kHeldElsewhere : errno;
         ::close(fd);
         return error;
@@ -70,11 +71,11 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-int OpenExisting(const char* path, Handle& handle) { return OpenRegular(path, O_RDONLY, true, handle); }
+int OpenExisting(const char* path, Handle& handle) { return OpenRegular(path, O_RDONLY, LOCK_SH, handle); }
 
-int OpenAlways(const char* path, Handle& handle) { return OpenRegular(path, O_RDWR | O_CREAT, true, handle); }
+int OpenAlways(const char* path, Handle& handle) { return OpenRegular(path, O_RDWR | O_CREAT, LOCK_EX, handle); }
 
-int OpenForReading(const char* path, Handle& handle) { return OpenRegular(path, O_RDONLY, false, handle); }
+int OpenForReading(const char* path, Handle& handle) { return OpenRegular(path, O_RDONLY, 0, handle); }
 
 int SizeOf(Handle handle, int64_t& size) {
     struct stat info {};

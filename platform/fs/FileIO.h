@@ -10,16 +10,19 @@ namespace FileIO {
 using Handle = int;
 inline constexpr Handle kNoHandle = -1;
 
-// Error code of an open that failed because another stream holds the file.
+// Error code of an open that failed because another stream holds the file in a way this open
+// cannot share: a writer for a read, any stream for a write.
 inline constexpr int kHeldElsewhere = 11;  // EWOULDBLOCK
 
 // Error code of an open of a name that is no regular file (a folder, a FIFO, a device).
 inline constexpr int kNotAFile = 22;  // EINVAL
 
 // Opens an existing file for reading, or any file for reading and writing (created when missing,
-// contents kept). The open holds an exclusive advisory lock on the file, so a second stream on the
-// same file fails with kHeldElsewhere until this one is closed. Anything but a regular file is
-// refused with kNotAFile, without waiting on it.
+// contents kept). A read holds a shared advisory lock on the file, a read-write open an exclusive
+// one: readers never exclude each other, in one process or in several, while a writer and any other
+// stream exclude each other. An open that meets a lock it cannot share fails at once with
+// kHeldElsewhere; nothing waits. Anything but a regular file is refused with kNotAFile, without
+// waiting on it.
 int OpenExisting(const char* path, Handle& handle);
 int OpenAlways(const char* path, Handle& handle);
 // Opens an existing regular file for reading, without a lock; anything else is refused with

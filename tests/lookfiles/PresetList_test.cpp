@@ -609,6 +609,72 @@ TEST_F(PresetListTest, ASaveThroughALinkToALookBeingReadElsewhereReplacesIt) {
     }
 }
 
+// Looks that others read stay in the library, read whole: a stream of this editor, or another
+// process holding a shared lock as any reader that shares the file does (`flock -s`). A look that a
+// writer holds all through the listing is not left out either: it is listed unread, to be read when
+// applied, and the next listing after the writer reads it whole.
+TEST_F(PresetListTest, LooksOthersReadAreListedWholeAndOnesAWriterHoldsAreListed) {
+    const fs::path lowKey = Library() / "Low Key.vu5", warm = Library() / "Tone" / "Warm.vu5";
+    WriteExposureLook(Library() / "Clean Punch.vu5", 1.0, {.icon = true});
+    WriteExposureLook(lowKey, -1.0, {.icon = true});
+    WriteExposureLook(warm, 0.5, {.icon = true});
+    struct Case {
+        const char* what;
+        bool otherProcess;
+        bool writer;
+    };
+    const Case cases[] = {
+        {"streams of this editor read them", false, false},
+        {"another process holds shared locks", true, false},
+        {"a stream of this editor writes them", false, true},
+        {"another process holds exclusive locks", true, true},
+    };
+    const auto listedWhole = [&](int category, int index, const char* name, double stops) {
+        EXPECT_EQ(Name(category, index), name);
+        const PresetFile::Image* icon = library.GetLookIcon(category, index);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->width, 2) << name << "'s icon";
+        SampleLook::Builder* sample = library.GetSampleLook(category, index);
+        ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(sample->tools.size(), 1u) << name << "'s sample look";
+        EXPECT_EQ(sample->tools[0]->values[0], stops);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<XFile>> streams;
+        std::unique_ptr<TestSupport::ChildProcess> child;
+        if (c.otherProcess) {
+            child = TestSupport::HoldFileLocks({lowKey, warm}, c.writer ? LOCK_EX : LOCK_SH);
+            ASSERT_NE(child, nullptr);
+        } else {
+            for (const fs::path& look : {lowKey, warm}) {
+                streams.push_back(std::make_unique<XFile>());
+                streams.back()->Open(XFileSpec(look.string()), c.writer ? XFile::OpenMode::kReadWrite : XFile::OpenMode::kRead);
+            }
+        }
+        library.Reload();
+        ASSERT_EQ(library.GetLookCount(), 2);
+        ASSERT_EQ(library.GetCategoryCount(), 1);
+        EXPECT_EQ(library.GetCategory(1)->GetCategoryName(), "Tone");
+        ASSERT_EQ(library.GetCategory(1)->GetLookCount(), 1);
+        listedWhole(0, 0, "Clean Punch", 1.0);
+        if (!c.writer) {
+            listedWhole(0, 1, "Low Key", -1.0);
+            listedWhole(1, 0, "Warm", 0.5);
+            continue;
+        }
+        EXPECT_EQ(Name(0, 1), "Low Key");
+        EXPECT_EQ(Name(1, 0), "Warm");
+        ASSERT_NE(library.GetLookIcon(0, 1), nullptr);
+        EXPECT_EQ(library.GetLookIcon(0, 1)->pixels, nullptr) << "read while the writer held it";
+        streams.clear();
+        child.reset();
+        library.Reload();
+        listedWhole(0, 1, "Low Key", -1.0);
+        listedWhole(1, 0, "Warm", 0.5);
+    }
+}
+
 // Telling a file's kind reads its header, not what a walk of the whole look would read ahead: the
 // library's listing checks every file of its folders.
 TEST_F(PresetListTest, AHeaderCheckReadsUnderAPage) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "StreamBytes.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -102,6 +103,84 @@ TEST(XFileDisk, OpenModesKeepOrCreateAndExcludeASecondStream) {
     EXPECT_EQ(file.Close(), 0);
     EXPECT_EQ(ReadWholeFile(path), Bytes{1});
     second.Open(XFileSpec(path), XFile::OpenMode::kRead);  // free again once closed
+}
+
+// Readers of one file share it, in one process or in two; a writer in place holds it alone, so a
+// reader never meets a file in the middle of a write. A replacement writes a new file: the readers of
+// the old one read it whole meanwhile, and the replacement is not held up by them.
+TEST(XFileDisk, ReadersShareAFileAndOnlyAWriterHoldsItAlone) {
+    using Mode = XFile::OpenMode;
+    struct Case {
+        const char* what;
+        Mode held, opened;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"two readers", Mode::kRead, Mode::kRead, true},
+        {"a reader beside a writer", Mode::kReadWrite, Mode::kRead, false},
+        {"a writer beside a reader", Mode::kRead, Mode::kReadWrite, false},
+        {"two writers", Mode::kReadWrite, Mode::kReadWrite, false},
+        {"a reader beside a replacement being written", Mode::kReplace, Mode::kRead, true},
+        {"a replacement beside a reader", Mode::kRead, Mode::kReplace, true},
+    };
+    TempFolder folder;
+    const std::string path = folder.File("look.vu5");
+    const Bytes old{1, 2, 3, 4, 5, 6, 7, 8}, replaced{9, 9, 9, 9};
+    const auto readAll = [](XFile& file) {
+        Bytes bytes(file.GetSize());
+        file.Seek(0);
+        file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return bytes;
+    };
+    for (const bool otherProcess : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (otherProcess ? ", in two processes" : ", in one process"));
+            WriteWholeFile(path, old);
+            const auto holdIn = [&](XFile& holder) {
+                holder.Open(XFileSpec(path), c.held);
+                if (c.held == Mode::kReplace) holder.WriteInt32(0xDEADBEEF, true);  // never committed
+            };
+            XFile holder;
+            std::unique_ptr<TestSupport::ChildProcess> child;
+            if (otherProcess) {
+                child = std::make_unique<TestSupport::ChildProcess>([&](int report) {
+                    XFile held;
+                    try {
+                        holdIn(held);
+                    } catch (long) {
+                        return 1;
+                    }
+                    TestSupport::ChildProcess::Report(report, 'h');
+                    for (;;) pause();
+                });
+                ASSERT_EQ(child->Read(10000), 'h');
+            } else {
+                holdIn(holder);
+            }
+            XFile second;
+            try {
+                second.Open(XFileSpec(path), c.opened);
+                EXPECT_TRUE(c.opens) << "opened";
+            } catch (long code) {
+                EXPECT_FALSE(c.opens) << "refused with " << code;
+                EXPECT_EQ(code, XFile::kHeldElsewhere);
+                continue;
+            }
+            if (c.opened == Mode::kReplace) {
+                second.Write(replaced.data(), static_cast<uint32_t>(replaced.size()));
+                EXPECT_NO_THROW(second.Commit());
+                EXPECT_EQ(ReadWholeFile(path), replaced);
+                if (!otherProcess) {
+                    EXPECT_EQ(readAll(holder), old) << "the reader read the old file whole";
+                }
+            } else {
+                EXPECT_EQ(readAll(second), old);
+                if (!otherProcess && c.held == Mode::kRead) {
+                    EXPECT_EQ(readAll(holder), old);
+                }
+            }
+        }
+    }
 }
 
 // Reads from a disk file are served from a read-ahead: every position, seek, skip and write must

@@ -1,11 +1,15 @@
 #pragma once
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -64,5 +68,19 @@ private:
     int readFd_ = -1;
     bool reaped_ = false;
 };
+
+// Another process holding a lock on each file until it is destroyed: LOCK_SH as a reader that shares
+// the file holds one (`flock -s`), LOCK_EX as a writer in place. Null when a lock could not be taken.
+inline std::unique_ptr<ChildProcess> HoldFileLocks(const std::vector<std::string>& files, int lock) {
+    auto holder = std::make_unique<ChildProcess>([&](int report) {
+        for (const std::string& file : files) {
+            const int fd = open(file.c_str(), O_RDONLY);
+            if (fd < 0 || flock(fd, lock) != 0) return 1;
+        }
+        ChildProcess::Report(report, 'h');
+        for (;;) pause();
+    });
+    return holder->Read(10000) == 'h' ? std::move(holder) : nullptr;
+}
 
 }  // namespace TestSupport

@@ -506,10 +506,14 @@ bool LookPane::ApplyLookFile(const std::string& file, bool withUndo, bool select
     PipelineScope::Handover handover;
     LookPreset::PresetFile preset;
     if (!preset.LoadInto(XFileSpec(file), LookPreset::PresetFile::kTools, handover)) {
-        const bool missing = !Platform::FileExists(file);
-        panel->ShowError(std::string(CatalogText("err.look.read", "Sorry, the look file could not be read.")) + "\r\r" +
-                         (missing ? CatalogText("err.why.missing", "The file does not exist.")
-                                  : CatalogText("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.")));
+        // A look a writer holds is whole, most likely: said at once rather than waited out, since the
+        // user-interface thread never waits on a file, and never called damaged.
+        const char* why =
+            preset.heldByWriter ? CatalogText("err.why.writing", "Another program is writing the file just now. Try again shortly.")
+            : !Platform::FileExists(file)
+                ? CatalogText("err.why.missing", "The file does not exist.")
+                : CatalogText("err.why.damaged", "The file is damaged, incomplete, or of a kind that cannot be read.");
+        panel->ShowError(WithReason(CatalogText("err.look.read", "Sorry, the look file could not be read."), why));
         return false;
     }
     panel->RefreshLookPane();

@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "app/model/TextCatalog.h"
 #include "ui/panels/IOPanes.h"
 
 #include "core/tools/ToolCatalogue.h"
@@ -7,6 +8,8 @@
 #include "ui/toolkit/Palette.h"
 #include "ui/tools/ToolChain.h"
 #include "ui/tools/ToolControl.h"
+#include "support/ChildProcess.h"
+#include "support/LookFileWriter.h"
 #include "support/ToolsOf.h"
 
 #include <fstream>
@@ -151,6 +154,65 @@ TEST(LookPane, AnUnreadableLookFileChangesNothingAndSaysSo) {
     EXPECT_EQ(ChainOf(f.Look())->ToolCount(), 1);
     EXPECT_FALSE(p.LastMessage().empty()) << "the failure is shown";
     EXPECT_FALSE(f.Look().ApplyLookFile(f.folders->Dir() / "missing.vu5", false, false));
+}
+
+// A look that others read (another stream of this editor, or another process with a shared lock)
+// applies. One that a writer holds is not called damaged: the message says that another program is
+// writing it, nothing changes, and it applies once the writer is done.
+TEST(LookPane, ALookOthersReadAppliesAndOneAWriterHoldsSaysSo) {
+    struct Case {
+        const char* what;
+        bool otherProcess;
+        bool writer;
+    };
+    const Case cases[] = {
+        {"a stream of this editor reads it", false, false},
+        {"another process holds a shared lock", true, false},
+        {"a stream of this editor writes it", false, true},
+        {"another process holds an exclusive lock", true, true},
+    };
+    PanelFixture f;
+    MainPanel& p = *f.panel;
+    const std::string path = f.folders->Dir() / "Low Key.vu5";
+    const std::string writing = CatalogText("err.why.writing", ""), damaged = CatalogText("err.why.damaged", "");
+    ASSERT_FALSE(writing.empty());
+    {
+        CriticalSectionLock hold(f.pipeline.renderLock);
+        f.pipeline.AppendTool(CreateTool('expo'));
+    }
+    ShowPipelineChain(p, f.pipeline);
+    int tools = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each round's look is one tool longer than the last: the chain tells which was applied.
+        TestSupport::LookContents look;
+        look.tools.assign(static_cast<size_t>(++tools), {'expo', {{0, -1.0}}});
+        TestSupport::WriteLook(path, look);
+        p.ClearUndoList();
+        p.ShowError("");
+        XFile stream;
+        std::unique_ptr<TestSupport::ChildProcess> child;
+        if (c.otherProcess) {
+            child = TestSupport::HoldFileLocks({path}, c.writer ? LOCK_EX : LOCK_SH);
+            ASSERT_NE(child, nullptr);
+        } else {
+            stream.Open(XFileSpec(path), c.writer ? XFile::OpenMode::kReadWrite : XFile::OpenMode::kRead);
+        }
+        if (c.writer) {
+            EXPECT_FALSE(f.Look().ApplyLookFile(path, true, true));
+            EXPECT_EQ(p.LastMessage(), WithReason(CatalogText("err.look.read", ""), writing.c_str()));
+            EXPECT_EQ(p.LastMessage().find(damaged), std::string::npos) << p.LastMessage();
+            EXPECT_EQ(ChainOf(f.Look())->ToolCount(), tools - 1) << "the look stays";
+            EXPECT_EQ(p.UndoCount(), 0);
+            stream.Close();
+            child.reset();
+            p.ShowError("");
+        }
+        EXPECT_TRUE(f.Look().ApplyLookFile(path, true, true));
+        EXPECT_EQ(p.LastMessage(), "");
+        EXPECT_EQ(ChainOf(f.Look())->ToolCount(), tools);
+        EXPECT_EQ(p.UndoCount(), 1);
+    }
 }
 
 TEST(LookPane, TheChainSnapshotScalesTo48RowsAndSurvivesAnEmptyChain) {
