@@ -1,7 +1,6 @@
 #include "lookfiles/PresetList.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "core/pipeline/Pipeline.h"
 #include "lookfiles/PresetFile.h"
@@ -44,14 +43,10 @@ bool PresetList::IsLookFile(const XFileSpec& spec, XFile::OpenMode mode) {
 bool PresetList::FileList::Accept(const Entry& entry) {
     LookPreset::PresetFile look;
     look.ReadHeader(entry.spec);
-    while (look.heldByWriter) {
-        // Dropped, a look would be missing from the library with no word why; listed, it is read
-        // when it is applied, and says so then if the writer still holds it.
-        if (std::chrono::steady_clock::now() + kWriterRetry > writersWaitedUntil) return true;
-        std::this_thread::sleep_for(kWriterRetry);
-        look.ReadHeader(entry.spec);
-    }
-    return HasLookHeader(look);
+    // Dropped, a look would be missing from the library with no word why. Listed unread (the
+    // listing waits for no writer), it is read when it is applied, and says so then if the writer
+    // still holds it.
+    return look.heldByWriter || HasLookHeader(look);
 }
 
 void PresetList::InitFolders(const std::string& programFolder, const std::string& userDataFolder) {
@@ -79,9 +74,8 @@ void PresetList::InitFolders() {
 }
 
 void PresetList::Reload() {
-    const auto writersWaitedUntil = std::chrono::steady_clock::now() + kWriterWait;
     Clear();
-    LoadCategory(writersWaitedUntil);
+    LoadCategory();
     XFileNameList folders;
     folders.Fill(std::string(files_.folderPath), XFileNameList::kFoldersOnly, nullptr);
     bool customListed = false;
@@ -89,7 +83,7 @@ void PresetList::Reload() {
         auto category = std::make_unique<PresetList>();
         folders.GetPath(i, category->files_.folderPath);
         folders.GetName(i, category->name_);
-        category->LoadCategory(writersWaitedUntil);
+        category->LoadCategory();
         // A sub-folder without looks gives no category.
         if (category->GetLookCount() == 0) continue;
         customListed = customListed || category->name_ == kCustomCategory;
@@ -101,7 +95,7 @@ void PresetList::Reload() {
         auto custom = std::make_unique<PresetList>();
         custom->name_ = kCustomCategory;
         custom->files_.folderPath = UserCustomFolder;
-        custom->LoadCategory(writersWaitedUntil);
+        custom->LoadCategory();
         if (custom->GetLookCount() == 0) return;
         const auto after = std::find_if(categories_.begin(), categories_.end(),
                                         [](const std::unique_ptr<PresetList>& c) { return c->name_ > kCustomCategory; });
@@ -109,15 +103,13 @@ void PresetList::Reload() {
     }
 }
 
-void PresetList::LoadCategory(std::chrono::steady_clock::time_point writersWaitedUntil) {
+void PresetList::LoadCategory() {
     // Every plain file is offered to Accept, whatever its extension: the header decides.
-    files_.writersWaitedUntil = writersWaitedUntil;
     files_.Fill(files_.folderPath, 0, nullptr);
     // A program's Custom folder that is a link to the user's own is listed once.
     if (name_ == kCustomCategory && !UserCustomFolder.empty() && files_.folderPath != UserCustomFolder &&
         !Platform::SameFile(files_.folderPath, UserCustomFolder)) {
         FileList user;
-        user.writersWaitedUntil = writersWaitedUntil;
         user.Fill(UserCustomFolder, 0, nullptr);
         if (user.Count() > 0) files_.Append(user);
     }

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,18 +23,12 @@ public:
 
     // Admits files whose header has the type 'VU5p' and the creator 7 or 8, whatever their extension.
     // A look's title is its file name less the extension, so a typed "Warm v1.2" is listed as typed.
-    // A file a writer holds is read again shortly, until writersWaitedUntil; one still held then is
-    // listed unread, and read when it is applied.
+    // A file a writer holds is listed unread, and read when it is applied.
     class FileList : public XFileNameList {
     public:
         bool Accept(const Entry& entry) override;
         void MakeTitle(std::string&) const override {}
-        std::chrono::steady_clock::time_point writersWaitedUntil{};
     };
-
-    // The listing runs on the user-interface thread: one reload waits this long at most, in all, for
-    // the writers of its files, trying again at the step.
-    static constexpr std::chrono::milliseconds kWriterWait{100}, kWriterRetry{5};
 
     // What the library needs of the editor above it. Unset members: no question is asked (answer
     // Cancel), messages are dropped, the look is saved without an icon, texts are the English ones.
@@ -76,7 +69,7 @@ public:
     void InitFolders();
     void Reload();
     // Rebuilds this category's entries, icons and sample looks from its folder.
-    void LoadCategory() { LoadCategory(std::chrono::steady_clock::now() + kWriterWait); }
+    void LoadCategory();
     void Clear();
 
     // 0 is the instance itself, 1 to GetCategoryCount the sub-folders; null otherwise.
@@ -116,7 +109,6 @@ public:
     bool SaveCustomLook(const std::string& name);
 
 private:
-    void LoadCategory(std::chrono::steady_clock::time_point writersWaitedUntil);
     std::string Text(const char* key, const char* english) const;
     void Tell(const char* key, const char* english) const;
 
