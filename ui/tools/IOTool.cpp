@@ -279,14 +279,14 @@ void IOTool::PublishValues(const std::vector<Parameter*>& parameters) {
 
 void IOTool::PublishValue(int index, Parameter* parameter) {
     if (index < 0 || index >= Count()) return;
-    const double shown = ToolValue(index);
+    const double value = ToolValue(index);
     if (IsInputStage()) {
-        StoreIntoTool(index, shown);
-        if (index == PixelAspectIndex()) StoreIntoTool(Pipeline::kSetPixelAspect, shown);
+        StoreIntoTool(index, value);
+        if (index == PixelAspectIndex()) StoreIntoTool(Pipeline::kSetPixelAspect, value);
         return;
     }
     if (LinkSwitchIndex() < 0) {
-        StoreIntoTool(index, shown);
+        StoreIntoTool(index, value);
         return;
     }
     bool isSwitch = index == LinkSwitchIndex();
@@ -294,12 +294,12 @@ void IOTool::PublishValue(int index, Parameter* parameter) {
     isSwitch = isSwitch || index <= LastSwitchIndex();
     if (isSwitch) {
         // A switch keeps its own value: while link-all is on its getter shows it on whatever it holds.
-        StoreIntoTool(index, RawValue(parameter, shown));
+        StoreIntoTool(index, RawValue(parameter, value));
         UpdateDependentControls();
         return;
     }
     // Whether to write is decided on the tools as the render finds them, not on a drawing's last answer.
-    StoreIntoTool(index, shown, true);
+    StoreIntoTool(index, value, true);
 }
 
 void IOTool::Draw(const Rect& clip, ImageBuffer& buffer, Point offset) {

@@ -257,22 +257,22 @@ void ToolControl::SetToolValue(int index, double value) {
     if (index < 0 || index >= Count()) return;
     SetParameterValue(index, value);
     if (held_.size() < static_cast<size_t>(Count())) held_.resize(static_cast<size_t>(Count()));
-    const double shown = ValueAsDouble(index);
-    // Bit for bit: the row's rounding of a value is not the value.
-    held_[static_cast<size_t>(index)] = {value, shown, std::memcmp(&shown, &value, sizeof value) != 0};
+    held_[static_cast<size_t>(index)] = {value, ValueAsDouble(index)};
 }
 
 double ToolControl::ToolValue(int index) const {
     const double shown = ValueAsDouble(index);
     if (index < 0 || static_cast<size_t>(index) >= held_.size()) return shown;
     const HeldValue& h = held_[static_cast<size_t>(index)];
-    // A row changed by any road since the value came shows the tool's value now.
-    return h.held && std::memcmp(&shown, &h.shown, sizeof shown) == 0 ? h.value : shown;
+    // Compared bit for bit: a row changed by any road since the value came shows the tool's value now.
+    return std::memcmp(&shown, &h.shown, sizeof shown) == 0 ? h.value : shown;
 }
 
 void ToolControl::ReleaseHeldValue(const Parameter* parameter) {
     const int index = parameter ? IndexOfParameter(parameter) : -1;
-    if (index >= 0 && static_cast<size_t>(index) < held_.size()) held_[static_cast<size_t>(index)].held = false;
+    if (index < 0 || static_cast<size_t>(index) >= held_.size()) return;
+    HeldValue& h = held_[static_cast<size_t>(index)];
+    h.value = h.shown;
 }
 
 void ToolControl::DeleteAll() {

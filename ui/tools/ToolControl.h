@@ -164,13 +164,12 @@ protected:
 
 private:
     Pipeline* pipeline_ = nullptr;
-    // A value the grading tool holds that its row cannot show (outside the row's range, or between
-    // a choice row's items), with what the row showed when it came. A look may hold any value: kept
-    // until the row changes, it reaches the chain, the records and the undo snapshots as the look
-    // held it, never as the row shows it.
+    // Each row's value as the grading tool holds it, with what the row showed when it came; the two
+    // differ where the row cannot show the value (outside its range, between a choice row's items).
+    // A look may hold any value: kept until the row changes, it reaches the chain, the records and
+    // the undo snapshots as the look held it, never as the row shows it.
     struct HeldValue {
         double value = 0.0, shown = 0.0;
-        bool held = false;
     };
     std::vector<HeldValue> held_;
 };
