@@ -46,6 +46,9 @@ inline constexpr uint32_t kMenuBody = 0x303030;
 // The main window's title once its look pane stands; before that it has the frame's own, "Revivazero".
 inline constexpr const char* kProgramTitle = "Revivazero (Radivaro)";
 inline constexpr int kTopRows = kMenuRows + 38;
+// The whole window, and the strip under the picture with the look's name and its strength.
+inline constexpr Rect kWindow{0, 0, 1200, 760};
+inline constexpr Rect kFoot{452, 760 - 48, 1200, 760 - 20};
 
 // The editor in a child process with the given environment changes; its error stream goes to a file.
 class EditorProcess {
@@ -128,6 +131,8 @@ inline int DifferingPixels(const Shot& a, const Shot& b, int x0, int y0, int x1,
         for (int x = x0; x < x1; ++x) n += a.At(x, y) != b.At(x, y);
     return n;
 }
+
+inline int Differing(const Shot& a, const Shot& b, const Rect& r) { return DifferingPixels(a, b, r.left, r.top, r.right, r.bottom); }
 
 inline int CountNear(const Shot& shot, int x0, int y0, int x1, int y1, uint32_t colour, int tolerance) {
     int n = 0;

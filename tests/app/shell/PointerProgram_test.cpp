@@ -12,15 +12,10 @@ using namespace EditorProgramTest;
 
 namespace {
 
-const Rect kWindow{0, 0, 1200, 760};
-// The strip under the picture: the look's name and its strength.
-const Rect kFoot{452, 760 - 48, 1200, 760 - 20};
 // The edit panel at the look pane's lower right.
 const Rect kEditPanel{1000, kTopRows, 1200, 760 - 60};
 // The library's folders as listed, all shut: "Tone" is the eighth.
 constexpr int kToneFolder = 7;
-
-int Differing(const Shot& a, const Shot& b, const Rect& r) { return DifferingPixels(a, b, r.left, r.top, r.right, r.bottom); }
 
 class PointerProgram : public EditorProgram {
 protected:

@@ -11,7 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Rect kWindow{0, 0, 1200, 760};
 // A part of the picture's middle, and the look's name under the picture.
 const Rect kPictureMiddle{700, 300, 900, 450};
 const Rect kLookName{462, 760 - 45, 700, 760 - 27};

@@ -19,7 +19,6 @@ int Area(const Rect& r) { return r.Width() * r.Height(); }
 bool Covered(const Shot& shot) {
     return CountNear(shot, kPicture.left, kPicture.top, kPicture.right, kPicture.bottom, kBackground, 2) == Area(kPicture);
 }
-int Differing(const Shot& a, const Shot& b, const Rect& r) { return DifferingPixels(a, b, r.left, r.top, r.right, r.bottom); }
 
 }  // namespace
 

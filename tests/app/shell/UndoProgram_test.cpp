@@ -5,16 +5,7 @@
 
 using namespace EditorProgramTest;
 
-namespace {
 namespace fs = std::filesystem;
-
-const Rect kWindow{0, 0, 1200, 760};
-// The strip under the picture: the look's name and its strength.
-const Rect kFoot{452, 760 - 48, 1200, 760 - 20};
-
-int Differing(const Shot& a, const Shot& b, const Rect& r) { return DifferingPixels(a, b, r.left, r.top, r.right, r.bottom); }
-
-}  // namespace
 
 TEST_F(EditorProgram, AnUndoBringsBackALookWithAValueItsPanelCannotShow) {
     const fs::path custom = fs::path(dir_ / "data") / "Revivazero" / "Dovuz" / "Custom";
